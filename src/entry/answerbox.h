@@ -1,0 +1,61 @@
+#pragma once
+
+#include "entry/keystroke.h"
+#include "entry/windowspec.h"
+
+#include <QLineEdit>
+
+#include <optional>
+
+class QKeyEvent;
+
+namespace tala {
+
+class AnswerBox;
+
+class AnswerBoxHandler {
+public:
+    virtual ~AnswerBoxHandler() = default;
+    // A character typed into the box, before the box sees it.
+    virtual void characterTyped(AnswerBox *box, char32_t code) = 0;
+};
+
+// The character code a key types: Backspace 8, Enter 13, Esc 27, Ctrl+letter 1–26 (whatever
+// the keyboard layout), otherwise the character of its text. No value for keys that type no
+// character (arrows, Home, End, Delete, Tab, function keys, modifiers): they keep their usual
+// meaning.
+std::optional<char32_t> typedCharacter(int key, Qt::KeyboardModifiers modifiers, const QString &text);
+std::optional<char32_t> typedCharacter(const QKeyEvent &event);
+
+// A one-line answer box. Every typed character goes to its handler; nothing else can put text
+// into it (paste, drop and input-method commits are refused), only take text out of it.
+class AnswerBox : public QLineEdit {
+    Q_OBJECT
+public:
+    AnswerBox(QWidget *parent, const QString &name, BoxRef ref, int orderIndex, AnswerBoxHandler *handler);
+
+    BoxRef ref() const { return m_ref; }
+    // Position in the entry order; -1 for a box outside it.
+    int orderIndex() const { return m_orderIndex; }
+
+    BoxState state() const;
+    // Sets the text as the keystroke scheme or the window decides it; cursor -1 puts the caret at the end.
+    void setAnswerText(const QString &text, int cursor = -1);
+
+    // Whether a change of the text to `candidate` that did not come from setAnswerText is let
+    // through: only removing characters is.
+    bool allowsEdit(const QString &candidate) const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    BoxRef m_ref;
+    int m_orderIndex;
+    AnswerBoxHandler *m_handler;
+    QString m_committed;
+    bool m_ownEdit = false;
+};
+
+} // namespace tala

@@ -1,0 +1,278 @@
+#include "entry/entrywindow.h"
+
+#include "entry/answervalue.h"
+#include "entry/platform.h"
+#include "entry/resultswindow.h"
+#include "entry/widgets.h"
+#include "methods/method.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tala {
+
+namespace {
+const QString kSomethingWrong = QStringLiteral("Что-то не так!");
+} // namespace
+
+EntryWindow::EntryWindow(const Method &method, EntryWindowSpec spec)
+    : Window(spec.name, spec.caption, spec.client)
+    , m_method(method)
+    , m_spec(std::move(spec))
+{
+    QHash<QString, QWidget *> focusable;
+    for (const LabelSpec &l : m_spec.labels) {
+        QLabel *label = makeLabel(this, l);
+        for (const RatingSwitchSpec &r : m_spec.ratingSwitch)
+            if (l.name == r.labelName)
+                m_ratingLabel = label;
+    }
+
+    std::map<int, std::vector<int>> orderIndex;
+    for (const GridSpec &g : m_spec.grids)
+        orderIndex[g.number].assign(g.boxes.size(), -1);
+    for (size_t k = 0; k < m_spec.entryOrder.size(); ++k)
+        orderIndex[m_spec.entryOrder[k].grid][size_t(m_spec.entryOrder[k].index)] = int(k);
+
+    m_order.resize(m_spec.entryOrder.size(), nullptr);
+    for (const GridSpec &g : m_spec.grids) {
+        std::vector<AnswerBox *> &grid = m_grids[g.number];
+        for (size_t i = 0; i < g.boxes.size(); ++i) {
+            const BoxRef ref{g.number, int(i)};
+            const QString name = boxName(ref);
+            const int k = orderIndex[g.number][i];
+            auto *box = new AnswerBox(this, name, ref, k, this);
+            box->setGeometry(toPixels(g.boxes[i]));
+            if (m_spec.keys.maxLength > 0)
+                box->setMaxLength(m_spec.keys.maxLength);
+            if (k >= 0) {
+                m_order[size_t(k)] = box;
+                if (size_t(k) < m_spec.itemNames.size())
+                    box->setAccessibleName(m_spec.itemNames[size_t(k)]);
+            }
+            grid.push_back(box);
+            focusable.insert(name, box);
+        }
+    }
+    for (const BoxRef &spare : m_spec.spareBoxes) {
+        if (AnswerBox *b = box(spare)) {
+            b->setAnswerText(m_spec.spareText);
+            b->setEnabled(false);
+            b->hide();
+        }
+    }
+    for (const MinutesBoxSpec &t : m_spec.minutesBox) {
+        m_minutes = new AnswerBox(this, t.name, {0, 0}, -1, this);
+        m_minutes->setGeometry(toPixels(t.rect));
+        m_minutes->setAnswerText(t.initialText);
+        focusable.insert(t.name, m_minutes);
+    }
+
+    m_clear = makeButton(this, m_spec.clearButton);
+    m_result = makeButton(this, m_spec.resultButton);
+    m_cancel = makeButton(this, m_spec.cancelButton);
+    connect(m_clear, &QPushButton::clicked, this, &EntryWindow::clearPressed);
+    connect(m_result, &QPushButton::clicked, this, &EntryWindow::resultPressed);
+    connect(m_cancel, &QPushButton::clicked, this, &EntryWindow::cancelPressed);
+    for (QPushButton *b : {m_clear, m_result, m_cancel})
+        focusable.insert(b->objectName(), b);
+    for (const RatingSwitchSpec &r : m_spec.ratingSwitch) {
+        m_ratingButton = makeButton(this, r.button);
+        connect(m_ratingButton, &QPushButton::clicked, this, &EntryWindow::ratingSwitchPressed);
+        focusable.insert(r.button.name, m_ratingButton);
+    }
+
+    QWidget *previous = nullptr;
+    for (const QString &name : m_spec.tabOrder) {
+        QWidget *w = focusable.value(name);
+        if (!w)
+            continue;
+        if (previous)
+            setTabOrder(previous, w);
+        else
+            w->setFocus(Qt::OtherFocusReason);
+        previous = w;
+    }
+    centreOnScreen();
+}
+
+AnswerBox *EntryWindow::box(BoxRef ref) const
+{
+    const auto it = m_grids.find(ref.grid);
+    if (it == m_grids.end() || ref.index < 0 || size_t(ref.index) >= it->second.size())
+        return nullptr;
+    return it->second[size_t(ref.index)];
+}
+
+AnswerBox *EntryWindow::firstBox() const
+{
+    return m_order.empty() ? nullptr : m_order.front();
+}
+
+void EntryWindow::showEvent(QShowEvent *event)
+{
+    Window::showEvent(event);
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        activationStep();
+    }
+}
+
+void EntryWindow::activationStep()
+{
+    if (m_ratingButton && m_ratingLabel) {
+        const QStringList &cycle = m_spec.ratingSwitch.front().cycle;
+        const qsizetype at = cycle.indexOf(m_ratingLabel->text());
+        if (at >= 0)
+            m_ratingButton->setText(cycle.at((at + 1) % cycle.size()));
+    }
+    if (m_spec.activationFocusesFirstBox && firstBox())
+        firstBox()->setFocus(Qt::OtherFocusReason);
+}
+
+void EntryWindow::characterTyped(AnswerBox *box, char32_t code)
+{
+    if (box == m_minutes) {
+        const KeyOutcome o = decideMinutesKey(box->state(), code);
+        if (o.beep)
+            platform().beep();
+        if (o.text)
+            box->setAnswerText(*o.text, o.cursor);
+        if (o.confirm)
+            minutesConfirmed(box);
+        return;
+    }
+    const int k = box->orderIndex();
+    if (k < 0)
+        return;
+    EntryPosition position;
+    position.hasPrevious = k > 0;
+    position.previousInOtherGrid = k > 0 && m_order[size_t(k - 1)]->ref().grid != box->ref().grid;
+    const KeyOutcome o = decideAnswerKey(m_spec.keys, box->state(), position, code);
+    if (o.beep)
+        platform().beep();
+    if (o.text)
+        box->setAnswerText(*o.text, o.cursor);
+    if (o.clearPrevious && k > 0)
+        m_order[size_t(k - 1)]->setAnswerText(QString());
+    switch (o.focus) {
+    case FocusMove::Stay:
+        break;
+    case FocusMove::Next:
+        if (size_t(k + 1) < m_order.size())
+            m_order[size_t(k + 1)]->setFocus(Qt::OtherFocusReason);
+        else
+            m_result->setFocus(Qt::OtherFocusReason);
+        break;
+    case FocusMove::Previous:
+        if (k > 0)
+            m_order[size_t(k - 1)]->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
+
+void EntryWindow::minutesConfirmed(AnswerBox *box)
+{
+    const MinutesBoxSpec &t = m_spec.minutesBox.front();
+    if (leadingNumber(box->text()) > t.limit) {
+        platform().message(this, t.message);
+        box->setAnswerText(QString());
+        box->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void EntryWindow::emptyAllBoxes()
+{
+    for (auto &[number, grid] : m_grids)
+        for (AnswerBox *b : grid)
+            b->setAnswerText(QString());
+    for (const BoxRef &spare : m_spec.spareBoxes)
+        if (AnswerBox *b = box(spare))
+            b->setAnswerText(m_spec.spareText);
+}
+
+void EntryWindow::clearPressed()
+{
+    emptyAllBoxes();
+    if (m_spec.clearFocusesFirstBox && firstBox())
+        firstBox()->setFocus(Qt::OtherFocusReason);
+}
+
+bool EntryWindow::checkPasses() const
+{
+    bool passes = true;
+    for (const auto &[number, grid] : m_grids) {
+        for (const AnswerBox *b : grid) {
+            const QString t = b->text();
+            if (m_spec.check == Check::Completeness)
+                passes = passes && !t.isEmpty();
+            else if (m_spec.check == Check::ExactValues && b->orderIndex() >= 0)
+                passes = passes && t.size() == 1 && m_spec.keys.accepted.contains(t.at(0));
+        }
+    }
+    return passes;
+}
+
+void EntryWindow::resultPressed()
+{
+    if (m_spec.check == Check::MarkEmpty) {
+        for (AnswerBox *b : m_order)
+            if (b->text().isEmpty())
+                b->setAnswerText(m_spec.emptyMark);
+    } else if (!checkPasses()) {
+        platform().message(this, kSomethingWrong);
+        if (m_spec.failedCheckFocusesFirstBox && firstBox())
+            firstBox()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    scoringStep();
+}
+
+void EntryWindow::scoringStep()
+{
+    if (!m_method.score || !m_method.resultsWindow)
+        return; // this method's scoring is not part of the program yet
+    const LabelTexts values = m_method.score(answers(), platform().decimalSeparator());
+    const QString resultsName = m_method.resultsWindow().name;
+    auto *results = qobject_cast<ResultsWindow *>(windows::show(resultsName));
+    if (!results)
+        return;
+    for (const LabelText &v : values)
+        results->writeValue(v.label, v.text);
+    setEnabled(false);
+}
+
+AnswerSheet EntryWindow::answers() const
+{
+    std::map<int, std::vector<QString>> grids;
+    for (const auto &[number, grid] : m_grids) {
+        std::vector<QString> &texts = grids[number];
+        texts.reserve(grid.size());
+        for (const AnswerBox *b : grid)
+            texts.push_back(b->text());
+    }
+    std::map<QString, QString> fields;
+    if (m_minutes)
+        fields[m_minutes->objectName()] = m_minutes->text();
+    return AnswerSheet(std::move(grids), std::move(fields));
+}
+
+void EntryWindow::ratingSwitchPressed()
+{
+    m_ratingLabel->setText(m_ratingButton->text());
+    activationStep();
+    emptyAllBoxes();
+}
+
+void EntryWindow::cancelPressed()
+{
+    windows::unload(objectName());
+}
+
+void EntryWindow::unloadStep()
+{
+    windows::show(QStringLiteral("Form1"));
+}
+
+} // namespace tala

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "entry/answerbox.h"
+#include "entry/window.h"
+#include "entry/windowspec.h"
+
+#include <map>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace tala {
+
+struct Method;
+class AnswerSheet;
+
+// An answer entry window, built from its method's declaration: grids of answer boxes with
+// their item labels, the keystroke scheme, "Очистить", "Результат", "Отмена", the check
+// before scoring and the hand-off to the method's scoring step.
+class EntryWindow : public Window, private AnswerBoxHandler {
+    Q_OBJECT
+public:
+    EntryWindow(const Method &method, EntryWindowSpec spec);
+
+    const EntryWindowSpec &spec() const { return m_spec; }
+    AnswerBox *box(BoxRef ref) const;
+    AnswerBox *firstBox() const;
+    QPushButton *resultButton() const { return m_result; }
+
+    // The window becoming the program's active window: on its first showing, and when its
+    // results window hands back to it.
+    void activationStep();
+
+    void clearPressed();
+    void resultPressed();
+    void cancelPressed();
+
+    // The box texts as the scoring step reads them.
+    AnswerSheet answers() const;
+
+    void unloadStep() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void characterTyped(AnswerBox *box, char32_t code) override;
+    void minutesConfirmed(AnswerBox *box);
+    bool checkPasses() const;
+    void scoringStep();
+    void ratingSwitchPressed();
+    void emptyAllBoxes();
+
+    const Method &m_method;
+    EntryWindowSpec m_spec;
+    std::map<int, std::vector<AnswerBox *>> m_grids;
+    std::vector<AnswerBox *> m_order;
+    AnswerBox *m_minutes = nullptr;
+    QPushButton *m_clear = nullptr;
+    QPushButton *m_result = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_ratingButton = nullptr;
+    QLabel *m_ratingLabel = nullptr;
+    bool m_shownBefore = false;
+};
+
+} // namespace tala

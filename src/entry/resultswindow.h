@@ -1,0 +1,35 @@
+#pragma once
+
+#include "entry/window.h"
+#include "entry/windowspec.h"
+
+#include <QHash>
+
+class QLabel;
+class QPushButton;
+
+namespace tala {
+
+// A results window: fixed caption labels, value labels the scoring step writes once, table
+// rules, and "OK!". Closing it, by "OK!" or the close box, hands back to its entry window.
+class ResultsWindow : public Window {
+    Q_OBJECT
+public:
+    ResultsWindow(ResultsWindowSpec spec, QString entryWindowName);
+
+    void writeValue(const QString &label, const QString &text);
+    QPushButton *okButton() const { return m_ok; }
+
+    void unloadStep() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ResultsWindowSpec m_spec;
+    QString m_entryWindowName;
+    QHash<QString, QLabel *> m_labels;
+    QPushButton *m_ok = nullptr;
+};
+
+} // namespace tala

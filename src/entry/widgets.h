@@ -1,0 +1,29 @@
+#pragma once
+
+#include "entry/windowspec.h"
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace tala {
+
+constexpr int kTwipsPerPixel = 15;
+
+int toPixels(int twips);
+QRect toPixels(const TwipsRect &r);
+QSize toPixels(QSize twips);
+
+// The named font where the system has it, the toolkit's sans-serif otherwise.
+QFont fontFor(const FontSpec &spec, const QFont &base);
+
+// A label or button of a window, placed and named as declared.
+QLabel *makeLabel(QWidget *parent, const LabelSpec &spec);
+// Buttons press on Enter as well as on Space when they hold the focus.
+QPushButton *makeButton(QWidget *parent, const ButtonSpec &spec);
+
+} // namespace tala

@@ -1,0 +1,173 @@
+#include "entry/window.h"
+
+#include "entry/platform.h"
+#include "entry/widgets.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QWindow>
+
+#include <map>
+#include <set>
+
+namespace tala {
+
+namespace {
+
+// The frame margins the window manager gave the last decorated window: the best guess for
+// the next one before its own frame is known.
+QMargins g_frameMargins;
+
+struct Registry {
+    windows::Factory factory;
+    std::map<QString, QPointer<Window>> loaded;
+    std::set<QString> unloading;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+Window::Window(const QString &name, const QString &caption, QSize clientTwips, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags)
+{
+    setObjectName(name);
+    setAccessibleDescription(name);
+    setWindowTitle(caption);
+    setFixedSize(toPixels(clientTwips));
+}
+
+void Window::centreOnScreen()
+{
+    const bool decorated = !(windowFlags() & Qt::FramelessWindowHint);
+    QMargins margins;
+    if (decorated) {
+        const QWindow *handle = windowHandle();
+        margins = handle && isVisible() ? handle->frameMargins() : g_frameMargins;
+        if (margins.isNull())
+            margins = g_frameMargins;
+    }
+    const QRect screen = platform().screen();
+    const int outerWidth = width() + margins.left() + margins.right();
+    const int outerHeight = height() + margins.top() + margins.bottom();
+    const int top = screen.top() + (screen.height() - outerHeight) / 2;
+    const int left = screen.left() + (screen.width() - outerWidth) / 2;
+    move(left, top);
+    m_marginsUsed = margins;
+    m_centred = true;
+}
+
+bool Window::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The frame is known only once the window manager has framed the window; a window that
+    // was centred with a guessed frame is centred again by its real one.
+    if (m_centred && (event->type() == QEvent::Move || event->type() == QEvent::Expose)
+        && !(windowFlags() & Qt::FramelessWindowHint)) {
+        const QWindow *handle = windowHandle();
+        if (handle && handle->isExposed()) {
+            const QMargins margins = handle->frameMargins();
+            if (!margins.isNull())
+                g_frameMargins = margins;
+            if (margins != m_marginsUsed && !margins.isNull())
+                centreOnScreen();
+        }
+    }
+    return handled;
+}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    // The close box runs the unload step; a disabled window cannot be closed by the operator.
+    event->ignore();
+    if (isEnabled() && windows::find(objectName()) == this)
+        windows::unload(objectName());
+}
+
+namespace windows {
+
+void setFactory(Factory factory)
+{
+    registry().factory = std::move(factory);
+}
+
+Window *find(const QString &name)
+{
+    const auto &loaded = registry().loaded;
+    const auto it = loaded.find(name);
+    return it == loaded.end() ? nullptr : it->second.data();
+}
+
+Window *load(const QString &name)
+{
+    if (Window *w = find(name))
+        return w;
+    Registry &r = registry();
+    if (!r.factory)
+        return nullptr;
+    Window *w = r.factory(name);
+    if (w)
+        r.loaded[name] = w;
+    return w;
+}
+
+Window *show(const QString &name)
+{
+    Window *w = load(name);
+    if (w) {
+        w->show();
+        w->raise();
+        if (!(w->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+            w->activateWindow();
+    }
+    return w;
+}
+
+void hide(const QString &name)
+{
+    if (Window *w = find(name))
+        w->hide();
+}
+
+void unload(const QString &name)
+{
+    Registry &r = registry();
+    Window *w = find(name);
+    if (!w || r.unloading.count(name))
+        return;
+    r.unloading.insert(name);
+    w->hide();
+    w->unloadStep();
+    r.loaded.erase(name);
+    r.unloading.erase(name);
+    w->deleteLater();
+    if (r.loaded.empty())
+        platform().endProgram();
+}
+
+bool isLoaded(const QString &name)
+{
+    return find(name) != nullptr;
+}
+
+int loadedCount()
+{
+    return int(registry().loaded.size());
+}
+
+void discardAll()
+{
+    Registry &r = registry();
+    auto loaded = std::move(r.loaded);
+    r.loaded.clear();
+    for (auto &[name, w] : loaded)
+        delete w.data();
+}
+
+} // namespace windows
+
+} // namespace tala

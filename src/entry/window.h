@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMargins>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace tala {
+
+// A top-level window of the program. It carries its name as objectName and its caption as
+// window title, has a fixed client size given in twips, and is loaded, shown, hidden and
+// unloaded through the functions of namespace windows below.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    Window(const QString &name, const QString &caption, QSize clientTwips, Qt::WindowFlags flags = Qt::Window);
+
+    // The window's own unload step, run once when the window is unloaded, whether by the
+    // close box or by the code that navigates.
+    virtual void unloadStep() {}
+
+    // Centres the window on the screen by its outer size, frame and title bar included.
+    void centreOnScreen();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    bool m_centred = false;
+    QMargins m_marginsUsed;
+};
+
+namespace windows {
+
+// Creates the window of the given name, or returns nullptr for a name the program lacks.
+using Factory = std::function<Window *(const QString &name)>;
+void setFactory(Factory factory);
+
+// Loading a loaded window does nothing and returns it.
+Window *load(const QString &name);
+// The loaded window of that name, or nullptr.
+Window *find(const QString &name);
+template <class T> T *find(const QString &name) { return qobject_cast<T *>(find(name)); }
+// Showing a window that is not loaded loads it first.
+Window *show(const QString &name);
+void hide(const QString &name);
+// Runs the window's unload step and destroys it. The program ends when no window is loaded
+// any more.
+void unload(const QString &name);
+bool isLoaded(const QString &name);
+int loadedCount();
+// Destroys every window without running unload steps (the program ending, or a test).
+void discardAll();
+
+} // namespace windows
+
+} // namespace tala

@@ -1,0 +1,60 @@
+#include "entry/windowspec.h"
+
+namespace tala {
+
+QString boxName(BoxRef box)
+{
+    return elementName(QStringLiteral("Text%1").arg(box.grid), box.index);
+}
+
+QString elementName(const QString &array, int index)
+{
+    return QStringLiteral("%1(%2)").arg(array).arg(index);
+}
+
+std::vector<TwipsRect> row(int count, int left, int top, int step, int width, int height)
+{
+    std::vector<TwipsRect> rects;
+    rects.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rects.push_back({left + step * i, top, width, height});
+    return rects;
+}
+
+void addElementLabels(std::vector<LabelSpec> &labels, const QString &array,
+                      const std::vector<TwipsRect> &rects, const QStringList &texts, FontSpec font)
+{
+    for (size_t k = 0; k < rects.size(); ++k)
+        labels.push_back({elementName(array, int(k)), texts.value(qsizetype(k)), rects[k], font});
+}
+
+QStringList itemNumbers(int n)
+{
+    QStringList numbers;
+    numbers.reserve(n);
+    for (int k = 1; k <= n; ++k)
+        numbers << QString::number(k);
+    return numbers;
+}
+
+void oneGridEntryOrder(EntryWindowSpec &spec, int n)
+{
+    spec.entryOrder.clear();
+    spec.itemNames.clear();
+    for (int i = 0; i < n; ++i) {
+        spec.entryOrder.push_back({1, i});
+        spec.itemNames.push_back(QStringLiteral("Вопрос %1").arg(i + 1));
+    }
+}
+
+QStringList boxesThen(const std::vector<BoxRef> &boxes, const QStringList &after)
+{
+    QStringList order;
+    order.reserve(qsizetype(boxes.size()) + after.size());
+    for (const BoxRef &b : boxes)
+        order << boxName(b);
+    order << after;
+    return order;
+}
+
+} // namespace tala

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "entry/keystroke.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tala {
+
+// Window layouts are declared in twips (1/1440 inch); 15 twips make one device-independent pixel.
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A font of the family the layouts name; points 0 keeps the toolkit's default font.
+struct FontSpec {
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct LabelSpec {
+    QString name; // objectName: "Label1", or "Label3(4)" for an element of a control array
+    QString text;
+    TwipsRect rect;
+    FontSpec font = {};
+    bool centred = false;
+    bool wraps = false;
+};
+
+struct ButtonSpec {
+    QString name;
+    QString text;
+    TwipsRect rect;
+    FontSpec font = {};
+};
+
+struct LineSpec {
+    int x1, y1, x2, y2;
+};
+
+// One answer box: element `index` of the control array Text<grid>.
+struct BoxRef {
+    int grid = 1;
+    int index = 0;
+
+    friend bool operator==(const BoxRef &, const BoxRef &) = default;
+};
+
+QString boxName(BoxRef box);                         // "Text1(0)"
+QString elementName(const QString &array, int index); // "Label3(0)"
+
+struct GridSpec {
+    int number = 1;                // the control array Text<number>
+    std::vector<TwipsRect> boxes;  // element i's rectangle
+};
+
+// The check "Результат" runs before the scoring step.
+enum class Check {
+    Completeness, // every box of every grid holds some text
+    ExactValues,  // every box holds exactly one of the accepted characters
+    MarkEmpty,    // no check: empty boxes are marked and count as not attempted
+};
+
+// Leary's rating switch: a button that always names the next rating of a cycle.
+struct RatingSwitchSpec {
+    ButtonSpec button;  // its design caption is seen only before the first activation
+    QString labelName;  // the label that holds the current rating
+    QStringList cycle;  // the ratings in order; the label starts with the first
+};
+
+// D-44's box for the working time.
+struct MinutesBoxSpec {
+    QString name;
+    TwipsRect rect;
+    QString initialText;
+    int limit = 0;      // Enter with a value above it shows the message
+    QString message;
+};
+
+struct EntryWindowSpec {
+    QString name;     // objectName of the window, "Form4"
+    QString caption;
+    QSize client;     // twips
+    std::vector<LabelSpec> labels; // fixed labels and the item-number labels
+    std::vector<GridSpec> grids;
+    std::vector<BoxRef> entryOrder;   // the item boxes in the order they are filled
+    std::vector<QString> itemNames;   // accessible name of each box of entryOrder ("Вопрос 5")
+    std::vector<BoxRef> spareBoxes;   // hidden boxes that always hold spareText
+    QString spareText;
+    KeyScheme keys;
+    ButtonSpec clearButton;   // "Очистить"
+    ButtonSpec resultButton;  // "Результат"
+    ButtonSpec cancelButton;  // "Отмена"
+    std::vector<RatingSwitchSpec> ratingSwitch; // at most one
+    std::vector<MinutesBoxSpec> minutesBox;     // at most one
+    QStringList tabOrder;     // objectNames of the focusable controls, in tab order
+    Check check = Check::Completeness;
+    QString emptyMark;                  // what MarkEmpty writes into an empty box
+    bool failedCheckFocusesFirstBox = true;
+    bool clearFocusesFirstBox = false;
+    bool activationFocusesFirstBox = true;
+};
+
+struct ResultsWindowSpec {
+    QString name;
+    QString caption;
+    QSize client;
+    std::vector<LabelSpec> labels; // caption labels with their texts, value labels empty
+    std::vector<LineSpec> lines;
+    ButtonSpec okButton;
+    bool closingShowsEntryWindow = true; // otherwise closing only re-enables it
+};
+
+// Builders for the common shapes of the declarations.
+
+// A row of `count` elements starting at `first`, `step` twips apart, all of one size.
+std::vector<TwipsRect> row(int count, int left, int top, int step, int width, int height);
+
+// Item-number labels of a control array: element k at rects[k] with the text texts[k].
+void addElementLabels(std::vector<LabelSpec> &labels, const QString &array,
+                      const std::vector<TwipsRect> &rects, const QStringList &texts,
+                      FontSpec font = {});
+
+// "1" … "n".
+QStringList itemNumbers(int n);
+
+// The entry order of a window with one grid Text1 of n boxes, and its item names "Вопрос k".
+void oneGridEntryOrder(EntryWindowSpec &spec, int n);
+
+// The tab order "the boxes of entryOrder, then the given buttons".
+QStringList boxesThen(const std::vector<BoxRef> &boxes, const QStringList &after);
+
+} // namespace tala

@@ -1,0 +1,98 @@
+// LSI: 97 yes/no statements, each scoring for one of eight defence scales A to H.
+#include "entry/answervalue.h"
+#include "methods/method.h"
+
+#include <array>
+
+namespace tala {
+
+namespace {
+
+constexpr int kItems = 97;
+
+// Items of the scales A to H.
+const std::array<std::vector<int>, 8> kKey = {{
+    {1, 16, 22, 28, 34, 42, 51, 61, 68, 77, 82, 90, 94},
+    {6, 11, 19, 25, 35, 43, 49, 59, 66, 75, 85, 89},
+    {2, 14, 18, 26, 33, 48, 50, 58, 69, 78, 86, 88, 93, 95},
+    {3, 10, 24, 29, 37, 45, 52, 64, 65, 74},
+    {7, 9, 23, 27, 38, 41, 55, 63, 71, 73, 84, 92, 96},
+    {8, 15, 20, 31, 40, 47, 54, 60, 67, 76, 83, 91, 97},
+    {4, 13, 17, 30, 36, 44, 56, 62, 70, 80, 81, 87},
+    {5, 12, 21, 32, 39, 46, 53, 57, 72, 79},
+}};
+
+EntryWindowSpec entryWindow()
+{
+    EntryWindowSpec w;
+    w.name = QStringLiteral("Form4");
+    w.caption = QStringLiteral("LSI");
+    w.client = {6390, 4950};
+    w.labels = {
+        {QStringLiteral("Label1"), QStringLiteral(" Методика LSI"), {1800, 120, 1935, 375}, {13.5}, true},
+        {QStringLiteral("Label2"), QStringLiteral("Результат - 1 или 0"), {4560, 600, 1695, 255}},
+    };
+    GridSpec grid{1, {}};
+    std::vector<TwipsRect> labelRects;
+    const int rowStarts[] = {0, 25, 50, 75, kItems};
+    for (int r = 0; r < 4; ++r) {
+        const int n = rowStarts[r + 1] - rowStarts[r];
+        for (const TwipsRect &box : row(n, 240, 1440 + 720 * r, 240, 150, 285)) {
+            grid.boxes.push_back(box);
+            labelRects.push_back({box.left, box.top - 240, 255, 255});
+        }
+    }
+    w.grids = {grid};
+    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
+    oneGridEntryOrder(w, kItems);
+    w.keys.accepted = QStringLiteral("01");
+    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {120, 4320, 1335, 375}};
+    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {3120, 4320, 1335, 375}};
+    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {4800, 4320, 1335, 375}};
+    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
+                                          QStringLiteral("Command3")});
+    w.check = Check::Completeness;
+    w.failedCheckFocusesFirstBox = true;
+    return w;
+}
+
+ResultsWindowSpec resultsWindow()
+{
+    ResultsWindowSpec w;
+    w.name = QStringLiteral("Form5");
+    w.caption = QStringLiteral("Результаты LSI");
+    w.client = {2790, 4200};
+    w.labels.push_back({QStringLiteral("Label1"), QStringLiteral("Результаты теста LSI"),
+                        {120, 120, 2535, 255}, {9.75, true}});
+    const QString letters = QStringLiteral("ABCDEFGH");
+    for (int s = 0; s < 8; ++s) {
+        const int top = 600 + 360 * s;
+        w.labels.push_back({QStringLiteral("Label%1").arg(2 + s), QStringLiteral("Шкала %1 :").arg(letters.at(s)),
+                            {480, top, 855, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(10 + s), QString(), {1440, top, 855, 255}});
+    }
+    w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3600, 1335, 375}, {9.75, true}};
+    return w;
+}
+
+} // namespace
+
+// The scoring step of the LSI entry window: each scale counts the answers "1" of its items.
+LabelTexts Pod4(const AnswerSheet &answers, QChar)
+{
+    std::array<long long, 8> score{};
+    for (int s = 0; s < 8; ++s)
+        for (int item : kKey[size_t(s)])
+            score[size_t(s)] += leadingNumber(answers.text(1, item - 1));
+    LabelTexts out;
+    for (int s = 0; s < 8; ++s)
+        out.push_back({QStringLiteral("Label%1").arg(10 + s), QString::number(score[size_t(s)])});
+    return out;
+}
+
+Method lsiMethod()
+{
+    return {QStringLiteral("LSI"), entryWindow, resultsWindow, Pod4};
+}
+
+} // namespace tala

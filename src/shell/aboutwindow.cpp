@@ -1,0 +1,79 @@
+#include "shell/aboutwindow.h"
+
+#include "entry/widgets.h"
+#include "shell/shell.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace tala {
+
+QImage AboutWindow::picture()
+{
+    QImage image(145, 170, QImage::Format_RGB888);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 170);
+    sky.setColorAt(0, QColor(0x1d, 0x3b, 0x5c));
+    sky.setColorAt(1, QColor(0x7f, 0xb2, 0xd9));
+    p.fillRect(image.rect(), sky);
+    // An answer sheet with a column of ticked boxes.
+    p.setPen(QPen(QColor(0x33, 0x33, 0x33), 1.5));
+    p.setBrush(QColor(0xfa, 0xf7, 0xee));
+    p.drawRoundedRect(QRectF(28, 22, 90, 122), 4, 4);
+    for (int r = 0; r < 5; ++r) {
+        const qreal y = 36 + r * 20;
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(40, y, 12, 12));
+        p.drawLine(QPointF(60, y + 6), QPointF(106, y + 6));
+        if (r % 2 == 0) {
+            QPainterPath tick;
+            tick.moveTo(42, y + 6);
+            tick.lineTo(46, y + 10);
+            tick.lineTo(52, y - 1);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(0x1e, 0x7a, 0x3c), 2.2));
+            p.drawPath(tick);
+            p.setPen(QPen(QColor(0x33, 0x33, 0x33), 1.5));
+        }
+    }
+    p.end();
+    return image;
+}
+
+AboutWindow::AboutWindow()
+    : Window(shell::kAbout, QStringLiteral("О создателях"), {4080, 6030})
+{
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setAccessibleDescription(picture->objectName());
+    picture->setAccessibleName(QStringLiteral("Рисунок"));
+    picture->setGeometry(toPixels(TwipsRect{120, 120, 2205, 2580}));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setPixmap(QPixmap::fromImage(AboutWindow::picture()));
+
+    const FontSpec alias{13.5, true, true};
+    makeLabel(this, {QStringLiteral("Label1"), QStringLiteral("Разработчики программы\nизвестны как"), {2400, 240, 1575, 615}});
+    makeLabel(this, {QStringLiteral("Label2"), QStringLiteral("Tala"), {2400, 960, 1575, 375}, alias});
+    makeLabel(this, {QStringLiteral("Label3"), QStringLiteral("Сопровождение\nизвестно как"), {2520, 2880, 1455, 615}});
+    makeLabel(this, {QStringLiteral("Label4"), QStringLiteral("Служба"), {2520, 3600, 1455, 375}, alias});
+    makeLabel(this, {QStringLiteral("Label6"), QStringLiteral("Разработчики Tala"), {360, 4200, 3135, 375}, {9.75, true}});
+    makeLabel(this, {QStringLiteral("Label5"), QStringLiteral("2026"), {1560, 4680, 855, 375}, alias});
+    QPushButton *goodBye = makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Good Bye!"), {1320, 5400, 1455, 375}});
+    connect(goodBye, &QPushButton::clicked, this, &AboutWindow::goodByePressed);
+    goodBye->setFocus(Qt::OtherFocusReason);
+    centreOnScreen();
+}
+
+void AboutWindow::goodByePressed()
+{
+    windows::unload(objectName());
+    windows::show(shell::kMenu);
+}
+
+} // namespace tala

@@ -1,0 +1,39 @@
+#include "shell/exitwindow.h"
+
+#include "entry/platform.h"
+#include "entry/widgets.h"
+#include "shell/shell.h"
+
+#include <QPushButton>
+
+namespace tala {
+
+ExitWindow::ExitWindow()
+    : Window(shell::kExitConfirmation, QStringLiteral("Неожиданый вопрос"), {3015, 1125})
+{
+    LabelSpec question{QStringLiteral("Label1"), QStringLiteral("Неужели Вы действительно решили нас покинуть ?"),
+                       {240, 120, 2532, 492}};
+    question.centred = true;
+    question.wraps = true;
+    makeLabel(this, question);
+    QPushButton *stay = makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Остаться"), {120, 720, 1212, 372}});
+    QPushButton *leave = makeButton(this, {QStringLiteral("Command2"), QStringLiteral("В Мир иной!"), {1680, 720, 1212, 372}});
+    connect(stay, &QPushButton::clicked, this, &ExitWindow::stayPressed);
+    connect(leave, &QPushButton::clicked, this, &ExitWindow::leavePressed);
+    setTabOrder(stay, leave);
+    stay->setFocus(Qt::OtherFocusReason);
+    centreOnScreen();
+}
+
+void ExitWindow::stayPressed()
+{
+    if (ExitOrigin == 1)
+        shell::returnTo(shell::kMenu);
+}
+
+void ExitWindow::leavePressed()
+{
+    platform().endProgram();
+}
+
+} // namespace tala

@@ -1,0 +1,63 @@
+#include "shell/shell.h"
+
+#include "entry/entrywindow.h"
+#include "entry/resultswindow.h"
+#include "methods/method.h"
+#include "shell/aboutwindow.h"
+#include "shell/backdrop.h"
+#include "shell/exitwindow.h"
+#include "shell/menuwindow.h"
+
+namespace tala {
+
+qint16 ExitOrigin = 0;
+
+namespace shell {
+
+namespace {
+
+Window *create(const QString &name)
+{
+    if (name == kMenu)
+        return new MenuWindow;
+    if (name == kBackdrop)
+        return new Backdrop;
+    if (name == kExitConfirmation)
+        return new ExitWindow;
+    if (name == kAbout)
+        return new AboutWindow;
+    for (const Method &m : methods()) {
+        EntryWindowSpec entry = m.entryWindow();
+        if (entry.name == name)
+            return new EntryWindow(m, std::move(entry));
+        if (m.resultsWindow) {
+            ResultsWindowSpec results = m.resultsWindow();
+            if (results.name == name)
+                return new ResultsWindow(std::move(results), entry.name);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void install()
+{
+    windows::setFactory(create);
+}
+
+void start()
+{
+    install();
+    windows::show(kMenu);
+}
+
+void returnTo(const QString &window)
+{
+    windows::unload(kExitConfirmation);
+    windows::show(window);
+}
+
+} // namespace shell
+
+} // namespace tala

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace tala {
+
+// Which window asked for the exit confirmation (1 = the method menu).
+extern qint16 ExitOrigin;
+
+namespace shell {
+
+inline const QString kMenu = QStringLiteral("Form1");
+inline const QString kBackdrop = QStringLiteral("Form2");
+inline const QString kExitConfirmation = QStringLiteral("Form3");
+inline const QString kAbout = QStringLiteral("Form14");
+
+// Installs the program's windows into the window registry.
+void install();
+// Starts the program: loads the method menu and shows it once its load step has finished.
+void start();
+// The shared return step: unloads the exit confirmation and shows the given window.
+void returnTo(const QString &window);
+
+} // namespace shell
+
+} // namespace tala
