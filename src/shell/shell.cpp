@@ -8,6 +8,12 @@
 #include "shell/exitwindow.h"
 #include "shell/menuwindow.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace tala {
 
 qint16 ExitOrigin = 0;
@@ -40,6 +46,21 @@ Window *create(const QString &name)
 }
 
 } // namespace
+
+void setUpApplication()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The layouts are measured for an 8.25 pt sans-serif; the toolkit's sans-serif stands in
+    // where the named family is missing.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    QApplication::setFont(font);
+    static QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+}
 
 void install()
 {

@@ -15,6 +15,9 @@ inline const QString kBackdrop = QStringLiteral("Form2");
 inline const QString kExitConfirmation = QStringLiteral("Form3");
 inline const QString kAbout = QStringLiteral("Form14");
 
+// What every run of the program sets up before its first window: the default font, the
+// toolkit's own texts in Russian where installed, and ending only when no window is loaded.
+void setUpApplication();
 // Installs the program's windows into the window registry.
 void install();
 // Starts the program: loads the method menu and shows it once its load step has finished.
