@@ -86,6 +86,9 @@ AnswerBox::AnswerBox(QWidget *parent, const QString &name, BoxRef ref, int order
     setAcceptDrops(false);
     setDragEnabled(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The boxes are a digit wide: a flat box with the text centred keeps the answer readable.
+    setFrame(false);
+    setAlignment(Qt::AlignCenter);
     setValidator(new EditGuard(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString &t) { m_committed = t; });
 }
