@@ -1,15 +1,50 @@
+// D-44: 44 domino tiles "d/d" and the working time in minutes.
 #include "methods/method.h"
 
 namespace tala {
 
 namespace {
 
+constexpr int kItems = 44;
+
 EntryWindowSpec entryWindow()
 {
     EntryWindowSpec w;
     w.name = QStringLiteral("Form21");
     w.caption = QStringLiteral("D-44");
-    w.client = {6000, 4000};
+    w.client = {7770, 3270};
+    w.labels = {
+        {QStringLiteral("Label1"), QStringLiteral("Методика D-44"), {120, 120, 2415, 375}, {13.5, true}},
+        {QStringLiteral("Label2"), QStringLiteral("Пример ввода: 5/3"), {4440, 240, 1935, 255}, {8.25, true}},
+        {QStringLiteral("Label4"), QStringLiteral("Время:"), {5760, 720, 975, 255}, {8.25, true}},
+    };
+    GridSpec grid{1, {}};
+    std::vector<TwipsRect> labelRects;
+    for (int r = 0; r < 4; ++r) {
+        for (const TwipsRect &box : row(11, 120, 960 + 600 * r, 480, 375, 285)) {
+            grid.boxes.push_back(box);
+            labelRects.push_back({box.left, box.top - 240, 255, 255});
+        }
+    }
+    w.grids = {grid};
+    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
+    oneGridEntryOrder(w, kItems);
+    // Digits compose a tile with the box's first character; "/" is typed in place.
+    w.keys.accepted = QStringLiteral("0123456/");
+    w.keys.typing = Typing::Tile;
+    w.keys.maxLength = 3;
+    w.keys.firstBoxBackspaceEdits = true;
+    w.minutesBox = {{QStringLiteral("Text2"), {6960, 720, 495, 285}, QStringLiteral("25"), 25,
+                     QStringLiteral("Не может быть > 25.")}};
+    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {5880, 1560, 1455, 375}};
+    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {5880, 2160, 1455, 375}};
+    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5880, 2760, 1455, 375}};
+    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
+                                          QStringLiteral("Command3"), QStringLiteral("Text2")});
+    // No check: empty answers are marked and count as not attempted.
+    w.check = Check::MarkEmpty;
+    w.emptyMark = QStringLiteral("-");
+    w.activationFocusesFirstBox = false; // box 1 has the focus only by being first in tab order
     return w;
 }
 

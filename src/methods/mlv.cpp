@@ -1,15 +1,48 @@
+// MLV: 26 items answered "1" or "0".
 #include "methods/method.h"
 
 namespace tala {
 
 namespace {
 
+constexpr int kItems = 26;
+
 EntryWindowSpec entryWindow()
 {
     EntryWindowSpec w;
     w.name = QStringLiteral("Form23");
     w.caption = QStringLiteral("МЛВ");
-    w.client = {6000, 4000};
+    w.client = {7830, 2520};
+    w.labels = {
+        {QStringLiteral("Label1"), QStringLiteral("Методика МЛВ"), {240, 120, 2535, 375}, {13.5, true}},
+        {QStringLiteral("Label2"), QStringLiteral("Результаты: 1 или 0"), {5400, 240, 2175, 255}, {8.25, true}},
+    };
+    GridSpec grid{1, {}};
+    std::vector<TwipsRect> labelRects;
+    for (int r = 0; r < 2; ++r) {
+        for (const TwipsRect &box : row(13, 360, 1080 + 720 * r, 360, 150, 285)) {
+            grid.boxes.push_back(box);
+            labelRects.push_back({box.left, box.top - 240, 255, 255});
+        }
+    }
+    w.grids = {grid};
+    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
+    oneGridEntryOrder(w, kItems);
+    // A digit is added at the caret, not put in the box's place; Esc empties the box.
+    w.keys.accepted = QStringLiteral("01");
+    w.keys.typing = Typing::Append;
+    w.keys.clearKey = Code::Esc;
+    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {5760, 720, 1335, 375}};
+    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {5760, 1440, 1335, 375}};
+    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5760, 1920, 1335, 375}};
+    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
+                                          QStringLiteral("Command3")});
+    // Deliberately stricter than a completeness check: a box holding two digits ("10") would pass
+    // it and then count for no pole, so "Результат" refuses every box that is not exactly "1" or
+    // "0" with the usual message, and the focus stays on the button.
+    w.check = Check::ExactValues;
+    w.failedCheckFocusesFirstBox = false;
+    w.clearFocusesFirstBox = true;
     return w;
 }
 

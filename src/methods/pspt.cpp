@@ -1,15 +1,53 @@
+// PSPT: 107 items answered 0, 1 or 2.
 #include "methods/method.h"
 
 namespace tala {
 
 namespace {
 
+constexpr int kItems = 107;
+
+// The item labels show the item number modulo 100: items 100 to 107 read "0" to "7".
+QStringList itemLabelTexts()
+{
+    QStringList texts;
+    for (int item = 1; item <= kItems; ++item)
+        texts << QString::number(item % 100);
+    return texts;
+}
+
 EntryWindowSpec entryWindow()
 {
     EntryWindowSpec w;
     w.name = QStringLiteral("Form17");
     w.caption = QStringLiteral("PSPT");
-    w.client = {6000, 4000};
+    w.client = {7230, 3930};
+    w.labels = {
+        {QStringLiteral("Label1"), QStringLiteral("PSPT"), {120, 120, 1095, 375}, {12, true}},
+        {QStringLiteral("Label2"), QStringLiteral("Результаты: 0, 1, 2"), {5040, 360, 1935, 255}, {8.25, true}},
+    };
+    GridSpec grid{1, {}};
+    std::vector<TwipsRect> labelRects;
+    const int rowStarts[] = {0, 27, 54, 81, kItems};
+    for (int r = 0; r < 4; ++r) {
+        const int n = rowStarts[r + 1] - rowStarts[r];
+        for (const TwipsRect &box : row(n, 240, 960 + 600 * r, 240, 150, 285)) {
+            grid.boxes.push_back(box);
+            labelRects.push_back({box.left, box.top - 240, 255, 255});
+        }
+    }
+    w.grids = {grid};
+    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemLabelTexts());
+    oneGridEntryOrder(w, kItems);
+    w.keys.accepted = QStringLiteral("012");
+    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {240, 3360, 1215, 375}};
+    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {4320, 3360, 1215, 375}};
+    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5760, 3360, 1215, 375}};
+    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
+                                          QStringLiteral("Command3")});
+    w.check = Check::Completeness;
+    w.failedCheckFocusesFirstBox = true;
+    w.clearFocusesFirstBox = true;
     return w;
 }
 

@@ -1,15 +1,45 @@
+// Schmieschek: 97 items with the answers a to d typed as "1" to "4".
 #include "methods/method.h"
 
 namespace tala {
 
 namespace {
 
+constexpr int kItems = 97;
+
 EntryWindowSpec entryWindow()
 {
     EntryWindowSpec w;
     w.name = QStringLiteral("Form19");
     w.caption = QStringLiteral("Шмишек");
-    w.client = {6000, 4000};
+    w.client = {6720, 3825};
+    w.labels = {
+        {QStringLiteral("Label1"), QStringLiteral("Методика Шмишека"), {120, 120, 2655, 375}, {12, true}},
+        {QStringLiteral("Label2"), QStringLiteral("Результаты: a - 1, b - 2, c - 3, d - 4"),
+         {3000, 240, 3375, 255}, {8.25, true}},
+    };
+    GridSpec grid{1, {}};
+    std::vector<TwipsRect> labelRects;
+    const int rowStarts[] = {0, 25, 50, 75, kItems};
+    for (int r = 0; r < 4; ++r) {
+        const int n = rowStarts[r + 1] - rowStarts[r];
+        for (const TwipsRect &box : row(n, 240, 840 + 600 * r, 240, 150, 285)) {
+            grid.boxes.push_back(box);
+            labelRects.push_back({box.left, box.top - 240, 255, 255});
+        }
+    }
+    w.grids = {grid};
+    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
+    oneGridEntryOrder(w, kItems);
+    w.keys.accepted = QStringLiteral("1234");
+    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {240, 3120, 1335, 375}};
+    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {3840, 3120, 1215, 375}};
+    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5280, 3120, 1215, 375}};
+    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
+                                          QStringLiteral("Command3")});
+    w.check = Check::Completeness;
+    w.failedCheckFocusesFirstBox = false; // the focus stays on "Результат"
+    w.clearFocusesFirstBox = true;
     return w;
 }
 

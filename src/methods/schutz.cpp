@@ -1,15 +1,43 @@
+// Schutz: 54 items answered with one digit each.
 #include "methods/method.h"
 
 namespace tala {
 
 namespace {
 
+constexpr int kItems = 54;
+
 EntryWindowSpec entryWindow()
 {
     EntryWindowSpec w;
     w.name = QStringLiteral("Form6");
     w.caption = QStringLiteral("В.Шутц");
-    w.client = {6000, 4000};
+    w.client = {6210, 3825};
+    // The hint stands to the right of the first row of boxes.
+    w.labels = {
+        {QStringLiteral("Label1"), QStringLiteral("Методика В.Шутца"), {240, 120, 2655, 375}, {12, true}},
+        {QStringLiteral("Label2"), QStringLiteral("Результат 0 - 9          "), {4620, 960, 1530, 255}},
+    };
+    GridSpec grid{1, {}};
+    std::vector<TwipsRect> labelRects;
+    for (int r = 0; r < 3; ++r) {
+        for (const TwipsRect &box : row(18, 240, 960 + 720 * r, 240, 150, 285)) {
+            grid.boxes.push_back(box);
+            labelRects.push_back({box.left, box.top - 360, 255, 255});
+        }
+    }
+    w.grids = {grid};
+    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
+    oneGridEntryOrder(w, kItems);
+    w.keys.accepted = QStringLiteral("0123456789");
+    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {120, 3240, 1455, 375}};
+    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {2520, 3240, 1455, 375}};
+    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {4440, 3240, 1455, 375}};
+    // "Отмена" and "Результат" come before the boxes in this window's tab order.
+    w.tabOrder = QStringList{QStringLiteral("Command1"), QStringLiteral("Command2")}
+                 + boxesThen(w.entryOrder, {QStringLiteral("Command3")});
+    w.check = Check::Completeness;
+    w.failedCheckFocusesFirstBox = true;
     return w;
 }
 
