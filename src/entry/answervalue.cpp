@@ -11,7 +11,13 @@ bool isDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
-constexpr long long kLimit = 1'000'000'000'000LL; // far beyond any answer; keeps sums safe
+// Far beyond any answer: a longer number reads as this limit, so that sums of answers stay safe.
+constexpr long long kLimit = 1'000'000'000'000LL;
+
+long long withDigit(long long value, QChar digit)
+{
+    return value >= kLimit / 10 ? kLimit : value * 10 + (digit.unicode() - '0');
+}
 } // namespace
 
 long long leadingNumber(const QString &text)
@@ -26,8 +32,7 @@ long long leadingNumber(const QString &text)
     }
     long long value = 0;
     while (i < text.size() && isDigit(text.at(i))) {
-        if (value < kLimit)
-            value = value * 10 + (text.at(i).unicode() - '0');
+        value = withDigit(value, text.at(i));
         ++i;
     }
     return negative ? -value : value;
@@ -48,8 +53,7 @@ bool toInteger(const QString &text, long long *value)
     for (; i < trimmed.size(); ++i) {
         if (!isDigit(trimmed.at(i)))
             return false;
-        if (result < kLimit)
-            result = result * 10 + (trimmed.at(i).unicode() - '0');
+        result = withDigit(result, trimmed.at(i));
     }
     *value = negative ? -result : result;
     return true;

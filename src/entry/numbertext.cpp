@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace tala {
 
@@ -115,6 +116,21 @@ QString signedBlank(const DigitString &d)
     return (d.negative ? QLatin1Char('-') : QLatin1Char(' ')) + body;
 }
 
+// numerator * factor / denominator truncated toward zero, worked out in 128 bits so that no
+// operand can overflow; a result beyond qint64 saturates, a zero denominator gives 0.
+qint64 truncatedScaled(qint64 numerator, qint64 denominator, int factor)
+{
+    if (denominator == 0)
+        return 0;
+    __extension__ using Wide = __int128;
+    const Wide result = Wide(numerator) * factor / denominator; // C++ division truncates toward zero
+    if (result > std::numeric_limits<qint64>::max())
+        return std::numeric_limits<qint64>::max();
+    if (result < std::numeric_limits<qint64>::min())
+        return std::numeric_limits<qint64>::min();
+    return qint64(result);
+}
+
 } // namespace
 
 QString generalNumberText(double value, QChar decimalSeparator)
@@ -144,14 +160,12 @@ QString signedBlankNumberText(Decimal value)
 
 Decimal truncatedPercentage(qint64 part, qint64 whole)
 {
-    Q_ASSERT(whole > 0 && part >= 0);
-    return {part * 10000 / whole, 2};
+    return {truncatedScaled(part, whole, 10000), 2};
 }
 
 Decimal truncatedQuotient(qint64 numerator, qint64 denominator)
 {
-    Q_ASSERT(denominator > 0 && numerator >= 0);
-    return {numerator * 100 / denominator, 2};
+    return {truncatedScaled(numerator, denominator, 100), 2};
 }
 
 } // namespace tala

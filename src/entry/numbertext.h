@@ -29,10 +29,12 @@ QString signedBlankNumberText(double value);
 QString signedBlankNumberText(Decimal value);
 
 // part / whole in percent, truncated toward zero to two decimals: floor(part / whole * 10000) / 100,
-// computed exactly. whole must be positive and part non-negative.
+// computed exactly, so 2 of 3 give 66.66 and 1 of 3 gives 33.33. A share is undefined for a
+// zero whole; the callers decide what to show then (the functions return 0 rather than fail).
+// A result beyond the range of Decimal saturates.
 Decimal truncatedPercentage(qint64 part, qint64 whole);
 // numerator / denominator truncated toward zero to two decimals: floor(n / d * 100) / 100,
-// computed exactly. denominator must be positive and numerator non-negative.
+// computed exactly (23 / 5 gives 4.6). Same treatment of a zero denominator and of overflow.
 Decimal truncatedQuotient(qint64 numerator, qint64 denominator);
 
 } // namespace tala

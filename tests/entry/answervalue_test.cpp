@@ -1,0 +1,128 @@
+// The numeric value of an answer (the number at the start of its text) and the strict
+// whole-text integer conversion.
+#include "entry/answervalue.h"
+
+#include <QTest>
+
+using namespace tala;
+
+namespace {
+constexpr long long kLimit = 1'000'000'000'000LL;
+}
+
+class AnswerValueTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void leadingNumber_data();
+    void leadingNumber();
+    void toInteger_data();
+    void toInteger();
+    void hugeAnswersStaySummable();
+};
+
+void AnswerValueTest::leadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<long long>("value");
+
+    auto row = [](const char *name, const char *text, long long value) {
+        QTest::newRow(name) << QString::fromUtf8(text) << value;
+    };
+    row("typed 1", "1", 1);
+    row("typed 0", "0", 0);
+    row("empty", "", 0);
+    row("leading blank", " 1", 1);
+    row("leading blanks and a tab", "  \t7", 7);
+    row("trailing text", "12abc", 12);
+    row("no number", "abc", 0);
+    row("blank only", " ", 0);
+    row("negative", "-3", -3);
+    row("plus sign", "+4", 4);
+    row("sign alone", "-", 0);
+    row("sign then blank", "- 3", 0);
+    row("fraction dropped", "2.9", 2);
+    row("comma fraction dropped", "2,9", 2);
+    row("negative fraction toward zero", "-0.5", 0);
+    row("D-44 tile", "5/3", 5);
+    row("D-44 mark", "-", 0);
+    row("D-44 mark and digit", "-/4", 0);
+    row("two typed digits", "10", 10);
+    row("leading zeros", "007", 7);
+    row("Guilford spare box", "None", 0);
+    row("blank inside stops the number", "1 2", 1);
+    row("non-ASCII digit is no digit", "\u0663", 0);
+    row("full-width digit is no digit", "\uFF11", 0);
+    row("Cyrillic letter", "\u0430", 0);
+    row("just below the limit", "999999999999", 999'999'999'999);
+    row("the limit", "1000000000000", kLimit);
+    row("beyond the limit", "1000000000001", kLimit);
+    row("20 digits", "98765432109876543210", kLimit);
+    row("negative 20 digits", "-98765432109876543210", -kLimit);
+    row("200 nines then text", (QByteArray(200, '9') + "x").constData(), kLimit);
+}
+
+void AnswerValueTest::leadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(long long, value);
+    QCOMPARE(tala::leadingNumber(text), value);
+}
+
+void AnswerValueTest::toInteger_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<long long>("value");
+
+    auto row = [](const char *name, const char *text, bool ok, long long value) {
+        QTest::newRow(name) << QString::fromUtf8(text) << ok << value;
+    };
+    row("typed 3", "3", true, 3);
+    row("blanks around", "  4 ", true, 4);
+    row("tab around", "\t2\t", true, 2);
+    row("negative", "-3", true, -3);
+    row("plus sign", "+3", true, 3);
+    row("negative zero", "-0", true, 0);
+    row("leading zeros", "007", true, 7);
+    row("empty", "", false, 0);
+    row("blanks only", "   ", false, 0);
+    row("sign alone", "-", false, 0);
+    row("digit then letter", "1x", false, 0);
+    row("letter then digit", "x1", false, 0);
+    row("two numbers", "1 2", false, 0);
+    row("fraction", "1.0", false, 0);
+    row("comma fraction", "1,5", false, 0);
+    row("D-44 tile", "5/3", false, 0);
+    row("Guilford spare box", "None", false, 0);
+    row("double sign", "--1", false, 0);
+    row("non-ASCII digit", "\u0663", false, 0);
+    row("huge number", "98765432109876543210", true, kLimit);
+    row("huge negative number", "-98765432109876543210", true, -kLimit);
+}
+
+void AnswerValueTest::toInteger()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(long long, value);
+    long long result = -424242;
+    QCOMPARE(tala::toInteger(text, &result), ok);
+    if (ok)
+        QCOMPARE(result, value);
+    else
+        QCOMPARE(result, -424242LL); // a failed conversion leaves the caller's value alone
+}
+
+// 128 boxes of pasted 40-digit numbers (the largest grid) still sum without overflow.
+void AnswerValueTest::hugeAnswersStaySummable()
+{
+    const QString huge(40, QLatin1Char('9'));
+    long long sum = 0;
+    for (int i = 0; i < 128; ++i)
+        sum += tala::leadingNumber(huge);
+    QCOMPARE(sum, 128 * kLimit);
+}
+
+QTEST_GUILESS_MAIN(AnswerValueTest)
+#include "answervalue_test.moc"
