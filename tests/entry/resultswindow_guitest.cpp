@@ -1,0 +1,273 @@
+// Scoring from the keyboard and the hand-back between an entry window and its results window:
+// LSI end to end, and for every scored method the disabled entry window and its return.
+#include "support/fakeplatform.h"
+#include "support/guifixture.h"
+
+#include "entry/answerbox.h"
+#include "entry/entrywindow.h"
+#include "entry/resultswindow.h"
+#include "shell/shell.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace guitest;
+using tala::AnswerBox;
+using tala::EntryWindow;
+using tala::ResultsWindow;
+namespace windows = tala::windows;
+
+namespace {
+
+QMap<QString, QString> boxTexts(EntryWindow *w)
+{
+    QMap<QString, QString> texts;
+    for (AnswerBox *b : w->findChildren<AnswerBox *>())
+        texts.insert(b->objectName(), b->text());
+    return texts;
+}
+
+QStringList labelTexts(QWidget *w, int first, int last)
+{
+    QStringList texts;
+    for (int n = first; n <= last; ++n) {
+        auto *label = w->findChild<QLabel *>(QStringLiteral("Label%1").arg(n));
+        texts << (label ? label->text() : QStringLiteral("(no Label%1)").arg(n));
+    }
+    return texts;
+}
+
+// A key pressed in a widget, delivered as the window system delivers it.
+void pressIn(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Enter on the focused "Результат": the scoring step disables the window before the key is
+// released, so the release finds no taker.
+void pressEnterToScore(Qt::Key key = Qt::Key_Return)
+{
+    QTest::ignoreMessage(QtWarningMsg, "Keyboard event not accepted by receiving widget");
+    pressKey(key);
+}
+
+const QString kLsi = QStringLiteral("Form4");
+const QString kLsiResults = QStringLiteral("Form5");
+
+} // namespace
+
+class ResultsWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        quietPlatformWarnings();
+        tala::shell::setUpApplication();
+        tala::shell::install();
+    }
+    void init() { m_fake.reset(); }
+    void cleanup() { discardAllWindows(); }
+
+    void lsiTypedThroughScoresAndDisablesTheEntryWindow();
+    void lsiSecondRunOpensAFreshResultsWindow();
+    void closingHandsBackToTheEntryWindow_data();
+    void closingHandsBackToTheEntryWindow();
+    void resultsWindowsOpenCentred_data();
+    void resultsWindowsOpenCentred();
+
+private:
+    // Opens the method, types its answer into every box and presses Enter on "Результат".
+    ResultsWindow *scoreByTyping(const MethodFacts &m, EntryWindow *&entry);
+
+    FakePlatform m_fake;
+};
+
+ResultsWindow *ResultsWindowTest::scoreByTyping(const MethodFacts &m, EntryWindow *&entry)
+{
+    startProgram();
+    entry = openMethod(m.name(), str(m.window));
+    if (!entry)
+        return nullptr;
+    for (int i = 0; i < m.items; ++i)
+        if (!qobject_cast<AnswerBox *>(focused()) || !typeText(str(m.answer)))
+            return nullptr;
+    if (focusName() != str(m.resultButton))
+        return nullptr;
+    pressEnterToScore();
+    return windows::find<ResultsWindow>(str(m.results));
+}
+
+void ResultsWindowTest::lsiTypedThroughScoresAndDisablesTheEntryWindow()
+{
+    EntryWindow *entry = nullptr;
+    const MethodFacts &lsi = allMethods()[2];
+    QCOMPARE(lsi.name(), QStringLiteral("LSI"));
+    ResultsWindow *results = scoreByTyping(lsi, entry);
+    QVERIFY(entry);
+    QVERIFY2(results, qPrintable(focusName()));
+    QVERIFY(m_fake.messages.isEmpty());
+    QVERIFY(results->isVisible());
+    QCOMPARE(results->windowTitle(), str("Результаты LSI"));
+    QCOMPARE(labelTexts(results, 10, 17), (QStringList{QStringLiteral("13"), QStringLiteral("12"),
+                                                       QStringLiteral("14"), QStringLiteral("10"),
+                                                       QStringLiteral("13"), QStringLiteral("13"),
+                                                       QStringLiteral("12"), QStringLiteral("10")}));
+    QCOMPARE(results->okButton()->text(), QStringLiteral("OK!"));
+    QVERIFY(!entry->isEnabled());
+    QVERIFY(entry->isVisible());
+    QVERIFY(!windows::find(tala::shell::kMenu)->isVisible());
+
+    // While the results are shown the entry window takes no keys and no clicks ...
+    const QMap<QString, QString> answers = boxTexts(entry);
+    auto *box = entry->findChild<AnswerBox *>(QStringLiteral("Text1(0)"));
+    pressIn(box, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+    pressIn(box, Qt::Key_U, Qt::ControlModifier);
+    pressIn(box, Qt::Key_Backspace);
+    pressIn(box, Qt::Key_Delete);
+    entry->findChild<QPushButton *>(QStringLiteral("Command3"))->click();
+    entry->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    QCOMPARE(boxTexts(entry), answers);
+    QCOMPARE(m_fake.beeps, 0);
+    QVERIFY(windows::isLoaded(kLsi));
+    // ... "Результат" cannot run a second time ...
+    QPointer<ResultsWindow> first = results;
+    entry->resultButton()->click();
+    QCOMPARE(windows::find<ResultsWindow>(kLsiResults), results);
+    QCOMPARE(instancesOf(kLsiResults), 1);
+    // ... and its close box is refused.
+    entry->close();
+    QVERIFY(windows::isLoaded(kLsi));
+    QVERIFY(entry->isVisible());
+    QVERIFY(!windows::find(tala::shell::kMenu)->isVisible());
+    QVERIFY(first);
+}
+
+void ResultsWindowTest::lsiSecondRunOpensAFreshResultsWindow()
+{
+    EntryWindow *entry = nullptr;
+    ResultsWindow *results = scoreByTyping(allMethods()[2], entry);
+    QVERIFY(results);
+    results->setProperty("run", 1);
+    QPointer<ResultsWindow> first = results;
+    QTest::mouseClick(results->okButton(), Qt::LeftButton);
+    QVERIFY(!windows::isLoaded(kLsiResults));
+    QTRY_COMPARE(focusName(), QStringLiteral("Text1(0)"));
+
+    // Item 50 (scale C) changed to "0", then "1" typed into box 97 and Enter.
+    QVERIFY(focusOn(entry->findChild<AnswerBox *>(QStringLiteral("Text1(49)"))));
+    QVERIFY(typeText(QStringLiteral("0")));
+    QCOMPARE(focusName(), QStringLiteral("Text1(50)"));
+    QVERIFY(focusOn(entry->findChild<AnswerBox *>(QStringLiteral("Text1(96)"))));
+    QVERIFY(typeText(QStringLiteral("1")));
+    QCOMPARE(focusName(), QStringLiteral("Command2"));
+    pressEnterToScore(Qt::Key_Enter);
+
+    flushDeletions();
+    QVERIFY(!first);
+    auto *second = windows::find<ResultsWindow>(kLsiResults);
+    QVERIFY(second);
+    QVERIFY(!second->property("run").isValid());
+    QCOMPARE(instancesOf(kLsiResults), 1);
+    QCOMPARE(labelTexts(second, 10, 17), (QStringList{QStringLiteral("13"), QStringLiteral("12"),
+                                                      QStringLiteral("13"), QStringLiteral("10"),
+                                                      QStringLiteral("13"), QStringLiteral("13"),
+                                                      QStringLiteral("12"), QStringLiteral("10")}));
+    QVERIFY(!entry->isEnabled());
+
+    // Closed again, then "Отмена": the menu comes back and LSI opens empty next time.
+    second->close();
+    QVERIFY(entry->isEnabled());
+    entry->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    QVERIFY(!windows::isLoaded(kLsi));
+    QVERIFY(windows::find(tala::shell::kMenu)->isVisible());
+    flushDeletions();
+    entry = openMethod(QStringLiteral("LSI"), kLsi);
+    QVERIFY(entry);
+    for (const QString &text : boxTexts(entry))
+        QVERIFY(text.isEmpty());
+}
+
+void ResultsWindowTest::closingHandsBackToTheEntryWindow_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("byCloseBox");
+    for (size_t i = 0; i < allMethods().size(); ++i) {
+        QTest::addRow("%s, OK!", allMethods()[i].menuEntry) << int(i) << false;
+        QTest::addRow("%s, close box", allMethods()[i].menuEntry) << int(i) << true;
+    }
+}
+
+void ResultsWindowTest::closingHandsBackToTheEntryWindow()
+{
+    QFETCH(int, method);
+    QFETCH(bool, byCloseBox);
+    const MethodFacts &m = allMethods()[size_t(method)];
+    if (!scoringDeclared(m))
+        QSKIP("this method is not scored yet");
+    EntryWindow *entry = nullptr;
+    ResultsWindow *results = scoreByTyping(m, entry);
+    QVERIFY(entry);
+    QVERIFY2(results, qPrintable(QStringLiteral("focus on %1, messages %2").arg(focusName(),
+                                                                                 m_fake.messages.join(u'|'))));
+    QVERIFY(results->isVisible());
+    QVERIFY(!entry->isEnabled());
+    const QMap<QString, QString> answers = boxTexts(entry);
+
+    // A disabled entry window refuses its close box and every key.
+    entry->close();
+    QVERIFY(windows::isLoaded(str(m.window)));
+    pressIn(entry->findChild<AnswerBox *>(QStringLiteral("Text1(0)")), m.clearKey, m.clearModifiers);
+    QCOMPARE(boxTexts(entry), answers);
+
+    if (byCloseBox)
+        results->close();
+    else
+        QTest::mouseClick(results->okButton(), Qt::LeftButton);
+    QVERIFY(!windows::isLoaded(str(m.results)));
+    QVERIFY(entry->isEnabled());
+    QVERIFY(entry->isVisible());
+    QCOMPARE(boxTexts(entry), answers);
+    QVERIFY(!windows::find(tala::shell::kMenu)->isVisible());
+    if (m.handBack == HandBack::ShowsAndFocusesFirstBox) {
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(entry));
+        QTRY_COMPARE(focusName(), QStringLiteral("Text1(0)"));
+    }
+    if (m.handBack != HandBack::EnablesOnly)
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(entry));
+    QCOMPARE(m_fake.beeps, 0);
+    QCOMPARE(m_fake.ended, 0);
+}
+
+void ResultsWindowTest::resultsWindowsOpenCentred_data()
+{
+    QTest::addColumn<int>("method");
+    for (size_t i = 0; i < allMethods().size(); ++i)
+        QTest::addRow("%s", allMethods()[i].results) << int(i);
+}
+
+void ResultsWindowTest::resultsWindowsOpenCentred()
+{
+    QFETCH(int, method);
+    const MethodFacts &m = allMethods()[size_t(method)];
+    if (!scoringDeclared(m))
+        QSKIP("this method is not scored yet");
+    EntryWindow *entry = nullptr;
+    ResultsWindow *results = scoreByTyping(m, entry);
+    QVERIFY(results);
+    const QMargins frame = results->windowHandle()->frameMargins();
+    QVERIFY(becomesCentred(results, qMax(qMax(frame.left(), frame.right()), qMax(frame.top(), frame.bottom()))));
+    // Known fault, as for the other windows: the frame is not taken into account on this
+    // platform. Remove this line once the re-centring is fixed.
+    QEXPECT_FAIL("", "re-centring by the real frame does not happen on this platform", Abort);
+    QVERIFY(becomesCentred(results));
+}
+
+QTEST_MAIN(ResultsWindowTest)
+#include "resultswindow_guitest.moc"

@@ -1,0 +1,208 @@
+// The exit confirmation and the About window, opened from the menu and left again.
+#include "support/fakeplatform.h"
+#include "support/guifixture.h"
+
+#include "entry/window.h"
+#include "shell/shell.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace guitest;
+using tala::shell::kAbout;
+using tala::shell::kBackdrop;
+using tala::shell::kExitConfirmation;
+using tala::shell::kMenu;
+namespace windows = tala::windows;
+
+class ExitAboutTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        quietPlatformWarnings();
+        tala::shell::setUpApplication();
+        tala::shell::install();
+    }
+    void init()
+    {
+        m_fake.reset();
+        tala::ExitOrigin = 0;
+    }
+    void cleanup() { discardAllWindows(); }
+
+    void cancelAsksOnceAndSetsTheOrigin();
+    void stayClosesTheQuestionAndShowsTheMenu_data();
+    void stayClosesTheQuestionAndShowsTheMenu();
+    void leaveEndsAtOnceWhateverIsOpen();
+    void questionCloseBoxOnlyUnloadsIt();
+    void goodByeClosesAboutAndShowsTheMenu_data();
+    void goodByeClosesAboutAndShowsTheMenu();
+    void aboutCloseBoxOnlyUnloadsIt();
+
+private:
+    tala::Window *openQuestion();
+    tala::Window *openAbout();
+
+    FakePlatform m_fake;
+};
+
+tala::Window *ExitAboutTest::openQuestion()
+{
+    control(kMenu, QStringLiteral("Command2"))->click();
+    tala::Window *question = windows::find(kExitConfirmation);
+    if (question)
+        activate(question);
+    return question;
+}
+
+tala::Window *ExitAboutTest::openAbout()
+{
+    QTest::mouseDClick(windows::find(kMenu), Qt::LeftButton, Qt::NoModifier, QPoint(60, 126));
+    tala::Window *about = windows::find(kAbout);
+    if (about)
+        activate(about);
+    return about;
+}
+
+void ExitAboutTest::cancelAsksOnceAndSetsTheOrigin()
+{
+    tala::Window *menu = startProgram();
+    QCOMPARE(control(kMenu, QStringLiteral("Command2"))->text(), str("Отмена"));
+    tala::Window *question = openQuestion();
+    QVERIFY(question);
+    QCOMPARE(tala::ExitOrigin, qint16(1));
+    QVERIFY(question->isVisible());
+    QCOMPARE(question->windowTitle(), str("Неожиданый вопрос"));
+    QCOMPARE(control(kExitConfirmation, QStringLiteral("Command1"))->text(), str("Остаться"));
+    QCOMPARE(control(kExitConfirmation, QStringLiteral("Command2"))->text(), str("В Мир иной!"));
+    // "Остаться" holds the focus, so Enter stays.
+    QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+    // The menu stays visible and usable behind it.
+    QVERIFY(menu->isVisible());
+    QVERIFY(menu->isEnabled());
+
+    tala::ExitOrigin = 0;
+    activate(menu);
+    control(kMenu, QStringLiteral("Command2"))->click();
+    QCOMPARE(windows::find(kExitConfirmation), question);
+    QCOMPARE(instancesOf(kExitConfirmation), 1);
+    QCOMPARE(tala::ExitOrigin, qint16(1));
+    QCOMPARE(m_fake.ended, 0);
+}
+
+void ExitAboutTest::stayClosesTheQuestionAndShowsTheMenu_data()
+{
+    QTest::addColumn<bool>("methodOpenedMeanwhile");
+    QTest::addColumn<bool>("byKeyboard"); // Enter on the focused "Остаться"
+    QTest::newRow("menu still visible, click") << false << false;
+    QTest::newRow("menu still visible, Enter") << false << true;
+    QTest::newRow("an entry window opened meanwhile") << true << false;
+}
+
+void ExitAboutTest::stayClosesTheQuestionAndShowsTheMenu()
+{
+    QFETCH(bool, methodOpenedMeanwhile);
+    QFETCH(bool, byKeyboard);
+    tala::Window *menu = startProgram();
+    typeInto(methodList()->lineEdit(), QStringLiteral("LSI"));
+    QVERIFY(openQuestion());
+    tala::Window *entry = nullptr;
+    if (methodOpenedMeanwhile) {
+        activate(menu);
+        entry = openMethod(QStringLiteral("LSI"), QStringLiteral("Form4"));
+        QVERIFY(entry);
+        QVERIFY(!menu->isVisible());
+        activate(windows::find(kExitConfirmation));
+    }
+    if (byKeyboard) {
+        QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+        QVERIFY(pressKey(Qt::Key_Return));
+    } else {
+        control(kExitConfirmation, QStringLiteral("Command1"))->click();
+    }
+    QVERIFY(!windows::isLoaded(kExitConfirmation));
+    QVERIFY(menu->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), menu);
+    QCOMPARE(methodList()->currentText(), QStringLiteral("LSI"));
+    if (entry)
+        QVERIFY(entry->isVisible());
+    QCOMPARE(m_fake.ended, 0);
+    QVERIFY(windows::find(kBackdrop)->isVisible());
+}
+
+void ExitAboutTest::leaveEndsAtOnceWhateverIsOpen()
+{
+    tala::Window *menu = startProgram();
+    QVERIFY(openQuestion());
+    activate(menu);
+    tala::EntryWindow *entry = openMethod(QStringLiteral("LSI"), QStringLiteral("Form4"));
+    QVERIFY(entry);
+    QVERIFY(typeText(QStringLiteral("101")));
+    control(kExitConfirmation, QStringLiteral("Command2"))->click();
+    QCOMPARE(m_fake.ended, 1);
+    // No unload step ran: the entry window did not hand back to the menu, nothing was asked.
+    QVERIFY(windows::isLoaded(QStringLiteral("Form4")));
+    QVERIFY(!menu->isVisible());
+    QVERIFY(m_fake.messages.isEmpty());
+}
+
+void ExitAboutTest::questionCloseBoxOnlyUnloadsIt()
+{
+    tala::Window *menu = startProgram();
+    tala::Window *question = openQuestion();
+    QVERIFY(question);
+    question->close();
+    QVERIFY(!windows::isLoaded(kExitConfirmation));
+    QVERIFY(menu->isVisible());
+    QCOMPARE(m_fake.ended, 0);
+    QCOMPARE(windows::loadedCount(), 2); // the menu and the backdrop
+}
+
+void ExitAboutTest::goodByeClosesAboutAndShowsTheMenu_data()
+{
+    QTest::addColumn<bool>("menuHidden"); // a method was opened while About stood open
+    QTest::newRow("menu visible") << false;
+    QTest::newRow("menu hidden by an entry window") << true;
+}
+
+void ExitAboutTest::goodByeClosesAboutAndShowsTheMenu()
+{
+    QFETCH(bool, menuHidden);
+    tala::Window *menu = startProgram();
+    tala::Window *about = openAbout();
+    QVERIFY(about);
+    QCOMPARE(about->windowTitle(), str("О создателях"));
+    QVERIFY(menu->isVisible());
+    if (menuHidden) {
+        activate(menu);
+        QVERIFY(openMethod(QStringLiteral("LSI"), QStringLiteral("Form4")));
+        QVERIFY(!menu->isVisible());
+        activate(about);
+    }
+    QPushButton *goodBye = control(kAbout, QStringLiteral("Command1"));
+    QVERIFY(goodBye);
+    QCOMPARE(goodBye->text(), QStringLiteral("Good Bye!"));
+    QTest::mouseClick(goodBye, Qt::LeftButton);
+    QVERIFY(!windows::isLoaded(kAbout));
+    QVERIFY(menu->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), menu);
+    QCOMPARE(m_fake.ended, 0);
+}
+
+void ExitAboutTest::aboutCloseBoxOnlyUnloadsIt()
+{
+    tala::Window *menu = startProgram();
+    tala::Window *about = openAbout();
+    QVERIFY(about);
+    about->close();
+    QVERIFY(!windows::isLoaded(kAbout));
+    QVERIFY(menu->isVisible());
+    QCOMPARE(windows::loadedCount(), 2);
+    QCOMPARE(m_fake.ended, 0);
+}
+
+QTEST_MAIN(ExitAboutTest)
+#include "exitabout_guitest.moc"

@@ -1,0 +1,295 @@
+// The method menu driven as the operator drives it: start-up, choosing a method, the About
+// window by double-click, and closing the menu.
+#include "support/fakeplatform.h"
+#include "support/guifixture.h"
+
+#include "entry/window.h"
+#include "shell/shell.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace guitest;
+using tala::shell::kAbout;
+using tala::shell::kBackdrop;
+using tala::shell::kExitConfirmation;
+using tala::shell::kMenu;
+namespace windows = tala::windows;
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        quietPlatformWarnings();
+        tala::shell::setUpApplication();
+        tala::shell::install();
+    }
+    void init()
+    {
+        m_fake.reset();
+        tala::ExitOrigin = 0;
+    }
+    void cleanup() { discardAllWindows(); }
+
+    void startsWithAnEmptyChoiceOfTheTenMethods();
+    void backdropCoversTheScreenBehindTheMenu();
+    void forwardWithoutAMethodAsksForOne();
+    void textThatNamesNoMethodIsIgnored_data();
+    void textThatNamesNoMethodIsIgnored();
+    void eachMethodOpensItsWindowAndCancelReturns_data();
+    void eachMethodOpensItsWindowAndCancelReturns();
+    void doubleClickOpensAboutOnlyOnTheFreeSurface_data();
+    void doubleClickOpensAboutOnlyOnTheFreeSurface();
+    void twoDoubleClicksOpenOneAboutWindow();
+    void closeBoxEndsTheProgramWithoutAsking();
+    void closeBoxWaitsForAnOpenAboutWindow();
+    void windowsOpenCentred_data();
+    void windowsOpenCentred();
+
+private:
+    FakePlatform m_fake;
+};
+
+void MenuTest::startsWithAnEmptyChoiceOfTheTenMethods()
+{
+    tala::Window *menu = startProgram();
+    QVERIFY(menu);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->windowTitle(), str("Вступление"));
+    QComboBox *list = methodList();
+    QVERIFY(list);
+    QVERIFY(list->isEditable());
+    QCOMPARE(list->currentText(), QString());
+
+    // Latin B in "B-5", Cyrillic В in "В.Шутца".
+    const QStringList expected = {str("Т.Лири"), QStringLiteral("B-5"), QStringLiteral("LSI"),
+                                  str("\xD0\x92.Шутца"), str("Томаса"), str("Гилфорда"),
+                                  QStringLiteral("PSPT"), str("Шмишека"), QStringLiteral("D-44"), str("МЛВ")};
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    QCOMPARE(items, expected);
+
+    QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+    QCOMPARE(control(kMenu, QStringLiteral("Command1"))->text(), str("Вперед >"));
+    QVERIFY(m_fake.messages.isEmpty());
+}
+
+void MenuTest::backdropCoversTheScreenBehindTheMenu()
+{
+    startProgram();
+    tala::Window *backdrop = windows::find(kBackdrop);
+    QVERIFY(backdrop);
+    QVERIFY(backdrop->isVisible());
+    QVERIFY(!backdrop->isEnabled());
+    QCOMPARE(backdrop->geometry(), tala::platform().screen());
+    QCOMPARE(QApplication::activeWindow(), windows::find(kMenu));
+}
+
+void MenuTest::forwardWithoutAMethodAsksForOne()
+{
+    startProgram();
+    const int loaded = windows::loadedCount();
+    // "Вперед >" holds the focus at start; Enter presses it.
+    QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+    QVERIFY(pressKey(Qt::Key_Return));
+    QCOMPARE(m_fake.messages, QStringList{str("Выбирите методику!")});
+    QVERIFY(windows::find(kMenu)->isVisible());
+    QCOMPARE(windows::loadedCount(), loaded);
+
+    // Space presses it as well, and asks again.
+    QVERIFY(pressKey(Qt::Key_Space));
+    QCOMPARE(m_fake.messages.size(), 2);
+}
+
+void MenuTest::textThatNamesNoMethodIsIgnored_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("lower case") << QStringLiteral("lsi");
+    QTest::newRow("trailing blank") << QStringLiteral("LSI ");
+    QTest::newRow("leading blank") << QStringLiteral(" LSI");
+    QTest::newRow("a prefix") << QStringLiteral("LS");
+    QTest::newRow("Cyrillic В in B-5") << str("\xD0\x92-5");
+    QTest::newRow("Latin B in В.Шутца") << str("B.Шутца");
+    QTest::newRow("window name") << QStringLiteral("Form4");
+}
+
+void MenuTest::textThatNamesNoMethodIsIgnored()
+{
+    QFETCH(QString, typed);
+    startProgram();
+    QComboBox *list = methodList();
+    QVERIFY(list && list->lineEdit());
+    typeInto(list->lineEdit(), typed);
+    QCOMPARE(list->currentText(), typed);
+    const int loaded = windows::loadedCount();
+    control(kMenu, QStringLiteral("Command1"))->click();
+    QVERIFY(m_fake.messages.isEmpty());
+    QCOMPARE(windows::loadedCount(), loaded);
+    QVERIFY(windows::find(kMenu)->isVisible());
+    QCOMPARE(list->currentText(), typed);
+}
+
+void MenuTest::eachMethodOpensItsWindowAndCancelReturns_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("typed"); // typed into the combo box rather than chosen from the list
+    for (size_t i = 0; i < allMethods().size(); ++i) {
+        const MethodFacts &m = allMethods()[i];
+        QTest::addRow("%s chosen", m.menuEntry) << int(i) << false;
+        QTest::addRow("%s typed", m.menuEntry) << int(i) << true;
+    }
+}
+
+void MenuTest::eachMethodOpensItsWindowAndCancelReturns()
+{
+    QFETCH(int, method);
+    QFETCH(bool, typed);
+    const MethodFacts &m = allMethods()[size_t(method)];
+    startProgram();
+    QComboBox *list = methodList();
+    if (typed)
+        typeInto(list->lineEdit(), m.name());
+    else
+        list->setCurrentIndex(list->findText(m.name()));
+    QCOMPARE(list->currentText(), m.name());
+    QTest::mouseClick(control(kMenu, QStringLiteral("Command1")), Qt::LeftButton);
+
+    tala::Window *entry = windows::find(str(m.window));
+    QVERIFY2(entry, m.window);
+    QVERIFY(entry->isVisible());
+    QCOMPARE(entry->windowTitle(), str(m.caption));
+    QVERIFY(!windows::find(kMenu)->isVisible());
+    QVERIFY(windows::find(kBackdrop)->isVisible());
+    QVERIFY(m_fake.messages.isEmpty());
+
+    // "Отмена" unloads the entry window and brings the menu back, still showing the method.
+    auto *cancel = entry->findChild<QPushButton *>(str(m.cancelButton));
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), str("Отмена"));
+    cancel->click();
+    QVERIFY(!windows::isLoaded(str(m.window)));
+    QVERIFY(windows::find(kMenu)->isVisible());
+    QCOMPARE(methodList()->currentText(), m.name());
+    QCOMPARE(m_fake.ended, 0);
+    QCOMPARE(instancesOf(str(m.window)), 0);
+}
+
+void MenuTest::doubleClickOpensAboutOnlyOnTheFreeSurface_data()
+{
+    QTest::addColumn<QString>("target"); // a control of the menu, or empty for the window itself
+    QTest::addColumn<QPoint>("at");      // in the target's coordinates
+    QTest::addColumn<bool>("opensAbout");
+    // The menu is 223 × 135 pixels; the buttons end at y 113.
+    QTest::newRow("below the buttons") << QString() << QPoint(60, 126) << true;
+    QTest::newRow("between the buttons") << QString() << QPoint(108, 100) << true;
+    QTest::newRow("left of the label") << QString() << QPoint(3, 10) << true;
+    QTest::newRow("on the label") << QStringLiteral("Label1") << QPoint(20, 10) << false;
+    QTest::newRow("on Вперед >") << QStringLiteral("Command1") << QPoint(20, 10) << false;
+}
+
+void MenuTest::doubleClickOpensAboutOnlyOnTheFreeSurface()
+{
+    QFETCH(QString, target);
+    QFETCH(QPoint, at);
+    QFETCH(bool, opensAbout);
+    tala::Window *menu = startProgram();
+    QWidget *w = target.isEmpty() ? menu : menu->findChild<QWidget *>(target);
+    QVERIFY(w);
+    if (target.isEmpty())
+        QCOMPARE(menu->childAt(at), nullptr);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(windows::isLoaded(kAbout), opensAbout);
+    QVERIFY(menu->isVisible());
+    if (opensAbout) {
+        tala::Window *about = windows::find(kAbout);
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->windowTitle(), str("О создателях"));
+    }
+}
+
+void MenuTest::twoDoubleClicksOpenOneAboutWindow()
+{
+    tala::Window *menu = startProgram();
+    QTest::mouseDClick(menu, Qt::LeftButton, Qt::NoModifier, QPoint(60, 126));
+    tala::Window *about = windows::find(kAbout);
+    QVERIFY(about);
+    activate(menu);
+    QTest::mouseDClick(menu, Qt::LeftButton, Qt::NoModifier, QPoint(60, 126));
+    QCOMPARE(windows::find(kAbout), about);
+    QCOMPARE(instancesOf(kAbout), 1);
+    QVERIFY(about->isVisible());
+}
+
+void MenuTest::closeBoxEndsTheProgramWithoutAsking()
+{
+    tala::Window *menu = startProgram();
+    menu->close();
+    QVERIFY(!windows::isLoaded(kMenu));
+    QVERIFY(!windows::isLoaded(kBackdrop));
+    QVERIFY(!windows::isLoaded(kExitConfirmation));
+    QCOMPARE(windows::loadedCount(), 0);
+    QCOMPARE(m_fake.ended, 1);
+    QVERIFY(m_fake.messages.isEmpty());
+}
+
+void MenuTest::closeBoxWaitsForAnOpenAboutWindow()
+{
+    tala::Window *menu = startProgram();
+    QTest::mouseDClick(menu, Qt::LeftButton, Qt::NoModifier, QPoint(60, 126));
+    tala::Window *about = windows::find(kAbout);
+    QVERIFY(about);
+    menu->close();
+    QVERIFY(!windows::isLoaded(kMenu));
+    QVERIFY(!windows::isLoaded(kBackdrop));
+    QCOMPARE(m_fake.ended, 0);
+    // The program ends once the last window goes.
+    about->close();
+    QCOMPARE(windows::loadedCount(), 0);
+    QCOMPARE(m_fake.ended, 1);
+}
+
+void MenuTest::windowsOpenCentred_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("menuEntry"); // chosen in the menu to open the window
+    QTest::newRow("menu") << kMenu << QString();
+    QTest::newRow("exit confirmation") << kExitConfirmation << QString();
+    QTest::newRow("About") << kAbout << QString();
+    for (const MethodFacts &m : allMethods())
+        QTest::addRow("%s", m.window) << str(m.window) << m.name();
+}
+
+void MenuTest::windowsOpenCentred()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, menuEntry);
+    tala::Window *menu = startProgram();
+    if (window == kExitConfirmation)
+        control(kMenu, QStringLiteral("Command2"))->click();
+    else if (window == kAbout)
+        QTest::mouseDClick(menu, Qt::LeftButton, Qt::NoModifier, QPoint(60, 126));
+    else if (!menuEntry.isEmpty())
+        openMethod(menuEntry, window);
+    tala::Window *w = windows::find(window);
+    QVERIFY(w && w->isVisible());
+    const QMargins frame = w->windowHandle()->frameMargins();
+    QVERIFY(becomesCentred(w, qMax(qMax(frame.left(), frame.right()), qMax(frame.top(), frame.bottom()))));
+    // Known fault: a window is centred by a guessed frame and re-centred only on a Move or
+    // Expose after exposure, which the offscreen platform never sends, so the frame stays half
+    // its margins off centre. Remove this line once the re-centring is fixed.
+    QEXPECT_FAIL("", "re-centring by the real frame does not happen on this platform", Abort);
+    QVERIFY2(becomesCentred(w), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on screen %5x%6")
+                                                .arg(w->frameGeometry().left()).arg(w->frameGeometry().top())
+                                                .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
+                                                .arg(tala::platform().screen().width())
+                                                .arg(tala::platform().screen().height())));
+}
+
+QTEST_MAIN(MenuTest)
+#include "menu_guitest.moc"
