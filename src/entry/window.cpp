@@ -66,7 +66,10 @@ bool Window::event(QEvent *event)
     const bool handled = QWidget::event(event);
     // The frame is known only once the window manager has framed the window; a window that
     // was centred with a guessed frame is centred again by its real one.
-    if (m_centred && (event->type() == QEvent::Move || event->type() == QEvent::Expose)
+    // Activation comes after the framing, whatever the order of the other two.
+    if (m_centred
+        && (event->type() == QEvent::Move || event->type() == QEvent::Expose
+            || event->type() == QEvent::WindowActivate)
         && !(windowFlags() & Qt::FramelessWindowHint)) {
         const QWindow *handle = windowHandle();
         if (handle && handle->isExposed()) {

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void clearButtonEmptiesEveryBox();
     void resultWithAnEmptyBoxScoresNothing_data();
     void resultWithAnEmptyBoxScoresNothing();
+    void closingTheMessageBoxIsNoActivation_data();
+    void closingTheMessageBoxIsNoActivation();
     void pasteDropAndInputMethodAreRefused_data() { methodRows(); }
     void pasteDropAndInputMethodAreRefused();
     void closeBoxReturnsToTheMenu_data() { methodRows(); }
@@ -426,6 +428,46 @@ void EntryWindowTest::resultWithAnEmptyBoxScoresNothing()
         QCOMPARE(focusName(), order.first()->objectName());
     else
         QCOMPARE(focusName(), result->objectName());
+}
+
+void EntryWindowTest::closingTheMessageBoxIsNoActivation_data()
+{
+    QTest::addColumn<int>("method");
+    for (size_t i = 0; i < allMethods().size(); ++i)
+        if (allMethods()[i].failedCheck != FailedCheck::NoCheck)
+            QTest::addRow("%s", allMethods()[i].menuEntry) << int(i);
+}
+
+void EntryWindowTest::closingTheMessageBoxIsNoActivation()
+{
+    OPEN_ROW_METHOD();
+    QList<AnswerBox *> order;
+    TYPE_EVERY_ANSWER(order);
+    QVERIFY(focusOn(order.at(6)));
+    QVERIFY(pressKey(m_method->clearKey, m_method->clearModifiers));
+    auto *result = m_window->findChild<QPushButton *>(str(m_method->resultButton));
+    QVERIFY(focusOn(result));
+    MessageBoxAnswerer answerer;
+    {
+        RealMessagePlatform real;
+        answerer.arm();
+        QVERIFY(pressKey(Qt::Key_Return)); // returns once the message box is answered
+        QCOMPARE(real.messages, QStringList{str("Что-то не так!")});
+    }
+    tala::setPlatform(&m_fake);
+    QVERIFY(answerer.answered);
+    QCOMPARE(answerer.title, QStringLiteral("Tala"));
+    QCOMPARE(answerer.text, str("Что-то не так!"));
+    QCOMPARE(answerer.icon, QMessageBox::NoIcon);
+    QCOMPARE(answerer.buttons.size(), 1);
+    // The entry window is active again, but that is no activation of the program's own: the
+    // focus is where the failed check left it.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m_window));
+    if (m_method->failedCheck == FailedCheck::FocusFirstBox)
+        QCOMPARE(focusName(), order.first()->objectName());
+    else
+        QCOMPARE(focusName(), result->objectName());
+    QVERIFY(!windows::isLoaded(str(m_method->results)));
 }
 
 void EntryWindowTest::pasteDropAndInputMethodAreRefused()

@@ -10,12 +10,15 @@
 #include "entry/window.h"
 #include "methods/method.h"
 #include "shell/shell.h"
+#include "support/fakeplatform.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -178,6 +181,55 @@ inline int instancesOf(const QString &name)
             ++n;
     return n;
 }
+
+// The desktop's own message box, beeps and program end still recorded: for the tests that
+// need to see what a real modal message box does to the focus.
+class RealMessagePlatform : public FakePlatform {
+public:
+    void message(QWidget *parent, const QString &text) override
+    {
+        FakePlatform::message(parent, text);
+        tala::Platform::message(parent, text);
+    }
+};
+
+// Waits for the next modal message box, notes what it shows and presses Enter on it, as the
+// operator does.
+class MessageBoxAnswerer : public QObject {
+public:
+    void arm()
+    {
+        m_attempts = 0;
+        QTimer::singleShot(10, this, [this] { poll(); });
+    }
+
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QStringList buttons;
+    bool answered = false;
+
+private:
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++m_attempts < 300)
+                QTimer::singleShot(10, this, [this] { poll(); });
+            return;
+        }
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons.clear();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        QTest::keyClick(box, Qt::Key_Return);
+        answered = true;
+    }
+
+    int m_attempts = 0;
+};
 
 // ---------------------------------------------------------------------------------------------
 // What each method's windows must be, as the method list and the method descriptions give it.
