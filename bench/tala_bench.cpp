@@ -3,6 +3,9 @@
 //   2. opening the LSI (Form4) and Leary (Form9) entry windows until they are painted;
 //   3. one keystroke into an LSI answer box with its move of the focus.
 // Run it by bench/run, which gives it an X server with a window manager.
+//
+// With --count SIDE under callgrind (bench/run --instructions), only the timed regions of that
+// side are counted, so that the instructions per operation can be compared free of noise.
 #include "barewindow.h"
 #include "stats.h"
 
@@ -23,6 +26,13 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TALA_BENCH_TOGGLE_COUNTING() CALLGRIND_TOGGLE_COLLECT
+#else
+#define TALA_BENCH_TOGGLE_COUNTING() ((void)0)
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -50,7 +60,7 @@ double msSince(Clock::time_point t0)
 double cpuMs()
 {
     timespec t{};
-    clock_gettime(std::getenv("BENCH_THREAD_CPU") ? CLOCK_THREAD_CPUTIME_ID : CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -66,6 +76,34 @@ struct Times {
     std::exit(1);
 }
 
+// The side whose timed regions callgrind counts (--count), and how many regions it counted.
+std::string g_countedSide;
+int g_countedRegions = 0;
+
+// Marks a timed region of one side: "show", "forward" or "bare" (an entry window opened by
+// windows::show, by "Вперед >" or bare), "key-tala" or "key-bare" (one keystroke).
+class Counted {
+public:
+    explicit Counted(const char *side)
+        : m_on(g_countedSide == side)
+    {
+        if (m_on) {
+            ++g_countedRegions;
+            TALA_BENCH_TOGGLE_COUNTING();
+        }
+    }
+    ~Counted()
+    {
+        if (m_on)
+            TALA_BENCH_TOGGLE_COUNTING();
+    }
+    Counted(const Counted &) = delete;
+    Counted &operator=(const Counted &) = delete;
+
+private:
+    bool m_on;
+};
+
 struct Options {
     int startReps = 40;
     int windowReps = 60;
@@ -73,6 +111,7 @@ struct Options {
     int settleMs = -1; // after each window is closed; by default 80 ms on a real display, 10 offscreen
     std::string platform;
     std::string grabDir; // where to save pictures of both sides' windows, for a look
+    std::string window = "both"; // lsi, leary or both
     bool start = true;
     bool windows = true;
     bool keys = true;
@@ -100,6 +139,10 @@ Options parse(int argc, char **argv)
             o.settleMs = std::stoi(value());
         else if (a == "--grab")
             o.grabDir = value();
+        else if (a == "--window")
+            o.window = value();
+        else if (a == "--count")
+            g_countedSide = value();
         else if (a == "--only") {
             const std::string v = value();
             o.start = v.find("start") != std::string::npos;
@@ -107,7 +150,8 @@ Options parse(int argc, char **argv)
             o.keys = v.find("keys") != std::string::npos;
         } else if (a == "--help" || a == "-h") {
             std::printf("usage: tala_bench [--start-reps N] [--window-reps N] [--key-reps N] [--settle-ms N]\n"
-                        "                  [--only start,windows,keys] [--grab DIR]\n");
+                        "                  [--only start,windows,keys] [--window lsi|leary|both] [--grab DIR]\n"
+                        "                  [--count show|forward|bare|key-tala|key-bare]\n");
             std::exit(0);
         } else
             fail("unknown argument " + a);
@@ -232,7 +276,7 @@ void activate(QWidget *w, int settleMs)
 {
     w->raise();
     w->activateWindow();
-    for (int i = 0; i < 200 && QApplication::activeWindow() != w; ++i)
+    for (int i = 0; i < 1000 && QApplication::activeWindow() != w; ++i)
         settle(10);
     if (QApplication::activeWindow() != w)
         fail("cannot activate " + w->objectName().toStdString());
@@ -253,18 +297,21 @@ void describe(const char *side, const QWidget *w)
 
 // ---- 2. Opening an entry window ----
 
-[[gnu::noinline]] Times openTalaByShow(const QString &name)
+Times openTalaByShow(const QString &name)
 {
     g_watch->arm(name);
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
-    tala::windows::show(name);
-    if (!g_watch->wait())
-        fail(name.toStdString() + " was not painted");
+    {
+        Counted counted("show");
+        tala::windows::show(name);
+        if (!g_watch->wait())
+            fail(name.toStdString() + " was not painted");
+    }
     return {msSince(t0), cpuMs() - c0};
 }
 
-[[gnu::noinline]] Times openTalaByForward(const tala::Method &m, const QString &name)
+Times openTalaByForward(const tala::Method &m, const QString &name)
 {
     auto *menu = tala::windows::find(tala::shell::kMenu);
     auto *combo = menu ? menu->findChild<QComboBox *>(QStringLiteral("Combo1")) : nullptr;
@@ -275,9 +322,12 @@ void describe(const char *side, const QWidget *w)
     g_watch->arm(name);
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
-    forward->click();
-    if (!g_watch->wait())
-        fail(name.toStdString() + " was not painted after \"Вперед >\"");
+    {
+        Counted counted("forward");
+        forward->click();
+        if (!g_watch->wait())
+            fail(name.toStdString() + " was not painted after \"Вперед >\"");
+    }
     return {msSince(t0), cpuMs() - c0};
 }
 
@@ -288,18 +338,21 @@ void closeTala(const QString &name, int settleMs)
 }
 
 // The bare window's opening, timed like Tala's: construction, show and first paint.
-[[gnu::noinline]] Times openBare(const tala::EntryWindowSpec &spec, bench::BareWindow **opened)
+Times openBare(const tala::EntryWindowSpec &spec, bench::BareWindow **opened)
 {
     const QString name = QStringLiteral("bare ") + spec.name;
     g_watch->arm(name);
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
-    auto *w = new bench::BareWindow(spec);
-    w->setObjectName(name);
-    w->show();
-    if (!g_watch->wait())
-        fail("the bare window was not painted");
-    *opened = w;
+    {
+        Counted counted("bare");
+        auto *w = new bench::BareWindow(spec);
+        w->setObjectName(name);
+        w->show();
+        if (!g_watch->wait())
+            fail("the bare window was not painted");
+        *opened = w;
+    }
     return {msSince(t0), cpuMs() - c0};
 }
 
@@ -400,7 +453,7 @@ struct KeyTimes {
     double painted; // and the repaint they cause done
 };
 
-[[gnu::noinline]] KeyTimes typeOne(QWidget *window, QLineEdit *from, QLineEdit *to)
+KeyTimes typeOne(QWidget *window, QLineEdit *from, QLineEdit *to)
 {
     // Back to the first box, the same way on both sides.
     from->clear();
@@ -409,6 +462,7 @@ struct KeyTimes {
 
     QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    Counted counted(qobject_cast<tala::EntryWindow *>(window) ? "key-tala" : "key-bare");
     const Clock::time_point t0 = Clock::now();
     QCoreApplication::sendEvent(window->windowHandle(), &press);
     QCoreApplication::sendEvent(window->windowHandle(), &release);
@@ -483,7 +537,7 @@ int main(int argc, char *argv[])
     const Options o = parse(argc, argv);
     std::vector<bench::Comparison> results;
     if (o.start) {
-        std::printf("start-up: %d rounds of two processes...\n", o.startReps);
+        std::printf("start-up: %d rounds of three processes...\n", o.startReps);
         std::fflush(stdout);
         for (const auto &c : startUp(o))
             results.push_back(c);
@@ -510,9 +564,11 @@ int main(int argc, char *argv[])
         if (o.windows) {
             std::printf("windows: %d rounds of three openings per window...\n", o.windowReps);
             std::fflush(stdout);
-            for (const auto &c : openWindow(o, *lsi))
-                results.push_back(c);
-            if (leary->entryWindow().grids.empty())
+            if (o.window != "leary")
+                for (const auto &c : openWindow(o, *lsi))
+                    results.push_back(c);
+            if (o.window == "lsi") {
+            } else if (leary->entryWindow().grids.empty())
                 std::printf("  Form9 (Т.Лири) is not declared yet: its grids are empty; skipped\n");
             else
                 for (const auto &c : openWindow(o, *leary))
@@ -527,6 +583,10 @@ int main(int argc, char *argv[])
         tala::windows::discardAll();
     }
 
+    if (!g_countedSide.empty()) {
+        std::printf("counted regions: %d\n", g_countedRegions);
+        return 0;
+    }
     bench::printHeader(o.platform);
     for (const auto &c : results)
         bench::print(c);

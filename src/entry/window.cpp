@@ -72,7 +72,7 @@ bool Window::event(QEvent *event)
             || event->type() == QEvent::WindowActivate)
         && !(windowFlags() & Qt::FramelessWindowHint)) {
         const QWindow *handle = windowHandle();
-        if (handle && handle->isExposed()) {
+        if (handle && handle->isVisible()) {
             const QMargins margins = handle->frameMargins();
             if (!margins.isNull())
                 g_frameMargins = margins;

@@ -460,9 +460,10 @@ void EntryWindowTest::closingTheMessageBoxIsNoActivation()
     QCOMPARE(answerer.text, str("Что-то не так!"));
     QCOMPARE(answerer.icon, QMessageBox::NoIcon);
     QCOMPARE(answerer.buttons.size(), 1);
-    // The entry window is active again, but that is no activation of the program's own: the
-    // focus is where the failed check left it.
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m_window));
+    // The window manager makes the entry window active again (the offscreen platform has none,
+    // so the test does it); that is no activation of the program's own: the focus is where the
+    // failed check left it.
+    QVERIFY(activate(m_window));
     if (m_method->failedCheck == FailedCheck::FocusFirstBox)
         QCOMPARE(focusName(), order.first()->objectName());
     else

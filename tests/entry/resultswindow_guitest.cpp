@@ -261,12 +261,13 @@ void ResultsWindowTest::resultsWindowsOpenCentred()
     EntryWindow *entry = nullptr;
     ResultsWindow *results = scoreByTyping(m, entry);
     QVERIFY(results);
-    const QMargins frame = results->windowHandle()->frameMargins();
-    QVERIFY(becomesCentred(results, qMax(qMax(frame.left(), frame.right()), qMax(frame.top(), frame.bottom()))));
-    // Known fault, as for the other windows: the frame is not taken into account on this
-    // platform. Remove this line once the re-centring is fixed.
-    QEXPECT_FAIL("", "re-centring by the real frame does not happen on this platform", Abort);
-    QVERIFY(becomesCentred(results));
+    // The outer frame is centred, not only the client area.
+    QTRY_VERIFY_WITH_TIMEOUT(!results->windowHandle()->frameMargins().isNull(), 2000);
+    QVERIFY2(becomesCentred(results), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                      .arg(results->frameGeometry().left())
+                                                      .arg(results->frameGeometry().top())
+                                                      .arg(results->frameGeometry().width())
+                                                      .arg(results->frameGeometry().height())));
 }
 
 QTEST_MAIN(ResultsWindowTest)

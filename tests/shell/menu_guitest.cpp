@@ -39,6 +39,7 @@ private Q_SLOTS:
     void startsWithAnEmptyChoiceOfTheTenMethods();
     void backdropCoversTheScreenBehindTheMenu();
     void forwardWithoutAMethodAsksForOne();
+    void theMessageBoxAsksForAMethodAndLeavesTheFocus();
     void textThatNamesNoMethodIsIgnored_data();
     void textThatNamesNoMethodIsIgnored();
     void eachMethodOpensItsWindowAndCancelReturns_data();
@@ -105,6 +106,28 @@ void MenuTest::forwardWithoutAMethodAsksForOne()
     // Space presses it as well, and asks again.
     QVERIFY(pressKey(Qt::Key_Space));
     QCOMPARE(m_fake.messages.size(), 2);
+}
+
+void MenuTest::theMessageBoxAsksForAMethodAndLeavesTheFocus()
+{
+    tala::Window *menu = startProgram();
+    QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+    MessageBoxAnswerer answerer;
+    {
+        RealMessagePlatform real;
+        answerer.arm();
+        QVERIFY(pressKey(Qt::Key_Return)); // returns once the message box is answered
+    }
+    tala::setPlatform(&m_fake);
+    QVERIFY(answerer.answered);
+    QCOMPARE(answerer.title, QStringLiteral("Tala"));
+    QCOMPARE(answerer.text, str("Выбирите методику!"));
+    QCOMPARE(answerer.icon, QMessageBox::NoIcon);
+    QCOMPARE(answerer.buttons.size(), 1);
+    QVERIFY(activate(menu)); // the window manager's part
+    QCOMPARE(focusName(), QStringLiteral("Command1"));
+    QVERIFY(menu->isVisible());
+    QCOMPARE(windows::loadedCount(), 2);
 }
 
 void MenuTest::textThatNamesNoMethodIsIgnored_data()
@@ -278,12 +301,8 @@ void MenuTest::windowsOpenCentred()
         openMethod(menuEntry, window);
     tala::Window *w = windows::find(window);
     QVERIFY(w && w->isVisible());
-    const QMargins frame = w->windowHandle()->frameMargins();
-    QVERIFY(becomesCentred(w, qMax(qMax(frame.left(), frame.right()), qMax(frame.top(), frame.bottom()))));
-    // Known fault: a window is centred by a guessed frame and re-centred only on a Move or
-    // Expose after exposure, which the offscreen platform never sends, so the frame stays half
-    // its margins off centre. Remove this line once the re-centring is fixed.
-    QEXPECT_FAIL("", "re-centring by the real frame does not happen on this platform", Abort);
+    // The outer frame is centred, not only the client area.
+    QTRY_VERIFY_WITH_TIMEOUT(!w->windowHandle()->frameMargins().isNull(), 2000);
     QVERIFY2(becomesCentred(w), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on screen %5x%6")
                                                 .arg(w->frameGeometry().left()).arg(w->frameGeometry().top())
                                                 .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())

@@ -143,28 +143,31 @@ inline void flushDeletions()
 }
 
 // Whether the window's outer frame stands in the middle of the screen, to the pixel the
-// integer centring formula can lose (or to `slack` pixels more).
-inline bool isCentred(const QWidget *w, int slack = 0)
+// integer centring formula can lose.
+inline bool isCentred(const QWidget *w)
 {
     const QRect screen = tala::platform().screen();
     const QRect frame = w->frameGeometry();
     const int dx = (frame.left() - screen.left()) - (screen.right() - frame.right());
     const int dy = (frame.top() - screen.top()) - (screen.bottom() - frame.bottom());
-    return qAbs(dx) <= 1 + 2 * slack && qAbs(dy) <= 1 + 2 * slack;
+    return qAbs(dx) <= 1 && qAbs(dy) <= 1;
 }
 
 // Whether the window stands centred once the events of its showing have been handled.
-inline bool becomesCentred(const QWidget *w, int slack = 0)
+inline bool becomesCentred(const QWidget *w)
 {
-    return QTest::qWaitFor([w, slack] { return isCentred(w, slack); }, 200);
+    return QTest::qWaitFor([w] { return isCentred(w); }, 200);
 }
 
-// Keeps the test output to what matters: the offscreen platform warns on every raise().
+// Keeps the test output to what matters: the offscreen platform warns on every raise() and
+// every dialog.
 inline void quietPlatformWarnings()
 {
     static QtMessageHandler previous = nullptr;
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-        if (type == QtWarningMsg && text == QLatin1String("This plugin does not support raise()"))
+        if (type == QtWarningMsg
+            && (text == QLatin1String("This plugin does not support raise()")
+                || text == QLatin1String("This plugin does not support propagateSizeHints()")))
             return;
         if (previous)
             previous(type, context, text);
