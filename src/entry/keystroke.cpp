@@ -25,6 +25,10 @@ KeyOutcome setText(const QString &text, FocusMove focus, int cursor = -1)
     return o;
 }
 
+// Normal editing, as a plain text box does it, where the scheme lets a key through.
+KeyOutcome insertAtCaret(const BoxState &box, QChar c, int maxLength);
+KeyOutcome deleteBeforeCaret(const BoxState &box);
+
 KeyOutcome tileKey(const KeyScheme &scheme, const BoxState &box, QChar c)
 {
     const QChar slash = QLatin1Char('/');
@@ -32,8 +36,6 @@ KeyOutcome tileKey(const KeyScheme &scheme, const BoxState &box, QChar c)
         return setText(box.text.left(1) + slash + c, FocusMove::Next);
     return insertAtCaret(box, c, scheme.maxLength);
 }
-
-} // namespace
 
 KeyOutcome insertAtCaret(const BoxState &box, QChar c, int maxLength)
 {
@@ -64,6 +66,8 @@ KeyOutcome deleteBeforeCaret(const BoxState &box)
     text.remove(at - 1, 1);
     return setText(text, FocusMove::Stay, at - 1);
 }
+
+} // namespace
 
 KeyOutcome decideAnswerKey(const KeyScheme &scheme, const BoxState &box, const EntryPosition &position,
                            char32_t code)

@@ -66,8 +66,4 @@ KeyOutcome decideAnswerKey(const KeyScheme &scheme, const BoxState &box, const E
 // Backspace edit normally, Enter confirms, everything else beeps.
 KeyOutcome decideMinutesKey(const BoxState &box, char32_t code);
 
-// Normal editing, as a plain text box does it (used where the scheme lets a key through).
-KeyOutcome insertAtCaret(const BoxState &box, QChar c, int maxLength);
-KeyOutcome deleteBeforeCaret(const BoxState &box);
-
 } // namespace tala

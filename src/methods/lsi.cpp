@@ -1,5 +1,6 @@
 // LSI: 97 yes/no statements, each scoring for one of eight defence scales A to H.
 #include "entry/answervalue.h"
+#include "entry/numbertext.h"
 #include "methods/method.h"
 
 #include <array>
@@ -86,7 +87,7 @@ LabelTexts Pod4(const AnswerSheet &answers, QChar)
             score[size_t(s)] += leadingNumber(answers.text(1, item - 1));
     LabelTexts out;
     for (int s = 0; s < 8; ++s)
-        out.push_back({QStringLiteral("Label%1").arg(10 + s), QString::number(score[size_t(s)])});
+        out.push_back({QStringLiteral("Label%1").arg(10 + s), generalNumberText(qint64(score[size_t(s)]))});
     return out;
 }
 
