@@ -16,10 +16,10 @@ namespace {
 const QString kSomethingWrong = QStringLiteral("Что-то не так!");
 } // namespace
 
-EntryWindow::EntryWindow(const Method &method, EntryWindowSpec spec)
+EntryWindow::EntryWindow(const Method &method, const EntryWindowSpec &spec)
     : Window(spec.name, spec.caption, spec.client)
     , m_method(method)
-    , m_spec(std::move(spec))
+    , m_spec(spec)
 {
     QHash<QString, QWidget *> focusable;
     for (const LabelSpec &l : m_spec.labels) {
@@ -231,11 +231,10 @@ void EntryWindow::resultPressed()
 
 void EntryWindow::scoringStep()
 {
-    if (!m_method.score || !m_method.resultsWindow)
+    if (!m_method.score || m_method.resultsWindowName.isEmpty())
         return; // this method's scoring is not part of the program yet
     const LabelTexts values = m_method.score(answers(), platform().decimalSeparator());
-    const QString resultsName = m_method.resultsWindow().name;
-    auto *results = qobject_cast<ResultsWindow *>(windows::show(resultsName));
+    auto *results = qobject_cast<ResultsWindow *>(windows::show(m_method.resultsWindowName));
     if (!results)
         return;
     for (const LabelText &v : values)

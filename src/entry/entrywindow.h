@@ -21,7 +21,8 @@ class AnswerSheet;
 class EntryWindow : public Window, private AnswerBoxHandler {
     Q_OBJECT
 public:
-    EntryWindow(const Method &method, EntryWindowSpec spec);
+    // The declaration must outlive the window (declarations are kept for the whole run).
+    EntryWindow(const Method &method, const EntryWindowSpec &spec);
 
     const EntryWindowSpec &spec() const { return m_spec; }
     AnswerBox *box(BoxRef ref) const;
@@ -53,7 +54,7 @@ private:
     void emptyAllBoxes();
 
     const Method &m_method;
-    EntryWindowSpec m_spec;
+    const EntryWindowSpec &m_spec;
     std::map<int, std::vector<AnswerBox *>> m_grids;
     std::vector<AnswerBox *> m_order;
     AnswerBox *m_minutes = nullptr;

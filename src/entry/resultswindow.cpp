@@ -9,9 +9,9 @@
 
 namespace tala {
 
-ResultsWindow::ResultsWindow(ResultsWindowSpec spec, QString entryWindowName)
+ResultsWindow::ResultsWindow(const ResultsWindowSpec &spec, QString entryWindowName)
     : Window(spec.name, spec.caption, spec.client)
-    , m_spec(std::move(spec))
+    , m_spec(spec)
     , m_entryWindowName(std::move(entryWindowName))
 {
     for (const LabelSpec &l : m_spec.labels)

@@ -15,7 +15,8 @@ namespace tala {
 class ResultsWindow : public Window {
     Q_OBJECT
 public:
-    ResultsWindow(ResultsWindowSpec spec, QString entryWindowName);
+    // The declaration must outlive the window (declarations are kept for the whole run).
+    ResultsWindow(const ResultsWindowSpec &spec, QString entryWindowName);
 
     void writeValue(const QString &label, const QString &text);
     QPushButton *okButton() const { return m_ok; }
@@ -26,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    ResultsWindowSpec m_spec;
+    const ResultsWindowSpec &m_spec;
     QString m_entryWindowName;
     QHash<QString, QLabel *> m_labels;
     QPushButton *m_ok = nullptr;

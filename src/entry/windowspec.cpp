@@ -4,12 +4,13 @@ namespace tala {
 
 QString boxName(BoxRef box)
 {
-    return elementName(QStringLiteral("Text%1").arg(box.grid), box.index);
+    return QLatin1String("Text") + QString::number(box.grid) + QLatin1Char('(') + QString::number(box.index)
+        + QLatin1Char(')');
 }
 
 QString elementName(const QString &array, int index)
 {
-    return QStringLiteral("%1(%2)").arg(array).arg(index);
+    return array + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
 std::vector<TwipsRect> row(int count, int left, int top, int step, int width, int height)
@@ -43,7 +44,7 @@ void oneGridEntryOrder(EntryWindowSpec &spec, int n)
     spec.itemNames.clear();
     for (int i = 0; i < n; ++i) {
         spec.entryOrder.push_back({1, i});
-        spec.itemNames.push_back(QStringLiteral("Вопрос %1").arg(i + 1));
+        spec.itemNames.push_back(QStringLiteral("Вопрос ") + QString::number(i + 1));
     }
 }
 

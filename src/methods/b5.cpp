@@ -66,7 +66,7 @@ EntryWindowSpec entryWindow()
 
 Method b5Method()
 {
-    return {QStringLiteral("B-5"), entryWindow};
+    return {.menuEntry = QStringLiteral("B-5"), .entryWindowName = QStringLiteral("Form10"), .entryWindow = entryWindow};
 }
 
 } // namespace tala

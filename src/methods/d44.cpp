@@ -52,7 +52,7 @@ EntryWindowSpec entryWindow()
 
 Method d44Method()
 {
-    return {QStringLiteral("D-44"), entryWindow};
+    return {.menuEntry = QStringLiteral("D-44"), .entryWindowName = QStringLiteral("Form21"), .entryWindow = entryWindow};
 }
 
 } // namespace tala

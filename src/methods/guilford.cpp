@@ -66,7 +66,7 @@ EntryWindowSpec entryWindow()
 
 Method guilfordMethod()
 {
-    return {QStringLiteral("Гилфорда"), entryWindow};
+    return {.menuEntry = QStringLiteral("Гилфорда"), .entryWindowName = QStringLiteral("Form15"), .entryWindow = entryWindow};
 }
 
 } // namespace tala

@@ -88,7 +88,7 @@ EntryWindowSpec entryWindow()
 
 Method learyMethod()
 {
-    return {QStringLiteral("Т.Лири"), entryWindow};
+    return {.menuEntry = QStringLiteral("Т.Лири"), .entryWindowName = QStringLiteral("Form9"), .entryWindow = entryWindow};
 }
 
 } // namespace tala

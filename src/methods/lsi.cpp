@@ -93,7 +93,12 @@ LabelTexts Pod4(const AnswerSheet &answers, QChar)
 
 Method lsiMethod()
 {
-    return {QStringLiteral("LSI"), entryWindow, resultsWindow, Pod4};
+    return {.menuEntry = QStringLiteral("LSI"),
+            .entryWindowName = QStringLiteral("Form4"),
+            .entryWindow = entryWindow,
+            .resultsWindowName = QStringLiteral("Form5"),
+            .resultsWindow = resultsWindow,
+            .score = Pod4};
 }
 
 } // namespace tala

@@ -40,14 +40,20 @@ using ScoringStep = LabelTexts (*)(const AnswerSheet &answers, QChar decimalSepa
 
 struct Method {
     QString menuEntry;                       // the entry of the method list
+    QString entryWindowName;                 // the name its entry window declares
     EntryWindowSpec (*entryWindow)() = nullptr;
-    ResultsWindowSpec (*resultsWindow)() = nullptr; // nullptr while the method is not scored yet
+    QString resultsWindowName = {};          // empty while the method is not scored yet
+    ResultsWindowSpec (*resultsWindow)() = nullptr;
     ScoringStep score = nullptr;
 };
 
 // The ten methods in the order of the method list.
 const std::vector<Method> &methods();
 const Method *methodByMenuEntry(const QString &entry);
+
+// The declarations of a method's windows, built once and kept for the rest of the run.
+const EntryWindowSpec &entryDeclaration(const Method &method);
+const ResultsWindowSpec &resultsDeclaration(const Method &method);
 
 // One per method, each in its own file.
 Method learyMethod();

@@ -1,5 +1,7 @@
 #include "methods/method.h"
 
+#include <memory>
+
 namespace tala {
 
 AnswerSheet::AnswerSheet(std::map<int, std::vector<QString>> grids, std::map<QString, QString> fields)
@@ -37,6 +39,33 @@ const Method *methodByMenuEntry(const QString &entry)
         if (m.menuEntry == entry)
             return &m;
     return nullptr;
+}
+
+} // namespace tala
+
+namespace tala {
+
+namespace {
+template <class Decl>
+const Decl &cached(std::map<const Method *, std::unique_ptr<Decl>> &cache, const Method &method, Decl (*build)())
+{
+    std::unique_ptr<Decl> &slot = cache[&method];
+    if (!slot)
+        slot = std::make_unique<Decl>(build ? build() : Decl());
+    return *slot;
+}
+} // namespace
+
+const EntryWindowSpec &entryDeclaration(const Method &method)
+{
+    static std::map<const Method *, std::unique_ptr<EntryWindowSpec>> cache;
+    return cached(cache, method, method.entryWindow);
+}
+
+const ResultsWindowSpec &resultsDeclaration(const Method &method)
+{
+    static std::map<const Method *, std::unique_ptr<ResultsWindowSpec>> cache;
+    return cached(cache, method, method.resultsWindow);
 }
 
 } // namespace tala

@@ -50,7 +50,7 @@ EntryWindowSpec entryWindow()
 
 Method mlvMethod()
 {
-    return {QStringLiteral("МЛВ"), entryWindow};
+    return {.menuEntry = QStringLiteral("МЛВ"), .entryWindowName = QStringLiteral("Form23"), .entryWindow = entryWindow};
 }
 
 } // namespace tala

@@ -55,7 +55,7 @@ EntryWindowSpec entryWindow()
 
 Method psptMethod()
 {
-    return {QStringLiteral("PSPT"), entryWindow};
+    return {.menuEntry = QStringLiteral("PSPT"), .entryWindowName = QStringLiteral("Form17"), .entryWindow = entryWindow};
 }
 
 } // namespace tala

@@ -47,7 +47,7 @@ EntryWindowSpec entryWindow()
 
 Method schmieschekMethod()
 {
-    return {QStringLiteral("Шмишека"), entryWindow};
+    return {.menuEntry = QStringLiteral("Шмишека"), .entryWindowName = QStringLiteral("Form19"), .entryWindow = entryWindow};
 }
 
 } // namespace tala

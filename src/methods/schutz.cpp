@@ -45,7 +45,7 @@ EntryWindowSpec entryWindow()
 
 Method schutzMethod()
 {
-    return {QStringLiteral("В.Шутца"), entryWindow};
+    return {.menuEntry = QStringLiteral("В.Шутца"), .entryWindowName = QStringLiteral("Form6"), .entryWindow = entryWindow};
 }
 
 } // namespace tala

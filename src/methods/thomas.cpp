@@ -43,7 +43,7 @@ EntryWindowSpec entryWindow()
 
 Method thomasMethod()
 {
-    return {QStringLiteral("Томаса"), entryWindow};
+    return {.menuEntry = QStringLiteral("Томаса"), .entryWindowName = QStringLiteral("Form8"), .entryWindow = entryWindow};
 }
 
 } // namespace tala

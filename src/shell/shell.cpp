@@ -33,14 +33,10 @@ Window *create(const QString &name)
     if (name == kAbout)
         return new AboutWindow;
     for (const Method &m : methods()) {
-        EntryWindowSpec entry = m.entryWindow();
-        if (entry.name == name)
-            return new EntryWindow(m, std::move(entry));
-        if (m.resultsWindow) {
-            ResultsWindowSpec results = m.resultsWindow();
-            if (results.name == name)
-                return new ResultsWindow(std::move(results), entry.name);
-        }
+        if (m.entryWindowName == name)
+            return new EntryWindow(m, entryDeclaration(m));
+        if (!m.resultsWindowName.isEmpty() && m.resultsWindowName == name)
+            return new ResultsWindow(resultsDeclaration(m), m.entryWindowName);
     }
     return nullptr;
 }
