@@ -1,50 +1,16 @@
 // The Guilford entry window declaration: the four grids chained into one entry order, the spare
-// boxes, the column labels, tab order and the keystroke decision along the chain.
-#include "entry/keystroke.h"
-#include "entry/windowspec.h"
-#include "methods/method.h"
+// boxes, the column labels, tab order and the keystroke decision along the chain. What it shares
+// with the other windows is checked in entrydeclarations_test.
+#include "declarationcheck.h"
 
-#include <QSet>
 #include <QTest>
 
-#include <algorithm>
 #include <set>
 
 using namespace tala;
+using namespace tala::check;
 
-namespace {
-
-const EntryWindowSpec &spec()
-{
-    static const EntryWindowSpec w = guilfordMethod().entryWindow();
-    return w;
-}
-
-const LabelSpec *findLabel(const QString &name)
-{
-    for (const LabelSpec &l : spec().labels)
-        if (l.name == name)
-            return &l;
-    return nullptr;
-}
-
-const TwipsRect *findBox(BoxRef ref)
-{
-    for (const GridSpec &g : spec().grids)
-        if (g.number == ref.grid && ref.index >= 0 && size_t(ref.index) < g.boxes.size())
-            return &g.boxes[size_t(ref.index)];
-    return nullptr;
-}
-
-// Position of Text<subtest>(item − 1) in the entry order; -1 when it is not an item box.
-int orderIndex(int subtest, int item)
-{
-    const std::vector<BoxRef> &order = spec().entryOrder;
-    const auto it = std::find(order.begin(), order.end(), BoxRef{subtest, item - 1});
-    return it == order.end() ? -1 : int(it - order.begin());
-}
-
-} // namespace
+static const EntryWindowSpec &spec() { return declared<guilfordMethod>(); }
 
 class GuilfordTest : public QObject {
     Q_OBJECT
@@ -58,7 +24,6 @@ private Q_SLOTS:
     void tabOrder();
     void keystrokes_data();
     void keystrokes();
-    void windowSwitches();
 };
 
 void GuilfordTest::chain_data()
@@ -114,7 +79,7 @@ void GuilfordTest::itemAndSpareBoxesCoverTheGrids()
         QVERIFY2(seen.insert(boxName(b)).second, qPrintable(boxName(b)));
     std::set<QString> spares;
     for (const BoxRef &b : w.spareBoxes) {
-        QVERIFY2(findBox(b), qPrintable(boxName(b)));
+        QVERIFY2(findBox(w, b), qPrintable(boxName(b)));
         QVERIFY2(spares.insert(boxName(b)).second, qPrintable(boxName(b)));
         QVERIFY2(!seen.count(boxName(b)), qPrintable(boxName(b)));
     }
@@ -152,13 +117,13 @@ void GuilfordTest::labels()
     QFETCH(int, top);
     QFETCH(bool, bold);
 
-    const LabelSpec *label = findLabel(name);
+    const LabelSpec *label = findLabel(spec(), name);
     QVERIFY(label);
     QCOMPARE(label->text, text);
     QCOMPARE(label->rect.left, left);
     QCOMPARE(label->rect.top, top);
     QCOMPARE(label->font.bold, bold);
-    QVERIFY(!findLabel(QStringLiteral("Label7(15)")));
+    QVERIFY(!findLabel(spec(), QStringLiteral("Label7(15)")));
 }
 
 void GuilfordTest::tabOrder()
@@ -176,95 +141,38 @@ void GuilfordTest::keystrokes_data()
 {
     QTest::addColumn<int>("subtest");
     QTest::addColumn<int>("item");
-    QTest::addColumn<QString>("boxText");
-    QTest::addColumn<uint>("code");
-    QTest::addColumn<bool>("beep");
-    QTest::addColumn<bool>("textSet");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("focusOn");
-    QTest::addColumn<QString>("cleared");
-
+    addKeyColumns();
     QTest::newRow("subtest 1 item 14 moves on to subtest 2")
-        << 1 << 14 << "" << uint('2') << false << true << "2" << "Text2(0)" << "";
+        << 1 << 14 << "" << -1 << uint('2') << false << true << "2" << "Text2(0)" << "";
     QTest::newRow("subtest 2 item 15 moves on to subtest 3")
-        << 2 << 15 << "" << uint('4') << false << true << "4" << "Text3(0)" << "";
+        << 2 << 15 << "" << -1 << uint('4') << false << true << "4" << "Text3(0)" << "";
     QTest::newRow("subtest 3 item 12 moves on to subtest 4")
-        << 3 << 12 << "1" << uint('3') << false << true << "3" << "Text4(0)" << "";
+        << 3 << 12 << "1" << -1 << uint('3') << false << true << "3" << "Text4(0)" << "";
     QTest::newRow("subtest 4 item 14 moves to Результат")
-        << 4 << 14 << "" << uint('1') << false << true << "1" << "Command2" << "";
+        << 4 << 14 << "" << -1 << uint('1') << false << true << "1" << "Command2" << "";
     QTest::newRow("Backspace at subtest 3 item 1 keeps subtest 2 item 15")
-        << 3 << 1 << "2" << uint(Code::Backspace) << false << true << "" << "Text2(14)" << "";
+        << 3 << 1 << "2" << -1 << uint(Code::Backspace) << false << true << "" << "Text2(14)" << "";
     QTest::newRow("Backspace at subtest 2 item 1 keeps subtest 1 item 14")
-        << 2 << 1 << "" << uint(Code::Backspace) << false << true << "" << "Text1(13)" << "";
+        << 2 << 1 << "" << -1 << uint(Code::Backspace) << false << true << "" << "Text1(13)" << "";
     QTest::newRow("Backspace at subtest 4 item 1 keeps subtest 3 item 12")
-        << 4 << 1 << "4" << uint(Code::Backspace) << false << true << "" << "Text3(11)" << "";
+        << 4 << 1 << "4" << -1 << uint(Code::Backspace) << false << true << "" << "Text3(11)" << "";
     QTest::newRow("Backspace inside a subtest empties the previous item")
-        << 2 << 5 << "1" << uint(Code::Backspace) << false << true << "" << "Text2(3)" << "Text2(3)";
+        << 2 << 5 << "1" << -1 << uint(Code::Backspace) << false << true << "" << "Text2(3)" << "Text2(3)";
     QTest::newRow("Backspace at subtest 1 item 1 empties only that box")
-        << 1 << 1 << "3" << uint(Code::Backspace) << false << true << "" << "Text1(0)" << "";
+        << 1 << 1 << "3" << -1 << uint(Code::Backspace) << false << true << "" << "Text1(0)" << "";
     QTest::newRow("Ctrl+U empties only the box")
-        << 3 << 7 << "3" << uint(Code::CtrlU) << false << true << "" << "Text3(6)" << "";
-    QTest::newRow("5 beeps") << 1 << 3 << "2" << uint('5') << true << false << "" << "Text1(2)" << "";
-    QTest::newRow("0 beeps") << 4 << 14 << "" << uint('0') << true << false << "" << "Text4(13)" << "";
+        << 3 << 7 << "3" << -1 << uint(Code::CtrlU) << false << true << "" << "Text3(6)" << "";
+    QTest::newRow("5 beeps") << 1 << 3 << "2" << -1 << uint('5') << true << false << "" << "Text1(2)" << "";
+    QTest::newRow("0 beeps") << 4 << 14 << "" << -1 << uint('0') << true << false << "" << "Text4(13)" << "";
 }
 
 void GuilfordTest::keystrokes()
 {
     QFETCH(int, subtest);
     QFETCH(int, item);
-    QFETCH(QString, boxText);
-    QFETCH(uint, code);
-    QFETCH(bool, beep);
-    QFETCH(bool, textSet);
-    QFETCH(QString, text);
-    QFETCH(QString, focusOn);
-    QFETCH(QString, cleared);
-
-    const EntryWindowSpec &w = spec();
-    const int at = orderIndex(subtest, item);
+    const int at = entryIndex(spec(), {subtest, item - 1});
     QVERIFY(at >= 0);
-    const size_t k = size_t(at);
-    EntryPosition position;
-    position.hasPrevious = k > 0;
-    position.previousInOtherGrid = k > 0 && w.entryOrder[k - 1].grid != w.entryOrder[k].grid;
-    const KeyOutcome o = decideAnswerKey(w.keys, {boxText, int(boxText.size())}, position, char32_t(code));
-
-    QCOMPARE(o.beep, beep);
-    QCOMPARE(o.text.has_value(), textSet);
-    if (textSet)
-        QCOMPARE(*o.text, text);
-    QString target;
-    switch (o.focus) {
-    case FocusMove::Stay:
-        target = boxName(w.entryOrder[k]);
-        break;
-    case FocusMove::Next:
-        target = k + 1 < w.entryOrder.size() ? boxName(w.entryOrder[k + 1]) : w.resultButton.name;
-        break;
-    case FocusMove::Previous:
-        target = boxName(w.entryOrder[k - 1]);
-        break;
-    }
-    QCOMPARE(target, focusOn);
-    QCOMPARE(o.clearPrevious ? boxName(w.entryOrder[k - 1]) : QString(), cleared);
-}
-
-void GuilfordTest::windowSwitches()
-{
-    const EntryWindowSpec &w = spec();
-    QCOMPARE(w.name, QStringLiteral("Form15"));
-    QCOMPARE(w.caption, QStringLiteral("Гилфорд"));
-    QCOMPARE(w.client, QSize(6780, 3315));
-    QCOMPARE(w.clearButton.name, QStringLiteral("Command3"));
-    QCOMPARE(w.resultButton.name, QStringLiteral("Command2"));
-    QCOMPARE(w.cancelButton.name, QStringLiteral("Command1"));
-
-    QCOMPARE(w.keys.accepted, QStringLiteral("1234"));
-    QVERIFY(w.keys.stepBackAcrossGridsKeepsPrevious);
-    // The completeness check covers all sixty boxes, the spares included, which hold "None".
-    QCOMPARE(w.check, Check::Completeness);
-    QVERIFY(w.failedCheckFocusesFirstBox);
-    QVERIFY(!w.clearFocusesFirstBox);
+    checkKeyRow(spec(), at);
 }
 
 QTEST_GUILESS_MAIN(GuilfordTest)

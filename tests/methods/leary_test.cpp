@@ -1,41 +1,14 @@
-// The Leary entry window declaration: item → box mapping, layout, tab order and the keystroke
-// decision along the entry order.
-#include "entry/keystroke.h"
-#include "entry/windowspec.h"
-#include "methods/method.h"
+// The Leary entry window declaration: which box holds which item, the tab order grid by grid,
+// the keystrokes along that mapping and the rating switch. What it shares with the other windows
+// is checked in entrydeclarations_test.
+#include "declarationcheck.h"
 
-#include <QSet>
 #include <QTest>
 
-#include <set>
-
 using namespace tala;
+using namespace tala::check;
 
-namespace {
-
-const EntryWindowSpec &spec()
-{
-    static const EntryWindowSpec w = learyMethod().entryWindow();
-    return w;
-}
-
-const LabelSpec *findLabel(const QString &name)
-{
-    for (const LabelSpec &l : spec().labels)
-        if (l.name == name)
-            return &l;
-    return nullptr;
-}
-
-const TwipsRect *findBox(BoxRef ref)
-{
-    for (const GridSpec &g : spec().grids)
-        if (g.number == ref.grid && ref.index >= 0 && size_t(ref.index) < g.boxes.size())
-            return &g.boxes[size_t(ref.index)];
-    return nullptr;
-}
-
-} // namespace
+static const EntryWindowSpec &spec() { return declared<learyMethod>(); }
 
 class LearyTest : public QObject {
     Q_OBJECT
@@ -43,12 +16,11 @@ class LearyTest : public QObject {
 private Q_SLOTS:
     void itemBoxes_data();
     void itemBoxes();
-    void everyBoxOnceAndUnderItsLabel();
     void tabOrder_data();
-    void tabOrder();
+    void tabOrder() { checkTabPosition(spec()); }
     void keystrokes_data();
-    void keystrokes();
-    void windowSwitches();
+    void keystrokes() { checkItemKeyRow(spec()); }
+    void ratingSwitch();
 };
 
 void LearyTest::itemBoxes_data()
@@ -88,48 +60,21 @@ void LearyTest::itemBoxes()
     QCOMPARE(w.itemNames.size(), size_t(128));
     QCOMPARE(w.itemNames[size_t(item - 1)], QStringLiteral("Вопрос %1").arg(item));
 
-    const LabelSpec *label = findLabel(elementName(QStringLiteral("Label2"), item - 1));
+    const LabelSpec *label = findLabel(w, elementName(QStringLiteral("Label2"), item - 1));
     QVERIFY(label);
     QCOMPARE(label->text, labelText);
     QCOMPARE(label->rect.left, left);
 
-    const TwipsRect *box = findBox({grid, index});
+    const TwipsRect *box = findBox(w, {grid, index});
     QVERIFY(box);
     QCOMPARE(box->left, left);
     QCOMPARE(box->top, boxTop);
 }
 
-void LearyTest::everyBoxOnceAndUnderItsLabel()
-{
-    const EntryWindowSpec &w = spec();
-    QCOMPARE(w.grids.size(), size_t(8));
-    for (size_t g = 0; g < w.grids.size(); ++g) {
-        QCOMPARE(w.grids[g].number, int(g) + 1);
-        QCOMPARE(w.grids[g].boxes.size(), size_t(16));
-    }
-    std::set<QString> seen;
-    for (size_t k = 0; k < w.entryOrder.size(); ++k) {
-        const BoxRef ref = w.entryOrder[k];
-        QVERIFY2(seen.insert(boxName(ref)).second, qPrintable(boxName(ref)));
-        const TwipsRect *box = findBox(ref);
-        QVERIFY2(box, qPrintable(boxName(ref)));
-        const LabelSpec *label = findLabel(elementName(QStringLiteral("Label2"), int(k)));
-        QVERIFY(label);
-        // Directly below the item's number, one label height down.
-        QCOMPARE(box->left, label->rect.left);
-        QCOMPARE(box->top, label->rect.top + 240);
-        QCOMPARE(box->width, 168);
-        QCOMPARE(box->height, 288);
-    }
-    QCOMPARE(seen.size(), size_t(128));
-    QVERIFY(w.spareBoxes.empty());
-}
-
 void LearyTest::tabOrder_data()
 {
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("name");
-
+    // The length of the tab order and that no control stands in it twice: entrydeclarations_test.
+    addTabPositionColumns();
     QTest::newRow("Отмена first") << 0 << "Command3";
     QTest::newRow("Text1 begins with element 1") << 1 << "Text1(1)";
     QTest::newRow("then element 0") << 2 << "Text1(0)";
@@ -143,101 +88,33 @@ void LearyTest::tabOrder_data()
     QTest::newRow("Очистить last") << 131 << "Command2";
 }
 
-void LearyTest::tabOrder()
-{
-    QFETCH(int, position);
-    QFETCH(QString, name);
-
-    const QStringList &order = spec().tabOrder;
-    QCOMPARE(order.size(), 132);
-    QCOMPARE(QSet<QString>(order.begin(), order.end()).size(), 132);
-    QCOMPARE(order.at(position), name);
-}
-
 void LearyTest::keystrokes_data()
 {
-    QTest::addColumn<int>("item");
-    QTest::addColumn<QString>("boxText");
-    QTest::addColumn<uint>("code");
-    QTest::addColumn<bool>("beep");
-    QTest::addColumn<bool>("textSet");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("focusOn");
-    QTest::addColumn<QString>("cleared");
-
+    addItemKeyColumns();
     QTest::newRow("1 in item 4 moves to item 5")
-        << 4 << "" << uint('1') << false << true << "1" << "Text2(0)" << "";
+        << 4 << "" << -1 << uint('1') << false << true << "1" << "Text2(0)" << "";
     QTest::newRow("0 in item 32 moves to item 33")
-        << 32 << "" << uint('0') << false << true << "0" << "Text1(4)" << "";
+        << 32 << "" << -1 << uint('0') << false << true << "0" << "Text1(4)" << "";
     QTest::newRow("0 replaces 1 in item 7")
-        << 7 << "1" << uint('0') << false << true << "0" << "Text2(3)" << "";
+        << 7 << "1" << -1 << uint('0') << false << true << "0" << "Text2(3)" << "";
     QTest::newRow("1 in item 128 moves to Результат")
-        << 128 << "" << uint('1') << false << true << "1" << "Command4" << "";
+        << 128 << "" << -1 << uint('1') << false << true << "1" << "Command4" << "";
     QTest::newRow("Backspace in item 33 empties item 32 too")
-        << 33 << "1" << uint(Code::Backspace) << false << true << "" << "Text8(3)" << "Text8(3)";
+        << 33 << "1" << -1 << uint(Code::Backspace) << false << true << "" << "Text8(3)" << "Text8(3)";
     QTest::newRow("Backspace in item 5 steps back into Text1")
-        << 5 << "0" << uint(Code::Backspace) << false << true << "" << "Text1(3)" << "Text1(3)";
+        << 5 << "0" << -1 << uint(Code::Backspace) << false << true << "" << "Text1(3)" << "Text1(3)";
     QTest::newRow("Backspace in item 1 empties only item 1")
-        << 1 << "1" << uint(Code::Backspace) << false << true << "" << "Text1(0)" << "";
+        << 1 << "1" << -1 << uint(Code::Backspace) << false << true << "" << "Text1(0)" << "";
     QTest::newRow("Ctrl+U empties item 40 only")
-        << 40 << "1" << uint(Code::CtrlU) << false << true << "" << "Text2(7)" << "";
-    QTest::newRow("2 beeps") << 10 << "1" << uint('2') << true << false << "" << "Text3(1)" << "";
-    QTest::newRow("letter beeps") << 10 << "" << uint('a') << true << false << "" << "Text3(1)" << "";
-    QTest::newRow("Enter beeps") << 128 << "0" << uint(Code::Enter) << true << false << "" << "Text8(15)" << "";
+        << 40 << "1" << -1 << uint(Code::CtrlU) << false << true << "" << "Text2(7)" << "";
+    QTest::newRow("2 beeps") << 10 << "1" << -1 << uint('2') << true << false << "" << "Text3(1)" << "";
+    QTest::newRow("letter beeps") << 10 << "" << -1 << uint('a') << true << false << "" << "Text3(1)" << "";
+    QTest::newRow("Enter beeps") << 128 << "0" << -1 << uint(Code::Enter) << true << false << "" << "Text8(15)" << "";
 }
 
-void LearyTest::keystrokes()
-{
-    QFETCH(int, item);
-    QFETCH(QString, boxText);
-    QFETCH(uint, code);
-    QFETCH(bool, beep);
-    QFETCH(bool, textSet);
-    QFETCH(QString, text);
-    QFETCH(QString, focusOn);
-    QFETCH(QString, cleared);
-
-    const EntryWindowSpec &w = spec();
-    const size_t k = size_t(item - 1);
-    EntryPosition position;
-    position.hasPrevious = k > 0;
-    position.previousInOtherGrid = k > 0 && w.entryOrder[k - 1].grid != w.entryOrder[k].grid;
-    const KeyOutcome o = decideAnswerKey(w.keys, {boxText, int(boxText.size())}, position, char32_t(code));
-
-    QCOMPARE(o.beep, beep);
-    QCOMPARE(o.text.has_value(), textSet);
-    if (textSet)
-        QCOMPARE(*o.text, text);
-    QString target;
-    switch (o.focus) {
-    case FocusMove::Stay:
-        target = boxName(w.entryOrder[k]);
-        break;
-    case FocusMove::Next:
-        target = k + 1 < w.entryOrder.size() ? boxName(w.entryOrder[k + 1]) : w.resultButton.name;
-        break;
-    case FocusMove::Previous:
-        target = boxName(w.entryOrder[k - 1]);
-        break;
-    }
-    QCOMPARE(target, focusOn);
-    QCOMPARE(o.clearPrevious ? boxName(w.entryOrder[k - 1]) : QString(), cleared);
-}
-
-void LearyTest::windowSwitches()
+void LearyTest::ratingSwitch()
 {
     const EntryWindowSpec &w = spec();
-    QCOMPARE(w.name, QStringLiteral("Form9"));
-    QCOMPARE(w.caption, QStringLiteral("Т.Лири"));
-    QCOMPARE(w.client, QSize(7920, 4575));
-
-    QCOMPARE(w.clearButton.name, QStringLiteral("Command2"));
-    QCOMPARE(w.clearButton.text, QStringLiteral("Очистить"));
-    QCOMPARE(w.resultButton.name, QStringLiteral("Command4"));
-    QCOMPARE(w.resultButton.text, QStringLiteral("Результат"));
-    QCOMPARE(w.cancelButton.name, QStringLiteral("Command3"));
-    QCOMPARE(w.cancelButton.text, QStringLiteral("Отмена"));
-
     QCOMPARE(w.ratingSwitch.size(), size_t(1));
     const RatingSwitchSpec &r = w.ratingSwitch.front();
     QCOMPARE(r.button.name, QStringLiteral("Command1"));
@@ -245,15 +122,9 @@ void LearyTest::windowSwitches()
     QCOMPARE(r.labelName, QStringLiteral("Label6"));
     QCOMPARE(r.cycle, QStringList({QStringLiteral("Самооценка"), QStringLiteral("БПС"), QStringLiteral("МПС")}));
     // The rating label starts with the first rating, so the first activation shows "БПС".
-    const LabelSpec *rating = findLabel(r.labelName);
+    const LabelSpec *rating = findLabel(w, r.labelName);
     QVERIFY(rating);
     QCOMPARE(rating->text, r.cycle.front());
-
-    QCOMPARE(w.keys.accepted, QStringLiteral("01"));
-    QCOMPARE(w.keys.maxLength, 1);
-    QCOMPARE(w.check, Check::ExactValues);
-    QVERIFY(!w.failedCheckFocusesFirstBox);
-    QVERIFY(!w.clearFocusesFirstBox);
 }
 
 QTEST_GUILESS_MAIN(LearyTest)

@@ -1,147 +1,39 @@
-// The MLV entry window declaration: grid rows, labels, buttons, tab order and the appending keystrokes.
-#include "entry/keystroke.h"
-#include "entry/windowspec.h"
-#include "methods/method.h"
+// The MLV entry window declaration: where its rows break, its fixed controls, and its departures
+// from the keystroke scheme: a digit is added at the caret instead of replacing the box, and Esc
+// empties the box. What it shares with the other windows is checked in entrydeclarations_test.
+#include "declarationcheck.h"
 
 #include <QTest>
 
-#include <optional>
-
 using namespace tala;
+using namespace tala::check;
 
-namespace {
-
-constexpr int kItems = 26;
-
-const EntryWindowSpec &spec()
-{
-    static const EntryWindowSpec w = mlvMethod().entryWindow();
-    return w;
-}
-
-struct Control {
-    QString text;
-    TwipsRect rect;
-    FontSpec font;
-};
-
-// Any named control of the window: a label, a button or an answer box.
-std::optional<Control> control(const QString &name)
-{
-    const EntryWindowSpec &w = spec();
-    for (const LabelSpec &l : w.labels)
-        if (l.name == name)
-            return Control{l.text, l.rect, l.font};
-    for (const ButtonSpec *b : {&w.clearButton, &w.resultButton, &w.cancelButton})
-        if (b->name == name)
-            return Control{b->text, b->rect, b->font};
-    for (const GridSpec &g : w.grids)
-        for (size_t i = 0; i < g.boxes.size(); ++i)
-            if (boxName({g.number, int(i)}) == name)
-                return Control{QString(), g.boxes[i], {}};
-    return std::nullopt;
-}
-
-bool overlap(const TwipsRect &a, const TwipsRect &b)
-{
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
-        && b.top < a.top + a.height;
-}
-
-QString where(const TwipsRect &r)
-{
-    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.left).arg(r.top).arg(r.width).arg(r.height);
-}
-
-} // namespace
+static const EntryWindowSpec &spec() { return declared<mlvMethod>(); }
 
 class MlvTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void rowBreaks_data();
-    void rowBreaks();
-    void everyBoxUnderItsLabel();
+    void rowBreaks() { checkRowBreak(spec(), QStringLiteral("Label3")); }
     void fixedControls_data();
-    void fixedControls();
-    void nothingOverlapsAndAllInside();
-    void tabOrder();
-    void acceptedCharacters_data();
-    void acceptedCharacters();
-    void keystrokes_data();
-    void keystrokes();
-    void windowSwitches();
+    void fixedControls() { checkFixedControl(spec()); }
+    void appendingKeys_data();
+    void appendingKeys() { checkItemKeyRow(spec()); }
 };
 
 void MlvTest::rowBreaks_data()
 {
-    QTest::addColumn<int>("item");
-    QTest::addColumn<QString>("labelText");
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("boxTop");
-    QTest::addColumn<int>("labelTop");
-
+    addRowBreakColumns();
     QTest::newRow("item 1") << 1 << "1" << 360 << 1080 << 840;
     QTest::newRow("item 13 ends row 1") << 13 << "13" << 4680 << 1080 << 840;
     QTest::newRow("item 14 starts row 2") << 14 << "14" << 360 << 1800 << 1560;
     QTest::newRow("item 26 ends row 2") << 26 << "26" << 4680 << 1800 << 1560;
 }
 
-void MlvTest::rowBreaks()
-{
-    QFETCH(int, item);
-    QFETCH(QString, labelText);
-    QFETCH(int, left);
-    QFETCH(int, boxTop);
-    QFETCH(int, labelTop);
-
-    const std::optional<Control> box = control(boxName({1, item - 1}));
-    QVERIFY(box);
-    QCOMPARE(box->rect.left, left);
-    QCOMPARE(box->rect.top, boxTop);
-    const std::optional<Control> label = control(elementName(QStringLiteral("Label3"), item - 1));
-    QVERIFY(label);
-    QCOMPARE(label->text, labelText);
-    QCOMPARE(label->rect.left, left);
-    QCOMPARE(label->rect.top, labelTop);
-}
-
-void MlvTest::everyBoxUnderItsLabel()
-{
-    const EntryWindowSpec &w = spec();
-    QCOMPARE(w.grids.size(), size_t(1));
-    QCOMPARE(w.grids.front().number, 1);
-    QCOMPARE(w.grids.front().boxes.size(), size_t(kItems));
-    QCOMPARE(w.labels.size(), size_t(2 + kItems));
-    QCOMPARE(w.entryOrder.size(), size_t(kItems));
-    QCOMPARE(w.itemNames.size(), size_t(kItems));
-    for (int i = 0; i < kItems; ++i) {
-        QCOMPARE(w.entryOrder[size_t(i)], (BoxRef{1, i}));
-        QCOMPARE(w.itemNames[size_t(i)], QStringLiteral("Вопрос %1").arg(i + 1));
-        const TwipsRect box = w.grids.front().boxes[size_t(i)];
-        const std::optional<Control> label = control(elementName(QStringLiteral("Label3"), i));
-        QVERIFY(label);
-        QCOMPARE(label->text, QString::number(i + 1));
-        QCOMPARE(box.width, 150);
-        QCOMPARE(box.height, 285);
-        QCOMPARE(label->rect.width, 255);
-        QCOMPARE(label->rect.height, 255);
-        QCOMPARE(label->rect.left, box.left);
-        QCOMPARE(label->rect.top, box.top - 240);
-    }
-}
-
 void MlvTest::fixedControls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("points");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<int>("left"); // -1: no prescribed place
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width"); // -1: no prescribed size
-    QTest::addColumn<int>("height");
-
+    addFixedControlColumns();
     QTest::newRow("title")
         << "Label1" << "Методика МЛВ" << 13.5 << true << 240 << 120 << 2535 << 375;
     QTest::newRow("instruction")
@@ -154,179 +46,15 @@ void MlvTest::fixedControls_data()
         << "Command1" << "Отмена" << 0.0 << false << 5760 << 1920 << 1335 << 375;
 }
 
-void MlvTest::fixedControls()
+void MlvTest::appendingKeys_data()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(double, points);
-    QFETCH(bool, bold);
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-    QFETCH(int, height);
-
-    const std::optional<Control> c = control(name);
-    QVERIFY(c);
-    QCOMPARE(c->text, text);
-    QCOMPARE(c->font.points, points);
-    QCOMPARE(c->font.bold, bold);
-    if (left >= 0) {
-        QCOMPARE(c->rect.left, left);
-        QCOMPARE(c->rect.top, top);
-    }
-    if (width >= 0) {
-        QCOMPARE(c->rect.width, width);
-        QCOMPARE(c->rect.height, height);
-    }
-}
-
-void MlvTest::nothingOverlapsAndAllInside()
-{
-    const EntryWindowSpec &w = spec();
-    QCOMPARE(w.client, QSize(7830, 2520));
-    std::vector<std::pair<QString, TwipsRect>> fixed, boxes, itemLabels;
-    for (const LabelSpec &l : w.labels)
-        (l.name.startsWith(QLatin1String("Label3(")) ? itemLabels : fixed).push_back({l.name, l.rect});
-    for (const ButtonSpec *b : {&w.clearButton, &w.resultButton, &w.cancelButton})
-        fixed.push_back({b->name, b->rect});
-    for (size_t i = 0; i < w.grids.front().boxes.size(); ++i)
-        boxes.push_back({boxName({1, int(i)}), w.grids.front().boxes[i]});
-
-    for (const auto *set : {&fixed, &boxes, &itemLabels}) {
-        for (const auto &[name, r] : *set) {
-            QVERIFY2(r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0
-                         && r.left + r.width <= w.client.width() && r.top + r.height <= w.client.height(),
-                     qPrintable(name + where(r)));
-        }
-    }
-    // Item labels are a little wider and taller than their spacing and touch their neighbours;
-    // everything else stays apart.
-    auto disjoint = [](const auto &a, const auto &b) {
-        for (size_t i = 0; i < a.size(); ++i)
-            for (size_t j = &a == &b ? i + 1 : 0; j < b.size(); ++j)
-                if (overlap(a[i].second, b[j].second))
-                    return a[i].first + QLatin1String(" overlaps ") + b[j].first;
-        return QString();
-    };
-    for (const QString &clash : {disjoint(fixed, fixed), disjoint(fixed, boxes), disjoint(fixed, itemLabels),
-                                 disjoint(boxes, boxes)})
-        QVERIFY2(clash.isEmpty(), qPrintable(clash));
-}
-
-void MlvTest::tabOrder()
-{
-    QStringList expected;
-    for (int i = 0; i < kItems; ++i)
-        expected << QStringLiteral("Text1(%1)").arg(i);
-    expected << QStringLiteral("Command1") << QStringLiteral("Command2") << QStringLiteral("Command3");
-    QCOMPARE(spec().tabOrder, expected);
-    for (const QString &name : spec().tabOrder)
-        QVERIFY2(control(name), qPrintable(name));
-}
-
-void MlvTest::acceptedCharacters_data()
-{
-    QTest::addColumn<uint>("code");
-    QTest::addColumn<bool>("accepted");
-
-    QTest::newRow("0") << uint('0') << true;
-    QTest::newRow("1") << uint('1') << true;
-    QTest::newRow("2") << uint('2') << false;
-    QTest::newRow("9") << uint('9') << false;
-    QTest::newRow("Ctrl+U (Esc empties here)") << uint(Code::CtrlU) << false;
-    QTest::newRow("letter") << uint('a') << false;
-    QTest::newRow("Cyrillic letter") << uint(U'д') << false;
-    QTest::newRow("blank") << uint(' ') << false;
-    QTest::newRow("Enter") << uint(Code::Enter) << false;
-    QTest::newRow("Ctrl+V") << 22u << false;
-}
-
-void MlvTest::acceptedCharacters()
-{
-    QFETCH(uint, code);
-    QFETCH(bool, accepted);
-
-    // An empty box in the middle of the grid.
-    const KeyOutcome o = decideAnswerKey(spec().keys, {}, {true, false}, char32_t(code));
-    QCOMPARE(o.beep, !accepted);
-    if (accepted) {
-        QCOMPARE(o.text, std::optional<QString>(QString(QChar(char16_t(code)))));
-        QCOMPARE(o.focus, FocusMove::Next);
-    } else {
-        QVERIFY(!o.text);
-        QCOMPARE(o.focus, FocusMove::Stay);
-    }
-}
-
-void MlvTest::keystrokes_data()
-{
-    QTest::addColumn<int>("item");
-    QTest::addColumn<QString>("boxText");
-    QTest::addColumn<int>("cursor"); // -1: at the end of the text
-    QTest::addColumn<uint>("code");
-    QTest::addColumn<bool>("changes");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("focusOn");
-    QTest::addColumn<QString>("cleared");
-
-    QTest::newRow("1 into an empty box moves on")
-        << 5 << "" << -1 << uint('1') << true << "1" << "Text1(5)" << "";
+    addItemKeyColumns();
     QTest::newRow("0 after 1 in one box gives 10")
-        << 5 << "1" << -1 << uint('0') << true << "10" << "Text1(5)" << "";
+        << 5 << "1" << -1 << uint('0') << false << true << "10" << "Text1(5)" << "";
     QTest::newRow("0 at the caret before 1 gives 01")
-        << 5 << "1" << 0 << uint('0') << true << "01" << "Text1(5)" << "";
-    QTest::newRow("item 13 moves to the second row")
-        << 13 << "" << -1 << uint('1') << true << "1" << "Text1(13)" << "";
-    QTest::newRow("item 26 moves to Результат")
-        << 26 << "" << -1 << uint('0') << true << "0" << "Command2" << "";
+        << 5 << "1" << 0 << uint('0') << false << true << "01" << "Text1(5)" << "";
     QTest::newRow("Esc empties the current box only")
-        << 8 << "10" << -1 << uint(Code::Esc) << true << "" << "Text1(7)" << "";
-    QTest::newRow("Backspace in item 14 steps back to item 13")
-        << 14 << "1" << -1 << uint(Code::Backspace) << true << "" << "Text1(12)" << "Text1(12)";
-    QTest::newRow("Backspace in item 1 empties item 1 only")
-        << 1 << "0" << -1 << uint(Code::Backspace) << true << "" << "Text1(0)" << "";
-}
-
-void MlvTest::keystrokes()
-{
-    QFETCH(int, item);
-    QFETCH(QString, boxText);
-    QFETCH(int, cursor);
-    QFETCH(uint, code);
-    QFETCH(bool, changes);
-    QFETCH(QString, text);
-    QFETCH(QString, focusOn);
-    QFETCH(QString, cleared);
-
-    const int k = item - 1;
-    const BoxState box{boxText, cursor < 0 ? int(boxText.size()) : cursor};
-    const KeyOutcome o = decideAnswerKey(spec().keys, box, {k > 0, false}, char32_t(code));
-    QVERIFY(!o.beep);
-    QCOMPARE(o.text, changes ? std::optional<QString>(text) : std::nullopt);
-    const QString target = o.focus == FocusMove::Stay ? boxName({1, k})
-        : o.focus == FocusMove::Previous            ? boxName({1, k - 1})
-        : k + 1 < kItems                            ? boxName({1, k + 1})
-                                                    : spec().resultButton.name;
-    QCOMPARE(target, focusOn);
-    QCOMPARE(o.clearPrevious ? boxName({1, k - 1}) : QString(), cleared);
-}
-
-void MlvTest::windowSwitches()
-{
-    const EntryWindowSpec &w = spec();
-    QCOMPARE(w.name, QStringLiteral("Form23"));
-    QCOMPARE(w.caption, QStringLiteral("МЛВ"));
-    QCOMPARE(w.keys.clearKey, Code::Esc);
-    QCOMPARE(w.keys.typing, Typing::Append);
-    QCOMPARE(w.keys.maxLength, 0);
-    // The check refuses any box that is not exactly one of the accepted characters "1" and "0".
-    QCOMPARE(w.check, Check::ExactValues);
-    QCOMPARE(w.keys.accepted, QStringLiteral("01"));
-    QVERIFY(!w.failedCheckFocusesFirstBox);
-    QVERIFY(w.clearFocusesFirstBox);
-    QVERIFY(w.activationFocusesFirstBox);
-    QVERIFY(w.minutesBox.empty());
-    QCOMPARE(mlvMethod().menuEntry, QStringLiteral("МЛВ"));
+        << 8 << "10" << -1 << uint(Code::Esc) << false << true << "" << "Text1(7)" << "";
 }
 
 QTEST_GUILESS_MAIN(MlvTest)

@@ -1,0 +1,264 @@
+// Lookups in an entry window declaration and the checks that the method tests share: a
+// control by its objectName, a box's place along the entry order, the outcome of a keystroke
+// named by the controls it touches, and the bodies of the per-method row-break, fixed-control
+// and keystroke tables.
+#pragma once
+
+#include "entry/keystroke.h"
+#include "entry/windowspec.h"
+#include "methods/method.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+
+namespace tala::check {
+
+// The entry window a method declares, built once.
+template <Method (*method)()>
+const EntryWindowSpec &declared()
+{
+    static const EntryWindowSpec w = method().entryWindow();
+    return w;
+}
+
+struct Control {
+    QString text;
+    TwipsRect rect;
+    FontSpec font;
+};
+
+// Any named control of the window: a label, a button, the time box or an answer box.
+inline std::optional<Control> findControl(const EntryWindowSpec &w, const QString &name)
+{
+    for (const LabelSpec &l : w.labels)
+        if (l.name == name)
+            return Control{l.text, l.rect, l.font};
+    for (const ButtonSpec *b : {&w.clearButton, &w.resultButton, &w.cancelButton})
+        if (b->name == name)
+            return Control{b->text, b->rect, b->font};
+    for (const RatingSwitchSpec &r : w.ratingSwitch)
+        if (r.button.name == name)
+            return Control{r.button.text, r.button.rect, r.button.font};
+    for (const MinutesBoxSpec &t : w.minutesBox)
+        if (t.name == name)
+            return Control{t.initialText, t.rect, {}};
+    for (const GridSpec &g : w.grids)
+        for (size_t i = 0; i < g.boxes.size(); ++i)
+            if (boxName({g.number, int(i)}) == name)
+                return Control{QString(), g.boxes[i], {}};
+    return std::nullopt;
+}
+
+inline const LabelSpec *findLabel(const EntryWindowSpec &w, const QString &name)
+{
+    for (const LabelSpec &l : w.labels)
+        if (l.name == name)
+            return &l;
+    return nullptr;
+}
+
+inline const TwipsRect *findBox(const EntryWindowSpec &w, BoxRef ref)
+{
+    for (const GridSpec &g : w.grids)
+        if (g.number == ref.grid && ref.index >= 0 && size_t(ref.index) < g.boxes.size())
+            return &g.boxes[size_t(ref.index)];
+    return nullptr;
+}
+
+// Position of the box in the entry order; -1 when it is not an item box.
+inline int entryIndex(const EntryWindowSpec &w, BoxRef box)
+{
+    const auto it = std::find(w.entryOrder.begin(), w.entryOrder.end(), box);
+    return it == w.entryOrder.end() ? -1 : int(it - w.entryOrder.begin());
+}
+
+// Where the k-th box of the entry order stands, as the keystroke decision sees it.
+inline EntryPosition entryPosition(const EntryWindowSpec &w, size_t k)
+{
+    EntryPosition p;
+    p.hasPrevious = k > 0;
+    p.previousInOtherGrid = k > 0 && w.entryOrder[k - 1].grid != w.entryOrder[k].grid;
+    return p;
+}
+
+// A keystroke's outcome named by controls: where it was typed, what the box holds then, which
+// control has the focus and which other box was emptied.
+struct KeyResult {
+    QString box;
+    bool beep = false;
+    std::optional<QString> text; // unset: the box is unchanged
+    QString focusOn;
+    QString cleared; // empty: no other box
+
+    friend bool operator==(const KeyResult &, const KeyResult &) = default;
+};
+
+inline char *toString(const KeyResult &r)
+{
+    const QString text = r.text ? QStringLiteral("\"%1\"").arg(*r.text) : QStringLiteral("unchanged");
+    const QString cleared = r.cleared.isEmpty() ? QStringLiteral("nothing") : r.cleared;
+    return QTest::toString(QStringLiteral("in %1: %2, text %3, focus on %4, clears %5")
+                               .arg(r.box, r.beep ? QStringLiteral("beep") : QStringLiteral("no beep"), text,
+                                    r.focusOn, cleared));
+}
+
+// The k-th box of the entry order, or after the last one "Результат".
+inline QString entryControl(const EntryWindowSpec &w, size_t k)
+{
+    return k < w.entryOrder.size() ? boxName(w.entryOrder[k]) : w.resultButton.name;
+}
+
+// Types `code` into the k-th box of the entry order holding `text`, the caret at `cursor`
+// (-1: at the end).
+inline KeyResult typeKey(const EntryWindowSpec &w, size_t k, const QString &text, int cursor, char32_t code)
+{
+    const BoxState box{text, cursor < 0 ? int(text.size()) : cursor};
+    const KeyOutcome o = decideAnswerKey(w.keys, box, entryPosition(w, k), code);
+    KeyResult r{boxName(w.entryOrder[k]), o.beep, o.text, {}, {}};
+    switch (o.focus) {
+    case FocusMove::Stay:
+        r.focusOn = entryControl(w, k);
+        break;
+    case FocusMove::Next:
+        r.focusOn = entryControl(w, k + 1);
+        break;
+    case FocusMove::Previous:
+        r.focusOn = k > 0 ? entryControl(w, k - 1) : QStringLiteral("(before the first box)");
+        break;
+    }
+    if (o.clearPrevious)
+        r.cleared = k > 0 ? entryControl(w, k - 1) : QStringLiteral("(before the first box)");
+    return r;
+}
+
+// A keystroke table: the caller adds the column(s) that locate the box, then these.
+inline void addKeyColumns()
+{
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<int>("cursor"); // -1: at the end of the text
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<bool>("beep");
+    QTest::addColumn<bool>("changes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("focusOn");
+    QTest::addColumn<QString>("cleared");
+}
+
+// Checks the current row of a keystroke table, typed into the k-th box of the entry order.
+inline void checkKeyRow(const EntryWindowSpec &w, int k)
+{
+    QFETCH(QString, boxText);
+    QFETCH(int, cursor);
+    QFETCH(uint, code);
+    QFETCH(bool, beep);
+    QFETCH(bool, changes);
+    QFETCH(QString, text);
+    QFETCH(QString, focusOn);
+    QFETCH(QString, cleared);
+
+    QVERIFY(k >= 0 && size_t(k) < w.entryOrder.size());
+    const KeyResult expected{boxName(w.entryOrder[size_t(k)]), beep,
+                             changes ? std::optional<QString>(text) : std::nullopt, focusOn, cleared};
+    QCOMPARE(typeKey(w, size_t(k), boxText, cursor, char32_t(code)), expected);
+}
+
+// A keystroke table whose rows name the box by its item number.
+inline void addItemKeyColumns()
+{
+    QTest::addColumn<int>("item");
+    addKeyColumns();
+}
+
+inline void checkItemKeyRow(const EntryWindowSpec &w)
+{
+    QFETCH(int, item);
+    checkKeyRow(w, item - 1);
+}
+
+// A table of tab order positions: which control is reached at each.
+inline void addTabPositionColumns()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("name");
+}
+
+inline void checkTabPosition(const EntryWindowSpec &w)
+{
+    QFETCH(int, position);
+    QFETCH(QString, name);
+
+    QVERIFY(position >= 0 && position < w.tabOrder.size());
+    QCOMPARE(w.tabOrder.at(position), name);
+}
+
+// A row-break table of a one-grid window: item k's box Text1(k − 1) and its label.
+inline void addRowBreakColumns()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("labelText");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("boxTop");
+    QTest::addColumn<int>("labelTop");
+}
+
+inline void checkRowBreak(const EntryWindowSpec &w, const QString &itemLabels)
+{
+    QFETCH(int, item);
+    QFETCH(QString, labelText);
+    QFETCH(int, left);
+    QFETCH(int, boxTop);
+    QFETCH(int, labelTop);
+
+    const std::optional<Control> box = findControl(w, boxName({1, item - 1}));
+    QVERIFY(box);
+    QCOMPARE(box->rect.left, left);
+    QCOMPARE(box->rect.top, boxTop);
+    const std::optional<Control> label = findControl(w, elementName(itemLabels, item - 1));
+    QVERIFY(label);
+    QCOMPARE(label->text, labelText);
+    QCOMPARE(label->rect.left, left);
+    QCOMPARE(label->rect.top, labelTop);
+}
+
+// A table of fixed controls: text, font and, where prescribed, place and size.
+inline void addFixedControlColumns()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("left"); // -1: no prescribed place
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width"); // -1: no prescribed size
+    QTest::addColumn<int>("height");
+}
+
+inline void checkFixedControl(const EntryWindowSpec &w)
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+
+    const std::optional<Control> c = findControl(w, name);
+    QVERIFY(c);
+    QCOMPARE(c->text, text);
+    QCOMPARE(c->font.points, points);
+    QCOMPARE(c->font.bold, bold);
+    if (left >= 0) {
+        QCOMPARE(c->rect.left, left);
+        QCOMPARE(c->rect.top, top);
+    }
+    if (width >= 0) {
+        QCOMPARE(c->rect.width, width);
+        QCOMPARE(c->rect.height, height);
+    }
+}
+
+} // namespace tala::check
