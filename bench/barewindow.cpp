@@ -21,15 +21,15 @@ QRect px(const tala::TwipsRect &r)
     return {px(r.left), px(r.top), px(r.width), px(r.height)};
 }
 
-void applyFont(QWidget *w, const tala::FontSpec &spec)
+void applyFont(QWidget *w, const tala::FontDecl &decl)
 {
-    if (spec.points <= 0 && !spec.bold && !spec.italic)
+    if (decl.points <= 0 && !decl.bold && !decl.italic)
         return;
     QFont f = w->font();
-    if (spec.points > 0)
-        f.setPointSizeF(spec.points);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+    if (decl.points > 0)
+        f.setPointSizeF(decl.points);
+    f.setBold(decl.bold);
+    f.setItalic(decl.italic);
     w->setFont(f);
 }
 
@@ -47,14 +47,14 @@ protected:
 
 } // namespace
 
-BareWindow::BareWindow(const tala::EntryWindowSpec &spec)
+BareWindow::BareWindow(const tala::EntryWindowDecl &decl)
 {
-    setWindowTitle(spec.caption);
-    setFixedSize(px(spec.client.width()), px(spec.client.height()));
+    setWindowTitle(decl.caption);
+    setFixedSize(px(decl.client.width()), px(decl.client.height()));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.center() - rect().center());
 
-    for (const tala::LabelSpec &l : spec.labels) {
+    for (const tala::LabelDecl &l : decl.labels) {
         auto *label = new QLabel(l.text, this);
         label->setGeometry(px(l.rect));
         label->setAlignment(l.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
@@ -62,37 +62,37 @@ BareWindow::BareWindow(const tala::EntryWindowSpec &spec)
         applyFont(label, l.font);
     }
 
-    auto boxRect = [&spec](tala::BoxRef ref) {
-        for (const tala::GridSpec &g : spec.grids)
+    auto boxRect = [&decl](tala::BoxRef ref) {
+        for (const tala::GridDecl &g : decl.grids)
             if (g.number == ref.grid)
                 return px(g.boxes.at(size_t(ref.index)));
         return QRect();
     };
-    for (const tala::BoxRef &ref : spec.entryOrder) {
+    for (const tala::BoxRef &ref : decl.entryOrder) {
         auto *box = new NextOnKey(this);
         box->setGeometry(boxRect(ref));
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);
-        if (spec.keys.maxLength > 0)
-            box->setMaxLength(spec.keys.maxLength);
+        if (decl.keys.maxLength > 0)
+            box->setMaxLength(decl.keys.maxLength);
         m_boxes.push_back(box);
     }
-    for (const tala::BoxRef &ref : spec.spareBoxes) {
-        auto *box = new QLineEdit(spec.spareText, this);
+    for (const tala::BoxRef &ref : decl.spareBoxes) {
+        auto *box = new QLineEdit(decl.spareText, this);
         box->setGeometry(boxRect(ref));
         box->setFrame(false);
         box->setEnabled(false);
         box->hide();
     }
 
-    std::vector<tala::ButtonSpec> buttons = {spec.clearButton, spec.resultButton, spec.cancelButton};
-    for (const tala::RatingSwitchSpec &r : spec.ratingSwitch) {
+    std::vector<tala::ButtonDecl> buttons = {decl.clearButton, decl.resultButton, decl.cancelButton};
+    for (const tala::RatingSwitchDecl &r : decl.ratingSwitch) {
         // Shown, the switch names the rating after the first.
         buttons.push_back(r.button);
         if (r.cycle.size() > 1)
             buttons.back().text = r.cycle.at(1);
     }
-    for (const tala::ButtonSpec &b : buttons) {
+    for (const tala::ButtonDecl &b : buttons) {
         auto *button = new QPushButton(b.text, this);
         button->setGeometry(px(b.rect));
         applyFont(button, b.font);

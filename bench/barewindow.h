@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/windowspec.h"
+#include "entry/windowdecl.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ namespace bench {
 // Each line edit moves the focus on by focusNextChild() after every key it handles.
 class BareWindow final : public QWidget {
 public:
-    explicit BareWindow(const tala::EntryWindowSpec &spec);
+    explicit BareWindow(const tala::EntryWindowDecl &decl);
 
     QLineEdit *box(int k) const { return m_boxes.at(k); }
 

@@ -338,15 +338,15 @@ void closeTala(const QString &name, int settleMs)
 }
 
 // The bare window's opening, timed like Tala's: construction, show and first paint.
-Times openBare(const tala::EntryWindowSpec &spec, bench::BareWindow **opened)
+Times openBare(const tala::EntryWindowDecl &decl, bench::BareWindow **opened)
 {
-    const QString name = QStringLiteral("bare ") + spec.name;
+    const QString name = QStringLiteral("bare ") + decl.name;
     g_watch->arm(name);
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
     {
         Counted counted("bare");
-        auto *w = new bench::BareWindow(spec);
+        auto *w = new bench::BareWindow(decl);
         w->setObjectName(name);
         w->show();
         if (!g_watch->wait())
@@ -362,10 +362,10 @@ void closeBare(bench::BareWindow *w, int settleMs)
     settle(settleMs);
 }
 
-Times openAndCloseBare(const tala::EntryWindowSpec &spec, int settleMs, bool describeIt = false)
+Times openAndCloseBare(const tala::EntryWindowDecl &decl, int settleMs, bool describeIt = false)
 {
     bench::BareWindow *w = nullptr;
-    const Times t = openBare(spec, &w);
+    const Times t = openBare(decl, &w);
     if (describeIt)
         describe("bare", w);
     closeBare(w, settleMs);
@@ -374,24 +374,24 @@ Times openAndCloseBare(const tala::EntryWindowSpec &spec, int settleMs, bool des
 
 std::vector<bench::Comparison> openWindow(const Options &o, const tala::Method &m)
 {
-    const tala::EntryWindowSpec spec = m.entryWindow();
-    const std::string label = spec.name.toStdString() + " (" + m.menuEntry.toStdString() + ")";
+    const tala::EntryWindowDecl decl = m.entryWindow();
+    const std::string label = decl.name.toStdString() + " (" + m.menuEntry.toStdString() + ")";
     bench::Comparison byShow{"open " + label + " by windows::show", "ms", 1.10, {}, {}};
     bench::Comparison byShowCpu{"  processor time of that", "ms", 1.10, {}, {}};
     bench::Comparison byForward{"open " + label + " by \"Вперед >\"", "ms", 1.10, {}, {}};
     bench::Comparison byForwardCpu{"  processor time of that", "ms", 1.10, {}, {}};
 
     // Warm-up, and a look at what both sides hold.
-    openTalaByShow(spec.name);
-    describe("Tala", tala::windows::find(spec.name));
-    closeTala(spec.name, o.settleMs);
-    openAndCloseBare(spec, o.settleMs, true);
+    openTalaByShow(decl.name);
+    describe("Tala", tala::windows::find(decl.name));
+    closeTala(decl.name, o.settleMs);
+    openAndCloseBare(decl, o.settleMs, true);
     for (int i = 0; i < 3; ++i) {
-        openTalaByShow(spec.name);
-        closeTala(spec.name, o.settleMs);
-        openTalaByForward(m, spec.name);
-        closeTala(spec.name, o.settleMs);
-        openAndCloseBare(spec, o.settleMs);
+        openTalaByShow(decl.name);
+        closeTala(decl.name, o.settleMs);
+        openTalaByForward(m, decl.name);
+        closeTala(decl.name, o.settleMs);
+        openAndCloseBare(decl, o.settleMs);
     }
 
     // Rounds of three, the order turning each round.
@@ -400,15 +400,15 @@ std::vector<bench::Comparison> openWindow(const Options &o, const tala::Method &
         for (int k = 0; k < 3; ++k) {
             switch ((i + k) % 3) {
             case 0:
-                show = openTalaByShow(spec.name);
-                closeTala(spec.name, o.settleMs);
+                show = openTalaByShow(decl.name);
+                closeTala(decl.name, o.settleMs);
                 break;
             case 1:
-                forward = openTalaByForward(m, spec.name);
-                closeTala(spec.name, o.settleMs);
+                forward = openTalaByForward(m, decl.name);
+                closeTala(decl.name, o.settleMs);
                 break;
             case 2:
-                bare = openAndCloseBare(spec, o.settleMs);
+                bare = openAndCloseBare(decl, o.settleMs);
                 break;
             }
         }
@@ -425,7 +425,7 @@ std::vector<bench::Comparison> openWindow(const Options &o, const tala::Method &
 }
 
 // Saves what the screen shows of each side's window, to check that the bare one looks the same.
-void grab(const Options &o, const tala::EntryWindowSpec &spec)
+void grab(const Options &o, const tala::EntryWindowDecl &decl)
 {
     auto save = [&o](QWidget *w, const QString &file) {
         const QPixmap shot = w->screen()->grabWindow(0, w->frameGeometry().x(), w->frameGeometry().y(),
@@ -435,14 +435,14 @@ void grab(const Options &o, const tala::EntryWindowSpec &spec)
             fail("cannot save " + path.toStdString());
         std::printf("  saved %s\n", qPrintable(path));
     };
-    openTalaByShow(spec.name);
+    openTalaByShow(decl.name);
     settle(o.settleMs * 3);
-    save(tala::windows::find(spec.name), QStringLiteral("tala-") + spec.name + QStringLiteral(".png"));
-    closeTala(spec.name, o.settleMs);
+    save(tala::windows::find(decl.name), QStringLiteral("tala-") + decl.name + QStringLiteral(".png"));
+    closeTala(decl.name, o.settleMs);
     bench::BareWindow *bare = nullptr;
-    openBare(spec, &bare);
+    openBare(decl, &bare);
     settle(o.settleMs * 3);
-    save(bare, QStringLiteral("bare-") + spec.name + QStringLiteral(".png"));
+    save(bare, QStringLiteral("bare-") + decl.name + QStringLiteral(".png"));
     closeBare(bare, o.settleMs);
 }
 
@@ -476,14 +476,14 @@ KeyTimes typeOne(QWidget *window, QLineEdit *from, QLineEdit *to)
 
 std::vector<bench::Comparison> keystroke(const Options &o, const tala::Method &lsi)
 {
-    const tala::EntryWindowSpec spec = lsi.entryWindow();
-    openTalaByShow(spec.name);
-    auto *talaWindow = tala::windows::find<tala::EntryWindow>(spec.name);
+    const tala::EntryWindowDecl decl = lsi.entryWindow();
+    openTalaByShow(decl.name);
+    auto *talaWindow = tala::windows::find<tala::EntryWindow>(decl.name);
     QLineEdit *talaFrom = talaWindow->box({1, 0});
     QLineEdit *talaTo = talaWindow->box({1, 1});
 
-    auto *bare = new bench::BareWindow(spec);
-    bare->setObjectName(QStringLiteral("bare ") + spec.name);
+    auto *bare = new bench::BareWindow(decl);
+    bare->setObjectName(QStringLiteral("bare ") + decl.name);
     g_watch->arm(bare->objectName());
     bare->show();
     g_watch->wait();
@@ -512,7 +512,7 @@ std::vector<bench::Comparison> keystroke(const Options &o, const tala::Method &l
         }
     }
     delete bare;
-    closeTala(spec.name, o.settleMs);
+    closeTala(decl.name, o.settleMs);
     return {handled, painted};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entry/keystroke.h"
-#include "entry/windowspec.h"
+#include "entry/windowdecl.h"
 
 #include <QLineEdit>
 

@@ -16,27 +16,27 @@ namespace {
 const QString kSomethingWrong = QStringLiteral("Что-то не так!");
 } // namespace
 
-EntryWindow::EntryWindow(const Method &method, const EntryWindowSpec &spec)
-    : Window(spec.name, spec.caption, spec.client)
+EntryWindow::EntryWindow(const Method &method, const EntryWindowDecl &decl)
+    : Window(decl.name, decl.caption, decl.client)
     , m_method(method)
-    , m_spec(spec)
+    , m_decl(decl)
 {
     QHash<QString, QWidget *> focusable;
-    for (const LabelSpec &l : m_spec.labels) {
+    for (const LabelDecl &l : m_decl.labels) {
         QLabel *label = makeLabel(this, l);
-        for (const RatingSwitchSpec &r : m_spec.ratingSwitch)
+        for (const RatingSwitchDecl &r : m_decl.ratingSwitch)
             if (l.name == r.labelName)
                 m_ratingLabel = label;
     }
 
     std::map<int, std::vector<int>> orderIndex;
-    for (const GridSpec &g : m_spec.grids)
+    for (const GridDecl &g : m_decl.grids)
         orderIndex[g.number].assign(g.boxes.size(), -1);
-    for (size_t k = 0; k < m_spec.entryOrder.size(); ++k)
-        orderIndex[m_spec.entryOrder[k].grid][size_t(m_spec.entryOrder[k].index)] = int(k);
+    for (size_t k = 0; k < m_decl.entryOrder.size(); ++k)
+        orderIndex[m_decl.entryOrder[k].grid][size_t(m_decl.entryOrder[k].index)] = int(k);
 
-    m_order.resize(m_spec.entryOrder.size(), nullptr);
-    for (const GridSpec &g : m_spec.grids) {
+    m_order.resize(m_decl.entryOrder.size(), nullptr);
+    for (const GridDecl &g : m_decl.grids) {
         std::vector<AnswerBox *> &grid = m_grids[g.number];
         for (size_t i = 0; i < g.boxes.size(); ++i) {
             const BoxRef ref{g.number, int(i)};
@@ -44,47 +44,47 @@ EntryWindow::EntryWindow(const Method &method, const EntryWindowSpec &spec)
             const int k = orderIndex[g.number][i];
             auto *box = new AnswerBox(this, name, ref, k, this);
             box->setGeometry(toPixels(g.boxes[i]));
-            if (m_spec.keys.maxLength > 0)
-                box->setMaxLength(m_spec.keys.maxLength);
+            if (m_decl.keys.maxLength > 0)
+                box->setMaxLength(m_decl.keys.maxLength);
             if (k >= 0) {
                 m_order[size_t(k)] = box;
-                if (size_t(k) < m_spec.itemNames.size())
-                    box->setAccessibleName(m_spec.itemNames[size_t(k)]);
+                if (size_t(k) < m_decl.itemNames.size())
+                    box->setAccessibleName(m_decl.itemNames[size_t(k)]);
             }
             grid.push_back(box);
             focusable.insert(name, box);
         }
     }
-    for (const BoxRef &spare : m_spec.spareBoxes) {
+    for (const BoxRef &spare : m_decl.spareBoxes) {
         if (AnswerBox *b = box(spare)) {
-            b->setAnswerText(m_spec.spareText);
+            b->setAnswerText(m_decl.spareText);
             b->setEnabled(false);
             b->hide();
         }
     }
-    for (const MinutesBoxSpec &t : m_spec.minutesBox) {
+    for (const MinutesBoxDecl &t : m_decl.minutesBox) {
         m_minutes = new AnswerBox(this, t.name, {0, 0}, -1, this);
         m_minutes->setGeometry(toPixels(t.rect));
         m_minutes->setAnswerText(t.initialText);
         focusable.insert(t.name, m_minutes);
     }
 
-    m_clear = makeButton(this, m_spec.clearButton);
-    m_result = makeButton(this, m_spec.resultButton);
-    m_cancel = makeButton(this, m_spec.cancelButton);
+    m_clear = makeButton(this, m_decl.clearButton);
+    m_result = makeButton(this, m_decl.resultButton);
+    m_cancel = makeButton(this, m_decl.cancelButton);
     connect(m_clear, &QPushButton::clicked, this, &EntryWindow::clearPressed);
     connect(m_result, &QPushButton::clicked, this, &EntryWindow::resultPressed);
     connect(m_cancel, &QPushButton::clicked, this, &EntryWindow::cancelPressed);
     for (QPushButton *b : {m_clear, m_result, m_cancel})
         focusable.insert(b->objectName(), b);
-    for (const RatingSwitchSpec &r : m_spec.ratingSwitch) {
+    for (const RatingSwitchDecl &r : m_decl.ratingSwitch) {
         m_ratingButton = makeButton(this, r.button);
         connect(m_ratingButton, &QPushButton::clicked, this, &EntryWindow::ratingSwitchPressed);
         focusable.insert(r.button.name, m_ratingButton);
     }
 
     QWidget *previous = nullptr;
-    for (const QString &name : m_spec.tabOrder) {
+    for (const QString &name : m_decl.tabOrder) {
         QWidget *w = focusable.value(name);
         if (!w)
             continue;
@@ -122,12 +122,12 @@ void EntryWindow::showEvent(QShowEvent *event)
 void EntryWindow::activationStep()
 {
     if (m_ratingButton && m_ratingLabel) {
-        const QStringList &cycle = m_spec.ratingSwitch.front().cycle;
+        const QStringList &cycle = m_decl.ratingSwitch.front().cycle;
         const qsizetype at = cycle.indexOf(m_ratingLabel->text());
         if (at >= 0)
             m_ratingButton->setText(cycle.at((at + 1) % cycle.size()));
     }
-    if (m_spec.activationFocusesFirstBox && firstBox())
+    if (m_decl.activationFocusesFirstBox && firstBox())
         firstBox()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -149,7 +149,7 @@ void EntryWindow::characterTyped(AnswerBox *box, char32_t code)
     EntryPosition position;
     position.hasPrevious = k > 0;
     position.previousInOtherGrid = k > 0 && m_order[size_t(k - 1)]->ref().grid != box->ref().grid;
-    const KeyOutcome o = decideAnswerKey(m_spec.keys, box->state(), position, code);
+    const KeyOutcome o = decideAnswerKey(m_decl.keys, box->state(), position, code);
     if (o.beep)
         platform().beep();
     if (o.text)
@@ -174,7 +174,7 @@ void EntryWindow::characterTyped(AnswerBox *box, char32_t code)
 
 void EntryWindow::minutesConfirmed(AnswerBox *box)
 {
-    const MinutesBoxSpec &t = m_spec.minutesBox.front();
+    const MinutesBoxDecl &t = m_decl.minutesBox.front();
     if (leadingNumber(box->text()) > t.limit) {
         platform().message(this, t.message);
         box->setAnswerText(QString());
@@ -187,15 +187,15 @@ void EntryWindow::emptyAllBoxes()
     for (auto &[number, grid] : m_grids)
         for (AnswerBox *b : grid)
             b->setAnswerText(QString());
-    for (const BoxRef &spare : m_spec.spareBoxes)
+    for (const BoxRef &spare : m_decl.spareBoxes)
         if (AnswerBox *b = box(spare))
-            b->setAnswerText(m_spec.spareText);
+            b->setAnswerText(m_decl.spareText);
 }
 
 void EntryWindow::clearPressed()
 {
     emptyAllBoxes();
-    if (m_spec.clearFocusesFirstBox && firstBox())
+    if (m_decl.clearFocusesFirstBox && firstBox())
         firstBox()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -205,10 +205,10 @@ bool EntryWindow::checkPasses() const
     for (const auto &[number, grid] : m_grids) {
         for (const AnswerBox *b : grid) {
             const QString t = b->text();
-            if (m_spec.check == Check::Completeness)
+            if (m_decl.check == Check::Completeness)
                 passes = passes && !t.isEmpty();
-            else if (m_spec.check == Check::ExactValues && b->orderIndex() >= 0)
-                passes = passes && t.size() == 1 && m_spec.keys.accepted.contains(t.at(0));
+            else if (m_decl.check == Check::ExactValues && b->orderIndex() >= 0)
+                passes = passes && t.size() == 1 && m_decl.keys.accepted.contains(t.at(0));
         }
     }
     return passes;
@@ -216,13 +216,13 @@ bool EntryWindow::checkPasses() const
 
 void EntryWindow::resultPressed()
 {
-    if (m_spec.check == Check::MarkEmpty) {
+    if (m_decl.check == Check::MarkEmpty) {
         for (AnswerBox *b : m_order)
             if (b->text().isEmpty())
-                b->setAnswerText(m_spec.emptyMark);
+                b->setAnswerText(m_decl.emptyMark);
     } else if (!checkPasses()) {
         platform().message(this, kSomethingWrong);
-        if (m_spec.failedCheckFocusesFirstBox && firstBox())
+        if (m_decl.failedCheckFocusesFirstBox && firstBox())
             firstBox()->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "entry/answerbox.h"
 #include "entry/window.h"
-#include "entry/windowspec.h"
+#include "entry/windowdecl.h"
 
 #include <map>
 #include <vector>
@@ -22,9 +22,9 @@ class EntryWindow : public Window, private AnswerBoxHandler {
     Q_OBJECT
 public:
     // The declaration must outlive the window (declarations are kept for the whole run).
-    EntryWindow(const Method &method, const EntryWindowSpec &spec);
+    EntryWindow(const Method &method, const EntryWindowDecl &decl);
 
-    const EntryWindowSpec &spec() const { return m_spec; }
+    const EntryWindowDecl &decl() const { return m_decl; }
     AnswerBox *box(BoxRef ref) const;
     AnswerBox *firstBox() const;
     QPushButton *resultButton() const { return m_result; }
@@ -54,7 +54,7 @@ private:
     void emptyAllBoxes();
 
     const Method &m_method;
-    const EntryWindowSpec &m_spec;
+    const EntryWindowDecl &m_decl;
     std::map<int, std::vector<AnswerBox *>> m_grids;
     std::vector<AnswerBox *> m_order;
     AnswerBox *m_minutes = nullptr;

@@ -9,14 +9,14 @@
 
 namespace tala {
 
-ResultsWindow::ResultsWindow(const ResultsWindowSpec &spec, QString entryWindowName)
-    : Window(spec.name, spec.caption, spec.client)
-    , m_spec(spec)
+ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowName)
+    : Window(decl.name, decl.caption, decl.client)
+    , m_decl(decl)
     , m_entryWindowName(std::move(entryWindowName))
 {
-    for (const LabelSpec &l : m_spec.labels)
+    for (const LabelDecl &l : m_decl.labels)
         m_labels.insert(l.name, makeLabel(this, l));
-    m_ok = makeButton(this, m_spec.okButton);
+    m_ok = makeButton(this, m_decl.okButton);
     m_ok->setFocus(Qt::OtherFocusReason);
     connect(m_ok, &QPushButton::clicked, this, [this] { windows::unload(objectName()); });
     centreOnScreen();
@@ -34,7 +34,7 @@ void ResultsWindow::unloadStep()
     if (!entry)
         return;
     entry->setEnabled(true);
-    if (m_spec.closingShowsEntryWindow) {
+    if (m_decl.closingShowsEntryWindow) {
         windows::show(m_entryWindowName);
         entry->activationStep();
     }
@@ -42,11 +42,11 @@ void ResultsWindow::unloadStep()
 
 void ResultsWindow::paintEvent(QPaintEvent *)
 {
-    if (m_spec.lines.empty())
+    if (m_decl.lines.empty())
         return;
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
-    for (const LineSpec &line : m_spec.lines)
+    for (const LineDecl &line : m_decl.lines)
         p.drawLine(toPixels(line.x1), toPixels(line.y1), toPixels(line.x2), toPixels(line.y2));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entry/window.h"
-#include "entry/windowspec.h"
+#include "entry/windowdecl.h"
 
 #include <QHash>
 
@@ -16,7 +16,7 @@ class ResultsWindow : public Window {
     Q_OBJECT
 public:
     // The declaration must outlive the window (declarations are kept for the whole run).
-    ResultsWindow(const ResultsWindowSpec &spec, QString entryWindowName);
+    ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowName);
 
     void writeValue(const QString &label, const QString &text);
     QPushButton *okButton() const { return m_ok; }
@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const ResultsWindowSpec &m_spec;
+    const ResultsWindowDecl &m_decl;
     QString m_entryWindowName;
     QHash<QString, QLabel *> m_labels;
     QPushButton *m_ok = nullptr;

@@ -20,45 +20,45 @@ QSize toPixels(QSize twips)
     return {toPixels(twips.width()), toPixels(twips.height())};
 }
 
-QFont fontFor(const FontSpec &spec, const QFont &base)
+QFont fontFor(const FontDecl &decl, const QFont &base)
 {
-    if (spec.points <= 0 && !spec.bold && !spec.italic)
+    if (decl.points <= 0 && !decl.bold && !decl.italic)
         return base;
     QFont f = base;
-    if (spec.points > 0) {
+    if (decl.points > 0) {
         f.setFamilies({QStringLiteral("MS Sans Serif")});
         f.setStyleHint(QFont::SansSerif);
-        f.setPointSizeF(spec.points);
+        f.setPointSizeF(decl.points);
     }
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+    f.setBold(decl.bold);
+    f.setItalic(decl.italic);
     return f;
 }
 
-QLabel *makeLabel(QWidget *parent, const LabelSpec &spec)
+QLabel *makeLabel(QWidget *parent, const LabelDecl &decl)
 {
     auto *label = new QLabel(parent);
-    label->setObjectName(spec.name);
-    label->setAccessibleDescription(spec.name);
+    label->setObjectName(decl.name);
+    label->setAccessibleDescription(decl.name);
     label->setTextFormat(Qt::PlainText);
-    label->setText(spec.text);
-    label->setGeometry(toPixels(spec.rect));
-    label->setAlignment(spec.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(spec.wraps);
-    if (spec.font.points > 0 || spec.font.bold || spec.font.italic)
-        label->setFont(fontFor(spec.font, label->font()));
+    label->setText(decl.text);
+    label->setGeometry(toPixels(decl.rect));
+    label->setAlignment(decl.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(decl.wraps);
+    if (decl.font.points > 0 || decl.font.bold || decl.font.italic)
+        label->setFont(fontFor(decl.font, label->font()));
     return label;
 }
 
-QPushButton *makeButton(QWidget *parent, const ButtonSpec &spec)
+QPushButton *makeButton(QWidget *parent, const ButtonDecl &decl)
 {
-    auto *button = new QPushButton(spec.text, parent);
-    button->setObjectName(spec.name);
-    button->setAccessibleDescription(spec.name);
-    button->setGeometry(toPixels(spec.rect));
+    auto *button = new QPushButton(decl.text, parent);
+    button->setObjectName(decl.name);
+    button->setAccessibleDescription(decl.name);
+    button->setGeometry(toPixels(decl.rect));
     button->setAutoDefault(true); // Enter on the focused button presses it
-    if (spec.font.points > 0 || spec.font.bold || spec.font.italic)
-        button->setFont(fontFor(spec.font, button->font()));
+    if (decl.font.points > 0 || decl.font.bold || decl.font.italic)
+        button->setFont(fontFor(decl.font, button->font()));
     return button;
 }
 

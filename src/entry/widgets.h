@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/windowspec.h"
+#include "entry/windowdecl.h"
 
 #include <QFont>
 #include <QRect>
@@ -19,11 +19,11 @@ QRect toPixels(const TwipsRect &r);
 QSize toPixels(QSize twips);
 
 // The named font where the system has it, the toolkit's sans-serif otherwise.
-QFont fontFor(const FontSpec &spec, const QFont &base);
+QFont fontFor(const FontDecl &decl, const QFont &base);
 
 // A label or button of a window, placed and named as declared.
-QLabel *makeLabel(QWidget *parent, const LabelSpec &spec);
+QLabel *makeLabel(QWidget *parent, const LabelDecl &decl);
 // Buttons press on Enter as well as on Space when they hold the focus.
-QPushButton *makeButton(QWidget *parent, const ButtonSpec &spec);
+QPushButton *makeButton(QWidget *parent, const ButtonDecl &decl);
 
 } // namespace tala

@@ -16,9 +16,9 @@ BoxRef itemBox(int item)
     return {(item - 1) % kScales + 1, (item - 1) / kScales};
 }
 
-EntryWindowSpec entryWindow()
+EntryWindowDecl entryWindow()
 {
-    EntryWindowSpec w;
+    EntryWindowDecl w;
     w.name = QStringLiteral("Form10");
     w.caption = QStringLiteral("B - 5");
     w.client = {6885, 4950};

@@ -7,9 +7,9 @@ namespace {
 
 constexpr int kItems = 44;
 
-EntryWindowSpec entryWindow()
+EntryWindowDecl entryWindow()
 {
-    EntryWindowSpec w;
+    EntryWindowDecl w;
     w.name = QStringLiteral("Form21");
     w.caption = QStringLiteral("D-44");
     w.client = {7770, 3270};
@@ -18,7 +18,7 @@ EntryWindowSpec entryWindow()
         {QStringLiteral("Label2"), QStringLiteral("Пример ввода: 5/3"), {4440, 240, 1935, 255}, {8.25, true}},
         {QStringLiteral("Label4"), QStringLiteral("Время:"), {5760, 720, 975, 255}, {8.25, true}},
     };
-    GridSpec grid{1, {}};
+    GridDecl grid{1, {}};
     std::vector<TwipsRect> labelRects;
     for (int r = 0; r < 4; ++r) {
         for (const TwipsRect &box : row(11, 120, 960 + 600 * r, 480, 375, 285)) {

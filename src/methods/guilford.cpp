@@ -13,9 +13,9 @@ constexpr int kBoxesPerRow = 15;
 constexpr std::array<int, kSubtests> kItemCounts = {14, 15, 12, 14};
 constexpr std::array<int, kSubtests> kRowTops = {1080, 1440, 1800, 2160};
 
-EntryWindowSpec entryWindow()
+EntryWindowDecl entryWindow()
 {
-    EntryWindowSpec w;
+    EntryWindowDecl w;
     w.name = QStringLiteral("Form15");
     w.caption = QStringLiteral("Гилфорд");
     w.client = {6780, 3315};

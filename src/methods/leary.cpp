@@ -28,9 +28,9 @@ QString itemLabel(int item)
     return item < 100 ? QString::number(item) : signedBlankNumberText(double(item - 100));
 }
 
-EntryWindowSpec entryWindow()
+EntryWindowDecl entryWindow()
 {
-    EntryWindowSpec w;
+    EntryWindowDecl w;
     w.name = QStringLiteral("Form9");
     w.caption = QStringLiteral("Т.Лири");
     w.client = {7920, 4575};

@@ -23,9 +23,9 @@ const std::array<std::vector<int>, 8> kKey = {{
     {5, 12, 21, 32, 39, 46, 53, 57, 72, 79},
 }};
 
-EntryWindowSpec entryWindow()
+EntryWindowDecl entryWindow()
 {
-    EntryWindowSpec w;
+    EntryWindowDecl w;
     w.name = QStringLiteral("Form4");
     w.caption = QStringLiteral("LSI");
     w.client = {6390, 4950};
@@ -33,7 +33,7 @@ EntryWindowSpec entryWindow()
         {QStringLiteral("Label1"), QStringLiteral(" Методика LSI"), {1800, 120, 1935, 375}, {13.5}, true},
         {QStringLiteral("Label2"), QStringLiteral("Результат - 1 или 0"), {4560, 600, 1695, 255}},
     };
-    GridSpec grid{1, {}};
+    GridDecl grid{1, {}};
     std::vector<TwipsRect> labelRects;
     const int rowStarts[] = {0, 25, 50, 75, kItems};
     for (int r = 0; r < 4; ++r) {
@@ -57,9 +57,9 @@ EntryWindowSpec entryWindow()
     return w;
 }
 
-ResultsWindowSpec resultsWindow()
+ResultsWindowDecl resultsWindow()
 {
-    ResultsWindowSpec w;
+    ResultsWindowDecl w;
     w.name = QStringLiteral("Form5");
     w.caption = QStringLiteral("Результаты LSI");
     w.client = {2790, 4200};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/windowspec.h"
+#include "entry/windowdecl.h"
 
 #include <QChar>
 #include <QString>
@@ -41,9 +41,9 @@ using ScoringStep = LabelTexts (*)(const AnswerSheet &answers, QChar decimalSepa
 struct Method {
     QString menuEntry;                       // the entry of the method list
     QString entryWindowName;                 // the name its entry window declares
-    EntryWindowSpec (*entryWindow)() = nullptr;
+    EntryWindowDecl (*entryWindow)() = nullptr;
     QString resultsWindowName = {};          // empty while the method is not scored yet
-    ResultsWindowSpec (*resultsWindow)() = nullptr;
+    ResultsWindowDecl (*resultsWindow)() = nullptr;
     ScoringStep score = nullptr;
 };
 
@@ -52,8 +52,8 @@ const std::vector<Method> &methods();
 const Method *methodByMenuEntry(const QString &entry);
 
 // The declarations of a method's windows, built once and kept for the rest of the run.
-const EntryWindowSpec &entryDeclaration(const Method &method);
-const ResultsWindowSpec &resultsDeclaration(const Method &method);
+const EntryWindowDecl &entryDeclaration(const Method &method);
+const ResultsWindowDecl &resultsDeclaration(const Method &method);
 
 // One per method, each in its own file.
 Method learyMethod();

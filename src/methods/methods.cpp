@@ -56,15 +56,15 @@ const Decl &cached(std::map<const Method *, std::unique_ptr<Decl>> &cache, const
 }
 } // namespace
 
-const EntryWindowSpec &entryDeclaration(const Method &method)
+const EntryWindowDecl &entryDeclaration(const Method &method)
 {
-    static std::map<const Method *, std::unique_ptr<EntryWindowSpec>> cache;
+    static std::map<const Method *, std::unique_ptr<EntryWindowDecl>> cache;
     return cached(cache, method, method.entryWindow);
 }
 
-const ResultsWindowSpec &resultsDeclaration(const Method &method)
+const ResultsWindowDecl &resultsDeclaration(const Method &method)
 {
-    static std::map<const Method *, std::unique_ptr<ResultsWindowSpec>> cache;
+    static std::map<const Method *, std::unique_ptr<ResultsWindowDecl>> cache;
     return cached(cache, method, method.resultsWindow);
 }
 

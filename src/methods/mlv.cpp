@@ -7,9 +7,9 @@ namespace {
 
 constexpr int kItems = 26;
 
-EntryWindowSpec entryWindow()
+EntryWindowDecl entryWindow()
 {
-    EntryWindowSpec w;
+    EntryWindowDecl w;
     w.name = QStringLiteral("Form23");
     w.caption = QStringLiteral("МЛВ");
     w.client = {7830, 2520};
@@ -17,7 +17,7 @@ EntryWindowSpec entryWindow()
         {QStringLiteral("Label1"), QStringLiteral("Методика МЛВ"), {240, 120, 2535, 375}, {13.5, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результаты: 1 или 0"), {5400, 240, 2175, 255}, {8.25, true}},
     };
-    GridSpec grid{1, {}};
+    GridDecl grid{1, {}};
     std::vector<TwipsRect> labelRects;
     for (int r = 0; r < 2; ++r) {
         for (const TwipsRect &box : row(13, 360, 1080 + 720 * r, 360, 150, 285)) {

@@ -16,9 +16,9 @@ QStringList itemLabelTexts()
     return texts;
 }
 
-EntryWindowSpec entryWindow()
+EntryWindowDecl entryWindow()
 {
-    EntryWindowSpec w;
+    EntryWindowDecl w;
     w.name = QStringLiteral("Form17");
     w.caption = QStringLiteral("PSPT");
     w.client = {7230, 3930};
@@ -26,7 +26,7 @@ EntryWindowSpec entryWindow()
         {QStringLiteral("Label1"), QStringLiteral("PSPT"), {120, 120, 1095, 375}, {12, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результаты: 0, 1, 2"), {5040, 360, 1935, 255}, {8.25, true}},
     };
-    GridSpec grid{1, {}};
+    GridDecl grid{1, {}};
     std::vector<TwipsRect> labelRects;
     const int rowStarts[] = {0, 27, 54, 81, kItems};
     for (int r = 0; r < 4; ++r) {

@@ -7,9 +7,9 @@ namespace {
 
 constexpr int kItems = 97;
 
-EntryWindowSpec entryWindow()
+EntryWindowDecl entryWindow()
 {
-    EntryWindowSpec w;
+    EntryWindowDecl w;
     w.name = QStringLiteral("Form19");
     w.caption = QStringLiteral("Шмишек");
     w.client = {6720, 3825};
@@ -18,7 +18,7 @@ EntryWindowSpec entryWindow()
         {QStringLiteral("Label2"), QStringLiteral("Результаты: a - 1, b - 2, c - 3, d - 4"),
          {3000, 240, 3375, 255}, {8.25, true}},
     };
-    GridSpec grid{1, {}};
+    GridDecl grid{1, {}};
     std::vector<TwipsRect> labelRects;
     const int rowStarts[] = {0, 25, 50, 75, kItems};
     for (int r = 0; r < 4; ++r) {

@@ -7,9 +7,9 @@ namespace {
 
 constexpr int kItems = 54;
 
-EntryWindowSpec entryWindow()
+EntryWindowDecl entryWindow()
 {
-    EntryWindowSpec w;
+    EntryWindowDecl w;
     w.name = QStringLiteral("Form6");
     w.caption = QStringLiteral("В.Шутц");
     w.client = {6210, 3825};
@@ -18,7 +18,7 @@ EntryWindowSpec entryWindow()
         {QStringLiteral("Label1"), QStringLiteral("Методика В.Шутца"), {240, 120, 2655, 375}, {12, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результат 0 - 9          "), {4620, 960, 1530, 255}},
     };
-    GridSpec grid{1, {}};
+    GridDecl grid{1, {}};
     std::vector<TwipsRect> labelRects;
     for (int r = 0; r < 3; ++r) {
         for (const TwipsRect &box : row(18, 240, 960 + 720 * r, 240, 150, 285)) {

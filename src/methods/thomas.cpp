@@ -7,9 +7,9 @@ namespace {
 
 constexpr int kItems = 30;
 
-EntryWindowSpec entryWindow()
+EntryWindowDecl entryWindow()
 {
-    EntryWindowSpec w;
+    EntryWindowDecl w;
     w.name = QStringLiteral("Form8");
     w.caption = QStringLiteral("Томас");
     w.client = {6030, 2760};
@@ -17,7 +17,7 @@ EntryWindowSpec entryWindow()
         {QStringLiteral("Label1"), QStringLiteral("Методика Томаса"), {360, 120, 2535, 375}, {12, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результат 1 или 0 (a или b)"), {3360, 240, 3135, 255}},
     };
-    GridSpec grid{1, {}};
+    GridDecl grid{1, {}};
     std::vector<TwipsRect> labelRects;
     for (int r = 0; r < 2; ++r) {
         for (const TwipsRect &box : row(15, 1080, 1080 + 720 * r, 240, 150, 285)) {

@@ -11,7 +11,7 @@ namespace tala {
 ExitWindow::ExitWindow()
     : Window(shell::kExitConfirmation, QStringLiteral("Неожиданый вопрос"), {3015, 1125})
 {
-    LabelSpec question{QStringLiteral("Label1"), QStringLiteral("Неужели Вы действительно решили нас покинуть ?"),
+    LabelDecl question{QStringLiteral("Label1"), QStringLiteral("Неужели Вы действительно решили нас покинуть ?"),
                        {240, 120, 2532, 492}};
     question.centred = true;
     question.wraps = true;

@@ -8,7 +8,7 @@
 using namespace tala;
 using namespace tala::check;
 
-static const EntryWindowSpec &spec() { return declared<b5Method>(); }
+static const EntryWindowDecl &decl() { return declared<b5Method>(); }
 
 class B5Test : public QObject {
     Q_OBJECT
@@ -17,9 +17,9 @@ private Q_SLOTS:
     void itemBoxes_data();
     void itemBoxes();
     void tabOrder_data();
-    void tabOrder() { checkTabPosition(spec()); }
+    void tabOrder() { checkTabPosition(decl()); }
     void keystrokes_data();
-    void keystrokes() { checkItemKeyRow(spec()); }
+    void keystrokes() { checkItemKeyRow(decl()); }
 };
 
 void B5Test::itemBoxes_data()
@@ -47,13 +47,13 @@ void B5Test::itemBoxes()
     QFETCH(int, labelLeft);
     QFETCH(int, top);
 
-    const EntryWindowSpec &w = spec();
+    const EntryWindowDecl &w = decl();
     QCOMPARE(w.entryOrder.size(), size_t(60));
     QCOMPARE(boxName(w.entryOrder[size_t(item - 1)]), boxName({grid, index}));
     QCOMPARE(w.itemNames.size(), size_t(60));
     QCOMPARE(w.itemNames[size_t(item - 1)], QStringLiteral("Вопрос %1").arg(item));
 
-    const LabelSpec *label = findLabel(w, elementName(QStringLiteral("Label2"), item - 1));
+    const LabelDecl *label = findLabel(w, elementName(QStringLiteral("Label2"), item - 1));
     QVERIFY(label);
     QCOMPARE(label->text, QString::number(item));
     QCOMPARE(label->rect.left, labelLeft);

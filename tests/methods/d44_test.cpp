@@ -10,7 +10,7 @@ using namespace tala::check;
 
 namespace {
 
-const EntryWindowSpec &spec() { return declared<d44Method>(); }
+const EntryWindowDecl &decl() { return declared<d44Method>(); }
 
 struct Run {
     QString text;
@@ -28,7 +28,7 @@ std::optional<Run> typeRun(const QString &start, const QString &keys)
         if (run.movedOn)
             return std::nullopt;
         const KeyOutcome o =
-            decideAnswerKey(spec().keys, {run.text, cursor}, {true, false}, keys.at(i).unicode());
+            decideAnswerKey(decl().keys, {run.text, cursor}, {true, false}, keys.at(i).unicode());
         run.beeps += o.beep ? 1 : 0;
         if (o.text) {
             run.text = *o.text;
@@ -46,11 +46,11 @@ class D44Test : public QObject {
 
 private Q_SLOTS:
     void rowBreaks_data();
-    void rowBreaks() { checkRowBreak(spec(), QStringLiteral("Label3")); }
+    void rowBreaks() { checkRowBreak(decl(), QStringLiteral("Label3")); }
     void fixedControls_data();
-    void fixedControls() { checkFixedControl(spec()); }
+    void fixedControls() { checkFixedControl(decl()); }
     void tileKeys_data();
-    void tileKeys() { checkItemKeyRow(spec()); }
+    void tileKeys() { checkItemKeyRow(decl()); }
     void typingRuns_data();
     void typingRuns();
     void timeBox();
@@ -149,9 +149,9 @@ void D44Test::typingRuns()
 
 void D44Test::timeBox()
 {
-    const EntryWindowSpec &w = spec();
+    const EntryWindowDecl &w = decl();
     QCOMPARE(w.minutesBox.size(), size_t(1));
-    const MinutesBoxSpec &t = w.minutesBox.front();
+    const MinutesBoxDecl &t = w.minutesBox.front();
     QCOMPARE(t.name, QStringLiteral("Text2"));
     QCOMPARE(t.limit, 25);
     QCOMPARE(t.message, QStringLiteral("Не может быть > 25."));

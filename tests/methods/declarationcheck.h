@@ -5,7 +5,7 @@
 #pragma once
 
 #include "entry/keystroke.h"
-#include "entry/windowspec.h"
+#include "entry/windowdecl.h"
 #include "methods/method.h"
 
 #include <QTest>
@@ -17,65 +17,65 @@ namespace tala::check {
 
 // The entry window a method declares, built once.
 template <Method (*method)()>
-const EntryWindowSpec &declared()
+const EntryWindowDecl &declared()
 {
-    static const EntryWindowSpec w = method().entryWindow();
+    static const EntryWindowDecl w = method().entryWindow();
     return w;
 }
 
 struct Control {
     QString text;
     TwipsRect rect;
-    FontSpec font;
+    FontDecl font;
 };
 
 // Any named control of the window: a label, a button, the time box or an answer box.
-inline std::optional<Control> findControl(const EntryWindowSpec &w, const QString &name)
+inline std::optional<Control> findControl(const EntryWindowDecl &w, const QString &name)
 {
-    for (const LabelSpec &l : w.labels)
+    for (const LabelDecl &l : w.labels)
         if (l.name == name)
             return Control{l.text, l.rect, l.font};
-    for (const ButtonSpec *b : {&w.clearButton, &w.resultButton, &w.cancelButton})
+    for (const ButtonDecl *b : {&w.clearButton, &w.resultButton, &w.cancelButton})
         if (b->name == name)
             return Control{b->text, b->rect, b->font};
-    for (const RatingSwitchSpec &r : w.ratingSwitch)
+    for (const RatingSwitchDecl &r : w.ratingSwitch)
         if (r.button.name == name)
             return Control{r.button.text, r.button.rect, r.button.font};
-    for (const MinutesBoxSpec &t : w.minutesBox)
+    for (const MinutesBoxDecl &t : w.minutesBox)
         if (t.name == name)
             return Control{t.initialText, t.rect, {}};
-    for (const GridSpec &g : w.grids)
+    for (const GridDecl &g : w.grids)
         for (size_t i = 0; i < g.boxes.size(); ++i)
             if (boxName({g.number, int(i)}) == name)
                 return Control{QString(), g.boxes[i], {}};
     return std::nullopt;
 }
 
-inline const LabelSpec *findLabel(const EntryWindowSpec &w, const QString &name)
+inline const LabelDecl *findLabel(const EntryWindowDecl &w, const QString &name)
 {
-    for (const LabelSpec &l : w.labels)
+    for (const LabelDecl &l : w.labels)
         if (l.name == name)
             return &l;
     return nullptr;
 }
 
-inline const TwipsRect *findBox(const EntryWindowSpec &w, BoxRef ref)
+inline const TwipsRect *findBox(const EntryWindowDecl &w, BoxRef ref)
 {
-    for (const GridSpec &g : w.grids)
+    for (const GridDecl &g : w.grids)
         if (g.number == ref.grid && ref.index >= 0 && size_t(ref.index) < g.boxes.size())
             return &g.boxes[size_t(ref.index)];
     return nullptr;
 }
 
 // Position of the box in the entry order; -1 when it is not an item box.
-inline int entryIndex(const EntryWindowSpec &w, BoxRef box)
+inline int entryIndex(const EntryWindowDecl &w, BoxRef box)
 {
     const auto it = std::find(w.entryOrder.begin(), w.entryOrder.end(), box);
     return it == w.entryOrder.end() ? -1 : int(it - w.entryOrder.begin());
 }
 
 // Where the k-th box of the entry order stands, as the keystroke decision sees it.
-inline EntryPosition entryPosition(const EntryWindowSpec &w, size_t k)
+inline EntryPosition entryPosition(const EntryWindowDecl &w, size_t k)
 {
     EntryPosition p;
     p.hasPrevious = k > 0;
@@ -105,14 +105,14 @@ inline char *toString(const KeyResult &r)
 }
 
 // The k-th box of the entry order, or after the last one "Результат".
-inline QString entryControl(const EntryWindowSpec &w, size_t k)
+inline QString entryControl(const EntryWindowDecl &w, size_t k)
 {
     return k < w.entryOrder.size() ? boxName(w.entryOrder[k]) : w.resultButton.name;
 }
 
 // Types `code` into the k-th box of the entry order holding `text`, the caret at `cursor`
 // (-1: at the end).
-inline KeyResult typeKey(const EntryWindowSpec &w, size_t k, const QString &text, int cursor, char32_t code)
+inline KeyResult typeKey(const EntryWindowDecl &w, size_t k, const QString &text, int cursor, char32_t code)
 {
     const BoxState box{text, cursor < 0 ? int(text.size()) : cursor};
     const KeyOutcome o = decideAnswerKey(w.keys, box, entryPosition(w, k), code);
@@ -147,7 +147,7 @@ inline void addKeyColumns()
 }
 
 // Checks the current row of a keystroke table, typed into the k-th box of the entry order.
-inline void checkKeyRow(const EntryWindowSpec &w, int k)
+inline void checkKeyRow(const EntryWindowDecl &w, int k)
 {
     QFETCH(QString, boxText);
     QFETCH(int, cursor);
@@ -171,7 +171,7 @@ inline void addItemKeyColumns()
     addKeyColumns();
 }
 
-inline void checkItemKeyRow(const EntryWindowSpec &w)
+inline void checkItemKeyRow(const EntryWindowDecl &w)
 {
     QFETCH(int, item);
     checkKeyRow(w, item - 1);
@@ -184,7 +184,7 @@ inline void addTabPositionColumns()
     QTest::addColumn<QString>("name");
 }
 
-inline void checkTabPosition(const EntryWindowSpec &w)
+inline void checkTabPosition(const EntryWindowDecl &w)
 {
     QFETCH(int, position);
     QFETCH(QString, name);
@@ -203,7 +203,7 @@ inline void addRowBreakColumns()
     QTest::addColumn<int>("labelTop");
 }
 
-inline void checkRowBreak(const EntryWindowSpec &w, const QString &itemLabels)
+inline void checkRowBreak(const EntryWindowDecl &w, const QString &itemLabels)
 {
     QFETCH(int, item);
     QFETCH(QString, labelText);
@@ -235,7 +235,7 @@ inline void addFixedControlColumns()
     QTest::addColumn<int>("height");
 }
 
-inline void checkFixedControl(const EntryWindowSpec &w)
+inline void checkFixedControl(const EntryWindowDecl &w)
 {
     QFETCH(QString, name);
     QFETCH(QString, text);

@@ -321,9 +321,9 @@ const std::vector<Declared> &declaredWindows()
 }
 
 // The entry window the method of the row declares, looked up in the method list.
-const EntryWindowSpec &windowOf(const Declared &d)
+const EntryWindowDecl &windowOf(const Declared &d)
 {
-    static const EntryWindowSpec none;
+    static const EntryWindowDecl none;
     const Method *m = methodByMenuEntry(d.menuEntry);
     return m ? entryDeclaration(*m) : none;
 }
@@ -376,7 +376,7 @@ const Probe kProbes[] = {
     {"Enter", Code::Enter}, {"Esc", Code::Esc}, {"Ctrl+U", Code::CtrlU}, {"Ctrl+V", 22},
 };
 
-KeyResult expect(const EntryWindowSpec &w, size_t k, bool beep, std::optional<QString> text, size_t focusAt,
+KeyResult expect(const EntryWindowDecl &w, size_t k, bool beep, std::optional<QString> text, size_t focusAt,
                  QString cleared = {})
 {
     return {boxName(w.entryOrder[k]), beep, std::move(text), entryControl(w, focusAt), std::move(cleared)};
@@ -424,7 +424,7 @@ void EntryDeclarationsTest::everyMethodHasARow()
 void EntryDeclarationsTest::gridsAndEntryOrder()
 {
     const Declared &d = currentRow();
-    const EntryWindowSpec &w = windowOf(d);
+    const EntryWindowDecl &w = windowOf(d);
     QCOMPARE(w.grids.size(), size_t(d.grids));
     for (size_t g = 0; g < w.grids.size(); ++g) {
         QCOMPARE(w.grids[g].number, int(g) + 1);
@@ -449,7 +449,7 @@ void EntryDeclarationsTest::gridsAndEntryOrder()
 void EntryDeclarationsTest::everyBoxUnderItsLabel()
 {
     const Declared &d = currentRow();
-    const EntryWindowSpec &w = windowOf(d);
+    const EntryWindowDecl &w = windowOf(d);
     QCOMPARE(w.labels.size(), size_t(d.labels));
     QVERIFY(!w.entryOrder.empty());
     for (size_t k = 0; k < w.entryOrder.size(); ++k) {
@@ -457,7 +457,7 @@ void EntryDeclarationsTest::everyBoxUnderItsLabel()
         const TwipsRect *box = findBox(w, ref);
         QVERIFY2(box, qPrintable(boxName(ref)));
         const int number = d.labelPerColumn ? ref.index : int(k);
-        const LabelSpec *label = findLabel(w, elementName(d.itemLabels, number));
+        const LabelDecl *label = findLabel(w, elementName(d.itemLabels, number));
         QVERIFY2(label, qPrintable(elementName(d.itemLabels, number)));
         // From 100 on some windows shorten the number (their own tests).
         if (number + 1 < 100)
@@ -475,7 +475,7 @@ void EntryDeclarationsTest::everyBoxUnderItsLabel()
 void EntryDeclarationsTest::tabOrder()
 {
     const Declared &d = currentRow();
-    const EntryWindowSpec &w = windowOf(d);
+    const EntryWindowDecl &w = windowOf(d);
     const QStringList &order = w.tabOrder;
     QCOMPARE(order.size(), d.tabLength);
     QCOMPARE(QSet<QString>(order.begin(), order.end()).size(), order.size());
@@ -490,18 +490,18 @@ void EntryDeclarationsTest::tabOrder()
 void EntryDeclarationsTest::nothingOverlapsAndAllInside()
 {
     const Declared &d = currentRow();
-    const EntryWindowSpec &w = windowOf(d);
+    const EntryWindowDecl &w = windowOf(d);
     QCOMPARE(w.client, d.client);
     Named fixed, boxes, itemLabels;
-    for (const LabelSpec &l : w.labels)
+    for (const LabelDecl &l : w.labels)
         (l.name.startsWith(d.itemLabels + QLatin1Char('(')) ? itemLabels : fixed).push_back({l.name, l.rect});
-    for (const ButtonSpec *b : {&w.clearButton, &w.resultButton, &w.cancelButton})
+    for (const ButtonDecl *b : {&w.clearButton, &w.resultButton, &w.cancelButton})
         fixed.push_back({b->name, b->rect});
-    for (const RatingSwitchSpec &r : w.ratingSwitch)
+    for (const RatingSwitchDecl &r : w.ratingSwitch)
         fixed.push_back({r.button.name, r.button.rect});
-    for (const MinutesBoxSpec &t : w.minutesBox)
+    for (const MinutesBoxDecl &t : w.minutesBox)
         fixed.push_back({t.name, t.rect});
-    for (const GridSpec &g : w.grids)
+    for (const GridDecl &g : w.grids)
         for (size_t i = 0; i < g.boxes.size(); ++i)
             boxes.push_back({boxName({g.number, int(i)}), g.boxes[i]});
 
@@ -540,7 +540,7 @@ void EntryDeclarationsTest::acceptedCharacters_data()
 void EntryDeclarationsTest::acceptedCharacters()
 {
     const Declared &d = currentRow();
-    const EntryWindowSpec &w = windowOf(d);
+    const EntryWindowDecl &w = windowOf(d);
     QFETCH(uint, code);
     QFETCH(bool, accepted);
     QVERIFY(w.entryOrder.size() > 2);
@@ -563,7 +563,7 @@ void EntryDeclarationsTest::acceptedCharacters()
 void EntryDeclarationsTest::focusAlongTheEntryOrder()
 {
     const Declared &d = currentRow();
-    const EntryWindowSpec &w = windowOf(d);
+    const EntryWindowDecl &w = windowOf(d);
     QVERIFY(!d.walks.empty());
     // Every box of the entry order passes the focus on to the next, the last one to "Результат".
     for (const Walk &walk : d.walks)
@@ -584,7 +584,7 @@ void EntryDeclarationsTest::replacingAFilledBox_data()
 void EntryDeclarationsTest::replacingAFilledBox()
 {
     const Declared &d = currentRow();
-    const EntryWindowSpec &w = windowOf(d);
+    const EntryWindowDecl &w = windowOf(d);
     QVERIFY(w.entryOrder.size() > 2);
     // Whatever the box held and wherever the caret, it holds the new answer alone.
     const size_t mid = w.entryOrder.size() / 2;
@@ -598,7 +598,7 @@ void EntryDeclarationsTest::replacingAFilledBox()
 void EntryDeclarationsTest::backspaceStepsBack()
 {
     const Declared &d = currentRow();
-    const EntryWindowSpec &w = windowOf(d);
+    const EntryWindowDecl &w = windowOf(d);
     QVERIFY(!w.entryOrder.empty());
     for (const QString &text : {QString(), d.walks.front().text}) {
         // In the first box it only empties that box (or edits it: d44_test).
@@ -617,7 +617,7 @@ void EntryDeclarationsTest::backspaceStepsBack()
 void EntryDeclarationsTest::clearKeyEmptiesOnlyTheBox()
 {
     const Declared &d = currentRow();
-    const EntryWindowSpec &w = windowOf(d);
+    const EntryWindowDecl &w = windowOf(d);
     QVERIFY(!w.entryOrder.empty());
     for (const QString &text : {QString(), d.walks.front().text})
         for (size_t k = 0; k < w.entryOrder.size(); ++k)
@@ -627,7 +627,7 @@ void EntryDeclarationsTest::clearKeyEmptiesOnlyTheBox()
 void EntryDeclarationsTest::windowSwitches()
 {
     const Declared &d = currentRow();
-    const EntryWindowSpec &w = windowOf(d);
+    const EntryWindowDecl &w = windowOf(d);
     QCOMPARE(w.name, d.window);
     QCOMPARE(w.caption, d.caption);
 

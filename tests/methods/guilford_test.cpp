@@ -10,7 +10,7 @@
 using namespace tala;
 using namespace tala::check;
 
-static const EntryWindowSpec &spec() { return declared<guilfordMethod>(); }
+static const EntryWindowDecl &decl() { return declared<guilfordMethod>(); }
 
 class GuilfordTest : public QObject {
     Q_OBJECT
@@ -49,7 +49,7 @@ void GuilfordTest::chain()
     QFETCH(QString, box);
     QFETCH(QString, itemName);
 
-    const EntryWindowSpec &w = spec();
+    const EntryWindowDecl &w = decl();
     QCOMPARE(w.entryOrder.size(), size_t(55));
     QCOMPARE(w.itemNames.size(), size_t(55));
     QCOMPARE(boxName(w.entryOrder[size_t(position)]), box);
@@ -58,7 +58,7 @@ void GuilfordTest::chain()
 
 void GuilfordTest::itemAndSpareBoxesCoverTheGrids()
 {
-    const EntryWindowSpec &w = spec();
+    const EntryWindowDecl &w = decl();
     QCOMPARE(w.grids.size(), size_t(4));
     std::set<QString> all;
     const int tops[] = {1080, 1440, 1800, 2160};
@@ -117,18 +117,18 @@ void GuilfordTest::labels()
     QFETCH(int, top);
     QFETCH(bool, bold);
 
-    const LabelSpec *label = findLabel(spec(), name);
+    const LabelDecl *label = findLabel(decl(), name);
     QVERIFY(label);
     QCOMPARE(label->text, text);
     QCOMPARE(label->rect.left, left);
     QCOMPARE(label->rect.top, top);
     QCOMPARE(label->font.bold, bold);
-    QVERIFY(!findLabel(spec(), QStringLiteral("Label7(15)")));
+    QVERIFY(!findLabel(decl(), QStringLiteral("Label7(15)")));
 }
 
 void GuilfordTest::tabOrder()
 {
-    const EntryWindowSpec &w = spec();
+    const EntryWindowDecl &w = decl();
     QStringList expected;
     for (int s = 1; s <= 4; ++s)
         for (int item = 1; item <= (s == 2 ? 15 : s == 3 ? 12 : 14); ++item)
@@ -170,9 +170,9 @@ void GuilfordTest::keystrokes()
 {
     QFETCH(int, subtest);
     QFETCH(int, item);
-    const int at = entryIndex(spec(), {subtest, item - 1});
+    const int at = entryIndex(decl(), {subtest, item - 1});
     QVERIFY(at >= 0);
-    checkKeyRow(spec(), at);
+    checkKeyRow(decl(), at);
 }
 
 QTEST_GUILESS_MAIN(GuilfordTest)

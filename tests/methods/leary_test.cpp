@@ -8,7 +8,7 @@
 using namespace tala;
 using namespace tala::check;
 
-static const EntryWindowSpec &spec() { return declared<learyMethod>(); }
+static const EntryWindowDecl &decl() { return declared<learyMethod>(); }
 
 class LearyTest : public QObject {
     Q_OBJECT
@@ -17,9 +17,9 @@ private Q_SLOTS:
     void itemBoxes_data();
     void itemBoxes();
     void tabOrder_data();
-    void tabOrder() { checkTabPosition(spec()); }
+    void tabOrder() { checkTabPosition(decl()); }
     void keystrokes_data();
-    void keystrokes() { checkItemKeyRow(spec()); }
+    void keystrokes() { checkItemKeyRow(decl()); }
     void ratingSwitch();
 };
 
@@ -54,13 +54,13 @@ void LearyTest::itemBoxes()
     QFETCH(int, left);
     QFETCH(int, boxTop);
 
-    const EntryWindowSpec &w = spec();
+    const EntryWindowDecl &w = decl();
     QCOMPARE(w.entryOrder.size(), size_t(128));
     QCOMPARE(boxName(w.entryOrder[size_t(item - 1)]), boxName({grid, index}));
     QCOMPARE(w.itemNames.size(), size_t(128));
     QCOMPARE(w.itemNames[size_t(item - 1)], QStringLiteral("Вопрос %1").arg(item));
 
-    const LabelSpec *label = findLabel(w, elementName(QStringLiteral("Label2"), item - 1));
+    const LabelDecl *label = findLabel(w, elementName(QStringLiteral("Label2"), item - 1));
     QVERIFY(label);
     QCOMPARE(label->text, labelText);
     QCOMPARE(label->rect.left, left);
@@ -114,15 +114,15 @@ void LearyTest::keystrokes_data()
 
 void LearyTest::ratingSwitch()
 {
-    const EntryWindowSpec &w = spec();
+    const EntryWindowDecl &w = decl();
     QCOMPARE(w.ratingSwitch.size(), size_t(1));
-    const RatingSwitchSpec &r = w.ratingSwitch.front();
+    const RatingSwitchDecl &r = w.ratingSwitch.front();
     QCOMPARE(r.button.name, QStringLiteral("Command1"));
     QCOMPARE(r.button.text, QStringLiteral("Следующая"));
     QCOMPARE(r.labelName, QStringLiteral("Label6"));
     QCOMPARE(r.cycle, QStringList({QStringLiteral("Самооценка"), QStringLiteral("БПС"), QStringLiteral("МПС")}));
     // The rating label starts with the first rating, so the first activation shows "БПС".
-    const LabelSpec *rating = findLabel(w, r.labelName);
+    const LabelDecl *rating = findLabel(w, r.labelName);
     QVERIFY(rating);
     QCOMPARE(rating->text, r.cycle.front());
 }

@@ -46,7 +46,7 @@ void MethodListTest::entries()
     QCOMPARE(m.menuEntry, entry);
     QCOMPARE(methodByMenuEntry(entry), &m);
     QCOMPARE(m.entryWindowName, window);
-    const EntryWindowSpec &decl = entryDeclaration(m);
+    const EntryWindowDecl &decl = entryDeclaration(m);
     QCOMPARE(decl.name, window);
     QCOMPARE(decl.caption, caption);
     // Built once: the same declaration again.

@@ -8,18 +8,18 @@
 using namespace tala;
 using namespace tala::check;
 
-static const EntryWindowSpec &spec() { return declared<mlvMethod>(); }
+static const EntryWindowDecl &decl() { return declared<mlvMethod>(); }
 
 class MlvTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void rowBreaks_data();
-    void rowBreaks() { checkRowBreak(spec(), QStringLiteral("Label3")); }
+    void rowBreaks() { checkRowBreak(decl(), QStringLiteral("Label3")); }
     void fixedControls_data();
-    void fixedControls() { checkFixedControl(spec()); }
+    void fixedControls() { checkFixedControl(decl()); }
     void appendingKeys_data();
-    void appendingKeys() { checkItemKeyRow(spec()); }
+    void appendingKeys() { checkItemKeyRow(decl()); }
 };
 
 void MlvTest::rowBreaks_data()

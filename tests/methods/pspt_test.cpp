@@ -8,17 +8,17 @@
 using namespace tala;
 using namespace tala::check;
 
-static const EntryWindowSpec &spec() { return declared<psptMethod>(); }
+static const EntryWindowDecl &decl() { return declared<psptMethod>(); }
 
 class PsptTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void rowBreaks_data();
-    void rowBreaks() { checkRowBreak(spec(), QStringLiteral("Label3")); }
+    void rowBreaks() { checkRowBreak(decl(), QStringLiteral("Label3")); }
     void labelsFromHundredShowTheLastDigit();
     void fixedControls_data();
-    void fixedControls() { checkFixedControl(spec()); }
+    void fixedControls() { checkFixedControl(decl()); }
 };
 
 void PsptTest::rowBreaks_data()
@@ -40,7 +40,7 @@ void PsptTest::rowBreaks_data()
 void PsptTest::labelsFromHundredShowTheLastDigit()
 {
     for (int item = 100; item <= 107; ++item) {
-        const std::optional<Control> label = findControl(spec(), elementName(QStringLiteral("Label3"), item - 1));
+        const std::optional<Control> label = findControl(decl(), elementName(QStringLiteral("Label3"), item - 1));
         QVERIFY2(label, qPrintable(QString::number(item)));
         QCOMPARE(label->text, QString::number(item - 100));
     }

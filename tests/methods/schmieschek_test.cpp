@@ -8,16 +8,16 @@
 using namespace tala;
 using namespace tala::check;
 
-static const EntryWindowSpec &spec() { return declared<schmieschekMethod>(); }
+static const EntryWindowDecl &decl() { return declared<schmieschekMethod>(); }
 
 class SchmieschekTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void rowBreaks_data();
-    void rowBreaks() { checkRowBreak(spec(), QStringLiteral("Label3")); }
+    void rowBreaks() { checkRowBreak(decl(), QStringLiteral("Label3")); }
     void fixedControls_data();
-    void fixedControls() { checkFixedControl(spec()); }
+    void fixedControls() { checkFixedControl(decl()); }
 };
 
 void SchmieschekTest::rowBreaks_data()

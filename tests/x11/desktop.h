@@ -319,13 +319,13 @@ struct AnswerRun {
     QStringList boxTexts;
 };
 
-inline AnswerRun answerRun(const tala::EntryWindowSpec &spec)
+inline AnswerRun answerRun(const tala::EntryWindowDecl &decl)
 {
     AnswerRun run;
-    QString digits = spec.keys.accepted;
+    QString digits = decl.keys.accepted;
     digits.remove(QLatin1Char('/'));
-    for (size_t k = 0; k < spec.entryOrder.size(); ++k) {
-        if (spec.keys.typing == tala::Typing::Tile) {
+    for (size_t k = 0; k < decl.entryOrder.size(); ++k) {
+        if (decl.keys.typing == tala::Typing::Tile) {
             // A tile is typed as its two halves; the second one completes "d/d".
             const QChar a = digits.at(qsizetype(k % size_t(digits.size())));
             const QChar b = digits.at(qsizetype((k + 3) % size_t(digits.size())));
@@ -344,7 +344,7 @@ inline AnswerRun answerRun(const tala::EntryWindowSpec &spec)
 inline QStringList boxTexts(const tala::EntryWindow *w)
 {
     QStringList texts;
-    for (const tala::BoxRef &ref : w->spec().entryOrder)
+    for (const tala::BoxRef &ref : w->decl().entryOrder)
         texts << w->box(ref)->text();
     return texts;
 }

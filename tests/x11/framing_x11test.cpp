@@ -73,14 +73,14 @@ tala::EntryWindow *FramingTest::openLsiWithAnswers(bool typed)
     tala::EntryWindow *entry = desktop::openMethod(m_server, lsi());
     if (!entry)
         return nullptr;
-    const desktop::AnswerRun run = desktop::answerRun(entry->spec());
+    const desktop::AnswerRun run = desktop::answerRun(entry->decl());
     if (typed) {
         if (!desktop::typeText(run.keys))
             return nullptr;
         desktop::waitFor([&] { return QApplication::focusWidget() == entry->resultButton(); });
     } else {
         for (qsizetype k = 0; k < run.boxTexts.size(); ++k)
-            entry->box(entry->spec().entryOrder[size_t(k)])->setAnswerText(run.boxTexts.at(k));
+            entry->box(entry->decl().entryOrder[size_t(k)])->setAnswerText(run.boxTexts.at(k));
     }
     return desktop::boxTexts(entry) == run.boxTexts ? entry : nullptr;
 }

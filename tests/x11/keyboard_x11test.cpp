@@ -99,7 +99,7 @@ void KeyboardTest::enterOnTheFocusedResultButtonScores()
     tala::EntryWindow *entry = desktop::openMethod(m_server, lsi());
     QVERIFY(entry);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()));
-    const desktop::AnswerRun run = desktop::answerRun(entry->spec());
+    const desktop::AnswerRun run = desktop::answerRun(entry->decl());
     QVERIFY(desktop::typeText(run.keys));
     // The last answer moves the focus to "Результат".
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()));
@@ -141,7 +141,7 @@ void KeyboardTest::refusedKeysRingTheBell()
     QFETCH(bool, accepted);
     tala::EntryWindow *entry = desktop::openMethod(m_server, lsi());
     QVERIFY(entry);
-    const std::vector<tala::BoxRef> &order = entry->spec().entryOrder;
+    const std::vector<tala::BoxRef> &order = entry->decl().entryOrder;
     tala::AnswerBox *box = entry->box(order[4]);
     tala::AnswerBox *next = entry->box(order[5]);
     box->setAnswerText(QStringLiteral("1"));
@@ -181,13 +181,13 @@ void KeyboardTest::everyEntryWindowTakesRealKeys()
     const tala::Method &m = *tala::methodByMenuEntry(method);
     tala::EntryWindow *entry = desktop::openMethod(m_server, m);
     QVERIFY2(entry, "the entry window did not open as the active window");
-    const tala::EntryWindowSpec &spec = entry->spec();
-    const std::vector<tala::BoxRef> &order = spec.entryOrder;
+    const tala::EntryWindowDecl &decl = entry->decl();
+    const std::vector<tala::BoxRef> &order = decl.entryOrder;
     QVERIFY(order.size() >= 4);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()));
 
     // One run of typing fills every box and ends on "Результат".
-    const desktop::AnswerRun run = desktop::answerRun(spec);
+    const desktop::AnswerRun run = desktop::answerRun(decl);
     QVERIFY(desktop::typeText(run.keys));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()));
     QCOMPARE(desktop::boxTexts(entry), run.boxTexts);
@@ -203,7 +203,7 @@ void KeyboardTest::everyEntryWindowTakesRealKeys()
     QVERIFY(desktop::pressKeys({QStringLiteral("BackSpace")}));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(second));
     QCOMPARE(third->text(), QString());
-    const bool keepsPrevious = order[1].grid != order[2].grid && spec.keys.stepBackAcrossGridsKeepsPrevious;
+    const bool keepsPrevious = order[1].grid != order[2].grid && decl.keys.stepBackAcrossGridsKeepsPrevious;
     QCOMPARE(second->text(), keepsPrevious ? run.boxTexts.at(1) : QString());
     QCOMPARE(bellsSoFar(), 0);
 
@@ -225,7 +225,7 @@ void KeyboardTest::everyEntryWindowTakesRealKeys()
     // The clear key empties a filled box and nothing else.
     QVERIFY(desktop::click(fourth));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fourth));
-    const QString clearKey = spec.keys.clearKey == tala::Code::Esc ? QStringLiteral("Escape") : QStringLiteral("ctrl+u");
+    const QString clearKey = decl.keys.clearKey == tala::Code::Esc ? QStringLiteral("Escape") : QStringLiteral("ctrl+u");
     QVERIFY(desktop::pressKeys({clearKey}));
     QTRY_COMPARE(fourth->text(), QString());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fourth));
@@ -248,7 +248,7 @@ void KeyboardTest::ctrlUEmptiesABoxUnderARussianLayout()
     QCOMPARE(m_server.keyboardGroup(), 0);
     tala::EntryWindow *entry = desktop::openMethod(m_server, lsi());
     QVERIFY(entry);
-    const std::vector<tala::BoxRef> &order = entry->spec().entryOrder;
+    const std::vector<tala::BoxRef> &order = entry->decl().entryOrder;
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()));
     QVERIFY(desktop::typeText(QStringLiteral("1011")));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->box(order[4])));

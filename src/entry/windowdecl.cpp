@@ -1,4 +1,4 @@
-#include "entry/windowspec.h"
+#include "entry/windowdecl.h"
 
 namespace tala {
 
@@ -22,8 +22,8 @@ std::vector<TwipsRect> row(int count, int left, int top, int step, int width, in
     return rects;
 }
 
-void addElementLabels(std::vector<LabelSpec> &labels, const QString &array,
-                      const std::vector<TwipsRect> &rects, const QStringList &texts, FontSpec font)
+void addElementLabels(std::vector<LabelDecl> &labels, const QString &array,
+                      const std::vector<TwipsRect> &rects, const QStringList &texts, FontDecl font)
 {
     for (size_t k = 0; k < rects.size(); ++k)
         labels.push_back({elementName(array, int(k)), texts.value(qsizetype(k)), rects[k], font});
@@ -38,13 +38,13 @@ QStringList itemNumbers(int n)
     return numbers;
 }
 
-void oneGridEntryOrder(EntryWindowSpec &spec, int n)
+void oneGridEntryOrder(EntryWindowDecl &decl, int n)
 {
-    spec.entryOrder.clear();
-    spec.itemNames.clear();
+    decl.entryOrder.clear();
+    decl.itemNames.clear();
     for (int i = 0; i < n; ++i) {
-        spec.entryOrder.push_back({1, i});
-        spec.itemNames.push_back(QStringLiteral("Вопрос ") + QString::number(i + 1));
+        decl.entryOrder.push_back({1, i});
+        decl.itemNames.push_back(QStringLiteral("Вопрос ") + QString::number(i + 1));
     }
 }
 

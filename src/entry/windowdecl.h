@@ -19,29 +19,29 @@ struct TwipsRect {
 };
 
 // A font of the family the layouts name; points 0 keeps the toolkit's default font.
-struct FontSpec {
+struct FontDecl {
     double points = 0;
     bool bold = false;
     bool italic = false;
 };
 
-struct LabelSpec {
+struct LabelDecl {
     QString name; // objectName: "Label1", or "Label3(4)" for an element of a control array
     QString text;
     TwipsRect rect;
-    FontSpec font = {};
+    FontDecl font = {};
     bool centred = false;
     bool wraps = false;
 };
 
-struct ButtonSpec {
+struct ButtonDecl {
     QString name;
     QString text;
     TwipsRect rect;
-    FontSpec font = {};
+    FontDecl font = {};
 };
 
-struct LineSpec {
+struct LineDecl {
     int x1, y1, x2, y2;
 };
 
@@ -56,7 +56,7 @@ struct BoxRef {
 QString boxName(BoxRef box);                         // "Text1(0)"
 QString elementName(const QString &array, int index); // "Label3(0)"
 
-struct GridSpec {
+struct GridDecl {
     int number = 1;                // the control array Text<number>
     std::vector<TwipsRect> boxes;  // element i's rectangle
 };
@@ -69,14 +69,14 @@ enum class Check {
 };
 
 // Leary's rating switch: a button that always names the next rating of a cycle.
-struct RatingSwitchSpec {
-    ButtonSpec button;  // its design caption is seen only before the first activation
+struct RatingSwitchDecl {
+    ButtonDecl button;  // its design caption is seen only before the first activation
     QString labelName;  // the label that holds the current rating
     QStringList cycle;  // the ratings in order; the label starts with the first
 };
 
 // D-44's box for the working time.
-struct MinutesBoxSpec {
+struct MinutesBoxDecl {
     QString name;
     TwipsRect rect;
     QString initialText;
@@ -84,22 +84,22 @@ struct MinutesBoxSpec {
     QString message;
 };
 
-struct EntryWindowSpec {
+struct EntryWindowDecl {
     QString name;     // objectName of the window, "Form4"
     QString caption;
     QSize client;     // twips
-    std::vector<LabelSpec> labels; // fixed labels and the item-number labels
-    std::vector<GridSpec> grids;
+    std::vector<LabelDecl> labels; // fixed labels and the item-number labels
+    std::vector<GridDecl> grids;
     std::vector<BoxRef> entryOrder;   // the item boxes in the order they are filled
     std::vector<QString> itemNames;   // accessible name of each box of entryOrder ("Вопрос 5")
     std::vector<BoxRef> spareBoxes;   // hidden boxes that always hold spareText
     QString spareText;
     KeyScheme keys;
-    ButtonSpec clearButton;   // "Очистить"
-    ButtonSpec resultButton;  // "Результат"
-    ButtonSpec cancelButton;  // "Отмена"
-    std::vector<RatingSwitchSpec> ratingSwitch; // at most one
-    std::vector<MinutesBoxSpec> minutesBox;     // at most one
+    ButtonDecl clearButton;   // "Очистить"
+    ButtonDecl resultButton;  // "Результат"
+    ButtonDecl cancelButton;  // "Отмена"
+    std::vector<RatingSwitchDecl> ratingSwitch; // at most one
+    std::vector<MinutesBoxDecl> minutesBox;     // at most one
     QStringList tabOrder;     // objectNames of the focusable controls, in tab order
     Check check = Check::Completeness;
     QString emptyMark;                  // what MarkEmpty writes into an empty box
@@ -108,13 +108,13 @@ struct EntryWindowSpec {
     bool activationFocusesFirstBox = true;
 };
 
-struct ResultsWindowSpec {
+struct ResultsWindowDecl {
     QString name;
     QString caption;
     QSize client;
-    std::vector<LabelSpec> labels; // caption labels with their texts, value labels empty
-    std::vector<LineSpec> lines;
-    ButtonSpec okButton;
+    std::vector<LabelDecl> labels; // caption labels with their texts, value labels empty
+    std::vector<LineDecl> lines;
+    ButtonDecl okButton;
     bool closingShowsEntryWindow = true; // otherwise closing only re-enables it
 };
 
@@ -124,15 +124,15 @@ struct ResultsWindowSpec {
 std::vector<TwipsRect> row(int count, int left, int top, int step, int width, int height);
 
 // Item-number labels of a control array: element k at rects[k] with the text texts[k].
-void addElementLabels(std::vector<LabelSpec> &labels, const QString &array,
+void addElementLabels(std::vector<LabelDecl> &labels, const QString &array,
                       const std::vector<TwipsRect> &rects, const QStringList &texts,
-                      FontSpec font = {});
+                      FontDecl font = {});
 
 // "1" … "n".
 QStringList itemNumbers(int n);
 
 // The entry order of a window with one grid Text1 of n boxes, and its item names "Вопрос k".
-void oneGridEntryOrder(EntryWindowSpec &spec, int n);
+void oneGridEntryOrder(EntryWindowDecl &decl, int n);
 
 // The tab order "the boxes of entryOrder, then the given buttons".
 QStringList boxesThen(const std::vector<BoxRef> &boxes, const QStringList &after);
