@@ -48,6 +48,23 @@ void oneGridEntryOrder(EntryWindowDecl &decl, int n)
     }
 }
 
+void addOneGrid(EntryWindowDecl &decl, const GridRows &rows, const QStringList &labelTexts)
+{
+    GridDecl grid{1, {}};
+    std::vector<TwipsRect> labelRects;
+    for (size_t r = 0; r < rows.itemsPerRow.size(); ++r) {
+        const int top = rows.firstTop + rows.rowStep * int(r);
+        for (const TwipsRect &box : row(rows.itemsPerRow[r], rows.left, top, rows.step, rows.boxWidth, rows.boxHeight)) {
+            grid.boxes.push_back(box);
+            labelRects.push_back({box.left, box.top - rows.labelRise, 255, 255});
+        }
+    }
+    const int items = int(grid.boxes.size());
+    decl.grids = {std::move(grid)};
+    addElementLabels(decl.labels, QStringLiteral("Label3"), labelRects, labelTexts);
+    oneGridEntryOrder(decl, items);
+}
+
 QStringList boxesThen(const std::vector<BoxRef> &boxes, const QStringList &after)
 {
     QStringList order;

@@ -134,6 +134,22 @@ QStringList itemNumbers(int n);
 // The entry order of a window with one grid Text1 of n boxes, and its item names "Вопрос k".
 void oneGridEntryOrder(EntryWindowDecl &decl, int n);
 
+// A window's one grid Text1, laid out in rows, with its item labels Label3 (255 × 255) at the
+// same left as their boxes, labelRise twips above them.
+struct GridRows {
+    std::vector<int> itemsPerRow;
+    int left = 0;      // the first box of every row
+    int step = 0;      // from box to box
+    int firstTop = 0;  // the boxes of the first row
+    int rowStep = 0;   // from row to row
+    int boxWidth = 0;
+    int boxHeight = 0;
+    int labelRise = 0;
+};
+
+// Adds the grid, its item labels with the given texts, and the entry order in item order.
+void addOneGrid(EntryWindowDecl &decl, const GridRows &rows, const QStringList &labelTexts);
+
 // The tab order "the boxes of entryOrder, then the given buttons".
 QStringList boxesThen(const std::vector<BoxRef> &boxes, const QStringList &after);
 

@@ -18,17 +18,10 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label2"), QStringLiteral("Пример ввода: 5/3"), {4440, 240, 1935, 255}, {8.25, true}},
         {QStringLiteral("Label4"), QStringLiteral("Время:"), {5760, 720, 975, 255}, {8.25, true}},
     };
-    GridDecl grid{1, {}};
-    std::vector<TwipsRect> labelRects;
-    for (int r = 0; r < 4; ++r) {
-        for (const TwipsRect &box : row(11, 120, 960 + 600 * r, 480, 375, 285)) {
-            grid.boxes.push_back(box);
-            labelRects.push_back({box.left, box.top - 240, 255, 255});
-        }
-    }
-    w.grids = {grid};
-    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
-    oneGridEntryOrder(w, kItems);
+    addOneGrid(w,
+               {.itemsPerRow = {11, 11, 11, 11}, .left = 120, .step = 480, .firstTop = 960, .rowStep = 600,
+                .boxWidth = 375, .boxHeight = 285, .labelRise = 240},
+               itemNumbers(kItems));
     // Digits compose a tile with the box's first character; "/" is typed in place.
     w.keys.accepted = QStringLiteral("0123456/");
     w.keys.typing = Typing::Tile;

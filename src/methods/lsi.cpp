@@ -33,19 +33,10 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label1"), QStringLiteral(" Методика LSI"), {1800, 120, 1935, 375}, {13.5}, true},
         {QStringLiteral("Label2"), QStringLiteral("Результат - 1 или 0"), {4560, 600, 1695, 255}},
     };
-    GridDecl grid{1, {}};
-    std::vector<TwipsRect> labelRects;
-    const int rowStarts[] = {0, 25, 50, 75, kItems};
-    for (int r = 0; r < 4; ++r) {
-        const int n = rowStarts[r + 1] - rowStarts[r];
-        for (const TwipsRect &box : row(n, 240, 1440 + 720 * r, 240, 150, 285)) {
-            grid.boxes.push_back(box);
-            labelRects.push_back({box.left, box.top - 240, 255, 255});
-        }
-    }
-    w.grids = {grid};
-    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
-    oneGridEntryOrder(w, kItems);
+    addOneGrid(w,
+               {.itemsPerRow = {25, 25, 25, 22}, .left = 240, .step = 240, .firstTop = 1440, .rowStep = 720,
+                .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
+               itemNumbers(kItems));
     w.keys.accepted = QStringLiteral("01");
     w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {120, 4320, 1335, 375}};
     w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {3120, 4320, 1335, 375}};

@@ -17,17 +17,10 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label1"), QStringLiteral("Методика МЛВ"), {240, 120, 2535, 375}, {13.5, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результаты: 1 или 0"), {5400, 240, 2175, 255}, {8.25, true}},
     };
-    GridDecl grid{1, {}};
-    std::vector<TwipsRect> labelRects;
-    for (int r = 0; r < 2; ++r) {
-        for (const TwipsRect &box : row(13, 360, 1080 + 720 * r, 360, 150, 285)) {
-            grid.boxes.push_back(box);
-            labelRects.push_back({box.left, box.top - 240, 255, 255});
-        }
-    }
-    w.grids = {grid};
-    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
-    oneGridEntryOrder(w, kItems);
+    addOneGrid(w,
+               {.itemsPerRow = {13, 13}, .left = 360, .step = 360, .firstTop = 1080, .rowStep = 720,
+                .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
+               itemNumbers(kItems));
     // A digit is added at the caret, not put in the box's place; Esc empties the box.
     w.keys.accepted = QStringLiteral("01");
     w.keys.typing = Typing::Append;

@@ -26,19 +26,10 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label1"), QStringLiteral("PSPT"), {120, 120, 1095, 375}, {12, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результаты: 0, 1, 2"), {5040, 360, 1935, 255}, {8.25, true}},
     };
-    GridDecl grid{1, {}};
-    std::vector<TwipsRect> labelRects;
-    const int rowStarts[] = {0, 27, 54, 81, kItems};
-    for (int r = 0; r < 4; ++r) {
-        const int n = rowStarts[r + 1] - rowStarts[r];
-        for (const TwipsRect &box : row(n, 240, 960 + 600 * r, 240, 150, 285)) {
-            grid.boxes.push_back(box);
-            labelRects.push_back({box.left, box.top - 240, 255, 255});
-        }
-    }
-    w.grids = {grid};
-    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemLabelTexts());
-    oneGridEntryOrder(w, kItems);
+    addOneGrid(w,
+               {.itemsPerRow = {27, 27, 27, 26}, .left = 240, .step = 240, .firstTop = 960, .rowStep = 600,
+                .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
+               itemLabelTexts());
     w.keys.accepted = QStringLiteral("012");
     w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {240, 3360, 1215, 375}};
     w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {4320, 3360, 1215, 375}};

@@ -18,19 +18,10 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label2"), QStringLiteral("Результаты: a - 1, b - 2, c - 3, d - 4"),
          {3000, 240, 3375, 255}, {8.25, true}},
     };
-    GridDecl grid{1, {}};
-    std::vector<TwipsRect> labelRects;
-    const int rowStarts[] = {0, 25, 50, 75, kItems};
-    for (int r = 0; r < 4; ++r) {
-        const int n = rowStarts[r + 1] - rowStarts[r];
-        for (const TwipsRect &box : row(n, 240, 840 + 600 * r, 240, 150, 285)) {
-            grid.boxes.push_back(box);
-            labelRects.push_back({box.left, box.top - 240, 255, 255});
-        }
-    }
-    w.grids = {grid};
-    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
-    oneGridEntryOrder(w, kItems);
+    addOneGrid(w,
+               {.itemsPerRow = {25, 25, 25, 22}, .left = 240, .step = 240, .firstTop = 840, .rowStep = 600,
+                .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
+               itemNumbers(kItems));
     w.keys.accepted = QStringLiteral("1234");
     w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {240, 3120, 1335, 375}};
     w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {3840, 3120, 1215, 375}};

@@ -18,17 +18,10 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label1"), QStringLiteral("Методика В.Шутца"), {240, 120, 2655, 375}, {12, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результат 0 - 9          "), {4620, 960, 1530, 255}},
     };
-    GridDecl grid{1, {}};
-    std::vector<TwipsRect> labelRects;
-    for (int r = 0; r < 3; ++r) {
-        for (const TwipsRect &box : row(18, 240, 960 + 720 * r, 240, 150, 285)) {
-            grid.boxes.push_back(box);
-            labelRects.push_back({box.left, box.top - 360, 255, 255});
-        }
-    }
-    w.grids = {grid};
-    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
-    oneGridEntryOrder(w, kItems);
+    addOneGrid(w,
+               {.itemsPerRow = {18, 18, 18}, .left = 240, .step = 240, .firstTop = 960, .rowStep = 720,
+                .boxWidth = 150, .boxHeight = 285, .labelRise = 360},
+               itemNumbers(kItems));
     w.keys.accepted = QStringLiteral("0123456789");
     w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {120, 3240, 1455, 375}};
     w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {2520, 3240, 1455, 375}};

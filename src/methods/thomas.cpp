@@ -17,17 +17,10 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label1"), QStringLiteral("Методика Томаса"), {360, 120, 2535, 375}, {12, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результат 1 или 0 (a или b)"), {3360, 240, 3135, 255}},
     };
-    GridDecl grid{1, {}};
-    std::vector<TwipsRect> labelRects;
-    for (int r = 0; r < 2; ++r) {
-        for (const TwipsRect &box : row(15, 1080, 1080 + 720 * r, 240, 150, 285)) {
-            grid.boxes.push_back(box);
-            labelRects.push_back({box.left, box.top - 360, 255, 255});
-        }
-    }
-    w.grids = {grid};
-    addElementLabels(w.labels, QStringLiteral("Label3"), labelRects, itemNumbers(kItems));
-    oneGridEntryOrder(w, kItems);
+    addOneGrid(w,
+               {.itemsPerRow = {15, 15}, .left = 1080, .step = 240, .firstTop = 1080, .rowStep = 720,
+                .boxWidth = 150, .boxHeight = 285, .labelRise = 360},
+               itemNumbers(kItems));
     w.keys.accepted = QStringLiteral("01");
     w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {240, 2280, 1335, 375}};
     w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {3000, 2280, 1215, 375}};

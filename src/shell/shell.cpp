@@ -2,6 +2,7 @@
 
 #include "entry/entrywindow.h"
 #include "entry/resultswindow.h"
+#include "entry/widgets.h"
 #include "methods/method.h"
 #include "shell/aboutwindow.h"
 #include "shell/backdrop.h"
@@ -9,7 +10,6 @@
 #include "shell/menuwindow.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -48,10 +48,7 @@ void setUpApplication()
     QApplication::setQuitOnLastWindowClosed(false);
     // The layouts are measured for an 8.25 pt sans-serif; the toolkit's sans-serif stands in
     // where the named family is missing.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    QApplication::setFont(font);
+    QApplication::setFont(fontFor({8.25}, QApplication::font()));
     static QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
