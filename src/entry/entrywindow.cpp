@@ -66,6 +66,7 @@ EntryWindow::EntryWindow(const Method &method, const EntryWindowDecl &decl)
         m_minutes = new AnswerBox(this, t.name, {0, 0}, -1, this);
         m_minutes->setGeometry(toPixels(t.rect));
         m_minutes->setAnswerText(t.initialText);
+        m_minutes->setAccessibleName(t.accessibleName);
         focusable.insert(t.name, m_minutes);
     }
 

@@ -82,6 +82,7 @@ struct MinutesBoxDecl {
     QString initialText;
     int limit = 0;      // Enter with a value above it shows the message
     QString message;
+    QString accessibleName = {}; // what a screen reader calls the box
 };
 
 struct EntryWindowDecl {

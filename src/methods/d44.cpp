@@ -28,7 +28,7 @@ EntryWindowDecl entryWindow()
     w.keys.maxLength = 3;
     w.keys.firstBoxBackspaceEdits = true;
     w.minutesBox = {{QStringLiteral("Text2"), {6960, 720, 495, 285}, QStringLiteral("25"), 25,
-                     QStringLiteral("Не может быть > 25.")}};
+                     QStringLiteral("Не может быть > 25."), QStringLiteral("Время")}};
     w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {5880, 1560, 1455, 375}};
     w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {5880, 2160, 1455, 375}};
     w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5880, 2760, 1455, 375}};
