@@ -272,7 +272,7 @@ void EntryWindow::cancelPressed()
 
 void EntryWindow::unloadStep()
 {
-    windows::show(QStringLiteral("Form1"));
+    windows::show(windows::kMethodMenu);
 }
 
 } // namespace tala

@@ -35,6 +35,9 @@ private:
 
 namespace windows {
 
+// The method menu: the hub every entry window returns to.
+inline const QString kMethodMenu = QStringLiteral("Form1");
+
 // Creates the window of the given name, or returns nullptr for a name the program lacks.
 using Factory = std::function<Window *(const QString &name)>;
 void setFactory(Factory factory);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entry/window.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -10,7 +12,7 @@ extern qint16 ExitOrigin;
 
 namespace shell {
 
-inline const QString kMenu = QStringLiteral("Form1");
+inline const QString kMenu = windows::kMethodMenu;
 inline const QString kBackdrop = QStringLiteral("Form2");
 inline const QString kExitConfirmation = QStringLiteral("Form3");
 inline const QString kAbout = QStringLiteral("Form14");
