@@ -86,7 +86,8 @@ BareWindow::BareWindow(const tala::EntryWindowDecl &decl)
     }
 
     std::vector<tala::ButtonDecl> buttons = {decl.clearButton, decl.resultButton, decl.cancelButton};
-    for (const tala::RatingSwitchDecl &r : decl.ratingSwitch) {
+    if (decl.ratingSwitch) {
+        const tala::RatingSwitchDecl &r = *decl.ratingSwitch;
         // Shown, the switch names the rating after the first.
         buttons.push_back(r.button);
         if (r.cycle.size() > 1)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry/keystroke.h"
-#include "entry/windowdecl.h"
+#include "core/keystroke.h"
+#include "core/windowdecl.h"
 
 #include <QLineEdit>
 

@@ -1,12 +1,10 @@
 #include "entry/entrywindow.h"
 
-#include "entry/answervalue.h"
+#include "core/answervalue.h"
 #include "entry/platform.h"
 #include "entry/resultswindow.h"
 #include "entry/widgets.h"
-#include "methods/method.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,19 +14,33 @@ namespace {
 const QString kSomethingWrong = QStringLiteral("Что-то не так!");
 } // namespace
 
-EntryWindow::EntryWindow(const Method &method, const EntryWindowDecl &decl)
+EntryWindow::EntryWindow(const EntryWindowDecl &decl, Scoring scoring)
     : Window(decl.name, decl.caption, decl.client)
-    , m_method(method)
     , m_decl(decl)
+    , m_scoring(std::move(scoring))
 {
-    QHash<QString, QWidget *> focusable;
+    buildLabels();
+    buildGrids();
+    buildSpareBoxes();
+    buildMinutesBox();
+    buildButtons();
+    applyTabOrder();
+    centreOnScreen();
+}
+
+void EntryWindow::buildLabels()
+{
+    const QString ratingLabel = m_decl.ratingSwitch ? m_decl.ratingSwitch->labelName : QString();
     for (const LabelDecl &l : m_decl.labels) {
         QLabel *label = makeLabel(this, l);
-        for (const RatingSwitchDecl &r : m_decl.ratingSwitch)
-            if (l.name == r.labelName)
-                m_ratingLabel = label;
+        if (!ratingLabel.isEmpty() && l.name == ratingLabel)
+            m_ratingLabel = label;
     }
+}
 
+void EntryWindow::buildGrids()
+{
+    // Each box's position in the entry order; -1 for a box outside it (a spare box).
     std::map<int, std::vector<int>> orderIndex;
     for (const GridDecl &g : m_decl.grids)
         orderIndex[g.number].assign(g.boxes.size(), -1);
@@ -38,6 +50,7 @@ EntryWindow::EntryWindow(const Method &method, const EntryWindowDecl &decl)
     m_order.resize(m_decl.entryOrder.size(), nullptr);
     for (const GridDecl &g : m_decl.grids) {
         std::vector<AnswerBox *> &grid = m_grids[g.number];
+        grid.reserve(g.boxes.size());
         for (size_t i = 0; i < g.boxes.size(); ++i) {
             const BoxRef ref{g.number, int(i)};
             const QString name = boxName(ref);
@@ -52,9 +65,13 @@ EntryWindow::EntryWindow(const Method &method, const EntryWindowDecl &decl)
                     box->setAccessibleName(m_decl.itemNames[size_t(k)]);
             }
             grid.push_back(box);
-            focusable.insert(name, box);
+            m_focusable.insert(name, box);
         }
     }
+}
+
+void EntryWindow::buildSpareBoxes()
+{
     for (const BoxRef &spare : m_decl.spareBoxes) {
         if (AnswerBox *b = box(spare)) {
             b->setAnswerText(m_decl.spareText);
@@ -62,31 +79,43 @@ EntryWindow::EntryWindow(const Method &method, const EntryWindowDecl &decl)
             b->hide();
         }
     }
-    for (const MinutesBoxDecl &t : m_decl.minutesBox) {
-        m_minutes = new AnswerBox(this, t.name, {0, 0}, -1, this);
-        m_minutes->setGeometry(toPixels(t.rect));
-        m_minutes->setAnswerText(t.initialText);
-        m_minutes->setAccessibleName(t.accessibleName);
-        focusable.insert(t.name, m_minutes);
-    }
+}
 
+void EntryWindow::buildMinutesBox()
+{
+    if (!m_decl.minutesBox)
+        return;
+    const MinutesBoxDecl &t = *m_decl.minutesBox;
+    m_minutes = new AnswerBox(this, t.name, {0, 0}, -1, this);
+    m_minutes->setGeometry(toPixels(t.rect));
+    m_minutes->setAnswerText(t.initialText);
+    m_minutes->setAccessibleName(t.accessibleName);
+    m_focusable.insert(t.name, m_minutes);
+}
+
+void EntryWindow::buildButtons()
+{
     m_clear = makeButton(this, m_decl.clearButton);
     m_result = makeButton(this, m_decl.resultButton);
     m_cancel = makeButton(this, m_decl.cancelButton);
-    connect(m_clear, &QPushButton::clicked, this, &EntryWindow::clearPressed);
-    connect(m_result, &QPushButton::clicked, this, &EntryWindow::resultPressed);
-    connect(m_cancel, &QPushButton::clicked, this, &EntryWindow::cancelPressed);
+    onPress(m_clear, [this] { clearPressed(); });
+    onPress(m_result, [this] { resultPressed(); });
+    onPress(m_cancel, [this] { cancelPressed(); });
     for (QPushButton *b : {m_clear, m_result, m_cancel})
-        focusable.insert(b->objectName(), b);
-    for (const RatingSwitchDecl &r : m_decl.ratingSwitch) {
-        m_ratingButton = makeButton(this, r.button);
-        connect(m_ratingButton, &QPushButton::clicked, this, &EntryWindow::ratingSwitchPressed);
-        focusable.insert(r.button.name, m_ratingButton);
+        m_focusable.insert(b->objectName(), b);
+    if (m_decl.ratingSwitch) {
+        m_ratingButton = makeButton(this, m_decl.ratingSwitch->button);
+        onPress(m_ratingButton, [this] { ratingSwitchPressed(); });
+        m_focusable.insert(m_ratingButton->objectName(), m_ratingButton);
     }
+}
 
+// The first control of the tab order holds the focus when the window first shows.
+void EntryWindow::applyTabOrder()
+{
     QWidget *previous = nullptr;
     for (const QString &name : m_decl.tabOrder) {
-        QWidget *w = focusable.value(name);
+        QWidget *w = m_focusable.value(name);
         if (!w)
             continue;
         if (previous)
@@ -95,7 +124,7 @@ EntryWindow::EntryWindow(const Method &method, const EntryWindowDecl &decl)
             w->setFocus(Qt::OtherFocusReason);
         previous = w;
     }
-    centreOnScreen();
+    m_focusable.clear(); // needed only while building
 }
 
 AnswerBox *EntryWindow::box(BoxRef ref) const
@@ -123,7 +152,7 @@ void EntryWindow::showEvent(QShowEvent *event)
 void EntryWindow::activationStep()
 {
     if (m_ratingButton && m_ratingLabel) {
-        const QStringList &cycle = m_decl.ratingSwitch.front().cycle;
+        const QStringList &cycle = m_decl.ratingSwitch->cycle;
         const qsizetype at = cycle.indexOf(m_ratingLabel->text());
         if (at >= 0)
             m_ratingButton->setText(cycle.at((at + 1) % cycle.size()));
@@ -175,9 +204,10 @@ void EntryWindow::characterTyped(AnswerBox *box, char32_t code)
 
 void EntryWindow::minutesConfirmed(AnswerBox *box)
 {
-    const MinutesBoxDecl &t = m_decl.minutesBox.front();
+    const MinutesBoxDecl &t = *m_decl.minutesBox;
     if (leadingNumber(box->text()) > t.limit) {
-        platform().message(this, t.message);
+        if (!message(t.message))
+            return;
         box->setAnswerText(QString());
         box->setFocus(Qt::OtherFocusReason);
     }
@@ -222,7 +252,8 @@ void EntryWindow::resultPressed()
             if (b->text().isEmpty())
                 b->setAnswerText(m_decl.emptyMark);
     } else if (!checkPasses()) {
-        platform().message(this, kSomethingWrong);
+        if (!message(kSomethingWrong))
+            return;
         if (m_decl.failedCheckFocusesFirstBox && firstBox())
             firstBox()->setFocus(Qt::OtherFocusReason);
         return;
@@ -232,10 +263,10 @@ void EntryWindow::resultPressed()
 
 void EntryWindow::scoringStep()
 {
-    if (!m_method.score || m_method.resultsWindowName.isEmpty())
+    if (!m_scoring.step || m_scoring.resultsWindow.isEmpty())
         return; // this method's scoring is not part of the program yet
-    const LabelTexts values = m_method.score(answers(), platform().decimalSeparator());
-    auto *results = qobject_cast<ResultsWindow *>(windows::show(m_method.resultsWindowName));
+    const LabelTexts values = m_scoring.step(answers(), platform().decimalSeparator());
+    auto *results = qobject_cast<ResultsWindow *>(windows::show(m_scoring.resultsWindow));
     if (!results)
         return;
     for (const LabelText &v : values)

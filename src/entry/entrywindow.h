@@ -2,7 +2,10 @@
 
 #include "entry/answerbox.h"
 #include "entry/window.h"
-#include "entry/windowdecl.h"
+#include "core/scoring.h"
+#include "core/windowdecl.h"
+
+#include <QHash>
 
 #include <map>
 #include <vector>
@@ -12,17 +15,21 @@ class QPushButton;
 
 namespace tala {
 
-struct Method;
-class AnswerSheet;
-
 // An answer entry window, built from its method's declaration: grids of answer boxes with
 // their item labels, the keystroke scheme, "Очистить", "Результат", "Отмена", the check
 // before scoring and the hand-off to the method's scoring step.
 class EntryWindow : public Window, private AnswerBoxHandler {
     Q_OBJECT
 public:
+    // What "Результат" hands the answers to: the method's scoring step and the name of the
+    // results window it fills. No step: the window checks the answers and stops there.
+    struct Scoring {
+        ScoringStep step = nullptr;
+        QString resultsWindow;
+    };
+
     // The declaration must outlive the window (declarations are kept for the whole run).
-    EntryWindow(const Method &method, const EntryWindowDecl &decl);
+    EntryWindow(const EntryWindowDecl &decl, Scoring scoring);
 
     const EntryWindowDecl &decl() const { return m_decl; }
     AnswerBox *box(BoxRef ref) const;
@@ -46,6 +53,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The steps of building the window from its declaration, in this order.
+    void buildLabels();
+    void buildGrids();
+    void buildSpareBoxes();
+    void buildMinutesBox();
+    void buildButtons();
+    void applyTabOrder();
+
     void characterTyped(AnswerBox *box, char32_t code) override;
     void minutesConfirmed(AnswerBox *box);
     bool checkPasses() const;
@@ -53,8 +68,9 @@ private:
     void ratingSwitchPressed();
     void emptyAllBoxes();
 
-    const Method &m_method;
     const EntryWindowDecl &m_decl;
+    Scoring m_scoring;
+    QHash<QString, QWidget *> m_focusable; // by objectName, for the tab order
     std::map<int, std::vector<AnswerBox *>> m_grids;
     std::vector<AnswerBox *> m_order;
     AnswerBox *m_minutes = nullptr;

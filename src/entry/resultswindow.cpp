@@ -14,18 +14,27 @@ ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowN
     , m_decl(decl)
     , m_entryWindowName(std::move(entryWindowName))
 {
-    for (const LabelDecl &l : m_decl.labels)
-        m_labels.insert(l.name, makeLabel(this, l));
+    for (const LabelDecl &l : m_decl.labels) {
+        QLabel *label = makeLabel(this, l);
+        if (l.text.isEmpty())
+            m_values.insert(l.name, label);
+    }
     m_ok = makeButton(this, m_decl.okButton);
     m_ok->setFocus(Qt::OtherFocusReason);
-    connect(m_ok, &QPushButton::clicked, this, [this] { windows::unload(objectName()); });
+    onPress(m_ok, [this] { windows::unload(objectName()); });
     centreOnScreen();
 }
 
 void ResultsWindow::writeValue(const QString &label, const QString &text)
 {
-    if (QLabel *l = m_labels.value(label))
-        l->setText(text);
+    QLabel *l = m_values.value(label);
+    if (!l) {
+        // A scoring step writing a label its window does not declare is a fault of the method.
+        qWarning("%s: no value label %s", qUtf8Printable(objectName()), qUtf8Printable(label));
+        Q_ASSERT_X(false, "ResultsWindow::writeValue", "unknown value label");
+        return;
+    }
+    l->setText(text);
 }
 
 void ResultsWindow::unloadStep()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entry/window.h"
-#include "entry/windowdecl.h"
+#include "core/windowdecl.h"
 
 #include <QHash>
 
@@ -18,6 +18,8 @@ public:
     // The declaration must outlive the window (declarations are kept for the whole run).
     ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowName);
 
+    // Writes a value label; a label the window does not declare as a value label is refused
+    // with a warning (and an assertion in debug builds).
     void writeValue(const QString &label, const QString &text);
     QPushButton *okButton() const { return m_ok; }
 
@@ -29,7 +31,7 @@ protected:
 private:
     const ResultsWindowDecl &m_decl;
     QString m_entryWindowName;
-    QHash<QString, QLabel *> m_labels;
+    QHash<QString, QLabel *> m_values; // the value labels by objectName
     QPushButton *m_ok = nullptr;
 };
 

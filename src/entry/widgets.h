@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/windowdecl.h"
+#include "core/windowdecl.h"
 
 #include <QFont>
 #include <QRect>

@@ -3,6 +3,7 @@
 #include "entry/platform.h"
 #include "entry/widgets.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QPointer>
 #include <QWindow>
@@ -17,6 +18,9 @@ namespace {
 // The frame margins the window manager gave the last decorated window: the best guess for
 // the next one before its own frame is known.
 QMargins g_frameMargins;
+
+// Message boxes open at this moment, over any window.
+int g_openMessages = 0;
 
 struct Registry {
     windows::Factory factory;
@@ -61,8 +65,32 @@ void Window::centreOnScreen()
     m_centred = true;
 }
 
+bool Window::message(const QString &text)
+{
+    const QPointer<Window> self(this);
+    ++m_openMessages;
+    ++g_openMessages;
+    platform().message(this, text);
+    --g_openMessages;
+    if (!self)
+        return false;
+    --m_openMessages;
+    return true;
+}
+
+void Window::onPress(QAbstractButton *button, std::function<void()> action)
+{
+    connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (!windows::messageOpen())
+            action();
+    });
+}
+
 bool Window::event(QEvent *event)
 {
+    // DeferredDelete destroys the window inside QWidget::event: nothing of it may be read after.
+    if (event->type() == QEvent::DeferredDelete)
+        return QWidget::event(event);
     const bool handled = QWidget::event(event);
     // The frame is known only once the window manager has framed the window; a window that
     // was centred with a guessed frame is centred again by its real one.
@@ -87,7 +115,7 @@ void Window::closeEvent(QCloseEvent *event)
 {
     // The close box runs the unload step; a disabled window cannot be closed by the operator.
     event->ignore();
-    if (isEnabled() && windows::find(objectName()) == this)
+    if (isEnabled() && !windows::messageOpen() && windows::find(objectName()) == this)
         windows::unload(objectName());
 }
 
@@ -140,7 +168,7 @@ void unload(const QString &name)
 {
     Registry &r = registry();
     Window *w = find(name);
-    if (!w || r.unloading.count(name))
+    if (!w || w->hasOpenMessage() || r.unloading.count(name))
         return;
     r.unloading.insert(name);
     w->hide();
@@ -160,6 +188,11 @@ bool isLoaded(const QString &name)
 int loadedCount()
 {
     return int(registry().loaded.size());
+}
+
+bool messageOpen()
+{
+    return g_openMessages > 0;
 }
 
 void discardAll()

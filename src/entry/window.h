@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 namespace tala {
 
 // A top-level window of the program. It carries its name as objectName and its caption as
@@ -24,6 +26,16 @@ public:
     // Centres the window on the screen by its outer size, frame and title bar included.
     void centreOnScreen();
 
+    // Shows the program's message box over this window and returns once it is closed. While
+    // it is open no action of any window runs (see onPress) and this window cannot be
+    // unloaded. Returns whether the window still exists, so the caller knows it may go on.
+    [[nodiscard]] bool message(const QString &text);
+    bool hasOpenMessage() const { return m_openMessages > 0; }
+
+    // Runs the action when the button is pressed, unless a message box of the program is open:
+    // the box blocks mouse and keys, but a screen reader can still press a button behind it.
+    void onPress(QAbstractButton *button, std::function<void()> action);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
@@ -31,6 +43,7 @@ protected:
 private:
     bool m_centred = false;
     QMargins m_marginsUsed;
+    int m_openMessages = 0;
 };
 
 namespace windows {
@@ -51,10 +64,12 @@ template <class T> T *find(const QString &name) { return qobject_cast<T *>(find(
 Window *show(const QString &name);
 void hide(const QString &name);
 // Runs the window's unload step and destroys it. The program ends when no window is loaded
-// any more.
+// any more. A window whose message box is open is not unloaded.
 void unload(const QString &name);
 bool isLoaded(const QString &name);
 int loadedCount();
+// Whether a message box of the program is open.
+bool messageOpen();
 // Destroys every window without running unload steps (the program ending, or a test).
 void discardAll();
 

@@ -44,9 +44,7 @@ EntryWindowDecl entryWindow()
     addElementLabels(w.labels, QStringLiteral("Label2"), labelRects, itemNumbers(kItems));
 
     w.keys.accepted = QStringLiteral("12345");
-    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {120, 4320, 1215, 375}};
-    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {3600, 4320, 1335, 375}};
-    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5160, 4320, 1455, 375}};
+    addStandardButtons(w, {120, 4320, 1215, 375}, {3600, 4320, 1335, 375}, {5160, 4320, 1455, 375});
 
     // Grid by grid, then "Отмена", "Результат", "Очистить".
     std::vector<BoxRef> gridByGrid;
@@ -58,7 +56,6 @@ EntryWindowDecl entryWindow()
 
     w.check = Check::ExactValues;
     w.failedCheckFocusesFirstBox = false;
-    w.clearFocusesFirstBox = false;
     return w;
 }
 

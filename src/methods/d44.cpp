@@ -27,13 +27,10 @@ EntryWindowDecl entryWindow()
     w.keys.typing = Typing::Tile;
     w.keys.maxLength = 3;
     w.keys.firstBoxBackspaceEdits = true;
-    w.minutesBox = {{QStringLiteral("Text2"), {6960, 720, 495, 285}, QStringLiteral("25"), 25,
-                     QStringLiteral("Не может быть > 25."), QStringLiteral("Время")}};
-    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {5880, 1560, 1455, 375}};
-    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {5880, 2160, 1455, 375}};
-    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5880, 2760, 1455, 375}};
-    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
-                                          QStringLiteral("Command3"), QStringLiteral("Text2")});
+    w.minutesBox = MinutesBoxDecl{QStringLiteral("Text2"), {6960, 720, 495, 285}, QStringLiteral("25"), 25,
+                     QStringLiteral("Не может быть > 25."), QStringLiteral("Время")};
+    addStandardButtons(w, {5880, 1560, 1455, 375}, {5880, 2160, 1455, 375}, {5880, 2760, 1455, 375});
+    w.tabOrder = standardTabOrder(w, {QStringLiteral("Text2")});
     // No check: empty answers are marked and count as not attempted.
     w.check = Check::MarkEmpty;
     w.emptyMark = QStringLiteral("-");

@@ -50,15 +50,9 @@ EntryWindowDecl entryWindow()
     // Backspace in the first box of a subtest steps back to the previous subtest's last item
     // and leaves that answer alone.
     w.keys.stepBackAcrossGridsKeepsPrevious = true;
-    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {240, 2760, 1215, 375}};
-    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {3600, 2760, 1215, 375}};
-    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5040, 2760, 1215, 375}};
-    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
-                                          QStringLiteral("Command3")});
+    addStandardButtons(w, {240, 2760, 1215, 375}, {3600, 2760, 1215, 375}, {5040, 2760, 1215, 375});
+    w.tabOrder = standardTabOrder(w);
 
-    w.check = Check::Completeness;
-    w.failedCheckFocusesFirstBox = true;
-    w.clearFocusesFirstBox = false;
     return w;
 }
 

@@ -1,6 +1,6 @@
 // Leary's interpersonal diagnosis: 128 yes/no statements in eight octants of 16, entered in
 // turn for the three ratings "Самооценка", "БПС" and "МПС".
-#include "entry/numbertext.h"
+#include "core/numbertext.h"
 #include "methods/method.h"
 
 namespace tala {
@@ -63,11 +63,11 @@ EntryWindowDecl entryWindow()
     w.clearButton = {QStringLiteral("Command2"), QStringLiteral("Очистить"), {120, 4080, 1335, 375}};
     w.resultButton = {QStringLiteral("Command4"), QStringLiteral("Результат"), {4800, 4080, 1332, 372}};
     w.cancelButton = {QStringLiteral("Command3"), QStringLiteral("Отмена"), {6360, 4080, 1212, 372}};
-    w.ratingSwitch = {{
+    w.ratingSwitch = RatingSwitchDecl{
         {QStringLiteral("Command1"), QStringLiteral("Следующая"), {3360, 4080, 1215, 375}},
         QStringLiteral("Label6"),
         {QStringLiteral("Самооценка"), QStringLiteral("БПС"), QStringLiteral("МПС")},
-    }};
+    };
 
     // "Отмена", the grids one after another (Text1 begins with its element 1), then
     // "Результат", the rating switch and "Очистить".
@@ -80,7 +80,6 @@ EntryWindowDecl entryWindow()
 
     w.check = Check::ExactValues;
     w.failedCheckFocusesFirstBox = false;
-    w.clearFocusesFirstBox = false;
     return w;
 }
 

@@ -1,6 +1,6 @@
 // LSI: 97 yes/no statements, each scoring for one of eight defence scales A to H.
-#include "entry/answervalue.h"
-#include "entry/numbertext.h"
+#include "core/answervalue.h"
+#include "core/numbertext.h"
 #include "methods/method.h"
 
 #include <array>
@@ -38,13 +38,8 @@ EntryWindowDecl entryWindow()
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
                itemNumbers(kItems));
     w.keys.accepted = QStringLiteral("01");
-    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {120, 4320, 1335, 375}};
-    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {3120, 4320, 1335, 375}};
-    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {4800, 4320, 1335, 375}};
-    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
-                                          QStringLiteral("Command3")});
-    w.check = Check::Completeness;
-    w.failedCheckFocusesFirstBox = true;
+    addStandardButtons(w, {120, 4320, 1335, 375}, {3120, 4320, 1335, 375}, {4800, 4320, 1335, 375});
+    w.tabOrder = standardTabOrder(w);
     return w;
 }
 

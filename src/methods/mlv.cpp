@@ -25,11 +25,8 @@ EntryWindowDecl entryWindow()
     w.keys.accepted = QStringLiteral("01");
     w.keys.typing = Typing::Append;
     w.keys.clearKey = Code::Esc;
-    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {5760, 720, 1335, 375}};
-    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {5760, 1440, 1335, 375}};
-    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5760, 1920, 1335, 375}};
-    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
-                                          QStringLiteral("Command3")});
+    addStandardButtons(w, {5760, 720, 1335, 375}, {5760, 1440, 1335, 375}, {5760, 1920, 1335, 375});
+    w.tabOrder = standardTabOrder(w);
     // Deliberately stricter than a completeness check: a box holding two digits ("10") would pass
     // it and then count for no pole, so "Результат" refuses every box that is not exactly "1" or
     // "0" with the usual message, and the focus stays on the button.

@@ -31,13 +31,8 @@ EntryWindowDecl entryWindow()
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
                itemLabelTexts());
     w.keys.accepted = QStringLiteral("012");
-    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {240, 3360, 1215, 375}};
-    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {4320, 3360, 1215, 375}};
-    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5760, 3360, 1215, 375}};
-    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
-                                          QStringLiteral("Command3")});
-    w.check = Check::Completeness;
-    w.failedCheckFocusesFirstBox = true;
+    addStandardButtons(w, {240, 3360, 1215, 375}, {4320, 3360, 1215, 375}, {5760, 3360, 1215, 375});
+    w.tabOrder = standardTabOrder(w);
     w.clearFocusesFirstBox = true;
     return w;
 }

@@ -23,12 +23,8 @@ EntryWindowDecl entryWindow()
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
                itemNumbers(kItems));
     w.keys.accepted = QStringLiteral("1234");
-    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {240, 3120, 1335, 375}};
-    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {3840, 3120, 1215, 375}};
-    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {5280, 3120, 1215, 375}};
-    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
-                                          QStringLiteral("Command3")});
-    w.check = Check::Completeness;
+    addStandardButtons(w, {240, 3120, 1335, 375}, {3840, 3120, 1215, 375}, {5280, 3120, 1215, 375});
+    w.tabOrder = standardTabOrder(w);
     w.failedCheckFocusesFirstBox = false; // the focus stays on "Результат"
     w.clearFocusesFirstBox = true;
     return w;

@@ -23,14 +23,10 @@ EntryWindowDecl entryWindow()
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 360},
                itemNumbers(kItems));
     w.keys.accepted = QStringLiteral("0123456789");
-    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {120, 3240, 1455, 375}};
-    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {2520, 3240, 1455, 375}};
-    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {4440, 3240, 1455, 375}};
+    addStandardButtons(w, {120, 3240, 1455, 375}, {2520, 3240, 1455, 375}, {4440, 3240, 1455, 375});
     // "Отмена" and "Результат" come before the boxes in this window's tab order.
     w.tabOrder = QStringList{QStringLiteral("Command1"), QStringLiteral("Command2")}
                  + boxesThen(w.entryOrder, {QStringLiteral("Command3")});
-    w.check = Check::Completeness;
-    w.failedCheckFocusesFirstBox = true;
     return w;
 }
 

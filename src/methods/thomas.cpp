@@ -22,13 +22,8 @@ EntryWindowDecl entryWindow()
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 360},
                itemNumbers(kItems));
     w.keys.accepted = QStringLiteral("01");
-    w.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), {240, 2280, 1335, 375}};
-    w.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), {3000, 2280, 1215, 375}};
-    w.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), {4560, 2280, 1215, 375}};
-    w.tabOrder = boxesThen(w.entryOrder, {QStringLiteral("Command1"), QStringLiteral("Command2"),
-                                          QStringLiteral("Command3")});
-    w.check = Check::Completeness;
-    w.failedCheckFocusesFirstBox = true;
+    addStandardButtons(w, {240, 2280, 1335, 375}, {3000, 2280, 1215, 375}, {4560, 2280, 1215, 375});
+    w.tabOrder = standardTabOrder(w);
     return w;
 }
 

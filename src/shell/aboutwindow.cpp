@@ -65,7 +65,7 @@ AboutWindow::AboutWindow()
     makeLabel(this, {QStringLiteral("Label6"), QStringLiteral("Разработчики Tala"), {360, 4200, 3135, 375}, {9.75, true}});
     makeLabel(this, {QStringLiteral("Label5"), QStringLiteral("2026"), {1560, 4680, 855, 375}, alias});
     QPushButton *goodBye = makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Good Bye!"), {1320, 5400, 1455, 375}});
-    connect(goodBye, &QPushButton::clicked, this, &AboutWindow::goodByePressed);
+    onPress(goodBye, [this] { goodByePressed(); });
     goodBye->setFocus(Qt::OtherFocusReason);
     centreOnScreen();
 }

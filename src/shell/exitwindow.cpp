@@ -18,8 +18,8 @@ ExitWindow::ExitWindow()
     makeLabel(this, question);
     QPushButton *stay = makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Остаться"), {120, 720, 1212, 372}});
     QPushButton *leave = makeButton(this, {QStringLiteral("Command2"), QStringLiteral("В Мир иной!"), {1680, 720, 1212, 372}});
-    connect(stay, &QPushButton::clicked, this, &ExitWindow::stayPressed);
-    connect(leave, &QPushButton::clicked, this, &ExitWindow::leavePressed);
+    onPress(stay, [this] { stayPressed(); });
+    onPress(leave, [this] { leavePressed(); });
     setTabOrder(stay, leave);
     stay->setFocus(Qt::OtherFocusReason);
     centreOnScreen();

@@ -29,8 +29,8 @@ MenuWindow::MenuWindow()
                                              {120, 1320, 1335, 375}});
     QPushButton *cancel = makeButton(this, {QStringLiteral("Command2"), QStringLiteral("Отмена"),
                                             {1800, 1320, 1335, 375}});
-    connect(forward, &QPushButton::clicked, this, &MenuWindow::forwardPressed);
-    connect(cancel, &QPushButton::clicked, this, &MenuWindow::cancelPressed);
+    onPress(forward, [this] { forwardPressed(); });
+    onPress(cancel, [this] { cancelPressed(); });
     setTabOrder(forward, cancel);
     setTabOrder(cancel, m_combo);
     forward->setFocus(Qt::OtherFocusReason);
@@ -48,7 +48,7 @@ void MenuWindow::forwardPressed()
 {
     const QString text = m_combo->currentText();
     if (text.isEmpty()) {
-        platform().message(this, QStringLiteral("Выбирите методику!"));
+        (void)message(QStringLiteral("Выбирите методику!"));
         return;
     }
     const Method *method = methodByMenuEntry(text);
@@ -72,7 +72,7 @@ void MenuWindow::unloadStep()
 void MenuWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Only the window's own surface opens the About window, not a control on it.
-    if (!childAt(event->position().toPoint()))
+    if (!childAt(event->position().toPoint()) && !windows::messageOpen())
         windows::show(shell::kAbout);
     event->accept();
 }

@@ -34,7 +34,7 @@ Window *create(const QString &name)
         return new AboutWindow;
     for (const Method &m : methods()) {
         if (m.entryWindowName == name)
-            return new EntryWindow(m, entryDeclaration(m));
+            return new EntryWindow(entryDeclaration(m), {m.score, m.resultsWindowName});
         if (!m.resultsWindowName.isEmpty() && m.resultsWindowName == name)
             return new ResultsWindow(resultsDeclaration(m), m.entryWindowName);
     }

@@ -85,7 +85,8 @@ void AccessibilityTest::entryWindowsCanBeFoundAndRead()
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), decl.itemNames.at(k));
     }
-    for (const tala::MinutesBoxDecl &t : decl.minutesBox) {
+    if (decl.minutesBox) {
+        const tala::MinutesBoxDecl &t = *decl.minutesBox;
         auto *minutes = entry->findChild<tala::AnswerBox *>(t.name);
         QVERIFY(minutes);
         QVERIFY(!minutes->accessibleName().isEmpty());

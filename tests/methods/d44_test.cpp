@@ -150,8 +150,8 @@ void D44Test::typingRuns()
 void D44Test::timeBox()
 {
     const EntryWindowDecl &w = decl();
-    QCOMPARE(w.minutesBox.size(), size_t(1));
-    const MinutesBoxDecl &t = w.minutesBox.front();
+    QVERIFY(w.minutesBox.has_value());
+    const MinutesBoxDecl &t = *w.minutesBox;
     QCOMPARE(t.name, QStringLiteral("Text2"));
     QCOMPARE(t.limit, 25);
     QCOMPARE(t.message, QStringLiteral("Не может быть > 25."));

@@ -4,8 +4,8 @@
 // and keystroke tables.
 #pragma once
 
-#include "entry/keystroke.h"
-#include "entry/windowdecl.h"
+#include "core/keystroke.h"
+#include "core/windowdecl.h"
 #include "methods/method.h"
 
 #include <QTest>
@@ -38,12 +38,12 @@ inline std::optional<Control> findControl(const EntryWindowDecl &w, const QStrin
     for (const ButtonDecl *b : {&w.clearButton, &w.resultButton, &w.cancelButton})
         if (b->name == name)
             return Control{b->text, b->rect, b->font};
-    for (const RatingSwitchDecl &r : w.ratingSwitch)
-        if (r.button.name == name)
-            return Control{r.button.text, r.button.rect, r.button.font};
-    for (const MinutesBoxDecl &t : w.minutesBox)
-        if (t.name == name)
-            return Control{t.initialText, t.rect, {}};
+    if (const auto &r = w.ratingSwitch)
+        if (r->button.name == name)
+            return Control{r->button.text, r->button.rect, r->button.font};
+    if (const auto &t = w.minutesBox)
+        if (t->name == name)
+            return Control{t->initialText, t->rect, {}};
     for (const GridDecl &g : w.grids)
         for (size_t i = 0; i < g.boxes.size(); ++i)
             if (boxName({g.number, int(i)}) == name)

@@ -497,10 +497,10 @@ void EntryDeclarationsTest::nothingOverlapsAndAllInside()
         (l.name.startsWith(d.itemLabels + QLatin1Char('(')) ? itemLabels : fixed).push_back({l.name, l.rect});
     for (const ButtonDecl *b : {&w.clearButton, &w.resultButton, &w.cancelButton})
         fixed.push_back({b->name, b->rect});
-    for (const RatingSwitchDecl &r : w.ratingSwitch)
-        fixed.push_back({r.button.name, r.button.rect});
-    for (const MinutesBoxDecl &t : w.minutesBox)
-        fixed.push_back({t.name, t.rect});
+    if (const auto &r = w.ratingSwitch)
+        fixed.push_back({r->button.name, r->button.rect});
+    if (const auto &t = w.minutesBox)
+        fixed.push_back({t->name, t->rect});
     for (const GridDecl &g : w.grids)
         for (size_t i = 0; i < g.boxes.size(); ++i)
             boxes.push_back({boxName({g.number, int(i)}), g.boxes[i]});
@@ -637,8 +637,8 @@ void EntryDeclarationsTest::windowSwitches()
     QCOMPARE(w.resultButton.text, QStringLiteral("Результат"));
     QCOMPARE(w.cancelButton.name, d.cancelButton);
     QCOMPARE(w.cancelButton.text, QStringLiteral("Отмена"));
-    QCOMPARE(w.ratingSwitch.size(), size_t(d.ratingSwitches));
-    QCOMPARE(w.minutesBox.size(), size_t(d.minutesBoxes));
+    QCOMPARE(int(w.ratingSwitch.has_value()), d.ratingSwitches);
+    QCOMPARE(int(w.minutesBox.has_value()), d.minutesBoxes);
 
     QCOMPARE(w.keys.accepted, d.accepted);
     QCOMPARE(w.keys.clearKey, d.clearKey);

@@ -115,8 +115,8 @@ void LearyTest::keystrokes_data()
 void LearyTest::ratingSwitch()
 {
     const EntryWindowDecl &w = decl();
-    QCOMPARE(w.ratingSwitch.size(), size_t(1));
-    const RatingSwitchDecl &r = w.ratingSwitch.front();
+    QVERIFY(w.ratingSwitch.has_value());
+    const RatingSwitchDecl &r = *w.ratingSwitch;
     QCOMPARE(r.button.name, QStringLiteral("Command1"));
     QCOMPARE(r.button.text, QStringLiteral("Следующая"));
     QCOMPARE(r.labelName, QStringLiteral("Label6"));

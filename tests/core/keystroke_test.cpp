@@ -1,6 +1,6 @@
 // The keystroke decision of the answer boxes and of the minutes box, one table each: the box's
 // text, caret and selection, its place in the entry order and the character in; what happens out.
-#include "entry/keystroke.h"
+#include "core/keystroke.h"
 
 #include <QTest>
 

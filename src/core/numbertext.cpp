@@ -1,4 +1,4 @@
-#include "entry/numbertext.h"
+#include "core/numbertext.h"
 
 #include <cmath>
 #include <cstdio>

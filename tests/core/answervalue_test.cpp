@@ -1,6 +1,6 @@
 // The numeric value of an answer (the number at the start of its text) and the strict
 // whole-text integer conversion.
-#include "entry/answervalue.h"
+#include "core/answervalue.h"
 
 #include <QTest>
 

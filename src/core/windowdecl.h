@@ -1,11 +1,12 @@
 #pragma once
 
-#include "entry/keystroke.h"
+#include "core/keystroke.h"
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tala {
@@ -99,8 +100,8 @@ struct EntryWindowDecl {
     ButtonDecl clearButton;   // "Очистить"
     ButtonDecl resultButton;  // "Результат"
     ButtonDecl cancelButton;  // "Отмена"
-    std::vector<RatingSwitchDecl> ratingSwitch; // at most one
-    std::vector<MinutesBoxDecl> minutesBox;     // at most one
+    std::optional<RatingSwitchDecl> ratingSwitch;
+    std::optional<MinutesBoxDecl> minutesBox;
     QStringList tabOrder;     // objectNames of the focusable controls, in tab order
     Check check = Check::Completeness;
     QString emptyMark;                  // what MarkEmpty writes into an empty box
@@ -117,6 +118,9 @@ struct ResultsWindowDecl {
     std::vector<LineDecl> lines;
     ButtonDecl okButton;
     bool closingShowsEntryWindow = true; // otherwise closing only re-enables it
+
+    // The labels the scoring step writes: those declared without a text, in declaration order.
+    QStringList valueLabels() const;
 };
 
 // Builders for the common shapes of the declarations.
@@ -153,5 +157,12 @@ void addOneGrid(EntryWindowDecl &decl, const GridRows &rows, const QStringList &
 
 // The tab order "the boxes of entryOrder, then the given buttons".
 QStringList boxesThen(const std::vector<BoxRef> &boxes, const QStringList &after);
+
+// The three buttons every entry window but Leary's has: "Очистить" Command3, "Результат"
+// Command2 and "Отмена" Command1, in the default font.
+void addStandardButtons(EntryWindowDecl &decl, TwipsRect clear, TwipsRect result, TwipsRect cancel);
+// Their usual tab order: the boxes in entry order, then "Отмена", "Результат", "Очистить",
+// then whatever else the window has.
+QStringList standardTabOrder(const EntryWindowDecl &decl, const QStringList &after = {});
 
 } // namespace tala

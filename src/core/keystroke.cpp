@@ -1,4 +1,4 @@
-#include "entry/keystroke.h"
+#include "core/keystroke.h"
 
 namespace tala {
 

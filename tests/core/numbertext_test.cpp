@@ -1,6 +1,6 @@
 // Number-to-text conversions and the exact two-decimal truncation, with the values the methods
 // actually produce (Leary percentages and indices, D-44 speed and productivity, B-5 totals).
-#include "entry/numbertext.h"
+#include "core/numbertext.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "entry/answervalue.h"
+#include "core/answervalue.h"
 
 namespace tala {
 

@@ -1,4 +1,4 @@
-#include "entry/windowdecl.h"
+#include "core/windowdecl.h"
 
 namespace tala {
 
@@ -73,6 +73,29 @@ QStringList boxesThen(const std::vector<BoxRef> &boxes, const QStringList &after
         order << boxName(b);
     order << after;
     return order;
+}
+
+QStringList ResultsWindowDecl::valueLabels() const
+{
+    QStringList names;
+    for (const LabelDecl &l : labels)
+        if (l.text.isEmpty())
+            names << l.name;
+    return names;
+}
+
+void addStandardButtons(EntryWindowDecl &decl, TwipsRect clear, TwipsRect result, TwipsRect cancel)
+{
+    decl.clearButton = {QStringLiteral("Command3"), QStringLiteral("Очистить"), clear};
+    decl.resultButton = {QStringLiteral("Command2"), QStringLiteral("Результат"), result};
+    decl.cancelButton = {QStringLiteral("Command1"), QStringLiteral("Отмена"), cancel};
+}
+
+QStringList standardTabOrder(const EntryWindowDecl &decl, const QStringList &after)
+{
+    return boxesThen(decl.entryOrder, QStringList{QStringLiteral("Command1"), QStringLiteral("Command2"),
+                                                  QStringLiteral("Command3")}
+                                          + after);
 }
 
 } // namespace tala
