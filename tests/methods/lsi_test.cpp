@@ -1,5 +1,6 @@
 // LSI scoring: eight scales A to H, each counting the answers "1" of its items.
 #include "methods/method.h"
+#include "support/scoringtable.h"
 
 #include <QTest>
 
@@ -93,35 +94,41 @@ private Q_SLOTS:
     void textsThatWereNotTyped();
 };
 
+// The value labels Label10 … Label17 holding the scales A … H.
+scoringtable::Expected scales(const Scores &s)
+{
+    scoringtable::Expected e;
+    for (int k = 0; k < 8; ++k)
+        e[QStringLiteral("Label%1").arg(10 + k)] = QString::number(s[size_t(k)]);
+    return e;
+}
+
 void LsiTest::edgeCases_data()
 {
-    QTest::addColumn<std::vector<QString>>("texts");
-    QTest::addColumn<Scores>("expected");
-
-    auto only = [](std::initializer_list<int> items) {
-        std::vector<QString> texts = answers(QStringLiteral("0"));
-        for (int item : items)
-            texts[size_t(item - 1)] = QStringLiteral("1");
-        return texts;
-    };
-    QTest::newRow("all 0") << answers(QStringLiteral("0")) << Scores{0, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("all 1") << answers(QStringLiteral("1")) << Scores{13, 12, 14, 10, 13, 13, 12, 10};
-    QTest::newRow("only item 1") << only({1}) << Scores{1, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("only item 97") << only({97}) << Scores{0, 0, 0, 0, 0, 1, 0, 0};
-    QTest::newRow("items 64 and 65") << only({64, 65}) << Scores{0, 0, 0, 2, 0, 0, 0, 0};
-    QTest::newRow("the H items") << only({5, 12, 21, 32, 39, 46, 53, 57, 72, 79}) << Scores{0, 0, 0, 0, 0, 0, 0, 10};
-    QTest::newRow("the C items") << only({2, 14, 18, 26, 33, 48, 50, 58, 69, 78, 86, 88, 93, 95})
-                                 << Scores{0, 0, 14, 0, 0, 0, 0, 0};
-    QTest::newRow("items 1 to 25") << only({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                            14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25})
-                                   << Scores{3, 4, 3, 3, 3, 3, 3, 3};
+    using namespace scoringtable;
+    addColumns();
+    const Answers zeros = same(kItems, '0');
+    addRow("all 0", zeros, scales({0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("all 1", same(kItems, '1'), scales({13, 12, 14, 10, 13, 13, 12, 10}));
+    addRow("all 1, full stop", same(kItems, '1'), scales({13, 12, 14, 10, 13, 13, 12, 10}), QLatin1Char('.'));
+    addRow("only item 1", with(zeros, 1, QStringLiteral("1")), scales({1, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 97", with(zeros, 97, QStringLiteral("1")), scales({0, 0, 0, 0, 0, 1, 0, 0}));
+    addRow("items 64 and 65", with(zeros, {64, 65}, QStringLiteral("1")), scales({0, 0, 0, 2, 0, 0, 0, 0}));
+    addRow("the H items", with(zeros, {5, 12, 21, 32, 39, 46, 53, 57, 72, 79}, QStringLiteral("1")),
+           scales({0, 0, 0, 0, 0, 0, 0, 10}));
+    addRow("the C items", with(zeros, {2, 14, 18, 26, 33, 48, 50, 58, 69, 78, 86, 88, 93, 95}, QStringLiteral("1")),
+           scales({0, 0, 14, 0, 0, 0, 0, 0}));
+    Answers first25 = zeros;
+    for (int item = 1; item <= 25; ++item)
+        first25 = with(first25, item, QStringLiteral("1"));
+    addRow("items 1 to 25", first25, scales({3, 4, 3, 3, 3, 3, 3, 3}));
+    addRow("alternating 1 and 0", alternating(kItems, QStringLiteral("1"), QStringLiteral("0")),
+           scales({4, 10, 4, 5, 9, 7, 4, 6}));
 }
 
 void LsiTest::edgeCases()
 {
-    QFETCH(std::vector<QString>, texts);
-    QFETCH(Scores, expected);
-    QCOMPARE(score(sheet(texts)), expected);
+    scoringtable::check(lsiMethod());
 }
 
 // Changing one "0" to "1" raises exactly the scale of that item by 1, from an all-"0" sheet and
