@@ -1,11 +1,37 @@
-// PSPT: 107 items answered 0, 1 or 2.
+// PSPT: 107 items answered 0, 1 or 2, summed into fourteen scales A to N.
+#include "core/answervalue.h"
+#include "core/numbertext.h"
 #include "methods/method.h"
+
+#include <array>
 
 namespace tala {
 
 namespace {
 
 constexpr int kItems = 107;
+constexpr int kScales = 14;
+
+// Items of the scales A to N. Items 53 and 57 count for A and C, item 55 for B and C; every
+// other item for exactly one scale.
+const std::array<std::vector<int>, kScales> kKey = {{
+    {53, 54, 56, 57, 79, 80, 84},
+    {55, 58, 59, 60, 93, 94, 95},
+    {12, 16, 53, 55, 57, 63, 88, 96, 97},
+    {19, 81, 83, 102, 103, 104, 105, 106},
+    {8, 9, 45, 51, 85, 89, 100, 101, 107},
+    {15, 46, 47, 48, 49, 50, 86, 87},
+    {10, 13, 14, 17, 18, 20, 24, 52, 78},
+    {61, 62, 64, 65, 66, 91, 92},
+    {22, 38, 39, 40, 41, 42, 43, 44},
+    {1, 2, 3, 4, 21, 23, 72, 99},
+    {5, 30, 32, 67, 68, 69, 70},
+    {11, 31, 73, 74, 75, 76, 77, 82},
+    {6, 7, 29, 33, 34, 35, 36, 37},
+    {25, 26, 27, 28, 71, 90, 98},
+}};
+
+const QString kScaleLetters = QStringLiteral("ABCDEFGHIJKLMN");
 
 // The item labels show the item number modulo 100: items 100 to 107 read "0" to "7".
 QStringList itemLabelTexts()
@@ -37,11 +63,47 @@ EntryWindowDecl entryWindow()
     return w;
 }
 
+// One row per scale: "Шкала A" … "Шкала N" (Label1 … Label14) and the sums in Label15 … Label28.
+ResultsWindowDecl resultsWindow()
+{
+    ResultsWindowDecl w;
+    w.name = QStringLiteral("Form18");
+    w.caption = QStringLiteral("Результаты PSPT");
+    w.client = {2730, 5985};
+    for (int s = 0; s < kScales; ++s) {
+        const int top = 120 + 360 * s;
+        w.labels.push_back({QStringLiteral("Label%1").arg(1 + s), QStringLiteral("Шкала ") + kScaleLetters.at(s),
+                            {480, top, 975, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(15 + s), QString(), {1560, top, 735, 255}});
+    }
+    w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 5400, 1215, 375}, {8.25, true}};
+    return w;
+}
+
+// The scoring step of the PSPT entry window: each scale sums the numeric answers of its items
+// (the number at the start of a box's text, 0 when it has none).
+LabelTexts Pod17(const AnswerSheet &answers, QChar)
+{
+    LabelTexts out;
+    for (int s = 0; s < kScales; ++s) {
+        qint64 sum = 0;
+        for (int item : kKey[size_t(s)])
+            sum += leadingNumber(answers.text(1, item - 1));
+        out.push_back({QStringLiteral("Label%1").arg(15 + s), generalNumberText(sum)});
+    }
+    return out;
+}
+
 } // namespace
 
 Method psptMethod()
 {
-    return {.menuEntry = QStringLiteral("PSPT"), .entryWindowName = QStringLiteral("Form17"), .entryWindow = entryWindow};
+    return {.menuEntry = QStringLiteral("PSPT"),
+            .entryWindowName = QStringLiteral("Form17"),
+            .entryWindow = entryWindow,
+            .resultsWindowName = QStringLiteral("Form18"),
+            .resultsWindow = resultsWindow,
+            .score = Pod17};
 }
 
 } // namespace tala
