@@ -48,6 +48,7 @@ public:
     AnswerSheet answers() const;
 
     void unloadStep() override;
+    void activatedFromProgram() override { activationStep(); }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
 
@@ -34,6 +35,35 @@ Registry &registry()
     return r;
 }
 
+// The program window a window handle belongs to, or nullptr (a message box, another dialog).
+Window *programWindow(QWindow *handle)
+{
+    if (!handle)
+        return nullptr;
+    for (const auto &[name, w] : registry().loaded)
+        if (w && w->windowHandle() == handle)
+            return w.data();
+    return nullptr;
+}
+
+// Watches the keyboard focus move between top-level windows: a move from one program window
+// straight to another is an activation of the second.
+void watchActivations()
+{
+    static bool watching = false;
+    if (watching || !qGuiApp)
+        return;
+    watching = true;
+    static QPointer<QWindow> previous;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow *now) {
+        Window *from = programWindow(previous);
+        previous = now;
+        Window *to = programWindow(now);
+        if (from && to && from != to && to->isEnabled())
+            to->activatedFromProgram();
+    });
+}
+
 } // namespace
 
 Window::Window(const QString &name, const QString &caption, QSize clientTwips, Qt::WindowFlags flags)
@@ -43,6 +73,7 @@ Window::Window(const QString &name, const QString &caption, QSize clientTwips, Q
     setAccessibleDescription(name);
     setWindowTitle(caption);
     setFixedSize(toPixels(clientTwips));
+    watchActivations();
 }
 
 void Window::centreOnScreen()

@@ -23,6 +23,11 @@ public:
     // close box or by the code that navigates.
     virtual void unloadStep() {}
 
+    // The window became the active one coming from another window of the program (a click on
+    // it, or another window handing back). Not called when the operator returns from another
+    // application, nor when one of the program's message boxes closes.
+    virtual void activatedFromProgram() {}
+
     // Centres the window on the screen by its outer size, frame and title bar included.
     void centreOnScreen();
 

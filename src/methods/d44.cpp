@@ -1,11 +1,34 @@
 // D-44: 44 domino tiles "d/d" and the working time in minutes.
+#include "core/answervalue.h"
+#include "core/numbertext.h"
 #include "methods/method.h"
+
+#include <array>
+#include <vector>
 
 namespace tala {
 
 namespace {
 
 constexpr int kItems = 44;
+
+// What "Результат" writes into an empty answer box: the item was not attempted.
+const QString kNotAttempted = QStringLiteral("-");
+// The box for the working time in minutes.
+const QString kTimeBox = QStringLiteral("Text2");
+
+// The key: the correct tile of every item, by item group (groups 1 to 8, items 1 to 44 in order).
+// An answer counts only when it is exactly the key's text; "5/3" is not "3/5".
+const std::array<std::vector<const char *>, 8> kKey = {{
+    {"2/2", "3/5", "3/1", "4/2", "5/5", "1/1"},        // items 1–6
+    {"4/1", "6/4", "4/2", "4/4", "4/0", "3/2", "3/4"}, // items 7–13
+    {"4/2", "6/4", "6/2", "5/4", "3/4", "2/3"},        // items 14–19
+    {"3/5", "6/5", "3/3", "4/2", "2/4", "4/0", "5/3"}, // items 20–26
+    {"6/0", "4/3", "0/2", "0/6", "3/0", "6/0"},        // items 27–32
+    {"6/6", "3/6", "0/2", "2/1", "5/4", "4/5"},        // items 33–38
+    {"6/6", "6/0"},                                    // items 39–40
+    {"1/3", "5/5", "2/6", "2/4"},                      // items 41–44
+}};
 
 EntryWindowDecl entryWindow()
 {
@@ -27,22 +50,110 @@ EntryWindowDecl entryWindow()
     w.keys.typing = Typing::Tile;
     w.keys.maxLength = 3;
     w.keys.firstBoxBackspaceEdits = true;
-    w.minutesBox = MinutesBoxDecl{QStringLiteral("Text2"), {6960, 720, 495, 285}, QStringLiteral("25"), 25,
+    w.minutesBox = MinutesBoxDecl{kTimeBox, {6960, 720, 495, 285}, QStringLiteral("25"), 25,
                      QStringLiteral("Не может быть > 25."), QStringLiteral("Время")};
     addStandardButtons(w, {5880, 1560, 1455, 375}, {5880, 2160, 1455, 375}, {5880, 2760, 1455, 375});
-    w.tabOrder = standardTabOrder(w, {QStringLiteral("Text2")});
+    w.tabOrder = standardTabOrder(w, {kTimeBox});
     // No check: empty answers are marked and count as not attempted.
     w.check = Check::MarkEmpty;
-    w.emptyMark = QStringLiteral("-");
+    w.emptyMark = kNotAttempted;
     w.activationFocusesFirstBox = false; // box 1 has the focus only by being first in tab order
     return w;
+}
+
+ResultsWindowDecl resultsWindow()
+{
+    ResultsWindowDecl w;
+    w.name = QStringLiteral("Form22");
+    w.caption = QStringLiteral("Результаты D-44");
+    w.client = {5250, 5190};
+    // The counts of the eight item groups down the left, then their total, the items attempted,
+    // the time and the speed; each caption Label1 … Label12 with its value Label13 … Label24.
+    const QStringList left = {QStringLiteral("ID1="), QStringLiteral("ID2="), QStringLiteral("ID3="),
+                              QStringLiteral("ID4="), QStringLiteral("ID5="), QStringLiteral("ID6="),
+                              QStringLiteral("ID7="), QStringLiteral("ID8="), QStringLiteral("IDSUM="),
+                              QStringLiteral("ID0="), QStringLiteral("Time="), QStringLiteral("IDV=")};
+    for (int r = 0; r < int(left.size()); ++r) {
+        const int top = 240 + 360 * r;
+        w.labels.push_back({QStringLiteral("Label%1").arg(1 + r), left.at(r), {600, top, 700, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(13 + r), QString(), {1440, top, 855, 255}});
+    }
+    w.labels.push_back({QStringLiteral("Label25"), QStringLiteral("Производ.="), {2760, 3960, 975, 255}});
+    w.labels.push_back({QStringLiteral("Label36"), QString(), {3840, 3960, 735, 255}});
+    // The five sums on the right, each level with the group rows it adds up: captions
+    // Label26 … Label30, values Label31 … Label35.
+    struct SumRow {
+        int top;
+        int valueWidth;
+    };
+    const std::array<SumRow, 5> sums = {{{360, 735}, {1080, 735}, {1800, 615}, {2400, 615}, {2760, 615}}};
+    for (int r = 0; r < int(sums.size()); ++r) {
+        const SumRow &s = sums[size_t(r)];
+        w.labels.push_back({QStringLiteral("Label%1").arg(26 + r), QStringLiteral("Ст%1=").arg(1 + r),
+                            {2400, s.top, 615, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(31 + r), QString(), {3120, s.top, s.valueWidth, 255}});
+    }
+    w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {1920, 4680, 1215, 375}, {8.25, true}};
+    return w;
+}
+
+// The scoring step of the D-44 entry window: the correct tiles of every item group, the items
+// attempted, and from these the speed (items per minute) and the productivity (correct among the
+// attempted, in percent), both truncated to two decimals. They are worked out exactly, so that 23
+// items in 5 minutes read 4.6 and not a hair below it. A time that is not positive leaves the
+// speed empty, nothing attempted the productivity; neither has a value then.
+LabelTexts Pod21(const AnswerSheet &answers, QChar decimalSeparator)
+{
+    std::array<qint64, 8> correct{};
+    qint64 attempted = 0;
+    int index = 0;
+    for (size_t g = 0; g < kKey.size(); ++g) {
+        for (const char *key : kKey[g]) {
+            const QString text = answers.text(1, index++);
+            // "Результат" marks an empty box before scoring; an unmarked one means the same.
+            if (text != kNotAttempted && !text.isEmpty())
+                ++attempted;
+            if (text == QLatin1String(key))
+                ++correct[g];
+        }
+    }
+    qint64 total = 0;
+    for (qint64 c : correct)
+        total += c;
+
+    const QString time = answers.field(kTimeBox);
+    const long long minutes = leadingNumber(time);
+    const QString speed =
+        minutes > 0 ? generalNumberText(truncatedQuotient(attempted, minutes), decimalSeparator) : QString();
+    const QString productivity =
+        attempted > 0 ? signedBlankNumberText(truncatedPercentage(total, attempted)) + QStringLiteral(" %")
+                      : QString();
+
+    LabelTexts out;
+    for (size_t g = 0; g < correct.size(); ++g)
+        out.push_back({QStringLiteral("Label%1").arg(13 + int(g)), generalNumberText(correct[g])});
+    out.push_back({QStringLiteral("Label21"), generalNumberText(total)});
+    out.push_back({QStringLiteral("Label22"), generalNumberText(attempted)});
+    out.push_back({QStringLiteral("Label23"), time});
+    out.push_back({QStringLiteral("Label24"), speed});
+    out.push_back({QStringLiteral("Label36"), productivity});
+    const std::array<qint64, 5> sums = {correct[0] + correct[1], correct[2] + correct[3], correct[4] + correct[5],
+                                        correct[6], correct[7]};
+    for (size_t s = 0; s < sums.size(); ++s)
+        out.push_back({QStringLiteral("Label%1").arg(31 + int(s)), generalNumberText(sums[s])});
+    return out;
 }
 
 } // namespace
 
 Method d44Method()
 {
-    return {.menuEntry = QStringLiteral("D-44"), .entryWindowName = QStringLiteral("Form21"), .entryWindow = entryWindow};
+    return {.menuEntry = QStringLiteral("D-44"),
+            .entryWindowName = QStringLiteral("Form21"),
+            .entryWindow = entryWindow,
+            .resultsWindowName = QStringLiteral("Form22"),
+            .resultsWindow = resultsWindow,
+            .score = Pod21};
 }
 
 } // namespace tala

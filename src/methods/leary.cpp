@@ -1,7 +1,10 @@
 // Leary's interpersonal diagnosis: 128 yes/no statements in eight octants of 16, entered in
 // turn for the three ratings "Самооценка", "БПС" and "МПС".
+#include "core/answervalue.h"
 #include "core/numbertext.h"
 #include "methods/method.h"
+
+#include <array>
 
 namespace tala {
 
@@ -10,6 +13,20 @@ namespace {
 constexpr int kItems = 128;
 constexpr int kOctants = 8;
 constexpr int kBoxesPerOctant = 16;
+
+// The answer key: the first items of the four runs of four consecutive items of each octant.
+// Every item answered "1" scores one for its octant; no item is reversed or weighted.
+const std::array<std::array<int, 4>, kOctants> kOctantRuns = {{
+    {1, 33, 65, 97},    // I
+    {5, 37, 69, 101},   // II
+    {9, 41, 73, 105},   // III
+    {13, 45, 77, 109},  // IV
+    {17, 49, 81, 113},  // V
+    {21, 53, 85, 117},  // VI
+    {25, 57, 89, 121},  // VII
+    {29, 61, 93, 125},  // VIII
+}};
+constexpr int kRunLength = 4;
 
 // The 128 items form four blocks of 32, each one row of the window; inside a block, runs of
 // four consecutive items belong to the octants I … VIII in turn. Grid Text<k> holds octant k.
@@ -83,11 +100,133 @@ EntryWindowDecl entryWindow()
     return w;
 }
 
+// The octants' rows of the results table, their value labels and the fractions that set the
+// opposite octants one over the other.
+constexpr int kFirstRawLabel = 11;        // Label11 … Label18: raw I … VIII
+constexpr int kFirstPercentageLabel = 19; // Label19 … Label26: percentages of I … VIII
+const QString kDominanceLabel = QStringLiteral("Label28");
+const QString kFriendlinessLabel = QStringLiteral("Label30");
+const QString kUnusedLabel = QStringLiteral("Label43"); // has no content, emptied by every run
+
+struct Fraction {
+    const char *caption;
+    int captionLabel;
+    int numeratorLabel;
+    int numeratorOctant; // 1 … 8
+    int denominatorLabel;
+    int denominatorOctant;
+    int captionTop;
+    int numeratorTop;
+    int denominatorTop; // the rule between the two lies along it
+};
+
+const std::array<Fraction, 4> kFractions = {{
+    {"1F=", 31, 32, 1, 33, 5, 2520, 2400, 2640}, // I over V
+    {"2F=", 36, 34, 2, 35, 6, 3000, 2880, 3120}, // II over VI
+    {"3F=", 39, 37, 3, 38, 7, 3480, 3360, 3600}, // III over VII
+    {"4F=", 42, 40, 4, 41, 8, 3960, 3840, 4080}, // IV over VIII
+}};
+
+QString labelName(int number) { return QStringLiteral("Label%1").arg(number); }
+
+ResultsWindowDecl resultsWindow()
+{
+    ResultsWindowDecl w;
+    w.name = QStringLiteral("Form11");
+    w.caption = QStringLiteral("Результат Т.Лири");
+    w.client = {5790, 5130};
+    w.labels = {
+        {QStringLiteral("Label44"), QStringLiteral("Методика Т Лири"), {120, 120, 2892, 372}, {12}},
+        {kUnusedLabel, QString(), {3480, 240, 2292, 252}},
+        {QStringLiteral("Label1"), QStringLiteral("Сырые"), {840, 720, 855, 255}},
+        {QStringLiteral("Label2"), QStringLiteral("В процентах"), {2040, 720, 1095, 255}},
+    };
+    const QStringList numerals = {QStringLiteral("I"),  QStringLiteral("II"),  QStringLiteral("III"),
+                                  QStringLiteral("IV"), QStringLiteral("V"),   QStringLiteral("VI"),
+                                  QStringLiteral("VII"), QStringLiteral("VIII")};
+    for (int k = 1; k <= kOctants; ++k) {
+        const int top = 1200 + 360 * (k - 1);
+        w.labels.push_back({labelName(2 + k), numerals.at(k - 1), {120, top, 435, 255}, {9.75}});
+        w.labels.push_back({labelName(kFirstRawLabel - 1 + k), QString(), {720, top, 972, 255}});
+        w.labels.push_back({labelName(kFirstPercentageLabel - 1 + k), QString(), {2160, top, 855, 255}});
+    }
+    w.labels.push_back({QStringLiteral("Label27"), QStringLiteral("Доминирование :"), {3360, 720, 2292, 255}});
+    w.labels.push_back({kDominanceLabel, QString(), {3480, 1080, 2052, 372}});
+    w.labels.push_back({QStringLiteral("Label29"), QStringLiteral("Дружелюбие:"), {3480, 1560, 2052, 255}});
+    w.labels.push_back({kFriendlinessLabel, QString(), {3480, 1920, 2292, 372}});
+    for (const Fraction &f : kFractions) {
+        w.labels.push_back({labelName(f.captionLabel), QString::fromLatin1(f.caption),
+                            {3480, f.captionTop, 435, 255}});
+        w.labels.push_back({labelName(f.numeratorLabel), QString(), {3960, f.numeratorTop, 375, 240}});
+        w.labels.push_back({labelName(f.denominatorLabel), QString(), {3960, f.denominatorTop, 375, 240}});
+    }
+
+    // The table: a rule across the window, rules under the headers and along the bottom of the
+    // table, the three column rules; then the fraction rules.
+    w.lines = {
+        {0, 600, 5760, 600},
+        {0, 1080, 3240, 1080},
+        {0, 4200, 3240, 4200},
+        {600, 600, 600, 4200},
+        {1800, 600, 1800, 4200},
+        {3240, 600, 3240, 4200},
+    };
+    for (const Fraction &f : kFractions)
+        w.lines.push_back({3960, f.denominatorTop, 4200, f.denominatorTop});
+
+    // "ОК!" in Cyrillic letters.
+    w.okButton = {QStringLiteral("Command1"), QStringLiteral("ОК!"), {2160, 4680, 1092, 372}, {12, true}};
+    return w;
+}
+
+// The scoring step of the Leary entry window: the raw score of each octant, each octant's share
+// of all "1" answers, dominance and friendliness.
+//
+// Dominance (I − V) + 0.7 × (VIII + II − IV − VI) and friendliness
+// (VII − III) + 0.7 × (VIII − II − IV + VI) are whole tenths, so they are computed in integer
+// tenths: in binary floating point such sums come out as 0.0999999999999996 and the like.
+// With no "1" at all the shares are undefined and their labels stay empty.
+LabelTexts scoreOctants(const AnswerSheet &answers, QChar decimalSeparator)
+{
+    std::array<qint64, kOctants + 1> raw{}; // raw[1] … raw[8]
+    for (int k = 1; k <= kOctants; ++k)
+        for (int first : kOctantRuns[size_t(k - 1)])
+            for (int item = first; item < first + kRunLength; ++item)
+                raw[size_t(k)] += leadingNumber(answers.text(itemBox(item)));
+    qint64 total = 0;
+    for (int k = 1; k <= kOctants; ++k)
+        total += raw[size_t(k)];
+
+    const qint64 dominanceTenths = 10 * (raw[1] - raw[5]) + 7 * (raw[8] + raw[2] - raw[4] - raw[6]);
+    const qint64 friendlinessTenths = 10 * (raw[7] - raw[3]) + 7 * (raw[8] - raw[2] - raw[4] + raw[6]);
+
+    LabelTexts out;
+    for (int k = 1; k <= kOctants; ++k)
+        out.push_back({labelName(kFirstRawLabel - 1 + k), generalNumberText(raw[size_t(k)])});
+    for (int k = 1; k <= kOctants; ++k)
+        out.push_back({labelName(kFirstPercentageLabel - 1 + k),
+                       total == 0 ? QString()
+                                  : generalNumberText(Decimal{(raw[size_t(k)] * 10000 + total / 2) / total, 2}, decimalSeparator)});
+    out.push_back({kDominanceLabel, generalNumberText(Decimal{dominanceTenths, 1}, decimalSeparator)});
+    out.push_back({kFriendlinessLabel, generalNumberText(Decimal{friendlinessTenths, 1}, decimalSeparator)});
+    for (const Fraction &f : kFractions) {
+        out.push_back({labelName(f.numeratorLabel), generalNumberText(raw[size_t(f.numeratorOctant)])});
+        out.push_back({labelName(f.denominatorLabel), generalNumberText(raw[size_t(f.denominatorOctant)])});
+    }
+    out.push_back({kUnusedLabel, QString()});
+    return out;
+}
+
 } // namespace
 
 Method learyMethod()
 {
-    return {.menuEntry = QStringLiteral("Т.Лири"), .entryWindowName = QStringLiteral("Form9"), .entryWindow = entryWindow};
+    return {.menuEntry = QStringLiteral("Т.Лири"),
+            .entryWindowName = QStringLiteral("Form9"),
+            .entryWindow = entryWindow,
+            .resultsWindowName = QStringLiteral("Form11"),
+            .resultsWindow = resultsWindow,
+            .score = scoreOctants};
 }
 
 } // namespace tala

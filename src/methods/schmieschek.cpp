@@ -1,11 +1,39 @@
-// Schmieschek: 97 items with the answers a to d typed as "1" to "4".
+// Schmieschek: 97 items with the answers a to d typed as "1" to "4", counted for ten weighted
+// accentuation scales and the lie scale.
+#include "core/answervalue.h"
+#include "core/numbertext.h"
 #include "methods/method.h"
+
+#include <array>
 
 namespace tala {
 
 namespace {
 
 constexpr int kItems = 97;
+
+// A scale counts its c/d items answered 3 or 4 and its a/b items answered 1 or 2; the count
+// times the weight is its value.
+struct Scale {
+    const char *name;
+    std::vector<int> cd; // score for answer 3 or 4
+    std::vector<int> ab; // score for answer 1 or 2
+    int weight;
+};
+
+const std::array<Scale, 11> kScales = {{
+    {"GIP", {1, 12, 25, 36, 50, 61, 75, 85}, {}, 3},
+    {"EMO", {3, 14, 52, 64, 77, 87}, {28, 39}, 3},
+    {"TRE", {17, 30, 42, 54, 79, 91}, {5, 67}, 3},
+    {"DEM", {7, 21, 24, 32, 45, 49, 71, 74, 81, 94, 97}, {56}, 2},
+    {"DIS", {10, 23, 48, 83, 96}, {34, 58, 73}, 3},
+    {"ZAS", {2, 16, 26, 38, 41, 62, 76, 86, 90}, {13, 51, 66}, 2},
+    {"PED", {4, 15, 19, 29, 43, 53, 65, 69, 78, 89, 92}, {40}, 2},
+    {"ZIK", {6, 20, 31, 44, 55, 70, 80, 93}, {}, 3},
+    {"VOZ", {8, 22, 33, 46, 57, 72, 82, 95}, {}, 3},
+    {"EXZ", {11, 35, 60, 84}, {}, 6},
+    {"LIE", {9, 47, 59, 68, 88}, {18, 27, 37, 63}, 1},
+}};
 
 EntryWindowDecl entryWindow()
 {
@@ -30,11 +58,61 @@ EntryWindowDecl entryWindow()
     return w;
 }
 
+// Eleven rows, no title: "GIP=" … "LIE=" (Label1 … Label11) and the values in Label12 … Label22.
+ResultsWindowDecl resultsWindow()
+{
+    ResultsWindowDecl w;
+    w.name = QStringLiteral("Form20");
+    w.caption = QStringLiteral("Результаты Шмишека");
+    w.client = {3120, 4875};
+    for (int s = 0; s < int(kScales.size()); ++s) {
+        const int top = 120 + 360 * s;
+        w.labels.push_back({QStringLiteral("Label%1").arg(1 + s),
+                            QLatin1String(kScales[size_t(s)].name) + QLatin1Char('='), {720, top, 735, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(12 + s), QString(), {1560, top, 855, 255}});
+    }
+    w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {960, 4200, 1215, 375}, {8.25, true}};
+    return w;
+}
+
+// The answer of a box as a whole number; a text that is not one (possible only by pasting)
+// is no answer and scores for no item.
+int answerOf(const QString &text)
+{
+    long long a = 0;
+    return toInteger(text, &a) && a >= 1 && a <= 4 ? int(a) : 0;
+}
+
+// The scoring step of the Schmieschek entry window.
+LabelTexts Pod19(const AnswerSheet &answers, QChar)
+{
+    LabelTexts out;
+    for (int s = 0; s < int(kScales.size()); ++s) {
+        const Scale &scale = kScales[size_t(s)];
+        qint64 count = 0;
+        for (int item : scale.cd) {
+            const int a = answerOf(answers.text(1, item - 1));
+            count += a == 3 || a == 4;
+        }
+        for (int item : scale.ab) {
+            const int a = answerOf(answers.text(1, item - 1));
+            count += a == 1 || a == 2;
+        }
+        out.push_back({QStringLiteral("Label%1").arg(12 + s), generalNumberText(count * scale.weight)});
+    }
+    return out;
+}
+
 } // namespace
 
 Method schmieschekMethod()
 {
-    return {.menuEntry = QStringLiteral("Шмишека"), .entryWindowName = QStringLiteral("Form19"), .entryWindow = entryWindow};
+    return {.menuEntry = QStringLiteral("Шмишека"),
+            .entryWindowName = QStringLiteral("Form19"),
+            .entryWindow = entryWindow,
+            .resultsWindowName = QStringLiteral("Form20"),
+            .resultsWindow = resultsWindow,
+            .score = Pod19};
 }
 
 } // namespace tala

@@ -1,11 +1,106 @@
-// Schutz: 54 items answered with one digit each.
+// Schutz: 54 items answered with one digit each; six scales of nine items, each item scoring
+// for its scale when its answer lies in the item's range.
+#include "core/answervalue.h"
+#include "core/numbertext.h"
 #include "methods/method.h"
+
+#include <array>
 
 namespace tala {
 
 namespace {
 
 constexpr int kItems = 54;
+
+// The six scales: inclusion, control and affection, each expressed (e) and wanted (w).
+enum Scale { Ie, Iw, Ce, Cw, Ae, Aw, kScales };
+
+// An item scores one point when its answer lies in low..high (both included).
+struct ItemRange {
+    int item;
+    int low;
+    int high;
+};
+
+// The items of each scale with their scoring answers.
+const std::array<std::array<ItemRange, 9>, kScales> kKey = {{
+    /* Ie */ {{{1, 1, 4}, {3, 1, 5}, {5, 1, 5}, {7, 1, 3}, {9, 1, 3}, {11, 1, 2}, {13, 1, 1}, {15, 1, 1}, {16, 1, 1}}},
+    /* Iw */ {{{28, 1, 2}, {31, 1, 2}, {34, 1, 2}, {37, 1, 1}, {39, 1, 1}, {42, 1, 3}, {45, 1, 3}, {48, 1, 4}, {51, 1, 3}}},
+    /* Ce */ {{{30, 1, 4}, {33, 1, 5}, {36, 1, 3}, {41, 1, 5}, {44, 1, 4}, {47, 1, 5}, {50, 1, 2}, {53, 1, 4}, {54, 1, 3}}},
+    /* Cw */ {{{2, 1, 5}, {6, 1, 3}, {10, 1, 3}, {14, 1, 4}, {18, 1, 4}, {20, 1, 4}, {22, 1, 4}, {24, 1, 2}, {26, 1, 2}}},
+    /* Ae */ {{{4, 1, 2}, {8, 1, 2}, {12, 1, 1}, {17, 1, 3}, {19, 3, 6}, {21, 1, 1}, {23, 1, 1}, {25, 3, 6}, {27, 1, 1}}},
+    /* Aw */ {{{29, 1, 1}, {32, 1, 2}, {35, 5, 6}, {38, 1, 3}, {40, 5, 6}, {43, 1, 1}, {46, 4, 6}, {49, 1, 1}, {52, 5, 6}}},
+}};
+
+// The number at the start of an answer, as far as a range of whole numbers can tell it apart:
+// its integer part rounded down, and whether it has a fraction. A pasted "3.5" lies within 1–4
+// but not within 1–3, and ".5" is not 0.
+struct AnswerNumber {
+    long long floor = 0;
+    bool whole = true;
+};
+
+AnswerNumber answerNumber(const QString &text)
+{
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    while (i < text.size() && isDigit(text.at(i)))
+        ++i;
+    bool fraction = false;
+    if (i < text.size() && text.at(i) == u'.')
+        for (++i; i < text.size() && isDigit(text.at(i)); ++i)
+            fraction = fraction || text.at(i) != u'0';
+    const long long truncated = leadingNumber(text);
+    if (!fraction)
+        return {truncated, true};
+    return {negative ? truncated - 1 : truncated, false};
+}
+
+bool inRange(const AnswerNumber &value, int low, int high)
+{
+    // A value with a fraction lies strictly between its floor and the next whole number.
+    return value.whole ? low <= value.floor && value.floor <= high : low <= value.floor && value.floor < high;
+}
+
+ResultsWindowDecl resultsWindow()
+{
+    ResultsWindowDecl w;
+    w.name = QStringLiteral("Form7");
+    w.caption = QStringLiteral("Результаты В.Щутца");
+    w.client = {4590, 2505};
+    struct Pair {
+        const char16_t *caption;
+        int captionLabel;
+        int valueLabel;
+    };
+    struct Column {
+        int captionLeft, captionWidth, valueLeft;
+        std::vector<Pair> rows;
+    };
+    const Column columns[] = {
+        {120, 375, 600,
+         {{u" Ie=", 1, 7}, {u" Iw=", 2, 8}, {u" Ce=", 3, 9}, {u"Cw=", 4, 10}, {u" Ae=", 5, 11}, {u"Aw=", 6, 12}}},
+        {1560, 495, 2160, {{u" SI=", 13, 17}, {u" SC=", 14, 18}, {u" Sa=", 15, 19}, {u"Sum=", 16, 20}}},
+        {3000, 495, 3720, {{u" DI=", 21, 25}, {u" DC=", 22, 26}, {u" DA=", 23, 27}, {u" DS=", 24, 28}}},
+    };
+    for (const Column &c : columns)
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            const int top = 120 + 360 * int(r);
+            const Pair &p = c.rows[r];
+            w.labels.push_back({QStringLiteral("Label%1").arg(p.captionLabel), QString::fromUtf16(p.caption),
+                                {c.captionLeft, top, c.captionWidth, 255}});
+            w.labels.push_back({QStringLiteral("Label%1").arg(p.valueLabel), QString(), {c.valueLeft, top, 615, 255}});
+        }
+    w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {2280, 1800, 1455, 375}, {9.75, true}};
+    return w;
+}
 
 EntryWindowDecl entryWindow()
 {
@@ -30,11 +125,43 @@ EntryWindowDecl entryWindow()
     return w;
 }
 
+// The scoring step of the Schutz entry window: the six scale counts, their sums per need and in
+// all, and the expressed-minus-wanted differences with their sum, as plain integers.
+LabelTexts Pod6(const AnswerSheet &answers, QChar)
+{
+    std::array<int, kScales> count{};
+    for (int s = 0; s < kScales; ++s)
+        for (const ItemRange &r : kKey[size_t(s)])
+            if (inRange(answerNumber(answers.text(1, r.item - 1)), r.low, r.high))
+                ++count[size_t(s)];
+
+    const int si = count[Ie] + count[Iw];
+    const int sc = count[Ce] + count[Cw];
+    const int sa = count[Ae] + count[Aw];
+    const int di = count[Ie] - count[Iw];
+    const int dc = count[Ce] - count[Cw];
+    const int da = count[Ae] - count[Aw];
+    const std::array<std::pair<int, int>, 14> values = {{
+        {7, count[Ie]}, {8, count[Iw]}, {9, count[Ce]}, {10, count[Cw]}, {11, count[Ae]}, {12, count[Aw]},
+        {17, si}, {18, sc}, {19, sa}, {20, si + sc + sa},
+        {25, di}, {26, dc}, {27, da}, {28, di + dc + da},
+    }};
+    LabelTexts out;
+    for (const auto &[label, value] : values)
+        out.push_back({QStringLiteral("Label%1").arg(label), generalNumberText(qint64(value))});
+    return out;
+}
+
 } // namespace
 
 Method schutzMethod()
 {
-    return {.menuEntry = QStringLiteral("В.Шутца"), .entryWindowName = QStringLiteral("Form6"), .entryWindow = entryWindow};
+    return {.menuEntry = QStringLiteral("В.Шутца"),
+            .entryWindowName = QStringLiteral("Form6"),
+            .entryWindow = entryWindow,
+            .resultsWindowName = QStringLiteral("Form7"),
+            .resultsWindow = resultsWindow,
+            .score = Pod6};
 }
 
 } // namespace tala

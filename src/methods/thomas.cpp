@@ -1,11 +1,174 @@
-// Thomas: 30 forced-choice items, "1" for alternative a and "0" for alternative b.
+// Thomas: 30 forced-choice items, "1" for alternative a and "0" for alternative b; five
+// conflict-mode scales, six sums of two modes, each value shown with its level word.
+#include "core/answervalue.h"
+#include "core/numbertext.h"
 #include "methods/method.h"
+
+#include <array>
 
 namespace tala {
 
 namespace {
 
 constexpr int kItems = 30;
+
+// The five modes: competing, collaborating, compromising, avoiding, accommodating.
+enum Mode { SOP, SOT, KOM, IZB, PRI, kModes };
+
+// The mode each alternative of an item adds 1 to.
+struct ItemKey {
+    Mode a; // answer "1"
+    Mode b; // answer "0"
+};
+
+const std::array<ItemKey, kItems> kKey = {{
+    /*  1 */ {IZB, PRI},
+    /*  2 */ {KOM, SOT},
+    /*  3 */ {SOP, PRI},
+    /*  4 */ {KOM, PRI},
+    /*  5 */ {SOT, IZB},
+    /*  6 */ {IZB, SOP},
+    /*  7 */ {IZB, KOM},
+    /*  8 */ {SOP, SOT},
+    /*  9 */ {IZB, SOP},
+    /* 10 */ {SOP, KOM},
+    /* 11 */ {SOT, PRI},
+    /* 12 */ {IZB, KOM},
+    /* 13 */ {KOM, SOP},
+    /* 14 */ {SOT, SOP},
+    /* 15 */ {PRI, IZB},
+    /* 16 */ {PRI, SOP},
+    /* 17 */ {SOP, IZB},
+    /* 18 */ {PRI, KOM},
+    /* 19 */ {SOT, IZB},
+    /* 20 */ {SOT, KOM},
+    /* 21 */ {PRI, SOT},
+    /* 22 */ {KOM, SOP},
+    /* 23 */ {SOT, IZB},
+    /* 24 */ {PRI, KOM},
+    /* 25 */ {SOP, PRI},
+    /* 26 */ {KOM, SOT},
+    /* 27 */ {IZB, PRI},
+    /* 28 */ {SOP, SOT},
+    /* 29 */ {KOM, IZB},
+    /* 30 */ {PRI, SOT},
+}};
+
+struct Range {
+    int low;
+    int high;
+};
+
+// The values of each level, both ends included: low, middle, high.
+struct Levels {
+    Range low, middle, high;
+};
+
+struct ModeValue {
+    Mode mode;
+    int label;
+    Levels levels;
+};
+
+const std::array<ModeValue, kModes> kModeValues = {{
+    {SOP, 6, {{0, 2}, {3, 6}, {7, 12}}},
+    {SOT, 7, {{0, 4}, {5, 8}, {9, 12}}},
+    {KOM, 8, {{0, 4}, {5, 7}, {8, 12}}},
+    {IZB, 9, {{0, 3}, {4, 7}, {8, 12}}},
+    {PRI, 10, {{0, 5}, {6, 8}, {9, 12}}},
+}};
+
+// A sum of two modes.
+struct SumValue {
+    Mode first;
+    Mode second;
+    int label;
+    Levels levels;
+};
+
+const std::array<SumValue, 6> kSums = {{
+    /* OBK */ {SOT, PRI, 17, {{0, 11}, {12, 15}, {16, 24}}},
+    /* SBK */ {SOP, IZB, 18, {{0, 8}, {9, 12}, {13, 24}}},
+    /* EXT */ {SOP, SOT, 19, {{0, 8}, {9, 13}, {14, 24}}},
+    /* INT */ {IZB, PRI, 20, {{0, 10}, {11, 15}, {16, 24}}},
+    /* AGR */ {SOP, PRI, 21, {{0, 9}, {10, 13}, {14, 24}}},
+    /* TOL */ {SOT, IZB, 22, {{0, 10}, {11, 14}, {15, 24}}},
+}};
+
+// The value followed directly by the word of the level whose range holds it; a value outside
+// every range gets no word.
+QString withLevel(int value, const Levels &levels)
+{
+    const auto holds = [value](Range r) { return r.low <= value && value <= r.high; };
+    QString text = generalNumberText(qint64(value));
+    if (holds(levels.low))
+        text += QStringLiteral(" (низкий)");
+    else if (holds(levels.middle))
+        text += QStringLiteral(" (средний)");
+    else if (holds(levels.high))
+        text += QStringLiteral(" (высокий)");
+    return text;
+}
+
+// The number at the start of an answer, as far as a comparison with whole numbers can tell it
+// apart: its integer part rounded down, and whether it has a fraction. A pasted "1.5" is
+// neither 1 nor 0, and neither is ".5".
+struct AnswerNumber {
+    long long floor = 0;
+    bool whole = true;
+};
+
+AnswerNumber answerNumber(const QString &text)
+{
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    while (i < text.size() && isDigit(text.at(i)))
+        ++i;
+    bool fraction = false;
+    if (i < text.size() && text.at(i) == u'.')
+        for (++i; i < text.size() && isDigit(text.at(i)); ++i)
+            fraction = fraction || text.at(i) != u'0';
+    const long long truncated = leadingNumber(text);
+    if (!fraction)
+        return {truncated, true};
+    return {negative ? truncated - 1 : truncated, false};
+}
+
+bool is(const AnswerNumber &value, int n)
+{
+    return value.whole && value.floor == n;
+}
+
+ResultsWindowDecl resultsWindow()
+{
+    ResultsWindowDecl w;
+    w.name = QStringLiteral("Form13");
+    w.caption = QStringLiteral("Результаты Томаса");
+    w.client = {4980, 3075};
+    // Captions Label1–Label5 and values Label6–Label10 on the left for the modes, captions
+    // Label11–Label16 and values Label17–Label22 on the right for the sums.
+    const char16_t *modes[] = {u"SOP=", u"SOT=", u"KOM=", u"IZB=", u"PRI="};
+    const char16_t *sums[] = {u"OBK=", u"SBK=", u"EXT=", u"INT=", u"AGR=", u"TOL="};
+    for (int r = 0; r < 5; ++r) {
+        const int top = 120 + 360 * r;
+        w.labels.push_back({QStringLiteral("Label%1").arg(1 + r), QString::fromUtf16(modes[r]), {120, top, 615, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(6 + r), QString(), {840, top, 1335, 255}});
+    }
+    for (int r = 0; r < 6; ++r) {
+        const int top = 120 + 360 * r;
+        w.labels.push_back({QStringLiteral("Label%1").arg(11 + r), QString::fromUtf16(sums[r]), {2520, top, 615, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(17 + r), QString(), {3240, top, 1455, 255}});
+    }
+    w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {3120, 2400, 1095, 375}, {9.75, true}};
+    return w;
+}
 
 EntryWindowDecl entryWindow()
 {
@@ -27,11 +190,38 @@ EntryWindowDecl entryWindow()
     return w;
 }
 
+// The scoring step of the Thomas entry window: an answer 1 counts for the item's a-mode, an
+// answer 0 for its b-mode, any other number for neither; the modes and their sums are written
+// with their level words.
+LabelTexts Pod8(const AnswerSheet &answers, QChar)
+{
+    std::array<int, kModes> count{};
+    for (int item = 1; item <= kItems; ++item) {
+        const AnswerNumber value = answerNumber(answers.text(1, item - 1));
+        const ItemKey &key = kKey[size_t(item - 1)];
+        if (is(value, 1))
+            ++count[key.a];
+        else if (is(value, 0))
+            ++count[key.b];
+    }
+    LabelTexts out;
+    for (const ModeValue &m : kModeValues)
+        out.push_back({QStringLiteral("Label%1").arg(m.label), withLevel(count[m.mode], m.levels)});
+    for (const SumValue &s : kSums)
+        out.push_back({QStringLiteral("Label%1").arg(s.label), withLevel(count[s.first] + count[s.second], s.levels)});
+    return out;
+}
+
 } // namespace
 
 Method thomasMethod()
 {
-    return {.menuEntry = QStringLiteral("Томаса"), .entryWindowName = QStringLiteral("Form8"), .entryWindow = entryWindow};
+    return {.menuEntry = QStringLiteral("Томаса"),
+            .entryWindowName = QStringLiteral("Form8"),
+            .entryWindow = entryWindow,
+            .resultsWindowName = QStringLiteral("Form13"),
+            .resultsWindow = resultsWindow,
+            .score = Pod8};
 }
 
 } // namespace tala

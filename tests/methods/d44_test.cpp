@@ -1,9 +1,13 @@
 // The D-44 entry window declaration: where its rows break, its fixed controls, the time box and
 // the domino tiles typed into the answer boxes. What it shares with the other windows is checked
-// in entrydeclarations_test.
+// in entrydeclarations_test. Then the scoring and the results window.
 #include "declarationcheck.h"
+#include "support/scoringtable.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <array>
 
 using namespace tala;
 using namespace tala::check;
@@ -39,6 +43,118 @@ std::optional<Run> typeRun(const QString &start, const QString &keys)
     return run;
 }
 
+constexpr int kItems = 44;
+
+// The key once more, as the pairs of halves of the correct tiles, item 1 first, eleven to a line
+// as the entry window shows them; and the last item of each of the eight item groups.
+const char kKeyHalves[] = "22 35 31 42 55 11 41 64 42 44 40 "
+                          "32 34 42 64 62 54 34 23 35 65 33 "
+                          "42 24 40 53 60 43 02 06 30 60 66 "
+                          "36 02 21 54 45 66 60 13 55 26 24";
+static_assert(sizeof kKeyHalves == 3 * kItems);
+constexpr std::array<int, 8> kLastItemOfGroup = {6, 13, 19, 26, 32, 38, 40, 44};
+
+QString keyOf(int item)
+{
+    const char *halves = kKeyHalves + 3 * (item - 1);
+    return QString(QLatin1Char(halves[0])) + QLatin1Char('/') + QLatin1Char(halves[1]);
+}
+
+QString reversed(const QString &tile)
+{
+    return QString(tile.at(2)) + QLatin1Char('/') + tile.at(0);
+}
+
+int groupOf(int item)
+{
+    int g = 0;
+    while (item > kLastItemOfGroup[size_t(g)])
+        ++g;
+    return g;
+}
+
+scoringtable::Answers keys()
+{
+    scoringtable::Answers a;
+    for (int item = 1; item <= kItems; ++item)
+        a << keyOf(item);
+    return a;
+}
+
+scoringtable::Answers unanswered()
+{
+    return scoringtable::same(kItems, QStringLiteral("-"));
+}
+
+using Groups = std::array<int, 8>;
+
+// The correct answers of a sheet per group, counted against the key above.
+Groups correctOf(const scoringtable::Answers &answers)
+{
+    Groups g{};
+    for (int item = 1; item <= kItems; ++item)
+        if (answers.at(item - 1) == keyOf(item))
+            ++g[size_t(groupOf(item))];
+    return g;
+}
+
+// Every value label of a run: the group counts, their total and the five sums worked out from
+// them here, the items attempted, the time as typed, the speed and the productivity.
+scoringtable::Expected results(const Groups &g, int attempted, const QString &time, const QString &speed,
+                               const QString &productivity)
+{
+    scoringtable::Expected e;
+    int total = 0;
+    for (int k = 0; k < 8; ++k) {
+        e[QStringLiteral("Label%1").arg(13 + k)] = QString::number(g[size_t(k)]);
+        total += g[size_t(k)];
+    }
+    e[QStringLiteral("Label21")] = QString::number(total);
+    e[QStringLiteral("Label22")] = QString::number(attempted);
+    e[QStringLiteral("Label23")] = time;
+    e[QStringLiteral("Label24")] = speed;
+    e[QStringLiteral("Label36")] = productivity;
+    const int sums[] = {g[0] + g[1], g[2] + g[3], g[4] + g[5], g[6], g[7]};
+    for (int k = 0; k < 5; ++k)
+        e[QStringLiteral("Label%1").arg(31 + k)] = QString::number(sums[k]);
+    return e;
+}
+
+// Only the items attempted and the speed.
+scoringtable::Expected speed(int attempted, const QString &text)
+{
+    return {{QStringLiteral("Label22"), QString::number(attempted)}, {QStringLiteral("Label24"), text}};
+}
+
+scoringtable::Fields minutes(const QString &time)
+{
+    return {{QStringLiteral("Text2"), time}};
+}
+
+// The first n items answered with their keys, the others not attempted.
+scoringtable::Answers firstKeys(int n)
+{
+    scoringtable::Answers a = unanswered();
+    for (int item = 1; item <= n; ++item)
+        a[item - 1] = keyOf(item);
+    return a;
+}
+
+// The results window as declared.
+const ResultsWindowDecl &results()
+{
+    static const ResultsWindowDecl w = d44Method().resultsWindow();
+    return w;
+}
+
+const LabelDecl *findResultsLabel(const QString &name)
+{
+    for (const LabelDecl &l : results().labels)
+        if (l.name == name)
+            return &l;
+    return nullptr;
+}
+
 } // namespace
 
 class D44Test : public QObject {
@@ -54,6 +170,11 @@ private Q_SLOTS:
     void typingRuns_data();
     void typingRuns();
     void timeBox();
+    void scores_data();
+    void scores() { scoringtable::check(d44Method()); }
+    void resultsWindow();
+    void resultsLabels_data();
+    void resultsLabels();
 };
 
 void D44Test::rowBreaks_data()
@@ -155,6 +276,225 @@ void D44Test::timeBox()
     QCOMPARE(t.name, QStringLiteral("Text2"));
     QCOMPARE(t.limit, 25);
     QCOMPARE(t.message, QStringLiteral("Не может быть > 25."));
+}
+
+void D44Test::scores_data()
+{
+    using namespace scoringtable;
+    addColumns();
+    const QChar stop = QLatin1Char('.');
+    const QChar comma = QLatin1Char(',');
+    const Fields time25 = minutes(QStringLiteral("25"));
+
+    // The cases every D-44 sheet is first checked with.
+    addRow("all keys, time 25",
+           keys(),
+           {{"Label13", "6"}, {"Label14", "7"}, {"Label15", "6"}, {"Label16", "7"}, {"Label17", "6"},
+            {"Label18", "6"}, {"Label19", "2"}, {"Label20", "4"}, {"Label21", "44"}, {"Label22", "44"},
+            {"Label23", "25"}, {"Label24", "1,76"}, {"Label36", " 100 %"}, {"Label31", "13"},
+            {"Label32", "13"}, {"Label33", "12"}, {"Label34", "2"}, {"Label35", "4"}},
+           comma, time25);
+    addRow("all keys, time 25, full stop", keys(),
+           results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1.76", " 100 %"), stop, time25);
+    Answers thirty = firstKeys(20);
+    for (int item = 21; item <= 30; ++item)
+        thirty[item - 1] = QStringLiteral("0/0");
+    addRow("30 attempted, 20 correct, time 20", thirty,
+           results({6, 7, 6, 1, 0, 0, 0, 0}, 30, "20", "1,5", " 66.66 %"), comma, minutes("20"));
+    addRow("30 attempted, 20 correct, time 20, full stop", thirty,
+           results({6, 7, 6, 1, 0, 0, 0, 0}, 30, "20", "1.5", " 66.66 %"), stop, minutes("20"));
+    addRow("23 attempted in 5 minutes are exactly 4,6", firstKeys(23),
+           results({6, 7, 6, 4, 0, 0, 0, 0}, 23, "5", "4,6", " 100 %"), comma, minutes("5"));
+    addRow("23 attempted in 5 minutes, full stop", firstKeys(23), speed(23, "4.6"), stop, minutes("5"));
+    // Quotients that double-precision division puts a hair below their two decimals.
+    addRow("41 in 5 minutes", firstKeys(41), speed(41, "8,2"), comma, minutes("5"));
+    addRow("23 in 10 minutes", firstKeys(23), speed(23, "2,3"), comma, minutes("10"));
+    addRow("23 in 20 minutes", firstKeys(23), speed(23, "1,15"), comma, minutes("20"));
+    addRow("29 in 25 minutes", firstKeys(29), speed(29, "1,16"), comma, minutes("25"));
+    addRow("41 in 10 minutes", firstKeys(41), speed(41, "4,1"), comma, minutes("10"));
+    addRow("41 in 20 minutes", firstKeys(41), speed(41, "2,05"), comma, minutes("20"));
+    addRow("41 in 20 minutes, full stop", firstKeys(41), speed(41, "2.05"), stop, minutes("20"));
+    addRow("one wrong answer, 43 not attempted", with(unanswered(), 1, "3/3"),
+           results({}, 1, "25", "0,04", " 0 %"), comma, time25);
+    addRow("one wrong answer, full stop", with(unanswered(), 1, "3/3"),
+           results({}, 1, "25", "0.04", " 0 %"), stop, time25);
+    addRow("3/5 written reversed scores nothing", with(unanswered(), 2, "5/3"),
+           results({}, 1, "25", "0,04", " 0 %"), comma, time25);
+    addRow("incomplete tiles are attempted and wrong", with(with(keys(), 1, "2"), {2, 7}, "3/"),
+           results({4, 6, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 93.18 %"), comma, time25);
+    addRow("a slash and a digit is attempted and wrong", with(keys(), 44, "/4"),
+           results({6, 7, 6, 7, 6, 6, 2, 3}, 44, "25", "1,76", " 97.72 %"), comma, time25);
+
+    // The time: shown as typed, read as its leading number; without a positive time there is
+    // no speed, without an attempted item no productivity.
+    addRow("time 30 never confirmed scores with 30", keys(),
+           results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "30", "1,46", " 100 %"), comma, minutes("30"));
+    addRow("time 05 is shown as typed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "05", "8,8", " 100 %"),
+           comma, minutes("05"));
+    addRow("time 1", keys(), speed(44, "44"), comma, minutes("1"));
+    addRow("empty time: no speed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "", "", " 100 %"), comma,
+           minutes(""));
+    addRow("time 0: no speed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "0", "", " 100 %"), comma,
+           minutes("0"));
+    addRow("time 00: no speed", firstKeys(3), speed(3, ""), comma, minutes("00"));
+    addRow("nothing attempted: no productivity", unanswered(), results({}, 0, "25", "0", ""), comma, time25);
+    addRow("nothing attempted, full stop", unanswered(), results({}, 0, "25", "0", ""), stop, time25);
+    addRow("nothing attempted and time 0", unanswered(), results({}, 0, "0", "", ""), comma, minutes("0"));
+    addRow("boxes left empty count as not attempted", same(kItems, QString()), results({}, 0, "25", "0", ""),
+           comma, time25);
+    addRow("empty boxes among keys", with(keys(), {1, 20, 44}, QString()),
+           results({5, 7, 6, 6, 6, 6, 2, 3}, 41, "25", "1,64", " 100 %"), comma, time25);
+
+    // One item at a time: its key alone counts once, in its own group; reversed among the other
+    // keys it costs exactly that one.
+    for (int item = 1; item <= kItems; ++item) {
+        Groups alone{};
+        alone[size_t(groupOf(item))] = 1;
+        addRow(qPrintable(QStringLiteral("item %1 alone").arg(item)), with(unanswered(), item, keyOf(item)),
+               results(alone, 1, "25", "0,04", " 100 %"), comma, time25);
+        const QString turned = reversed(keyOf(item));
+        if (turned == keyOf(item))
+            continue;
+        Groups others = {6, 7, 6, 7, 6, 6, 2, 4};
+        --others[size_t(groupOf(item))];
+        addRow(qPrintable(QStringLiteral("item %1 reversed among keys").arg(item)), with(keys(), item, turned),
+               results(others, 44, "25", "1,76", " 97.72 %"), comma, time25);
+    }
+
+    // Every box the same tile, each of the 49: it is correct wherever the key has it.
+    const QStringList percentOfAll = {" 0 %", " 2.27 %", " 4.54 %", " 6.81 %", " 9.09 %"};
+    for (char a = '0'; a <= '6'; ++a) {
+        for (char b = '0'; b <= '6'; ++b) {
+            const QString tile = QString(QLatin1Char(a)) + QLatin1Char('/') + QLatin1Char(b);
+            const Answers sheet = same(kItems, tile);
+            const Groups g = correctOf(sheet);
+            int total = 0;
+            for (int c : g)
+                total += c;
+            addRow(qPrintable(QStringLiteral("all %1").arg(tile)), sheet,
+                   results(g, 44, "25", "1,76", percentOfAll.value(total, "(more than 4)")), comma, time25);
+        }
+    }
+    for (const char *incomplete : {"3", "3/", "/3", "-/3"})
+        addRow(qPrintable(QStringLiteral("all \"%1\"").arg(QLatin1String(incomplete))), same(kItems, incomplete),
+               results({}, 44, "25", "1,76", " 0 %"), comma, time25);
+
+    // Alternating sheets.
+    Answers keyAndDash = keys();
+    Answers keyAndReversed = keys();
+    for (int item = 2; item <= kItems; item += 2) {
+        keyAndDash[item - 1] = QStringLiteral("-");
+        keyAndReversed[item - 1] = reversed(keyOf(item));
+    }
+    addRow("odd items keyed, even not attempted", keyAndDash,
+           results({3, 4, 3, 3, 3, 3, 1, 2}, 22, "25", "0,88", " 100 %"), comma, time25);
+    addRow("odd items keyed, even not attempted, full stop", keyAndDash,
+           results({3, 4, 3, 3, 3, 3, 1, 2}, 22, "25", "0.88", " 100 %"), stop, time25);
+    // Of the even items 6, 10, 22 and 42 read the same reversed and stay correct: 26 of 44.
+    addRow("odd items keyed, even reversed", keyAndReversed,
+           results({4, 5, 3, 4, 3, 3, 1, 3}, 44, "25", "1,76", " 59.09 %"), comma, time25);
+    addRow("alternating - and 0/0", alternating(kItems, "-", "0/0"), results({}, 22, "25", "0,88", " 0 %"),
+           comma, time25);
+
+    // Texts that cannot be typed: exact texts count, anything else attempted and wrong.
+    addRow("a blank before a key", with(keys(), 1, " 2/2"),
+           results({5, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 97.72 %"), comma, time25);
+    addRow("a blank after a key", with(keys(), 1, "2/2 "),
+           results({5, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 97.72 %"), comma, time25);
+    addRow("a blank", with(keys(), 1, " "), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 97.72 %"),
+           comma, time25);
+    addRow("10", with(keys(), 1, "10"), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 97.72 %"), comma,
+           time25);
+    addRow("a letter", with(keys(), 1, "x"), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 97.72 %"),
+           comma, time25);
+    addRow("a blank before the time", keys(), speed(44, "8,8"), comma, minutes(" 5"));
+    addRow("a letter after the time", keys(), speed(44, "8,8"), comma, minutes("5x"));
+    addRow("a letter for the time", keys(), speed(44, ""), comma, minutes("x"));
+    addRow("a negative time", keys(), speed(44, ""), comma, minutes("-5"));
+    addRow("a time of twenty digits", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "99999999999999999999", "0",
+                                                      " 100 %"),
+           comma, minutes("99999999999999999999"));
+    addRow("no time box at all", keys(), speed(44, ""), comma, {});
+}
+
+void D44Test::resultsWindow()
+{
+    const ResultsWindowDecl &w = results();
+    QCOMPARE(w.name, QStringLiteral("Form22"));
+    QCOMPARE(w.caption, QStringLiteral("Результаты D-44"));
+    QCOMPARE(w.client, QSize(5250, 5190));
+    QCOMPARE(w.okButton.name, QStringLiteral("Command1"));
+    QCOMPARE(w.okButton.text, QStringLiteral("OK!"));
+    QCOMPARE(w.okButton.rect.left, 1920);
+    QCOMPARE(w.okButton.rect.top, 4680);
+    QCOMPARE(w.okButton.rect.width, 1215);
+    QCOMPARE(w.okButton.rect.height, 375);
+    QCOMPARE(w.okButton.font.points, 8.25);
+    QVERIFY(w.okButton.font.bold);
+    QVERIFY(w.closingShowsEntryWindow);
+    QVERIFY(w.lines.empty());
+    // In the order they are written: the counts, total, attempted, time, speed, productivity, sums.
+    QStringList expected;
+    for (int n = 13; n <= 24; ++n)
+        expected << QStringLiteral("Label%1").arg(n);
+    expected << QStringLiteral("Label36");
+    for (int n = 31; n <= 35; ++n)
+        expected << QStringLiteral("Label%1").arg(n);
+    QStringList declared = w.valueLabels();
+    std::sort(declared.begin(), declared.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(declared, expected);
+    QCOMPARE(w.labels.size(), size_t(36)); // 18 captions and 18 values, as in the table below
+}
+
+void D44Test::resultsLabels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text"); // empty: a value label
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+
+    const char *left[] = {"ID1=", "ID2=", "ID3=", "ID4=", "ID5=", "ID6=",
+                          "ID7=", "ID8=", "IDSUM=", "ID0=", "Time=", "IDV="};
+    for (int r = 0; r < 12; ++r) {
+        const int top = 240 + 360 * r;
+        QTest::addRow("caption %s", left[r]) << QStringLiteral("Label%1").arg(1 + r) << left[r] << 600 << top << 700;
+        QTest::addRow("value of %s", left[r]) << QStringLiteral("Label%1").arg(13 + r) << "" << 1440 << top << 855;
+    }
+    QTest::newRow("Производ.=") << "Label25" << "Производ.=" << 2760 << 3960 << 975;
+    QTest::newRow("productivity") << "Label36" << "" << 3840 << 3960 << 735;
+    QTest::newRow("Ст1=") << "Label26" << "Ст1=" << 2400 << 360 << 615;
+    QTest::newRow("Ст2=") << "Label27" << "Ст2=" << 2400 << 1080 << 615;
+    QTest::newRow("Ст3=") << "Label28" << "Ст3=" << 2400 << 1800 << 615;
+    QTest::newRow("Ст4=") << "Label29" << "Ст4=" << 2400 << 2400 << 615;
+    QTest::newRow("Ст5=") << "Label30" << "Ст5=" << 2400 << 2760 << 615;
+    QTest::newRow("Ст1") << "Label31" << "" << 3120 << 360 << 735;
+    QTest::newRow("Ст2") << "Label32" << "" << 3120 << 1080 << 735;
+    QTest::newRow("Ст3") << "Label33" << "" << 3120 << 1800 << 615;
+    QTest::newRow("Ст4") << "Label34" << "" << 3120 << 2400 << 615;
+    QTest::newRow("Ст5") << "Label35" << "" << 3120 << 2760 << 615;
+}
+
+void D44Test::resultsLabels()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+
+    const LabelDecl *l = findResultsLabel(name);
+    QVERIFY(l);
+    QCOMPARE(l->text, text);
+    QCOMPARE(l->rect.left, left);
+    QCOMPARE(l->rect.top, top);
+    QCOMPARE(l->rect.width, width);
+    QCOMPARE(l->rect.height, 255);
+    // Caption and value labels keep the toolkit's default font.
+    QCOMPARE(l->font.points, 0.0);
+    QVERIFY(!l->font.bold);
+    QVERIFY(!l->centred);
 }
 
 QTEST_GUILESS_MAIN(D44Test)

@@ -1,14 +1,92 @@
-// The PSPT entry window declaration: where its rows break, the item numbers shortened from 100 on
-// and its fixed controls. What it shares with the other windows is checked in
-// entrydeclarations_test.
+// PSPT: the entry window declaration (where its rows break, the item numbers shortened from 100
+// on, its fixed controls), the results window declaration, and the scoring: fourteen scales A to
+// N, each the sum of its items' answers 0, 1 or 2. What the entry window shares with the other
+// windows is checked in entrydeclarations_test.
 #include "declarationcheck.h"
+#include "support/scoringtable.h"
 
 #include <QTest>
+
+#include <array>
 
 using namespace tala;
 using namespace tala::check;
 
-static const EntryWindowDecl &decl() { return declared<psptMethod>(); }
+namespace {
+
+constexpr int kItems = 107;
+constexpr int kScales = 14;
+
+// The scale of every item, item 1 first, in rows of 27 as the entry window shows them: an
+// independent reading of the answer key, not a copy of the scoring's lists. Items 53, 55 and 57
+// count for scale C as well.
+const char kScaleOfItem[] = "JJJJKMMEEGLCGGFCGGDGJIJGNNN"
+                            "NMKLKMMMMMIIIIIIIEFFFFFEGAA"
+                            "BAABBBHHCHHHKKKKNJLLLLLGAAD"
+                            "LDAEFFCENHHBBBCCNJEEDDDDDE";
+static_assert(sizeof kScaleOfItem == kItems + 1);
+constexpr std::array<int, 3> kAlsoScaleC = {53, 55, 57};
+
+using Sums = std::array<qint64, kScales>;
+
+// The sums A … N of a sheet of numeric answers, from the reading above.
+Sums sumsOf(const std::vector<int> &values)
+{
+    Sums s{};
+    for (int item = 1; item <= kItems; ++item) {
+        const int v = values[size_t(item - 1)];
+        s[size_t(kScaleOfItem[item - 1] - 'A')] += v;
+        if (std::find(kAlsoScaleC.begin(), kAlsoScaleC.end(), item) != kAlsoScaleC.end())
+            s[2] += v;
+    }
+    return s;
+}
+
+scoringtable::Answers texts(const std::vector<int> &values)
+{
+    scoringtable::Answers a;
+    for (int v : values)
+        a << QString::number(v);
+    return a;
+}
+
+// The value labels Label15 … Label28 holding the scales A … N.
+scoringtable::Expected scales(const Sums &s)
+{
+    scoringtable::Expected e;
+    for (int k = 0; k < kScales; ++k)
+        e[QStringLiteral("Label%1").arg(15 + k)] = QString::number(s[size_t(k)]);
+    return e;
+}
+
+// A row whose expected sums come from the reading of the key above.
+void addComputedRow(const QByteArray &name, const std::vector<int> &values, QChar separator = QLatin1Char(','))
+{
+    scoringtable::addRow(name.constData(), texts(values), scales(sumsOf(values)), separator);
+}
+
+// Only scale `s` set to `own`, every other item to `other`.
+std::vector<int> scaleSheet(int s, int own, int other)
+{
+    std::vector<int> values(kItems, other);
+    for (int item = 1; item <= kItems; ++item) {
+        const bool inScale = kScaleOfItem[item - 1] - 'A' == s
+            || (s == 2 && std::find(kAlsoScaleC.begin(), kAlsoScaleC.end(), item) != kAlsoScaleC.end());
+        if (inScale)
+            values[size_t(item - 1)] = own;
+    }
+    return values;
+}
+
+const EntryWindowDecl &decl() { return declared<psptMethod>(); }
+
+const ResultsWindowDecl &results()
+{
+    static const ResultsWindowDecl w = psptMethod().resultsWindow();
+    return w;
+}
+
+} // namespace
 
 class PsptTest : public QObject {
     Q_OBJECT
@@ -19,6 +97,13 @@ private Q_SLOTS:
     void labelsFromHundredShowTheLastDigit();
     void fixedControls_data();
     void fixedControls() { checkFixedControl(decl()); }
+
+    void resultsWindow();
+    void resultsControls_data();
+    void resultsControls();
+
+    void scores_data();
+    void scores() { scoringtable::check(psptMethod()); }
 };
 
 void PsptTest::rowBreaks_data()
@@ -59,6 +144,149 @@ void PsptTest::fixedControls_data()
         << "Command2" << "Результат" << 0.0 << false << 4320 << 3360 << 1215 << 375;
     QTest::newRow("Отмена")
         << "Command1" << "Отмена" << 0.0 << false << 5760 << 3360 << 1215 << 375;
+}
+
+// The window itself: name, caption, client size, its value labels in the order A … N, and
+// nothing besides the 28 labels and "OK!".
+void PsptTest::resultsWindow()
+{
+    const ResultsWindowDecl &w = results();
+    QCOMPARE(w.name, QStringLiteral("Form18"));
+    QCOMPARE(w.caption, QStringLiteral("Результаты PSPT"));
+    QCOMPARE(w.client, QSize(2730, 5985));
+    QCOMPARE(w.valueLabels().join(u' '),
+             QStringLiteral("Label15 Label16 Label17 Label18 Label19 Label20 Label21 Label22 Label23 Label24 Label25 "
+                            "Label26 Label27 Label28"));
+    QCOMPARE(w.labels.size(), size_t(28));
+    QVERIFY(w.lines.empty());
+    QVERIFY(w.closingShowsEntryWindow);
+}
+
+void PsptTest::resultsControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TwipsRect>("rect");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMN");
+    for (int r = 0; r < kScales; ++r) {
+        const int top = 120 + 360 * r;
+        const QString caption = QStringLiteral("Шкала ") + letters.at(r);
+        QTest::addRow("caption %d", r) << QStringLiteral("Label%1").arg(1 + r) << caption
+                                       << TwipsRect{480, top, 975, 255} << 0.0 << false;
+        QTest::addRow("value %d", r) << QStringLiteral("Label%1").arg(15 + r) << QString()
+                                     << TwipsRect{1560, top, 735, 255} << 0.0 << false;
+    }
+    QTest::newRow("first caption written out")
+        << "Label1" << "Шкала A" << TwipsRect{480, 120, 975, 255} << 0.0 << false;
+    QTest::newRow("last value written out") << "Label28" << "" << TwipsRect{1560, 4800, 735, 255} << 0.0 << false;
+    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 5400, 1215, 375} << 8.25 << true;
+}
+
+void PsptTest::resultsControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(TwipsRect, rect);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    const ResultsWindowDecl &w = results();
+    std::optional<Control> c;
+    for (const LabelDecl &l : w.labels)
+        if (l.name == name) {
+            QVERIFY2(!c, "declared twice");
+            c = Control{l.text, l.rect, l.font};
+            QVERIFY(!l.centred && !l.wraps);
+        }
+    if (w.okButton.name == name)
+        c = Control{w.okButton.text, w.okButton.rect, w.okButton.font};
+    QVERIFY(c);
+    QCOMPARE(c->text, text);
+    QCOMPARE(c->rect.left, rect.left);
+    QCOMPARE(c->rect.top, rect.top);
+    QCOMPARE(c->rect.width, rect.width);
+    QCOMPARE(c->rect.height, rect.height);
+    QCOMPARE(c->font.points, points);
+    QCOMPARE(c->font.bold, bold);
+}
+
+void PsptTest::scores_data()
+{
+    using namespace scoringtable;
+    addColumns();
+
+    // Worked out by hand.
+    const Answers zeros = same(kItems, '0');
+    const Answers twos = same(kItems, '2');
+    addRow("all 0", zeros, scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("all 1", same(kItems, '1'), scales({7, 7, 9, 8, 9, 8, 9, 7, 8, 8, 7, 8, 8, 7}));
+    addRow("all 2", twos, scales({14, 14, 18, 16, 18, 16, 18, 14, 16, 16, 14, 16, 16, 14}));
+    addRow("all 2, full stop", twos, scales({14, 14, 18, 16, 18, 16, 18, 14, 16, 16, 14, 16, 16, 14}),
+           QLatin1Char('.'));
+    addRow("only item 53 is 2", with(zeros, 53, QStringLiteral("2")), scales({2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 55 is 2", with(zeros, 55, QStringLiteral("2")), scales({0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 57 is 2", with(zeros, 57, QStringLiteral("2")), scales({2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 53 is 1", with(zeros, 53, QStringLiteral("1")), scales({1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 1 is 2", with(zeros, 1, QStringLiteral("2")), scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}));
+    addRow("only item 107 is 2", with(zeros, 107, QStringLiteral("2")), scales({0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("A at its maximum", with(zeros, {53, 54, 56, 57, 79, 80, 84}, QStringLiteral("2")),
+           scales({14, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("C at its maximum", with(zeros, {12, 16, 53, 55, 57, 63, 88, 96, 97}, QStringLiteral("2")),
+           scales({4, 2, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("C at its minimum", with(twos, {12, 16, 53, 55, 57, 63, 88, 96, 97}, QStringLiteral("0")),
+           scales({10, 12, 0, 16, 18, 16, 18, 14, 16, 16, 14, 16, 16, 14}));
+
+    // Every scale at its maximum among zeros and at its minimum among twos.
+    for (int s = 0; s < kScales; ++s) {
+        addComputedRow(QByteArray("scale ") + char('A' + s) + " at 2, the rest 0", scaleSheet(s, 2, 0));
+        addComputedRow(QByteArray("scale ") + char('A' + s) + " at 0, the rest 2", scaleSheet(s, 0, 2));
+    }
+
+    // One item at a time: each answer raises exactly its own scales.
+    for (int item = 1; item <= kItems; ++item) {
+        for (int v : {1, 2}) {
+            std::vector<int> values(kItems, 0);
+            values[size_t(item - 1)] = v;
+            addComputedRow(QByteArray("only item ") + QByteArray::number(item) + " is " + QByteArray::number(v),
+                           values);
+        }
+        std::vector<int> values(kItems, 2);
+        values[size_t(item - 1)] = 0;
+        addComputedRow(QByteArray("only item ") + QByteArray::number(item) + " is 0 among 2", values);
+    }
+
+    // Alternating and cycling sheets.
+    for (auto [a, b] : {std::pair{0, 2}, {2, 0}, {1, 0}, {2, 1}}) {
+        std::vector<int> values(kItems);
+        for (int i = 0; i < kItems; ++i)
+            values[size_t(i)] = i % 2 == 0 ? a : b;
+        addComputedRow("alternating " + QByteArray::number(a) + " and " + QByteArray::number(b), values);
+    }
+    std::vector<int> cycle(kItems);
+    for (int i = 0; i < kItems; ++i)
+        cycle[size_t(i)] = i % 3;
+    addComputedRow("cycling 0, 1, 2", cycle);
+    addComputedRow("cycling 0, 1, 2, full stop", cycle, QLatin1Char('.'));
+
+    // Texts that were not typed: the number at the start of the text counts, 0 when there is none.
+    const Sums none{};
+    auto onlyJ = [](qint64 v) {
+        Sums s{};
+        s[9] = v;
+        return scales(s);
+    };
+    addRow("item 1 \" 1\"", with(zeros, 1, QStringLiteral(" 1")), onlyJ(1));
+    addRow("item 1 \"10\"", with(zeros, 1, QStringLiteral("10")), onlyJ(10));
+    addRow("item 1 \"2x\"", with(zeros, 1, QStringLiteral("2x")), onlyJ(2));
+    addRow("item 1 \"-1\"", with(zeros, 1, QStringLiteral("-1")), onlyJ(-1));
+    addRow("item 1 \"x\"", with(zeros, 1, QStringLiteral("x")), scales(none));
+    addRow("item 1 empty", with(zeros, 1, QString()), scales(none));
+    addRow("item 1 far too long a number", with(zeros, 1, QStringLiteral("99999999999999999999")),
+           onlyJ(1'000'000'000'000));
+    addRow("item 53 \"10\"", with(zeros, 53, QStringLiteral("10")), scales({10, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("all \"x\"", same(kItems, QStringLiteral("x")), scales(none));
+    addRow("all empty", same(kItems, QString()), scales(none));
 }
 
 QTEST_GUILESS_MAIN(PsptTest)
