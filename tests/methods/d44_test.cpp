@@ -11,6 +11,7 @@
 
 using namespace tala;
 using namespace tala::check;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -289,61 +290,61 @@ void D44Test::scores_data()
     // The cases every D-44 sheet is first checked with.
     addRow("all keys, time 25",
            keys(),
-           {{"Label13", "6"}, {"Label14", "7"}, {"Label15", "6"}, {"Label16", "7"}, {"Label17", "6"},
-            {"Label18", "6"}, {"Label19", "2"}, {"Label20", "4"}, {"Label21", "44"}, {"Label22", "44"},
-            {"Label23", "25"}, {"Label24", "1,76"}, {"Label36", " 100 %"}, {"Label31", "13"},
-            {"Label32", "13"}, {"Label33", "12"}, {"Label34", "2"}, {"Label35", "4"}},
+           {{u"Label13"_s, u"6"_s}, {u"Label14"_s, u"7"_s}, {u"Label15"_s, u"6"_s}, {u"Label16"_s, u"7"_s}, {u"Label17"_s, u"6"_s},
+            {u"Label18"_s, u"6"_s}, {u"Label19"_s, u"2"_s}, {u"Label20"_s, u"4"_s}, {u"Label21"_s, u"44"_s}, {u"Label22"_s, u"44"_s},
+            {u"Label23"_s, u"25"_s}, {u"Label24"_s, u"1,76"_s}, {u"Label36"_s, u" 100 %"_s}, {u"Label31"_s, u"13"_s},
+            {u"Label32"_s, u"13"_s}, {u"Label33"_s, u"12"_s}, {u"Label34"_s, u"2"_s}, {u"Label35"_s, u"4"_s}},
            comma, time25);
     addRow("all keys, time 25, full stop", keys(),
-           results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1.76", " 100 %"), stop, time25);
+           results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1.76"_s, u" 100 %"_s), stop, time25);
     Answers thirty = firstKeys(20);
     for (int item = 21; item <= 30; ++item)
         thirty[item - 1] = QStringLiteral("0/0");
     addRow("30 attempted, 20 correct, time 20", thirty,
-           results({6, 7, 6, 1, 0, 0, 0, 0}, 30, "20", "1,5", " 66.66 %"), comma, minutes("20"));
+           results({6, 7, 6, 1, 0, 0, 0, 0}, 30, u"20"_s, u"1,5"_s, u" 66.66 %"_s), comma, minutes(u"20"_s));
     addRow("30 attempted, 20 correct, time 20, full stop", thirty,
-           results({6, 7, 6, 1, 0, 0, 0, 0}, 30, "20", "1.5", " 66.66 %"), stop, minutes("20"));
+           results({6, 7, 6, 1, 0, 0, 0, 0}, 30, u"20"_s, u"1.5"_s, u" 66.66 %"_s), stop, minutes(u"20"_s));
     addRow("23 attempted in 5 minutes are exactly 4,6", firstKeys(23),
-           results({6, 7, 6, 4, 0, 0, 0, 0}, 23, "5", "4,6", " 100 %"), comma, minutes("5"));
-    addRow("23 attempted in 5 minutes, full stop", firstKeys(23), speed(23, "4.6"), stop, minutes("5"));
+           results({6, 7, 6, 4, 0, 0, 0, 0}, 23, u"5"_s, u"4,6"_s, u" 100 %"_s), comma, minutes(u"5"_s));
+    addRow("23 attempted in 5 minutes, full stop", firstKeys(23), speed(23, u"4.6"_s), stop, minutes(u"5"_s));
     // Quotients that double-precision division puts a hair below their two decimals.
-    addRow("41 in 5 minutes", firstKeys(41), speed(41, "8,2"), comma, minutes("5"));
-    addRow("23 in 10 minutes", firstKeys(23), speed(23, "2,3"), comma, minutes("10"));
-    addRow("23 in 20 minutes", firstKeys(23), speed(23, "1,15"), comma, minutes("20"));
-    addRow("29 in 25 minutes", firstKeys(29), speed(29, "1,16"), comma, minutes("25"));
-    addRow("41 in 10 minutes", firstKeys(41), speed(41, "4,1"), comma, minutes("10"));
-    addRow("41 in 20 minutes", firstKeys(41), speed(41, "2,05"), comma, minutes("20"));
-    addRow("41 in 20 minutes, full stop", firstKeys(41), speed(41, "2.05"), stop, minutes("20"));
-    addRow("one wrong answer, 43 not attempted", with(unanswered(), 1, "3/3"),
-           results({}, 1, "25", "0,04", " 0 %"), comma, time25);
-    addRow("one wrong answer, full stop", with(unanswered(), 1, "3/3"),
-           results({}, 1, "25", "0.04", " 0 %"), stop, time25);
-    addRow("3/5 written reversed scores nothing", with(unanswered(), 2, "5/3"),
-           results({}, 1, "25", "0,04", " 0 %"), comma, time25);
-    addRow("incomplete tiles are attempted and wrong", with(with(keys(), 1, "2"), {2, 7}, "3/"),
-           results({4, 6, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 93.18 %"), comma, time25);
-    addRow("a slash and a digit is attempted and wrong", with(keys(), 44, "/4"),
-           results({6, 7, 6, 7, 6, 6, 2, 3}, 44, "25", "1,76", " 97.72 %"), comma, time25);
+    addRow("41 in 5 minutes", firstKeys(41), speed(41, u"8,2"_s), comma, minutes(u"5"_s));
+    addRow("23 in 10 minutes", firstKeys(23), speed(23, u"2,3"_s), comma, minutes(u"10"_s));
+    addRow("23 in 20 minutes", firstKeys(23), speed(23, u"1,15"_s), comma, minutes(u"20"_s));
+    addRow("29 in 25 minutes", firstKeys(29), speed(29, u"1,16"_s), comma, minutes(u"25"_s));
+    addRow("41 in 10 minutes", firstKeys(41), speed(41, u"4,1"_s), comma, minutes(u"10"_s));
+    addRow("41 in 20 minutes", firstKeys(41), speed(41, u"2,05"_s), comma, minutes(u"20"_s));
+    addRow("41 in 20 minutes, full stop", firstKeys(41), speed(41, u"2.05"_s), stop, minutes(u"20"_s));
+    addRow("one wrong answer, 43 not attempted", with(unanswered(), 1, u"3/3"_s),
+           results({}, 1, u"25"_s, u"0,04"_s, u" 0 %"_s), comma, time25);
+    addRow("one wrong answer, full stop", with(unanswered(), 1, u"3/3"_s),
+           results({}, 1, u"25"_s, u"0.04"_s, u" 0 %"_s), stop, time25);
+    addRow("3/5 written reversed scores nothing", with(unanswered(), 2, u"5/3"_s),
+           results({}, 1, u"25"_s, u"0,04"_s, u" 0 %"_s), comma, time25);
+    addRow("incomplete tiles are attempted and wrong", with(with(keys(), 1, u"2"_s), {2, 7}, u"3/"_s),
+           results({4, 6, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 93.18 %"_s), comma, time25);
+    addRow("a slash and a digit is attempted and wrong", with(keys(), 44, u"/4"_s),
+           results({6, 7, 6, 7, 6, 6, 2, 3}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma, time25);
 
     // The time: shown as typed, read as its leading number; without a positive time there is
     // no speed, without an attempted item no productivity.
     addRow("time 30 never confirmed scores with 30", keys(),
-           results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "30", "1,46", " 100 %"), comma, minutes("30"));
-    addRow("time 05 is shown as typed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "05", "8,8", " 100 %"),
-           comma, minutes("05"));
-    addRow("time 1", keys(), speed(44, "44"), comma, minutes("1"));
-    addRow("empty time: no speed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "", "", " 100 %"), comma,
-           minutes(""));
-    addRow("time 0: no speed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "0", "", " 100 %"), comma,
-           minutes("0"));
-    addRow("time 00: no speed", firstKeys(3), speed(3, ""), comma, minutes("00"));
-    addRow("nothing attempted: no productivity", unanswered(), results({}, 0, "25", "0", ""), comma, time25);
-    addRow("nothing attempted, full stop", unanswered(), results({}, 0, "25", "0", ""), stop, time25);
-    addRow("nothing attempted and time 0", unanswered(), results({}, 0, "0", "", ""), comma, minutes("0"));
-    addRow("boxes left empty count as not attempted", same(kItems, QString()), results({}, 0, "25", "0", ""),
+           results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"30"_s, u"1,46"_s, u" 100 %"_s), comma, minutes(u"30"_s));
+    addRow("time 05 is shown as typed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"05"_s, u"8,8"_s, u" 100 %"_s),
+           comma, minutes(u"05"_s));
+    addRow("time 1", keys(), speed(44, u"44"_s), comma, minutes(u"1"_s));
+    addRow("empty time: no speed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u""_s, u""_s, u" 100 %"_s), comma,
+           minutes(u""_s));
+    addRow("time 0: no speed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"0"_s, u""_s, u" 100 %"_s), comma,
+           minutes(u"0"_s));
+    addRow("time 00: no speed", firstKeys(3), speed(3, u""_s), comma, minutes(u"00"_s));
+    addRow("nothing attempted: no productivity", unanswered(), results({}, 0, u"25"_s, u"0"_s, u""_s), comma, time25);
+    addRow("nothing attempted, full stop", unanswered(), results({}, 0, u"25"_s, u"0"_s, u""_s), stop, time25);
+    addRow("nothing attempted and time 0", unanswered(), results({}, 0, u"0"_s, u""_s, u""_s), comma, minutes(u"0"_s));
+    addRow("boxes left empty count as not attempted", same(kItems, QString()), results({}, 0, u"25"_s, u"0"_s, u""_s),
            comma, time25);
     addRow("empty boxes among keys", with(keys(), {1, 20, 44}, QString()),
-           results({5, 7, 6, 6, 6, 6, 2, 3}, 41, "25", "1,64", " 100 %"), comma, time25);
+           results({5, 7, 6, 6, 6, 6, 2, 3}, 41, u"25"_s, u"1,64"_s, u" 100 %"_s), comma, time25);
 
     // One item at a time: its key alone counts once, in its own group; reversed among the other
     // keys it costs exactly that one.
@@ -351,18 +352,18 @@ void D44Test::scores_data()
         Groups alone{};
         alone[size_t(groupOf(item))] = 1;
         addRow(qPrintable(QStringLiteral("item %1 alone").arg(item)), with(unanswered(), item, keyOf(item)),
-               results(alone, 1, "25", "0,04", " 100 %"), comma, time25);
+               results(alone, 1, u"25"_s, u"0,04"_s, u" 100 %"_s), comma, time25);
         const QString turned = reversed(keyOf(item));
         if (turned == keyOf(item))
             continue;
         Groups others = {6, 7, 6, 7, 6, 6, 2, 4};
         --others[size_t(groupOf(item))];
         addRow(qPrintable(QStringLiteral("item %1 reversed among keys").arg(item)), with(keys(), item, turned),
-               results(others, 44, "25", "1,76", " 97.72 %"), comma, time25);
+               results(others, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma, time25);
     }
 
     // Every box the same tile, each of the 49: it is correct wherever the key has it.
-    const QStringList percentOfAll = {" 0 %", " 2.27 %", " 4.54 %", " 6.81 %", " 9.09 %"};
+    const QStringList percentOfAll = {u" 0 %"_s, u" 2.27 %"_s, u" 4.54 %"_s, u" 6.81 %"_s, u" 9.09 %"_s};
     for (char a = '0'; a <= '6'; ++a) {
         for (char b = '0'; b <= '6'; ++b) {
             const QString tile = QString(QLatin1Char(a)) + QLatin1Char('/') + QLatin1Char(b);
@@ -372,12 +373,12 @@ void D44Test::scores_data()
             for (int c : g)
                 total += c;
             addRow(qPrintable(QStringLiteral("all %1").arg(tile)), sheet,
-                   results(g, 44, "25", "1,76", percentOfAll.value(total, "(more than 4)")), comma, time25);
+                   results(g, 44, u"25"_s, u"1,76"_s, percentOfAll.value(total, u"(more than 4)"_s)), comma, time25);
         }
     }
-    for (const char *incomplete : {"3", "3/", "/3", "-/3"})
-        addRow(qPrintable(QStringLiteral("all \"%1\"").arg(QLatin1String(incomplete))), same(kItems, incomplete),
-               results({}, 44, "25", "1,76", " 0 %"), comma, time25);
+    for (const QString &incomplete : {u"3"_s, u"3/"_s, u"/3"_s, u"-/3"_s})
+        addRow(qPrintable(QStringLiteral("all \"%1\"").arg(incomplete)), same(kItems, incomplete),
+               results({}, 44, u"25"_s, u"1,76"_s, u" 0 %"_s), comma, time25);
 
     // Alternating sheets.
     Answers keyAndDash = keys();
@@ -387,34 +388,34 @@ void D44Test::scores_data()
         keyAndReversed[item - 1] = reversed(keyOf(item));
     }
     addRow("odd items keyed, even not attempted", keyAndDash,
-           results({3, 4, 3, 3, 3, 3, 1, 2}, 22, "25", "0,88", " 100 %"), comma, time25);
+           results({3, 4, 3, 3, 3, 3, 1, 2}, 22, u"25"_s, u"0,88"_s, u" 100 %"_s), comma, time25);
     addRow("odd items keyed, even not attempted, full stop", keyAndDash,
-           results({3, 4, 3, 3, 3, 3, 1, 2}, 22, "25", "0.88", " 100 %"), stop, time25);
+           results({3, 4, 3, 3, 3, 3, 1, 2}, 22, u"25"_s, u"0.88"_s, u" 100 %"_s), stop, time25);
     // Of the even items 6, 10, 22 and 42 read the same reversed and stay correct: 26 of 44.
     addRow("odd items keyed, even reversed", keyAndReversed,
-           results({4, 5, 3, 4, 3, 3, 1, 3}, 44, "25", "1,76", " 59.09 %"), comma, time25);
-    addRow("alternating - and 0/0", alternating(kItems, "-", "0/0"), results({}, 22, "25", "0,88", " 0 %"),
+           results({4, 5, 3, 4, 3, 3, 1, 3}, 44, u"25"_s, u"1,76"_s, u" 59.09 %"_s), comma, time25);
+    addRow("alternating - and 0/0", alternating(kItems, u"-"_s, u"0/0"_s), results({}, 22, u"25"_s, u"0,88"_s, u" 0 %"_s),
            comma, time25);
 
     // Texts that cannot be typed: exact texts count, anything else attempted and wrong.
-    addRow("a blank before a key", with(keys(), 1, " 2/2"),
-           results({5, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 97.72 %"), comma, time25);
-    addRow("a blank after a key", with(keys(), 1, "2/2 "),
-           results({5, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 97.72 %"), comma, time25);
-    addRow("a blank", with(keys(), 1, " "), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 97.72 %"),
+    addRow("a blank before a key", with(keys(), 1, u" 2/2"_s),
+           results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma, time25);
+    addRow("a blank after a key", with(keys(), 1, u"2/2 "_s),
+           results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma, time25);
+    addRow("a blank", with(keys(), 1, u" "_s), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s),
            comma, time25);
-    addRow("10", with(keys(), 1, "10"), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 97.72 %"), comma,
+    addRow("10", with(keys(), 1, u"10"_s), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma,
            time25);
-    addRow("a letter", with(keys(), 1, "x"), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, "25", "1,76", " 97.72 %"),
+    addRow("a letter", with(keys(), 1, u"x"_s), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s),
            comma, time25);
-    addRow("a blank before the time", keys(), speed(44, "8,8"), comma, minutes(" 5"));
-    addRow("a letter after the time", keys(), speed(44, "8,8"), comma, minutes("5x"));
-    addRow("a letter for the time", keys(), speed(44, ""), comma, minutes("x"));
-    addRow("a negative time", keys(), speed(44, ""), comma, minutes("-5"));
-    addRow("a time of twenty digits", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, "99999999999999999999", "0",
-                                                      " 100 %"),
-           comma, minutes("99999999999999999999"));
-    addRow("no time box at all", keys(), speed(44, ""), comma, {});
+    addRow("a blank before the time", keys(), speed(44, u"8,8"_s), comma, minutes(u" 5"_s));
+    addRow("a letter after the time", keys(), speed(44, u"8,8"_s), comma, minutes(u"5x"_s));
+    addRow("a letter for the time", keys(), speed(44, u""_s), comma, minutes(u"x"_s));
+    addRow("a negative time", keys(), speed(44, u""_s), comma, minutes(u"-5"_s));
+    addRow("a time of twenty digits", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"99999999999999999999"_s, u"0"_s,
+                                                      u" 100 %"_s),
+           comma, minutes(u"99999999999999999999"_s));
+    addRow("no time box at all", keys(), speed(44, u""_s), comma, {});
 }
 
 void D44Test::resultsWindow()
