@@ -1,6 +1,7 @@
 #include "entry/entrywindow.h"
 
 #include "core/answervalue.h"
+#include "core/check.h"
 #include "entry/platform.h"
 #include "entry/resultswindow.h"
 #include "entry/widgets.h"
@@ -232,17 +233,7 @@ void EntryWindow::clearPressed()
 
 bool EntryWindow::checkPasses() const
 {
-    bool passes = true;
-    for (const auto &[number, grid] : m_grids) {
-        for (const AnswerBox *b : grid) {
-            const QString t = b->text();
-            if (m_decl.check == Check::Completeness)
-                passes = passes && !t.isEmpty();
-            else if (m_decl.check == Check::ExactValues && b->orderIndex() >= 0)
-                passes = passes && t.size() == 1 && m_decl.keys.accepted.contains(t.at(0));
-        }
-    }
-    return passes;
+    return failedBoxes(m_decl, answers()).empty();
 }
 
 void EntryWindow::resultPressed()

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/scoring.h"
+#include "core/windowdecl.h"
+
+#include <vector>
+
+namespace tala {
+
+// Why a box makes the check before scoring fail.
+enum class BoxFault {
+    Empty,       // the completeness check: the box holds nothing
+    NotAnAnswer, // the exact-values check: the box holds anything but one accepted character
+};
+
+struct FailedBox {
+    BoxRef box;
+    BoxFault fault;
+
+    friend bool operator==(const FailedBox &, const FailedBox &) = default;
+};
+
+// The boxes that make the window's check before scoring fail, in grid and index order, every
+// box examined (no early stop). Empty when the check passes, and always for a window without
+// a check. Boxes outside the entry order are examined by the completeness check as they are
+// (spare boxes hold their spare text), and not at all by the exact-values check.
+std::vector<FailedBox> failedBoxes(const EntryWindowDecl &decl, const AnswerSheet &answers);
+
+} // namespace tala
