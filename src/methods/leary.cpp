@@ -139,7 +139,7 @@ ResultsWindowDecl resultsWindow()
         {QStringLiteral("Label44"), QStringLiteral("Методика Т Лири"), {120, 120, 2892, 372}, {12}},
         {kUnusedLabel, QString(), {3480, 240, 2292, 252}},
         {QStringLiteral("Label1"), QStringLiteral("Сырые"), {840, 720, 855, 255}},
-        {QStringLiteral("Label2"), QStringLiteral("В процентах"), {2040, 720, 1095, 255}},
+        {QStringLiteral("Label2"), QStringLiteral("В процентах"), {2040, 720, 1155, 255}},
     };
     const QStringList numerals = {QStringLiteral("I"),  QStringLiteral("II"),  QStringLiteral("III"),
                                   QStringLiteral("IV"), QStringLiteral("V"),   QStringLiteral("VI"),
@@ -206,7 +206,7 @@ LabelTexts scoreOctants(const AnswerSheet &answers, QChar decimalSeparator)
     for (int k = 1; k <= kOctants; ++k)
         out.push_back({labelName(kFirstPercentageLabel - 1 + k),
                        total == 0 ? QString()
-                                  : generalNumberText(Decimal{(raw[size_t(k)] * 10000 + total / 2) / total, 2}, decimalSeparator)});
+                                  : generalNumberText(truncatedPercentage(raw[size_t(k)], total), decimalSeparator)});
     out.push_back({kDominanceLabel, generalNumberText(Decimal{dominanceTenths, 1}, decimalSeparator)});
     out.push_back({kFriendlinessLabel, generalNumberText(Decimal{friendlinessTenths, 1}, decimalSeparator)});
     for (const Fraction &f : kFractions) {
