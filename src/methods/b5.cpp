@@ -1,5 +1,11 @@
 // B-5: 60 statements answered 1 to 5, rotating through the five scales N, E, O, A, C.
+#include "core/answervalue.h"
+#include "core/numbertext.h"
 #include "methods/method.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace tala {
 
@@ -8,6 +14,16 @@ namespace {
 constexpr int kItems = 60;
 constexpr int kScales = 5;
 constexpr int kItemsPerScale = 12;
+
+// The reverse-keyed items of the scales N, E, O, A and C; they contribute 6 minus the answer
+// (1 and 5 swap, 2 and 4 swap, 3 stays). Every other item contributes its answer.
+const std::array<std::vector<int>, kScales> kReversed = {{
+    {1, 16, 31, 46},                  // N
+    {12, 27, 42, 57},                 // E
+    {3, 8, 18, 23, 33, 38, 48},       // O
+    {9, 14, 24, 29, 39, 44, 54, 59},  // A
+    {15, 30, 45, 55},                 // C
+}};
 
 // Grid Text<g> holds the items of scale g: item n is element (n − 1) div 5 of grid
 // ((n − 1) mod 5) + 1.
@@ -59,11 +75,57 @@ EntryWindowDecl entryWindow()
     return w;
 }
 
+ResultsWindowDecl resultsWindow()
+{
+    ResultsWindowDecl w;
+    w.name = QStringLiteral("Form12");
+    w.caption = QStringLiteral("Результаты B-5");
+    w.client = {2955, 3510};
+    w.labels.push_back({QStringLiteral("Label11"), QStringLiteral("Результаты теста B-5"), {120, 120, 2655, 375},
+                        {9.75, true}, true});
+    // One row per scale: its caption Label1 … Label5 and its total Label6 … Label10.
+    const QStringList captions = {QStringLiteral(" N ="), QStringLiteral(" E ="), QStringLiteral(" O ="),
+                                  QStringLiteral(" A ="), QStringLiteral(" C =")};
+    for (int s = 0; s < kScales; ++s) {
+        const int top = 960 + 360 * s;
+        w.labels.push_back({QStringLiteral("Label%1").arg(1 + s), captions.at(s), {960, top, 375, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(6 + s), QString(), {1440, top, 855, 255}});
+    }
+    w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 2880, 1575, 495}, {9.75, true}};
+    return w;
+}
+
+bool isReversed(int item)
+{
+    const std::vector<int> &items = kReversed[size_t((item - 1) % kScales)];
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+// The scoring of "Результат" once every box holds one of 1 to 5: each scale sums the answers
+// of its twelve items, reverse-keyed ones turned round, and shows the total with a leading blank.
+LabelTexts scaleTotals(const AnswerSheet &answers, QChar)
+{
+    std::array<qint64, kScales> total{};
+    for (int n = 1; n <= kItems; ++n) {
+        const long long answer = leadingNumber(answers.text(itemBox(n)));
+        total[size_t((n - 1) % kScales)] += isReversed(n) ? 6 - answer : answer;
+    }
+    LabelTexts out;
+    for (int s = 0; s < kScales; ++s)
+        out.push_back({QStringLiteral("Label%1").arg(6 + s), signedBlankNumberText(Decimal{total[size_t(s)], 0})});
+    return out;
+}
+
 } // namespace
 
 Method b5Method()
 {
-    return {.menuEntry = QStringLiteral("B-5"), .entryWindowName = QStringLiteral("Form10"), .entryWindow = entryWindow};
+    return {.menuEntry = QStringLiteral("B-5"),
+            .entryWindowName = QStringLiteral("Form10"),
+            .entryWindow = entryWindow,
+            .resultsWindowName = QStringLiteral("Form12"),
+            .resultsWindow = resultsWindow,
+            .score = scaleTotals};
 }
 
 } // namespace tala

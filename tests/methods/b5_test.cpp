@@ -1,14 +1,63 @@
 // The B-5 entry window declaration: which box holds which item, the tab order grid by grid and
 // the keystrokes along that mapping. What it shares with the other windows is checked in
-// entrydeclarations_test.
+// entrydeclarations_test. Then the scoring and the results window.
 #include "declarationcheck.h"
+#include "support/scoringtable.h"
 
 #include <QTest>
 
+#include <array>
+
 using namespace tala;
 using namespace tala::check;
+using namespace Qt::StringLiterals;
 
 static const EntryWindowDecl &decl() { return declared<b5Method>(); }
+
+namespace {
+
+constexpr int kItems = 60;
+
+// The reverse-keyed items once more, item 1 first, ten to a line as the entry window shows them:
+// "r" reverse-keyed, "." keyed as answered. Item n belongs to scale (n - 1) mod 5: N E O A C.
+const char kReverseKeyed[] = "r.r....rr."
+                             ".r.rrr.r.."
+                             "..rr..r.rr"
+                             "r.r....rr."
+                             ".r.rrr.r.."
+                             "...rr.r.r.";
+static_assert(sizeof kReverseKeyed == kItems + 1);
+
+bool reverseKeyed(int item)
+{
+    return kReverseKeyed[item - 1] == 'r';
+}
+
+int scaleOf(int item)
+{
+    return (item - 1) % 5;
+}
+
+using Totals = std::array<int, 5>;
+
+// The five totals N, E, O, A, C as their labels Label6 … Label10 show them: a blank, then the
+// digits (a minus sign instead of the blank below zero).
+scoringtable::Expected totals(const Totals &t)
+{
+    scoringtable::Expected e;
+    for (int s = 0; s < 5; ++s)
+        e[QStringLiteral("Label%1").arg(6 + s)] =
+            (t[size_t(s)] < 0 ? QString() : u" "_s) + QString::number(t[size_t(s)]);
+    return e;
+}
+
+const ResultsWindowDecl &results()
+{
+    static const ResultsWindowDecl w = b5Method().resultsWindow();
+    return w;
+}
+
+} // namespace
 
 class B5Test : public QObject {
     Q_OBJECT
@@ -20,6 +69,11 @@ private Q_SLOTS:
     void tabOrder() { checkTabPosition(decl()); }
     void keystrokes_data();
     void keystrokes() { checkItemKeyRow(decl()); }
+    void scores_data();
+    void scores() { scoringtable::check(b5Method()); }
+    void resultsWindow();
+    void resultsLabels_data();
+    void resultsLabels();
 };
 
 void B5Test::itemBoxes_data()
@@ -102,6 +156,141 @@ void B5Test::keystrokes_data()
     QTest::newRow("0 beeps") << 8 << "" << -1 << uint('0') << true << false << "" << "Text3(1)" << "";
     QTest::newRow("6 beeps") << 8 << "2" << -1 << uint('6') << true << false << "" << "Text3(1)" << "";
     QTest::newRow("9 beeps") << 60 << "" << -1 << uint('9') << true << false << "" << "Text5(11)" << "";
+}
+
+void B5Test::scores_data()
+{
+    using namespace scoringtable;
+    addColumns();
+    const QChar stop = QLatin1Char('.');
+    const Answers threes = same(kItems, '3');
+
+    // The cases every B-5 sheet is first checked with.
+    addRow("all 3", threes, totals({36, 36, 36, 36, 36}));
+    addRow("all 1", same(kItems, '1'), totals({28, 28, 40, 44, 28}));
+    addRow("all 5", same(kItems, '5'), totals({44, 44, 32, 28, 44}));
+    addRow("item 1 reverse-keyed", with(threes, 1, u"1"_s), totals({38, 36, 36, 36, 36}));
+    addRow("item 2 keyed as answered", with(threes, 2, u"1"_s), totals({36, 34, 36, 36, 36}));
+    addRow("all 1, full stop", same(kItems, '1'), totals({28, 28, 40, 44, 28}), stop);
+    addRow("item 1 reverse-keyed, full stop", with(threes, 1, u"1"_s), totals({38, 36, 36, 36, 36}), stop);
+
+    // Every box the same answer, each of the five.
+    addRow("all 2", same(kItems, '2'), totals({32, 32, 38, 40, 32}));
+    addRow("all 4", same(kItems, '4'), totals({40, 40, 34, 32, 40}));
+    addRow("all 4, full stop", same(kItems, '4'), totals({40, 40, 34, 32, 40}), stop);
+
+    // One item at a time, from all 3: the item moves its own scale only, by the answer's distance
+    // from 3, turned round where it is reverse-keyed.
+    for (int item = 1; item <= kItems; ++item) {
+        for (int answer : {1, 4}) {
+            Totals t = {36, 36, 36, 36, 36};
+            t[size_t(scaleOf(item))] += (reverseKeyed(item) ? 6 - answer : answer) - 3;
+            addRow(qPrintable(QStringLiteral("item %1 answered %2").arg(item).arg(answer)),
+                   with(threes, item, QString::number(answer)), totals(t));
+        }
+    }
+
+    // Alternating sheets, and each scale's grid answered with its own number.
+    addRow("alternating 1 and 5", alternating(kItems, u"1"_s, u"5"_s), totals({36, 36, 32, 36, 44}));
+    addRow("alternating 5 and 1", alternating(kItems, u"5"_s, u"1"_s), totals({36, 36, 40, 36, 28}));
+    addRow("alternating 5 and 1, full stop", alternating(kItems, u"5"_s, u"1"_s), totals({36, 36, 40, 36, 28}),
+           stop);
+    addRow("N 1, E 2, O 3, A 4, C 5",
+           chars("1234512345"
+                 "1234512345"
+                 "1234512345"
+                 "1234512345"
+                 "1234512345"
+                 "1234512345"),
+           totals({28, 32, 36, 32, 44}));
+
+    // Texts that cannot be typed (the check before scoring lets none of them through): the
+    // number at the start of the text is the answer, 0 without one.
+    addRow("item 1: a blank before 1", with(threes, 1, u" 1"_s), totals({38, 36, 36, 36, 36}));
+    addRow("item 1: 10", with(threes, 1, u"10"_s), totals({29, 36, 36, 36, 36}));
+    addRow("item 1: a letter", with(threes, 1, u"x"_s), totals({39, 36, 36, 36, 36}));
+    addRow("item 1: empty", with(threes, 1, QString()), totals({39, 36, 36, 36, 36}));
+    addRow("item 2: a blank before 1", with(threes, 2, u" 1"_s), totals({36, 34, 36, 36, 36}));
+    addRow("item 2: 10", with(threes, 2, u"10"_s), totals({36, 43, 36, 36, 36}));
+    addRow("item 2: 1 and a letter", with(threes, 2, u"1x"_s), totals({36, 34, 36, 36, 36}));
+    addRow("item 2: a letter", with(threes, 2, u"x"_s), totals({36, 33, 36, 36, 36}));
+    addRow("item 2: empty", with(threes, 2, QString()), totals({36, 33, 36, 36, 36}));
+    addRow("item 2: -100", with(threes, 2, u"-100"_s), totals({36, -67, 36, 36, 36}));
+    addRow("all empty", same(kItems, QString()), totals({24, 24, 42, 48, 24}));
+    addRow("item 2: twenty digits", with(threes, 2, u"99999999999999999999"_s),
+           {{u"Label7"_s, u" 1000000000033"_s}});
+}
+
+void B5Test::resultsWindow()
+{
+    const ResultsWindowDecl &w = results();
+    QCOMPARE(w.name, QStringLiteral("Form12"));
+    QCOMPARE(w.caption, QStringLiteral("Результаты B-5"));
+    QCOMPARE(w.client, QSize(2955, 3510));
+    QCOMPARE(w.okButton.name, QStringLiteral("Command1"));
+    QCOMPARE(w.okButton.text, QStringLiteral("OK!"));
+    QCOMPARE(w.okButton.rect.left, 720);
+    QCOMPARE(w.okButton.rect.top, 2880);
+    QCOMPARE(w.okButton.rect.width, 1575);
+    QCOMPARE(w.okButton.rect.height, 495);
+    QCOMPARE(w.okButton.font.points, 9.75);
+    QVERIFY(w.okButton.font.bold);
+    QVERIFY(w.closingShowsEntryWindow);
+    QVERIFY(w.lines.empty());
+    QCOMPARE(w.valueLabels(), (QStringList{u"Label6"_s, u"Label7"_s, u"Label8"_s, u"Label9"_s, u"Label10"_s}));
+    QCOMPARE(w.labels.size(), size_t(11)); // the title, five captions and five values below
+}
+
+void B5Test::resultsLabels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text"); // empty: a value label
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("centred");
+
+    QTest::newRow("title") << "Label11" << "Результаты теста B-5" << 120 << 120 << 2655 << 375 << 9.75 << true
+                           << true;
+    const char *captions[] = {" N =", " E =", " O =", " A =", " C ="};
+    for (int s = 0; s < 5; ++s) {
+        const int top = 960 + 360 * s;
+        QTest::addRow("caption \"%s\"", captions[s])
+            << QStringLiteral("Label%1").arg(1 + s) << captions[s] << 960 << top << 375 << 255 << 0.0 << false
+            << false;
+        QTest::addRow("value of \"%s\"", captions[s])
+            << QStringLiteral("Label%1").arg(6 + s) << "" << 1440 << top << 855 << 255 << 0.0 << false << false;
+    }
+}
+
+void B5Test::resultsLabels()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, centred);
+
+    const LabelDecl *l = nullptr;
+    for (const LabelDecl &d : results().labels)
+        if (d.name == name)
+            l = &d;
+    QVERIFY(l);
+    QCOMPARE(l->text, text);
+    QCOMPARE(l->rect.left, left);
+    QCOMPARE(l->rect.top, top);
+    QCOMPARE(l->rect.width, width);
+    QCOMPARE(l->rect.height, height);
+    QCOMPARE(l->font.points, points);
+    QCOMPARE(l->font.bold, bold);
+    QCOMPARE(l->centred, centred);
 }
 
 QTEST_GUILESS_MAIN(B5Test)
