@@ -77,6 +77,8 @@ private Q_SLOTS:
 
     void lsiTypedThroughScoresAndDisablesTheEntryWindow();
     void lsiSecondRunOpensAFreshResultsWindow();
+    void everyMethodScoresFromItsMenuEntry_data();
+    void everyMethodScoresFromItsMenuEntry();
     void closingHandsBackToTheEntryWindow_data();
     void closingHandsBackToTheEntryWindow();
     void resultsWindowsOpenCentred_data();
@@ -192,6 +194,52 @@ void ResultsWindowTest::lsiSecondRunOpensAFreshResultsWindow()
     QVERIFY(entry);
     for (const QString &text : boxTexts(entry))
         QVERIFY(text.isEmpty());
+}
+
+void ResultsWindowTest::everyMethodScoresFromItsMenuEntry_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QChar>("separator");
+    for (size_t i = 0; i < allMethods().size(); ++i) {
+        QTest::addRow("%s, comma", allMethods()[i].menuEntry) << int(i) << QChar(u',');
+        QTest::addRow("%s, full stop", allMethods()[i].menuEntry) << int(i) << QChar(u'.');
+    }
+}
+
+// Each menu entry opens its entry window; a full sheet typed there scores; the results window
+// shows in exactly its declared value labels what the method's scoring step gives for the
+// answers in the boxes, under either regional separator.
+void ResultsWindowTest::everyMethodScoresFromItsMenuEntry()
+{
+    QFETCH(int, method);
+    QFETCH(QChar, separator);
+    const MethodFacts &m = allMethods()[size_t(method)];
+    if (!scoringDeclared(m))
+        QSKIP("this method is not scored yet");
+    m_fake.separator = separator;
+    EntryWindow *entry = nullptr;
+    ResultsWindow *results = scoreByTyping(m, entry);
+    QVERIFY(entry);
+    QVERIFY2(results, qPrintable(focusName()));
+    QVERIFY(m_fake.messages.isEmpty());
+    const tala::Method &method_ = *tala::methodByMenuEntry(m.name());
+    const tala::LabelTexts expected = method_.score(entry->answers(), separator);
+    QStringList written;
+    for (const tala::LabelText &v : expected) {
+        auto *label = results->findChild<QLabel *>(v.label);
+        QVERIFY2(label, qPrintable(v.label));
+        QCOMPARE(label->text(), v.text);
+        written << v.label;
+    }
+    QStringList declared = tala::resultsDeclaration(method_).valueLabels();
+    written.sort();
+    declared.sort();
+    QCOMPARE(written, declared);
+    // Every other label shows its declared caption.
+    for (const tala::LabelDecl &l : tala::resultsDeclaration(method_).labels)
+        if (!l.text.isEmpty())
+            QCOMPARE(results->findChild<QLabel *>(l.name)->text(), l.text);
+    m_fake.separator = QLatin1Char(',');
 }
 
 void ResultsWindowTest::closingHandsBackToTheEntryWindow_data()
