@@ -1,5 +1,7 @@
 // Guilford's social intelligence test: four subtests of 14, 15, 12 and 14 multiple-choice items,
 // the choices a to d typed as 1 to 4.
+#include "core/answervalue.h"
+#include "core/numbertext.h"
 #include "methods/method.h"
 
 #include <array>
@@ -12,6 +14,28 @@ constexpr int kSubtests = 4;
 constexpr int kBoxesPerRow = 15;
 constexpr std::array<int, kSubtests> kItemCounts = {14, 15, 12, 14};
 constexpr std::array<int, kSubtests> kRowTops = {1080, 1440, 1800, 2160};
+
+// The keyed choice of every item, subtest by subtest, items 1 onward; the choices a, b, c, d
+// are typed as 1, 2, 3, 4.
+constexpr std::array<const char *, kSubtests> kKey = {
+    "bbbcaccccccaab",  // subtest 1, 14 items
+    "adccbabbadaabdd", // subtest 2, 15 items
+    "cccaabbabcab",    // subtest 3, 12 items
+    "dccbaadaababba",  // subtest 4, 14 items
+};
+
+constexpr bool keyMatchesItemCounts()
+{
+    for (size_t s = 0; s < kSubtests; ++s) {
+        int n = 0;
+        while (kKey[s][n])
+            ++n;
+        if (n != kItemCounts[s])
+            return false;
+    }
+    return true;
+}
+static_assert(keyMatchesItemCounts());
 
 EntryWindowDecl entryWindow()
 {
@@ -56,11 +80,54 @@ EntryWindowDecl entryWindow()
     return w;
 }
 
+ResultsWindowDecl resultsWindow()
+{
+    ResultsWindowDecl w;
+    w.name = QStringLiteral("Form16");
+    w.caption = QStringLiteral("Результаты Гилфорда");
+    w.client = {3150, 2475};
+    // One row per subtest: its caption Label1 … Label4 and its count Label5 … Label8.
+    for (int s = 0; s < kSubtests; ++s) {
+        const int top = 240 + 360 * s;
+        w.labels.push_back({QStringLiteral("Label%1").arg(1 + s), QStringLiteral("Субтест №%1 =").arg(1 + s),
+                            {360, top, 1095, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(5 + s), QString(), {1680, top, 1095, 255}});
+    }
+    w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {840, 1800, 1335, 375}, {8.25, true}};
+    // Closing only re-enables the entry window; it is not brought back to the front.
+    w.closingShowsEntryWindow = false;
+    return w;
+}
+
+// The scoring step of the Guilford entry window: each subtest counts its items answered with the
+// keyed choice. An answer counts only when its whole text is that digit as an integer; any other
+// text counts as a wrong choice. The spare boxes are not items and are never read.
+LabelTexts Pod15(const AnswerSheet &answers, QChar)
+{
+    LabelTexts out;
+    for (int s = 0; s < kSubtests; ++s) {
+        qint64 count = 0;
+        for (int j = 0; j < kItemCounts[size_t(s)]; ++j) {
+            long long answer = 0;
+            const long long keyed = kKey[size_t(s)][j] - 'a' + 1;
+            if (toInteger(answers.text(s + 1, j), &answer) && answer == keyed)
+                ++count;
+        }
+        out.push_back({QStringLiteral("Label%1").arg(5 + s), generalNumberText(count)});
+    }
+    return out;
+}
+
 } // namespace
 
 Method guilfordMethod()
 {
-    return {.menuEntry = QStringLiteral("Гилфорда"), .entryWindowName = QStringLiteral("Form15"), .entryWindow = entryWindow};
+    return {.menuEntry = QStringLiteral("Гилфорда"),
+            .entryWindowName = QStringLiteral("Form15"),
+            .entryWindow = entryWindow,
+            .resultsWindowName = QStringLiteral("Form16"),
+            .resultsWindow = resultsWindow,
+            .score = Pod15};
 }
 
 } // namespace tala

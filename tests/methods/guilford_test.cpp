@@ -1,16 +1,84 @@
 // The Guilford entry window declaration: the four grids chained into one entry order, the spare
 // boxes, the column labels, tab order and the keystroke decision along the chain. What it shares
-// with the other windows is checked in entrydeclarations_test.
+// with the other windows is checked in entrydeclarations_test. Then the scoring and the results
+// window.
 #include "declarationcheck.h"
+#include "support/scoringtable.h"
 
 #include <QTest>
 
+#include <array>
 #include <set>
 
 using namespace tala;
 using namespace tala::check;
+using namespace Qt::StringLiterals;
 
 static const EntryWindowDecl &decl() { return declared<guilfordMethod>(); }
+
+namespace {
+
+constexpr int kItems = 55;
+
+// The key once more, as the digits typed for the keyed choices, the four subtests one after the
+// other in entry order.
+const char kKeyedDigits[] = "22231333333112"   // subtest 1
+                            "143321221411244"  // subtest 2
+                            "333112212312"     // subtest 3
+                            "43321141121221";  // subtest 4
+static_assert(sizeof kKeyedDigits == kItems + 1);
+constexpr std::array<int, 4> kFirstItem = {1, 15, 30, 42}; // entry-order position of each subtest's item 1
+
+int subtestOf(int item)
+{
+    int s = 3;
+    while (item < kFirstItem[size_t(s)])
+        --s;
+    return s;
+}
+
+QString keyed(int item)
+{
+    return QString(QLatin1Char(kKeyedDigits[item - 1]));
+}
+
+// A choice that is not the keyed one.
+QString notKeyed(int item)
+{
+    return QString::number((kKeyedDigits[item - 1] - '0') % 4 + 1);
+}
+
+scoringtable::Answers allKeyed()
+{
+    return scoringtable::chars(kKeyedDigits);
+}
+
+scoringtable::Answers noneKeyed()
+{
+    scoringtable::Answers a;
+    for (int item = 1; item <= kItems; ++item)
+        a << notKeyed(item);
+    return a;
+}
+
+using Counts = std::array<int, 4>;
+
+// The four counts in Label5 … Label8.
+scoringtable::Expected counts(const Counts &c)
+{
+    scoringtable::Expected e;
+    for (int s = 0; s < 4; ++s)
+        e[QStringLiteral("Label%1").arg(5 + s)] = QString::number(c[size_t(s)]);
+    return e;
+}
+
+const ResultsWindowDecl &results()
+{
+    static const ResultsWindowDecl w = guilfordMethod().resultsWindow();
+    return w;
+}
+
+} // namespace
 
 class GuilfordTest : public QObject {
     Q_OBJECT
@@ -24,6 +92,13 @@ private Q_SLOTS:
     void tabOrder();
     void keystrokes_data();
     void keystrokes();
+    void scores_data();
+    void scores() { scoringtable::check(guilfordMethod()); }
+    void spareBoxesAreNeverScored_data();
+    void spareBoxesAreNeverScored();
+    void resultsWindow();
+    void resultsLabels_data();
+    void resultsLabels();
 };
 
 void GuilfordTest::chain_data()
@@ -173,6 +248,145 @@ void GuilfordTest::keystrokes()
     const int at = entryIndex(decl(), {subtest, item - 1});
     QVERIFY(at >= 0);
     checkKeyRow(decl(), at);
+}
+
+void GuilfordTest::scores_data()
+{
+    using namespace scoringtable;
+    addColumns();
+    const QChar stop = QLatin1Char('.');
+
+    // The cases every Guilford sheet is first checked with.
+    addRow("every item keyed", allKeyed(), counts({14, 15, 12, 14}));
+    addRow("all 1", same(kItems, '1'), counts({3, 5, 4, 6}));
+    addRow("all 2", same(kItems, '2'), counts({4, 4, 4, 4}));
+    addRow("all 3", same(kItems, '3'), counts({7, 2, 4, 2}));
+    addRow("all 4", same(kItems, '4'), counts({0, 4, 0, 2}));
+    addRow("every item keyed, full stop", allKeyed(), counts({14, 15, 12, 14}), stop);
+    addRow("all 1, full stop", same(kItems, '1'), counts({3, 5, 4, 6}), stop);
+    addRow("no item keyed", noneKeyed(), counts({0, 0, 0, 0}));
+
+    // One item at a time: keyed among wrong choices it counts once, in its own subtest; a wrong
+    // choice among keyed ones costs exactly that one.
+    for (int item = 1; item <= kItems; ++item) {
+        Counts alone{};
+        alone[size_t(subtestOf(item))] = 1;
+        const QString where = QStringLiteral("subtest %1 item %2")
+                                  .arg(subtestOf(item) + 1)
+                                  .arg(item - kFirstItem[size_t(subtestOf(item))] + 1);
+        addRow(qPrintable(where + u" alone keyed"_s), with(noneKeyed(), item, keyed(item)), counts(alone));
+        Counts missing = {14, 15, 12, 14};
+        --missing[size_t(subtestOf(item))];
+        addRow(qPrintable(where + u" alone not keyed"_s), with(allKeyed(), item, notKeyed(item)), counts(missing));
+    }
+
+    addRow("alternating 1 and 4", alternating(kItems, u"1"_s, u"4"_s), counts({2, 6, 2, 5}));
+    addRow("alternating 2 and 3", alternating(kItems, u"2"_s, u"3"_s), counts({6, 4, 4, 4}));
+
+    // Texts that cannot be typed: the whole text must be the keyed digit as an integer (blanks
+    // around it allowed); anything else is a wrong choice. Subtest 1 item 5 is keyed a (1).
+    const Answers keyedSheet = allKeyed();
+    addRow("a blank before the digit", with(keyedSheet, 5, u" 1"_s), counts({14, 15, 12, 14}));
+    addRow("a blank after the digit", with(keyedSheet, 5, u"1 "_s), counts({14, 15, 12, 14}));
+    addRow("a leading zero", with(keyedSheet, 5, u"01"_s), counts({14, 15, 12, 14}));
+    addRow("10", with(keyedSheet, 5, u"10"_s), counts({13, 15, 12, 14}));
+    addRow("the digit and a letter", with(keyedSheet, 5, u"1x"_s), counts({13, 15, 12, 14}));
+    addRow("a letter", with(keyedSheet, 5, u"x"_s), counts({13, 15, 12, 14}));
+    addRow("None", with(keyedSheet, 5, u"None"_s), counts({13, 15, 12, 14}));
+    addRow("1.0", with(keyedSheet, 5, u"1.0"_s), counts({13, 15, 12, 14}));
+    addRow("-1", with(keyedSheet, 5, u"-1"_s), counts({13, 15, 12, 14}));
+    addRow("twenty digits", with(keyedSheet, 5, u"99999999999999999999"_s), counts({13, 15, 12, 14}));
+    addRow("empty", with(keyedSheet, 5, QString()), counts({13, 15, 12, 14}));
+    addRow("all empty", same(kItems, QString()), counts({0, 0, 0, 0}));
+}
+
+// Whatever the five spare boxes hold, even a digit, the counts are those of the items alone.
+void GuilfordTest::spareBoxesAreNeverScored_data()
+{
+    QTest::addColumn<QString>("spare");
+    for (const char *text : {"1", "2", "3", "4", "None", ""})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+void GuilfordTest::spareBoxesAreNeverScored()
+{
+    QFETCH(QString, spare);
+    const int counts[] = {14, 15, 12, 14};
+    for (const scoringtable::Answers &sheet : {allKeyed(), noneKeyed()}) {
+        std::map<int, std::vector<QString>> grids;
+        for (int item = 1; item <= kItems; ++item) {
+            const int s = subtestOf(item);
+            grids[s + 1].push_back(sheet.at(item - 1));
+        }
+        for (auto &[grid, texts] : grids)
+            texts.resize(15, spare);
+        const LabelTexts out = guilfordMethod().score(AnswerSheet(grids), QLatin1Char(','));
+        QCOMPARE(out.size(), size_t(4));
+        for (int s = 0; s < 4; ++s) {
+            QCOMPARE(out[size_t(s)].label, QStringLiteral("Label%1").arg(5 + s));
+            QCOMPARE(out[size_t(s)].text, QString::number(sheet == allKeyed() ? counts[s] : 0));
+        }
+    }
+}
+
+void GuilfordTest::resultsWindow()
+{
+    const ResultsWindowDecl &w = results();
+    QCOMPARE(w.name, QStringLiteral("Form16"));
+    QCOMPARE(w.caption, QStringLiteral("Результаты Гилфорда"));
+    QCOMPARE(w.client, QSize(3150, 2475));
+    QCOMPARE(w.okButton.name, QStringLiteral("Command1"));
+    QCOMPARE(w.okButton.text, QStringLiteral("OK!"));
+    QCOMPARE(w.okButton.rect.left, 840);
+    QCOMPARE(w.okButton.rect.top, 1800);
+    QCOMPARE(w.okButton.rect.width, 1335);
+    QCOMPARE(w.okButton.rect.height, 375);
+    QCOMPARE(w.okButton.font.points, 8.25);
+    QVERIFY(w.okButton.font.bold);
+    // Closing only re-enables the entry window.
+    QVERIFY(!w.closingShowsEntryWindow);
+    QVERIFY(w.lines.empty());
+    QCOMPARE(w.valueLabels(), (QStringList{u"Label5"_s, u"Label6"_s, u"Label7"_s, u"Label8"_s}));
+    QCOMPARE(w.labels.size(), size_t(8));
+}
+
+void GuilfordTest::resultsLabels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text"); // empty: a value label
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+
+    QTest::newRow("caption 1") << "Label1" << "Субтест №1 =" << 360 << 240;
+    QTest::newRow("caption 2") << "Label2" << "Субтест №2 =" << 360 << 600;
+    QTest::newRow("caption 3") << "Label3" << "Субтест №3 =" << 360 << 960;
+    QTest::newRow("caption 4") << "Label4" << "Субтест №4 =" << 360 << 1320;
+    QTest::newRow("count 1") << "Label5" << "" << 1680 << 240;
+    QTest::newRow("count 2") << "Label6" << "" << 1680 << 600;
+    QTest::newRow("count 3") << "Label7" << "" << 1680 << 960;
+    QTest::newRow("count 4") << "Label8" << "" << 1680 << 1320;
+}
+
+void GuilfordTest::resultsLabels()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, left);
+    QFETCH(int, top);
+
+    const LabelDecl *l = nullptr;
+    for (const LabelDecl &d : results().labels)
+        if (d.name == name)
+            l = &d;
+    QVERIFY(l);
+    QCOMPARE(l->text, text);
+    QCOMPARE(l->rect.left, left);
+    QCOMPARE(l->rect.top, top);
+    QCOMPARE(l->rect.width, 1095);
+    QCOMPARE(l->rect.height, 255);
+    QCOMPARE(l->font.points, 0.0);
+    QVERIFY(!l->font.bold);
+    QVERIFY(!l->centred);
 }
 
 QTEST_GUILESS_MAIN(GuilfordTest)
