@@ -1,11 +1,52 @@
-// MLV: 26 items answered "1" or "0".
+// MLV: 26 items answered "1" or "0", placed on the three bipolar dimensions Up–Down, Pos–Neg
+// and For–Bac.
+#include "core/numbertext.h"
 #include "methods/method.h"
+
+#include <array>
 
 namespace tala {
 
 namespace {
 
 constexpr int kItems = 26;
+
+enum Pole { Up, Down, Pos, Neg, For, Bac, kPoles };
+
+// Answer "1" counts the item's own poles, answer "0" the opposite ones.
+struct Item {
+    std::vector<Pole> one;
+    std::vector<Pole> zero;
+};
+
+const std::array<Item, kItems> kKey = {{
+    {{Up}, {Down}},                       // 1
+    {{Up, Pos}, {Down, Neg}},             // 2
+    {{Up, Pos, For}, {Down, Neg, Bac}},   // 3
+    {{Up, For}, {Down, Bac}},             // 4
+    {{Up, Neg, For}, {Down, Pos, Bac}},   // 5
+    {{Up, Neg}, {Down, Pos}},             // 6
+    {{Up, Neg, Bac}, {Down, Pos, For}},   // 7
+    {{Up, Bac}, {Down, For}},             // 8
+    {{Up, Pos, Bac}, {Down, Neg, For}},   // 9
+    {{Pos}, {Neg}},                       // 10
+    {{Pos, For}, {Neg, Bac}},             // 11
+    {{For}, {Bac}},                       // 12
+    {{Neg, For}, {Pos, Bac}},             // 13
+    {{Neg}, {Pos}},                       // 14
+    {{Neg, Bac}, {Pos, For}},             // 15
+    {{Bac}, {For}},                       // 16
+    {{Pos, Bac}, {Neg, For}},             // 17
+    {{Down, Pos}, {Up, Neg}},             // 18
+    {{Down, Pos, For}, {Up, Neg, Bac}},   // 19
+    {{Down, For}, {Up, Bac}},             // 20
+    {{Down, Neg, For}, {Up, Pos, Bac}},   // 21
+    {{Down, Neg}, {Up, Pos}},             // 22
+    {{Down, Neg, Bac}, {Up, Pos, For}},   // 23
+    {{Down, Bac}, {Up, For}},             // 24
+    {{Down, Pos, Bac}, {Up, Neg, For}},   // 25
+    {{Down}, {Up}},                       // 26
+}};
 
 EntryWindowDecl entryWindow()
 {
@@ -36,11 +77,65 @@ EntryWindowDecl entryWindow()
     return w;
 }
 
+// Nine rows: the six pole counters and the three dimension indices, captions in Label1 …
+// Label9, values in Label10 … Label18. The captions reach up to the value column (600 twips
+// rather than 495): in the sans-serif that stands in for the layout's font "Down=" is 40 pixels
+// wide and would lose its "=" in a 33-pixel label.
+ResultsWindowDecl resultsWindow()
+{
+    const std::array<QString, 9> captions = {
+        QStringLiteral("Up="),  QStringLiteral("Down="), QStringLiteral("Pos="),
+        QStringLiteral("Neg="), QStringLiteral("For="),  QStringLiteral("Bac="),
+        QStringLiteral("F1="),  QStringLiteral("F2="),   QStringLiteral("F3="),
+    };
+    ResultsWindowDecl w;
+    w.name = QStringLiteral("Form24");
+    w.caption = QStringLiteral("Результаты МЛВ");
+    w.client = {2730, 4185};
+    for (int r = 0; r < int(captions.size()); ++r) {
+        const int top = 120 + 360 * r;
+        w.labels.push_back({QStringLiteral("Label%1").arg(1 + r), captions[size_t(r)], {600, top, 600, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(10 + r), QString(), {1200, top, 855, 255}});
+    }
+    w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3480, 1215, 375}, {8.25, true}};
+    return w;
+}
+
+// The scoring step of the MLV entry window. A box counts only when it holds exactly "1" or
+// "0"; any other text counts for no pole.
+LabelTexts Pod23(const AnswerSheet &answers, QChar)
+{
+    std::array<qint64, kPoles> count{};
+    for (int item = 1; item <= kItems; ++item) {
+        const QString text = answers.text(1, item - 1);
+        const Item &key = kKey[size_t(item - 1)];
+        const std::vector<Pole> *poles = text == QLatin1String("1") ? &key.one
+            : text == QLatin1String("0")                             ? &key.zero
+                                                                     : nullptr;
+        if (poles)
+            for (Pole p : *poles)
+                ++count[p];
+    }
+    const std::array<qint64, 9> values = {
+        count[Up], count[Down], count[Pos], count[Neg], count[For], count[Bac],
+        count[Up] - count[Down], count[Pos] - count[Neg], count[For] - count[Bac],
+    };
+    LabelTexts out;
+    for (int r = 0; r < int(values.size()); ++r)
+        out.push_back({QStringLiteral("Label%1").arg(10 + r), generalNumberText(values[size_t(r)])});
+    return out;
+}
+
 } // namespace
 
 Method mlvMethod()
 {
-    return {.menuEntry = QStringLiteral("МЛВ"), .entryWindowName = QStringLiteral("Form23"), .entryWindow = entryWindow};
+    return {.menuEntry = QStringLiteral("МЛВ"),
+            .entryWindowName = QStringLiteral("Form23"),
+            .entryWindow = entryWindow,
+            .resultsWindowName = QStringLiteral("Form24"),
+            .resultsWindow = resultsWindow,
+            .score = Pod23};
 }
 
 } // namespace tala

@@ -1,14 +1,106 @@
-// The MLV entry window declaration: where its rows break, its fixed controls, and its departures
+// MLV: the entry window declaration (where its rows break, its fixed controls, and its departures
 // from the keystroke scheme: a digit is added at the caret instead of replacing the box, and Esc
-// empties the box. What it shares with the other windows is checked in entrydeclarations_test.
+// empties the box), the results window declaration, and the scoring: six pole counters and the
+// three dimension indices Up − Down, Pos − Neg and For − Bac. What the entry window shares with
+// the other windows is checked in entrydeclarations_test.
 #include "declarationcheck.h"
+#include "support/scoringtable.h"
 
 #include <QTest>
+
+#include <array>
 
 using namespace tala;
 using namespace tala::check;
 
-static const EntryWindowDecl &decl() { return declared<mlvMethod>(); }
+namespace {
+
+constexpr int kItems = 26;
+
+// The key counter by counter: the items whose "1" counts for it and those whose "0" does. An
+// independent reading of the answer key, not a copy of the scoring's item-by-item table.
+struct Counter {
+    std::vector<int> one;
+    std::vector<int> zero;
+};
+const std::array<Counter, 6> kCounters = {{
+    {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {18, 19, 20, 21, 22, 23, 24, 25, 26}},     // Up
+    {{18, 19, 20, 21, 22, 23, 24, 25, 26}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},     // Down
+    {{2, 3, 9, 10, 11, 17, 18, 19, 25}, {5, 6, 7, 13, 14, 15, 21, 22, 23}},  // Pos
+    {{5, 6, 7, 13, 14, 15, 21, 22, 23}, {2, 3, 9, 10, 11, 17, 18, 19, 25}},  // Neg
+    {{3, 4, 5, 11, 12, 13, 19, 20, 21}, {7, 8, 9, 15, 16, 17, 23, 24, 25}},  // For
+    {{7, 8, 9, 15, 16, 17, 23, 24, 25}, {3, 4, 5, 11, 12, 13, 19, 20, 21}},  // Bac
+}};
+
+// Up, Down, Pos, Neg, For, Bac, F1, F2, F3.
+using Values = std::array<int, 9>;
+
+bool holds(const std::vector<int> &items, int item)
+{
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+// The nine values of a sheet, from the reading above: only "1" and "0" count.
+Values valuesOf(const scoringtable::Answers &answers)
+{
+    Values v{};
+    for (int c = 0; c < 6; ++c)
+        for (int item = 1; item <= kItems; ++item) {
+            const QString &a = answers.at(item - 1);
+            if ((a == QStringLiteral("1") && holds(kCounters[size_t(c)].one, item))
+                || (a == QStringLiteral("0") && holds(kCounters[size_t(c)].zero, item)))
+                ++v[size_t(c)];
+        }
+    v[6] = v[0] - v[1];
+    v[7] = v[2] - v[3];
+    v[8] = v[4] - v[5];
+    return v;
+}
+
+// The value labels Label10 … Label18.
+scoringtable::Expected labels(const Values &v)
+{
+    scoringtable::Expected e;
+    for (int k = 0; k < 9; ++k)
+        e[QStringLiteral("Label%1").arg(10 + k)] = QString::number(v[size_t(k)]);
+    return e;
+}
+
+void addComputedRow(const QByteArray &name, const scoringtable::Answers &answers, QChar separator = QLatin1Char(','))
+{
+    scoringtable::addRow(name.constData(), answers, labels(valuesOf(answers)), separator);
+}
+
+// Items first … last (1-based) answered "1", all others "0".
+scoringtable::Answers onesFrom(int first, int last)
+{
+    scoringtable::Answers a = scoringtable::same(kItems, '0');
+    for (int item = first; item <= last; ++item)
+        a[item - 1] = QStringLiteral("1");
+    return a;
+}
+
+// The counter's "1" items answered "1", its "0" items "0", the rest `rest`; with `flip` the
+// other way round.
+scoringtable::Answers counterAtMost(int c, bool flip, const QString &rest)
+{
+    scoringtable::Answers a = scoringtable::same(kItems, rest);
+    for (int item : kCounters[size_t(c)].one)
+        a[item - 1] = flip ? QStringLiteral("0") : QStringLiteral("1");
+    for (int item : kCounters[size_t(c)].zero)
+        a[item - 1] = flip ? QStringLiteral("1") : QStringLiteral("0");
+    return a;
+}
+
+const EntryWindowDecl &decl() { return declared<mlvMethod>(); }
+
+const ResultsWindowDecl &results()
+{
+    static const ResultsWindowDecl w = mlvMethod().resultsWindow();
+    return w;
+}
+
+} // namespace
 
 class MlvTest : public QObject {
     Q_OBJECT
@@ -20,6 +112,13 @@ private Q_SLOTS:
     void fixedControls() { checkFixedControl(decl()); }
     void appendingKeys_data();
     void appendingKeys() { checkItemKeyRow(decl()); }
+
+    void resultsWindow();
+    void resultsControls_data();
+    void resultsControls();
+
+    void scores_data();
+    void scores() { scoringtable::check(mlvMethod()); }
 };
 
 void MlvTest::rowBreaks_data()
@@ -55,6 +154,131 @@ void MlvTest::appendingKeys_data()
         << 5 << "1" << 0 << uint('0') << false << true << "01" << "Text1(5)" << "";
     QTest::newRow("Esc empties the current box only")
         << 8 << "10" << -1 << uint(Code::Esc) << false << true << "" << "Text1(7)" << "";
+}
+
+// The window itself: name, caption, client size, its value labels in the order Up … F3, and
+// nothing besides the 18 labels and "OK!".
+void MlvTest::resultsWindow()
+{
+    const ResultsWindowDecl &w = results();
+    QCOMPARE(w.name, QStringLiteral("Form24"));
+    QCOMPARE(w.caption, QStringLiteral("Результаты МЛВ"));
+    QCOMPARE(w.client, QSize(2730, 4185));
+    QCOMPARE(w.valueLabels().join(u' '),
+             QStringLiteral("Label10 Label11 Label12 Label13 Label14 Label15 Label16 Label17 Label18"));
+    QCOMPARE(w.labels.size(), size_t(18));
+    QVERIFY(w.lines.empty());
+    QVERIFY(w.closingShowsEntryWindow);
+}
+
+void MlvTest::resultsControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TwipsRect>("rect");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    // The captions are widened from 495 to 600 twips, up to the value column, so that "Down=" is
+    // not clipped in the stand-in sans-serif.
+    const char *captions[9] = {"Up=", "Down=", "Pos=", "Neg=", "For=", "Bac=", "F1=", "F2=", "F3="};
+    for (int r = 0; r < 9; ++r) {
+        const int top = 120 + 360 * r;
+        QTest::addRow("%s caption", captions[r]) << QStringLiteral("Label%1").arg(1 + r) << QString::fromLatin1(captions[r])
+                                                 << TwipsRect{600, top, 600, 255} << 0.0 << false;
+        QTest::addRow("%s value", captions[r]) << QStringLiteral("Label%1").arg(10 + r) << QString()
+                                               << TwipsRect{1200, top, 855, 255} << 0.0 << false;
+    }
+    QTest::newRow("last value written out") << "Label18" << "" << TwipsRect{1200, 3000, 855, 255} << 0.0 << false;
+    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 3480, 1215, 375} << 8.25 << true;
+}
+
+void MlvTest::resultsControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(TwipsRect, rect);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    const ResultsWindowDecl &w = results();
+    std::optional<Control> c;
+    for (const LabelDecl &l : w.labels)
+        if (l.name == name) {
+            QVERIFY2(!c, "declared twice");
+            c = Control{l.text, l.rect, l.font};
+            QVERIFY(!l.centred && !l.wraps);
+        }
+    if (w.okButton.name == name)
+        c = Control{w.okButton.text, w.okButton.rect, w.okButton.font};
+    QVERIFY(c);
+    QCOMPARE(c->text, text);
+    QCOMPARE(c->rect.left, rect.left);
+    QCOMPARE(c->rect.top, rect.top);
+    QCOMPARE(c->rect.width, rect.width);
+    QCOMPARE(c->rect.height, rect.height);
+    QCOMPARE(c->font.points, points);
+    QCOMPARE(c->font.bold, bold);
+}
+
+void MlvTest::scores_data()
+{
+    using namespace scoringtable;
+    addColumns();
+
+    // Worked out by hand; negative indices carry a minus sign.
+    const Answers ones = same(kItems, '1');
+    const Answers zeros = same(kItems, '0');
+    addRow("all 1", ones, labels({9, 9, 9, 9, 9, 9, 0, 0, 0}));
+    addRow("all 0", zeros, labels({9, 9, 9, 9, 9, 9, 0, 0, 0}));
+    addRow("items 1-9 are 1", onesFrom(1, 9), labels({18, 0, 9, 9, 9, 9, 18, 0, 0}));
+    addRow("items 1-13 are 1", onesFrom(1, 13), labels({18, 0, 10, 8, 12, 6, 18, 2, 6}));
+    addRow("items 1-13 are 1, full stop", onesFrom(1, 13), labels({18, 0, 10, 8, 12, 6, 18, 2, 6}), QLatin1Char('.'));
+    addRow("items 14-26 are 1", onesFrom(14, 26), labels({0, 18, 8, 10, 6, 12, -18, -2, -6}));
+    addRow("items 14-26 are 1, full stop", onesFrom(14, 26), labels({0, 18, 8, 10, 6, 12, -18, -2, -6}),
+           QLatin1Char('.'));
+    addRow("odd items 1", alternating(kItems, QStringLiteral("1"), QStringLiteral("0")),
+           labels({10, 8, 9, 9, 9, 9, 2, 0, 0}));
+    addRow("odd items 0", alternating(kItems, QStringLiteral("0"), QStringLiteral("1")),
+           labels({8, 10, 9, 9, 9, 9, -2, 0, 0}));
+    addRow("item 5 holds 10 among 1", with(ones, 5, QStringLiteral("10")), labels({8, 9, 9, 8, 8, 9, -1, 1, -1}));
+    addRow("only item 3 is 1", with(zeros, 3, QStringLiteral("1")), labels({10, 8, 10, 8, 10, 8, 2, 2, 2}));
+
+    // Every counter at 18 and at 0, so every index at 18 and at -18, the items outside its
+    // dimension answered "1" and "0".
+    const char *counters[6] = {"Up", "Down", "Pos", "Neg", "For", "Bac"};
+    for (int c = 0; c < 6; ++c)
+        for (bool flip : {false, true})
+            for (const char *rest : {"1", "0"})
+                addComputedRow(QByteArray(counters[c]) + (flip ? " at 0" : " at 18") + ", the rest " + rest,
+                               counterAtMost(c, flip, QString::fromLatin1(rest)));
+
+    // One item at a time: each answer counts exactly its own poles.
+    for (int item = 1; item <= kItems; ++item) {
+        const QByteArray n = QByteArray::number(item);
+        addComputedRow("item " + n + " is 1 among 0", with(zeros, item, QStringLiteral("1")));
+        addComputedRow("item " + n + " is 0 among 1", with(ones, item, QStringLiteral("0")));
+        addComputedRow("item " + n + " counts nowhere among 1", with(ones, item, QStringLiteral("10")));
+        addComputedRow("item " + n + " counts nowhere among 0", with(zeros, item, QStringLiteral("01")));
+    }
+
+    // Alternating in pairs and in threes.
+    Answers pairs, threes;
+    for (int i = 0; i < kItems; ++i) {
+        pairs << (i / 2 % 2 == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        threes << (i % 3 == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+    addComputedRow("1 1 0 0 …", pairs);
+    addComputedRow("0 1 1 …", threes);
+    addComputedRow("0 1 1 …, full stop", threes, QLatin1Char('.'));
+
+    // Texts that do not match "1" or "0" exactly count nowhere (item 3 counts for all three
+    // dimensions); the check before scoring refuses them, but the scoring survives them.
+    for (const char *t : {" 1", "1 ", "10", "01", "11", "00", "+1", "1.0", "x", "", " "}) {
+        const QString text = QString::fromLatin1(t);
+        addRow(qPrintable(QStringLiteral("item 3 \"%1\" among 1").arg(text)), with(ones, 3, text),
+               labels({8, 9, 8, 9, 8, 9, -1, -1, -1}));
+    }
+    addRow("all \"x\"", same(kItems, QStringLiteral("x")), labels({}));
+    addRow("all empty", same(kItems, QString()), labels({}));
 }
 
 QTEST_GUILESS_MAIN(MlvTest)
