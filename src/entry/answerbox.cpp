@@ -2,6 +2,7 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QValidator>
 
 namespace tala {
@@ -36,6 +37,17 @@ bool isSubsequence(const QString &part, const QString &whole)
 }
 
 } // namespace
+
+QColor errorTint(const QPalette &palette)
+{
+    // The box's own background pulled toward red: light themes get a pink, dark ones a dark
+    // red, and the theme's text colour stays readable on either.
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor red(0xd0, 0x20, 0x20);
+    constexpr double share = 0.35;
+    auto mix = [](int a, int b) { return int(a * (1 - share) + b * share + 0.5); };
+    return QColor(mix(base.red(), red.red()), mix(base.green(), red.green()), mix(base.blue(), red.blue()));
+}
 
 std::optional<char32_t> typedCharacter(int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
@@ -90,7 +102,11 @@ AnswerBox::AnswerBox(QWidget *parent, const QString &name, BoxRef ref, int order
     setFrame(false);
     setAlignment(Qt::AlignCenter);
     setValidator(new EditGuard(this));
-    connect(this, &QLineEdit::textChanged, this, [this](const QString &t) { m_committed = t; });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
+        m_committed = t;
+        if (m_marked)
+            setMarked(false);
+    });
 }
 
 BoxState AnswerBox::state() const
@@ -118,6 +134,25 @@ void AnswerBox::setAnswerText(const QString &text, int cursor)
 bool AnswerBox::allowsEdit(const QString &candidate) const
 {
     return m_ownEdit || (candidate.size() <= m_committed.size() && isSubsequence(candidate, m_committed));
+}
+
+void AnswerBox::setMarked(bool marked)
+{
+    if (marked == m_marked)
+        return;
+    m_marked = marked;
+    if (marked) {
+        m_unmarkedName = accessibleName();
+        QPalette p = palette();
+        const QColor tint = errorTint(p);
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(g, QPalette::Base, tint);
+        setPalette(p);
+        setAccessibleName((m_unmarkedName.isEmpty() ? objectName() : m_unmarkedName) + QStringLiteral(": ошибка"));
+    } else {
+        setPalette(QPalette());
+        setAccessibleName(m_unmarkedName);
+    }
 }
 
 void AnswerBox::keyPressEvent(QKeyEvent *event)

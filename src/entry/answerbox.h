@@ -3,11 +3,13 @@
 #include "core/keystroke.h"
 #include "core/windowdecl.h"
 
+#include <QColor>
 #include <QLineEdit>
 
 #include <optional>
 
 class QKeyEvent;
+class QPalette;
 
 namespace tala {
 
@@ -26,6 +28,9 @@ public:
 // meaning.
 std::optional<char32_t> typedCharacter(int key, Qt::KeyboardModifiers modifiers, const QString &text);
 std::optional<char32_t> typedCharacter(const QKeyEvent &event);
+
+// The background of a box that failed the check, derived from the palette's own.
+QColor errorTint(const QPalette &palette);
 
 // A one-line answer box. Every typed character goes to its handler; nothing else can put text
 // into it (paste, drop and input-method commits are refused), only take text out of it.
@@ -46,6 +51,12 @@ public:
     // through: only removing characters is.
     bool allowsEdit(const QString &candidate) const;
 
+    // Marks the box as one that made the check before scoring fail: it is drawn with an error
+    // tint, and a screen reader hears it in the box's name. Any change of its text takes the
+    // mark away.
+    void setMarked(bool marked);
+    bool isMarked() const { return m_marked; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -56,6 +67,8 @@ private:
     AnswerBoxHandler *m_handler;
     QString m_committed;
     bool m_ownEdit = false;
+    bool m_marked = false;
+    QString m_unmarkedName; // the accessible name while not marked
 };
 
 } // namespace tala

@@ -216,6 +216,7 @@ void EntryWindow::minutesConfirmed(AnswerBox *box)
 
 void EntryWindow::emptyAllBoxes()
 {
+    unmarkAllBoxes();
     for (auto &[number, grid] : m_grids)
         for (AnswerBox *b : grid)
             b->setAnswerText(QString());
@@ -231,9 +232,20 @@ void EntryWindow::clearPressed()
         firstBox()->setFocus(Qt::OtherFocusReason);
 }
 
-bool EntryWindow::checkPasses() const
+bool EntryWindow::markFailedBoxes()
 {
-    return failedBoxes(m_decl, answers()).empty();
+    const std::vector<FailedBox> failed = failedBoxes(m_decl, answers());
+    for (const FailedBox &f : failed)
+        if (AnswerBox *b = box(f.box))
+            b->setMarked(true);
+    return failed.empty();
+}
+
+void EntryWindow::unmarkAllBoxes()
+{
+    for (auto &[number, grid] : m_grids)
+        for (AnswerBox *b : grid)
+            b->setMarked(false);
 }
 
 void EntryWindow::resultPressed()
@@ -242,13 +254,14 @@ void EntryWindow::resultPressed()
         for (AnswerBox *b : m_order)
             if (b->text().isEmpty())
                 b->setAnswerText(m_decl.emptyMark);
-    } else if (!checkPasses()) {
+    } else if (!markFailedBoxes()) {
         if (!message(kSomethingWrong))
             return;
         if (m_decl.failedCheckFocusesFirstBox && firstBox())
             firstBox()->setFocus(Qt::OtherFocusReason);
         return;
     }
+    unmarkAllBoxes();
     scoringStep();
 }
 

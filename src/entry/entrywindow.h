@@ -64,7 +64,9 @@ private:
 
     void characterTyped(AnswerBox *box, char32_t code) override;
     void minutesConfirmed(AnswerBox *box);
-    bool checkPasses() const;
+    // Marks every box that fails the check before scoring; true when none does.
+    bool markFailedBoxes();
+    void unmarkAllBoxes();
     void scoringStep();
     void ratingSwitchPressed();
     void emptyAllBoxes();
