@@ -10,6 +10,7 @@
 #include "shell/menuwindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -43,12 +44,21 @@ Window *create(const QString &name)
 
 } // namespace
 
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void setUpApplication()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     // The layouts are measured for an 8.25 pt sans-serif; the toolkit's sans-serif stands in
     // where the named family is missing.
     QApplication::setFont(fontFor({8.25}, QApplication::font()));
+    QApplication::setWindowIcon(programIcon());
     static QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

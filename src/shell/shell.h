@@ -2,6 +2,7 @@
 
 #include "entry/window.h"
 
+#include <QIcon>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,6 +17,9 @@ inline const QString kMenu = windows::kMethodMenu;
 inline const QString kBackdrop = QStringLiteral("Form2");
 inline const QString kExitConfirmation = QStringLiteral("Form3");
 inline const QString kAbout = QStringLiteral("Form14");
+
+// The program's own icon, in every size it is drawn in.
+QIcon programIcon();
 
 // What every run of the program sets up before its first window: the default font, the
 // toolkit's own texts in Russian where installed, and ending only when no window is loaded.
