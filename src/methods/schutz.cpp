@@ -24,12 +24,18 @@ struct ItemRange {
 
 // The items of each scale with their scoring answers.
 const std::array<std::array<ItemRange, 9>, kScales> kKey = {{
-    /* Ie */ {{{1, 1, 4}, {3, 1, 5}, {5, 1, 5}, {7, 1, 3}, {9, 1, 3}, {11, 1, 2}, {13, 1, 1}, {15, 1, 1}, {16, 1, 1}}},
-    /* Iw */ {{{28, 1, 2}, {31, 1, 2}, {34, 1, 2}, {37, 1, 1}, {39, 1, 1}, {42, 1, 3}, {45, 1, 3}, {48, 1, 4}, {51, 1, 3}}},
-    /* Ce */ {{{30, 1, 4}, {33, 1, 5}, {36, 1, 3}, {41, 1, 5}, {44, 1, 4}, {47, 1, 5}, {50, 1, 2}, {53, 1, 4}, {54, 1, 3}}},
-    /* Cw */ {{{2, 1, 5}, {6, 1, 3}, {10, 1, 3}, {14, 1, 4}, {18, 1, 4}, {20, 1, 4}, {22, 1, 4}, {24, 1, 2}, {26, 1, 2}}},
-    /* Ae */ {{{4, 1, 2}, {8, 1, 2}, {12, 1, 1}, {17, 1, 3}, {19, 3, 6}, {21, 1, 1}, {23, 1, 1}, {25, 3, 6}, {27, 1, 1}}},
-    /* Aw */ {{{29, 1, 1}, {32, 1, 2}, {35, 5, 6}, {38, 1, 3}, {40, 5, 6}, {43, 1, 1}, {46, 4, 6}, {49, 1, 1}, {52, 5, 6}}},
+    /* Ie */ {{{1, 1, 4}, {3, 1, 5}, {5, 1, 5}, {7, 1, 3}, {9, 1, 3},
+              {11, 1, 2}, {13, 1, 1}, {15, 1, 1}, {16, 1, 1}}},
+    /* Iw */ {{{28, 1, 2}, {31, 1, 2}, {34, 1, 2}, {37, 1, 1}, {39, 1, 1},
+              {42, 1, 3}, {45, 1, 3}, {48, 1, 4}, {51, 1, 3}}},
+    /* Ce */ {{{30, 1, 4}, {33, 1, 5}, {36, 1, 3}, {41, 1, 5}, {44, 1, 4},
+              {47, 1, 5}, {50, 1, 2}, {53, 1, 4}, {54, 1, 3}}},
+    /* Cw */ {{{2, 1, 5}, {6, 1, 3}, {10, 1, 3}, {14, 1, 4}, {18, 1, 4},
+              {20, 1, 4}, {22, 1, 4}, {24, 1, 2}, {26, 1, 2}}},
+    /* Ae */ {{{4, 1, 2}, {8, 1, 2}, {12, 1, 1}, {17, 1, 3}, {19, 3, 6},
+              {21, 1, 1}, {23, 1, 1}, {25, 3, 6}, {27, 1, 1}}},
+    /* Aw */ {{{29, 1, 1}, {32, 1, 2}, {35, 5, 6}, {38, 1, 3}, {40, 5, 6},
+              {43, 1, 1}, {46, 4, 6}, {49, 1, 1}, {52, 5, 6}}},
 }};
 
 // The number at the start of an answer, as far as a range of whole numbers can tell it apart:
@@ -69,6 +75,11 @@ bool inRange(const AnswerNumber &value, int low, int high)
     return value.whole ? low <= value.floor && value.floor <= high : low <= value.floor && value.floor < high;
 }
 
+// Three columns of caption/value pairs: the counts, the sums per need and in all, the
+// differences. The captions reach up to their value column (480, 600 and 720 twips rather than
+// 375, 495 and 495): in the sans-serif that stands in for the layout's font " Ce=", " Ae=",
+// "Cw=", "Aw=" and "Sum=" are a pixel or two wider than the narrower labels and would lose the
+// edge of their "=".
 ResultsWindowDecl resultsWindow()
 {
     ResultsWindowDecl w;
@@ -81,22 +92,23 @@ ResultsWindowDecl resultsWindow()
         int valueLabel;
     };
     struct Column {
-        int captionLeft, captionWidth, valueLeft;
+        int captionLeft, valueLeft;
         std::vector<Pair> rows;
     };
     const Column columns[] = {
-        {120, 375, 600,
-         {{u" Ie=", 1, 7}, {u" Iw=", 2, 8}, {u" Ce=", 3, 9}, {u"Cw=", 4, 10}, {u" Ae=", 5, 11}, {u"Aw=", 6, 12}}},
-        {1560, 495, 2160, {{u" SI=", 13, 17}, {u" SC=", 14, 18}, {u" Sa=", 15, 19}, {u"Sum=", 16, 20}}},
-        {3000, 495, 3720, {{u" DI=", 21, 25}, {u" DC=", 22, 26}, {u" DA=", 23, 27}, {u" DS=", 24, 28}}},
+        {120, 600, {{u" Ie=", 1, 7}, {u" Iw=", 2, 8}, {u" Ce=", 3, 9}, {u"Cw=", 4, 10}, {u" Ae=", 5, 11},
+                    {u"Aw=", 6, 12}}},
+        {1560, 2160, {{u" SI=", 13, 17}, {u" SC=", 14, 18}, {u" Sa=", 15, 19}, {u"Sum=", 16, 20}}},
+        {3000, 3720, {{u" DI=", 21, 25}, {u" DC=", 22, 26}, {u" DA=", 23, 27}, {u" DS=", 24, 28}}},
     };
     for (const Column &c : columns)
         for (size_t r = 0; r < c.rows.size(); ++r) {
             const int top = 120 + 360 * int(r);
             const Pair &p = c.rows[r];
             w.labels.push_back({QStringLiteral("Label%1").arg(p.captionLabel), QString::fromUtf16(p.caption),
-                                {c.captionLeft, top, c.captionWidth, 255}});
-            w.labels.push_back({QStringLiteral("Label%1").arg(p.valueLabel), QString(), {c.valueLeft, top, 615, 255}});
+                                {c.captionLeft, top, c.valueLeft - c.captionLeft, 255}});
+            w.labels.push_back(
+                {QStringLiteral("Label%1").arg(p.valueLabel), QString(), {c.valueLeft, top, 615, 255}});
         }
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {2280, 1800, 1455, 375}, {9.75, true}};
     return w;

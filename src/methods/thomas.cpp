@@ -158,12 +158,14 @@ ResultsWindowDecl resultsWindow()
     const char16_t *sums[] = {u"OBK=", u"SBK=", u"EXT=", u"INT=", u"AGR=", u"TOL="};
     for (int r = 0; r < 5; ++r) {
         const int top = 120 + 360 * r;
-        w.labels.push_back({QStringLiteral("Label%1").arg(1 + r), QString::fromUtf16(modes[r]), {120, top, 615, 255}});
+        w.labels.push_back(
+            {QStringLiteral("Label%1").arg(1 + r), QString::fromUtf16(modes[r]), {120, top, 615, 255}});
         w.labels.push_back({QStringLiteral("Label%1").arg(6 + r), QString(), {840, top, 1335, 255}});
     }
     for (int r = 0; r < 6; ++r) {
         const int top = 120 + 360 * r;
-        w.labels.push_back({QStringLiteral("Label%1").arg(11 + r), QString::fromUtf16(sums[r]), {2520, top, 615, 255}});
+        w.labels.push_back(
+            {QStringLiteral("Label%1").arg(11 + r), QString::fromUtf16(sums[r]), {2520, top, 615, 255}});
         w.labels.push_back({QStringLiteral("Label%1").arg(17 + r), QString(), {3240, top, 1455, 255}});
     }
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {3120, 2400, 1095, 375}, {9.75, true}};
@@ -208,7 +210,8 @@ LabelTexts Pod8(const AnswerSheet &answers, QChar)
     for (const ModeValue &m : kModeValues)
         out.push_back({QStringLiteral("Label%1").arg(m.label), withLevel(count[m.mode], m.levels)});
     for (const SumValue &s : kSums)
-        out.push_back({QStringLiteral("Label%1").arg(s.label), withLevel(count[s.first] + count[s.second], s.levels)});
+        out.push_back(
+            {QStringLiteral("Label%1").arg(s.label), withLevel(count[s.first] + count[s.second], s.levels)});
     return out;
 }
 
