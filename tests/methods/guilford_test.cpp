@@ -356,15 +356,17 @@ void GuilfordTest::resultsLabels_data()
     QTest::addColumn<QString>("text"); // empty: a value label
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
 
-    QTest::newRow("caption 1") << "Label1" << "Субтест №1 =" << 360 << 240;
-    QTest::newRow("caption 2") << "Label2" << "Субтест №2 =" << 360 << 600;
-    QTest::newRow("caption 3") << "Label3" << "Субтест №3 =" << 360 << 960;
-    QTest::newRow("caption 4") << "Label4" << "Субтест №4 =" << 360 << 1320;
-    QTest::newRow("count 1") << "Label5" << "" << 1680 << 240;
-    QTest::newRow("count 2") << "Label6" << "" << 1680 << 600;
-    QTest::newRow("count 3") << "Label7" << "" << 1680 << 960;
-    QTest::newRow("count 4") << "Label8" << "" << 1680 << 1320;
+    // The captions reach to their counts, so that "=" fits in the substitute sans-serif.
+    QTest::newRow("caption 1") << "Label1" << "Субтест №1 =" << 360 << 240 << 1320;
+    QTest::newRow("caption 2") << "Label2" << "Субтест №2 =" << 360 << 600 << 1320;
+    QTest::newRow("caption 3") << "Label3" << "Субтест №3 =" << 360 << 960 << 1320;
+    QTest::newRow("caption 4") << "Label4" << "Субтест №4 =" << 360 << 1320 << 1320;
+    QTest::newRow("count 1") << "Label5" << "" << 1680 << 240 << 1095;
+    QTest::newRow("count 2") << "Label6" << "" << 1680 << 600 << 1095;
+    QTest::newRow("count 3") << "Label7" << "" << 1680 << 960 << 1095;
+    QTest::newRow("count 4") << "Label8" << "" << 1680 << 1320 << 1095;
 }
 
 void GuilfordTest::resultsLabels()
@@ -373,6 +375,7 @@ void GuilfordTest::resultsLabels()
     QFETCH(QString, text);
     QFETCH(int, left);
     QFETCH(int, top);
+    QFETCH(int, width);
 
     const LabelDecl *l = nullptr;
     for (const LabelDecl &d : results().labels)
@@ -382,7 +385,7 @@ void GuilfordTest::resultsLabels()
     QCOMPARE(l->text, text);
     QCOMPARE(l->rect.left, left);
     QCOMPARE(l->rect.top, top);
-    QCOMPARE(l->rect.width, 1095);
+    QCOMPARE(l->rect.width, width);
     QCOMPARE(l->rect.height, 255);
     QCOMPARE(l->font.points, 0.0);
     QVERIFY(!l->font.bold);
