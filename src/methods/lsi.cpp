@@ -62,8 +62,6 @@ ResultsWindowDecl resultsWindow()
     return w;
 }
 
-} // namespace
-
 // The scoring step of the LSI entry window: each scale counts the answers "1" of its items.
 LabelTexts Pod4(const AnswerSheet &answers, QChar)
 {
@@ -76,6 +74,8 @@ LabelTexts Pod4(const AnswerSheet &answers, QChar)
         out.push_back({QStringLiteral("Label%1").arg(10 + s), generalNumberText(qint64(score[size_t(s)]))});
     return out;
 }
+
+} // namespace
 
 Method lsiMethod()
 {

@@ -10,18 +10,22 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 namespace tala {
 
-QImage AboutWindow::picture()
+QImage AboutWindow::picture(qreal devicePixelRatio)
 {
-    QImage image(145, 170, QImage::Format_RGB888);
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    QImage image(qRound(145 * dpr), qRound(170 * dpr), QImage::Format_RGB888);
+    image.setDevicePixelRatio(dpr);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 170);
     sky.setColorAt(0, QColor(0x1d, 0x3b, 0x5c));
     sky.setColorAt(1, QColor(0x7f, 0xb2, 0xd9));
-    p.fillRect(image.rect(), sky);
+    p.fillRect(QRectF(0, 0, 145, 170), sky);
     // An answer sheet with a column of ticked boxes.
     p.setPen(QPen(QColor(0x33, 0x33, 0x33), 1.5));
     p.setBrush(QColor(0xfa, 0xf7, 0xee));
@@ -55,7 +59,7 @@ AboutWindow::AboutWindow()
     picture->setAccessibleName(QStringLiteral("Рисунок"));
     picture->setGeometry(toPixels(TwipsRect{120, 120, 2205, 2580}));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setPixmap(QPixmap::fromImage(AboutWindow::picture()));
+    drawPicture();
 
     const FontDecl alias{13.5, true, true};
     makeLabel(this, {QStringLiteral("Label1"), QStringLiteral("Разработчики программы\nизвестны как"), {2400, 240, 1575, 615}});
@@ -68,6 +72,24 @@ AboutWindow::AboutWindow()
     onPress(goodBye, [this] { goodByePressed(); });
     goodBye->setFocus(Qt::OtherFocusReason);
     centreOnScreen();
+}
+
+void AboutWindow::drawPicture()
+{
+    if (auto *picture = findChild<QLabel *>(QStringLiteral("Picture1")))
+        picture->setPixmap(QPixmap::fromImage(AboutWindow::picture(devicePixelRatioF())));
+}
+
+void AboutWindow::showEvent(QShowEvent *event)
+{
+    Window::showEvent(event);
+    // Shown, the window knows its screen; moved to a screen of another density, the picture is
+    // drawn again for that one.
+    drawPicture();
+    if (!m_watchingScreen && windowHandle()) {
+        m_watchingScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { drawPicture(); });
+    }
 }
 
 void AboutWindow::goodByePressed()

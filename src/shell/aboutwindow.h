@@ -13,8 +13,16 @@ public:
     AboutWindow();
     void goodByePressed(); // "Good Bye!"
 
-    // The window's 145 × 170 picture, drawn here.
-    static QImage picture();
+    // The window's 145 × 170 picture, drawn here at the given device pixel ratio, so that it
+    // stays sharp on a high-density screen.
+    static QImage picture(qreal devicePixelRatio = 1);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void drawPicture();
+    bool m_watchingScreen = false;
 };
 
 } // namespace tala

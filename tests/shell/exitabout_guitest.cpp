@@ -3,9 +3,13 @@
 #include "support/guifixture.h"
 
 #include "entry/window.h"
+#include "shell/aboutwindow.h"
 #include "shell/shell.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
@@ -34,6 +38,7 @@ private Q_SLOTS:
     void cleanup() { discardAllWindows(); }
 
     void cancelAsksOnceAndSetsTheOrigin();
+    void aboutPictureIsDrawnAtTheScreensDensity();
     void stayClosesTheQuestionAndShowsTheMenu_data();
     void stayClosesTheQuestionAndShowsTheMenu();
     void leaveEndsAtOnceWhateverIsOpen();
@@ -202,6 +207,32 @@ void ExitAboutTest::aboutCloseBoxOnlyUnloadsIt()
     QVERIFY(menu->isVisible());
     QCOMPARE(windows::loadedCount(), 2);
     QCOMPARE(m_fake.ended, 0);
+}
+
+// At 2× the picture has twice the pixels and is drawn at that density, not scaled up from 1×:
+// its fine lines differ from a doubled 1× picture.
+void ExitAboutTest::aboutPictureIsDrawnAtTheScreensDensity()
+{
+    const QImage one = tala::AboutWindow::picture(1);
+    const QImage two = tala::AboutWindow::picture(2);
+    QCOMPARE(one.size(), QSize(145, 170));
+    QCOMPARE(two.size(), QSize(290, 340));
+    QCOMPARE(two.devicePixelRatio(), 2.0);
+    const QImage doubled = one.scaled(two.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                               .convertToFormat(two.format());
+    int differing = 0;
+    for (int y = 0; y < two.height(); ++y)
+        for (int x = 0; x < two.width(); ++x)
+            differing += two.pixel(x, y) != doubled.pixel(x, y);
+    QVERIFY2(differing > 500, qPrintable(QString::number(differing)));
+
+    // The window shows the picture at its own density.
+    QVERIFY(startProgram());
+    tala::Window *about = tala::windows::show(tala::shell::kAbout);
+    QVERIFY(about);
+    const QPixmap shown = about->findChild<QLabel *>(QStringLiteral("Picture1"))->pixmap();
+    QCOMPARE(shown.devicePixelRatio(), about->devicePixelRatioF());
+    QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(145, 170));
 }
 
 QTEST_MAIN(ExitAboutTest)
