@@ -271,4 +271,22 @@ QStringList valueHeadings(const ResultsWindowDecl &decl)
     return headings;
 }
 
+QString resultsText(const ResultsWindowDecl &decl, const std::function<QString(const QString &label)> &textOf)
+{
+    QString text = decl.caption + QLatin1Char('\n');
+    for (const ResultsLine &line : resultsLayout(decl).lines) {
+        text += line.caption;
+        for (const ResultsValue &value : line.values) {
+            text += QLatin1Char('\t');
+            for (qsizetype part = 0; part < value.labels.size(); ++part) {
+                if (part > 0)
+                    text += QLatin1Char('/');
+                text += textOf(value.labels.at(part));
+            }
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
 } // namespace tala

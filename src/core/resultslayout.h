@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace tala {
@@ -49,5 +50,12 @@ ResultsLayout resultsLayout(const ResultsWindowDecl &decl);
 // position in the line where the column has none); for the parts of a fraction followed by
 // "числитель" or "знаменатель". Empty for a value label without a caption.
 QStringList valueHeadings(const ResultsWindowDecl &decl);
+
+// The results as plain text, for the clipboard: the window's caption, then one line per line of
+// the layout, the caption as declared and each value after a tab, a fraction as
+// "numerator/denominator"; every line ends in a line feed. textOf gives a value label's text as
+// the window shows it.
+QString resultsText(const ResultsWindowDecl &decl,
+                    const std::function<QString(const QString &label)> &textOf);
 
 } // namespace tala

@@ -1,11 +1,15 @@
 #include "entry/resultswindow.h"
 
+#include "core/resultslayout.h"
 #include "entry/entrywindow.h"
 #include "entry/widgets.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace tala {
 
@@ -22,6 +26,12 @@ ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowN
     m_ok = makeButton(this, m_decl.okButton);
     m_ok->setFocus(Qt::OtherFocusReason);
     onPress(m_ok, [this] { windows::unload(objectName()); });
+    // A shortcut rather than a key handler: the shortcut map also finds Ctrl+C under a keyboard
+    // layout whose letters are not Latin. QKeySequence::Copy holds Ctrl+C on every platform.
+    new QShortcut(QKeySequence::Copy, this, [this] {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(resultsText());
+    });
     centreOnScreen();
 }
 
@@ -35,6 +45,14 @@ void ResultsWindow::writeValue(const QString &label, const QString &text)
         return;
     }
     l->setText(text);
+}
+
+QString ResultsWindow::resultsText() const
+{
+    return tala::resultsText(m_decl, [this](const QString &label) {
+        const QLabel *l = m_values.value(label);
+        return l ? l->text() : QString();
+    });
 }
 
 void ResultsWindow::unloadStep()

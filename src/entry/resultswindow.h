@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry/window.h"
 #include "core/windowdecl.h"
+#include "entry/window.h"
 
 #include <QHash>
 
@@ -12,6 +12,7 @@ namespace tala {
 
 // A results window: fixed caption labels, value labels the scoring step writes once, table
 // rules, and "OK!". Closing it, by "OK!" or the close box, hands back to its entry window.
+// Ctrl+C (and the platform's copy key) puts the results on the clipboard as plain text.
 class ResultsWindow : public Window {
     Q_OBJECT
 public:
@@ -22,6 +23,8 @@ public:
     // with a warning (and an assertion in debug builds).
     void writeValue(const QString &label, const QString &text);
     QPushButton *okButton() const { return m_ok; }
+    // The results as the clipboard gets them (core/resultslayout.h, resultsText).
+    QString resultsText() const;
 
     void unloadStep() override;
 
