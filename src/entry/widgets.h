@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -18,7 +19,11 @@ int toPixels(int twips);
 QRect toPixels(const TwipsRect &r);
 QSize toPixels(QSize twips);
 
-// The named font where the system has it, the toolkit's sans-serif otherwise.
+// The font families the window layouts are drawn in, in the order they are tried.
+QStringList layoutFamilies();
+
+// The named font where the system has it, the free ones of its widths after it, the toolkit's
+// sans-serif last.
 QFont fontFor(const FontDecl &decl, const QFont &base);
 
 // A label or button of a window, placed and named as declared.

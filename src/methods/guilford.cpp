@@ -86,13 +86,11 @@ ResultsWindowDecl resultsWindow()
     w.name = QStringLiteral("Form16");
     w.caption = QStringLiteral("Результаты Гилфорда");
     w.client = {3150, 2475};
-    // One row per subtest: its caption Label1 … Label4 and its count Label5 … Label8. The captions
-    // reach to their counts (1320 rather than 1095 wide), so that the "=" is not cut off where
-    // the sans-serif standing in for the layout's font is wider than it.
+    // One row per subtest: its caption Label1 … Label4 and its count Label5 … Label8.
     for (int s = 0; s < kSubtests; ++s) {
         const int top = 240 + 360 * s;
         w.labels.push_back({QStringLiteral("Label%1").arg(1 + s), QStringLiteral("Субтест №%1 =").arg(1 + s),
-                            {360, top, 1320, 255}});
+                            {360, top, 1095, 255}});
         w.labels.push_back({QStringLiteral("Label%1").arg(5 + s), QString(), {1680, top, 1095, 255}});
     }
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {840, 1800, 1335, 375}, {8.25, true}};

@@ -78,9 +78,7 @@ EntryWindowDecl entryWindow()
 }
 
 // Nine rows: the six pole counters and the three dimension indices, captions in Label1 …
-// Label9, values in Label10 … Label18. The captions reach up to the value column (600 twips
-// rather than 495): in the sans-serif that stands in for the layout's font "Down=" is 40 pixels
-// wide and would lose its "=" in a 33-pixel label.
+// Label9, values in Label10 … Label18.
 ResultsWindowDecl resultsWindow()
 {
     const std::array<QString, 9> captions = {
@@ -94,7 +92,7 @@ ResultsWindowDecl resultsWindow()
     w.client = {2730, 4185};
     for (int r = 0; r < int(captions.size()); ++r) {
         const int top = 120 + 360 * r;
-        w.labels.push_back({QStringLiteral("Label%1").arg(1 + r), captions[size_t(r)], {600, top, 600, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(1 + r), captions[size_t(r)], {600, top, 495, 255}});
         w.labels.push_back({QStringLiteral("Label%1").arg(10 + r), QString(), {1200, top, 855, 255}});
     }
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3480, 1215, 375}, {8.25, true}};

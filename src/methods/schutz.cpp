@@ -76,10 +76,7 @@ bool inRange(const AnswerNumber &value, int low, int high)
 }
 
 // Three columns of caption/value pairs: the counts, the sums per need and in all, the
-// differences. The captions reach up to their value column (480, 600 and 720 twips rather than
-// 375, 495 and 495): in the sans-serif that stands in for the layout's font " Ce=", " Ae=",
-// "Cw=", "Aw=" and "Sum=" are a pixel or two wider than the narrower labels and would lose the
-// edge of their "=".
+// differences.
 ResultsWindowDecl resultsWindow()
 {
     ResultsWindowDecl w;
@@ -92,21 +89,21 @@ ResultsWindowDecl resultsWindow()
         int valueLabel;
     };
     struct Column {
-        int captionLeft, valueLeft;
+        int captionLeft, captionWidth, valueLeft;
         std::vector<Pair> rows;
     };
     const Column columns[] = {
-        {120, 600, {{u" Ie=", 1, 7}, {u" Iw=", 2, 8}, {u" Ce=", 3, 9}, {u"Cw=", 4, 10}, {u" Ae=", 5, 11},
+        {120, 375, 600, {{u" Ie=", 1, 7}, {u" Iw=", 2, 8}, {u" Ce=", 3, 9}, {u"Cw=", 4, 10}, {u" Ae=", 5, 11},
                     {u"Aw=", 6, 12}}},
-        {1560, 2160, {{u" SI=", 13, 17}, {u" SC=", 14, 18}, {u" Sa=", 15, 19}, {u"Sum=", 16, 20}}},
-        {3000, 3720, {{u" DI=", 21, 25}, {u" DC=", 22, 26}, {u" DA=", 23, 27}, {u" DS=", 24, 28}}},
+        {1560, 495, 2160, {{u" SI=", 13, 17}, {u" SC=", 14, 18}, {u" Sa=", 15, 19}, {u"Sum=", 16, 20}}},
+        {3000, 495, 3720, {{u" DI=", 21, 25}, {u" DC=", 22, 26}, {u" DA=", 23, 27}, {u" DS=", 24, 28}}},
     };
     for (const Column &c : columns)
         for (size_t r = 0; r < c.rows.size(); ++r) {
             const int top = 120 + 360 * int(r);
             const Pair &p = c.rows[r];
             w.labels.push_back({QStringLiteral("Label%1").arg(p.captionLabel), QString::fromUtf16(p.caption),
-                                {c.captionLeft, top, c.valueLeft - c.captionLeft, 255}});
+                                {c.captionLeft, top, c.captionWidth, 255}});
             w.labels.push_back(
                 {QStringLiteral("Label%1").arg(p.valueLabel), QString(), {c.valueLeft, top, 615, 255}});
         }

@@ -62,7 +62,7 @@ AboutWindow::AboutWindow()
     drawPicture();
 
     const FontDecl alias{13.5, true, true};
-    makeLabel(this, {QStringLiteral("Label1"), QStringLiteral("Разработчики программы\nизвестны как"), {2400, 240, 1575, 615}});
+    makeLabel(this, {QStringLiteral("Label1"), QStringLiteral("Разработчики\nизвестны как"), {2400, 240, 1575, 615}});
     makeLabel(this, {QStringLiteral("Label2"), QStringLiteral("Tala"), {2400, 960, 1575, 375}, alias});
     makeLabel(this, {QStringLiteral("Label3"), QStringLiteral("Сопровождение\nизвестно как"), {2520, 2880, 1455, 615}});
     makeLabel(this, {QStringLiteral("Label4"), QStringLiteral("Служба"), {2520, 3600, 1455, 375}, alias});

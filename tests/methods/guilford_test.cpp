@@ -358,11 +358,10 @@ void GuilfordTest::resultsLabels_data()
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("width");
 
-    // The captions reach to their counts, so that "=" fits in the substitute sans-serif.
-    QTest::newRow("caption 1") << "Label1" << "Субтест №1 =" << 360 << 240 << 1320;
-    QTest::newRow("caption 2") << "Label2" << "Субтест №2 =" << 360 << 600 << 1320;
-    QTest::newRow("caption 3") << "Label3" << "Субтест №3 =" << 360 << 960 << 1320;
-    QTest::newRow("caption 4") << "Label4" << "Субтест №4 =" << 360 << 1320 << 1320;
+    QTest::newRow("caption 1") << "Label1" << "Субтест №1 =" << 360 << 240 << 1095;
+    QTest::newRow("caption 2") << "Label2" << "Субтест №2 =" << 360 << 600 << 1095;
+    QTest::newRow("caption 3") << "Label3" << "Субтест №3 =" << 360 << 960 << 1095;
+    QTest::newRow("caption 4") << "Label4" << "Субтест №4 =" << 360 << 1320 << 1095;
     QTest::newRow("count 1") << "Label5" << "" << 1680 << 240 << 1095;
     QTest::newRow("count 2") << "Label6" << "" << 1680 << 600 << 1095;
     QTest::newRow("count 3") << "Label7" << "" << 1680 << 960 << 1095;

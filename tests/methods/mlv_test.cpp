@@ -178,13 +178,11 @@ void MlvTest::resultsControls_data()
     QTest::addColumn<TwipsRect>("rect");
     QTest::addColumn<double>("points");
     QTest::addColumn<bool>("bold");
-    // The captions are widened from 495 to 600 twips, up to the value column, so that "Down=" is
-    // not clipped in the stand-in sans-serif.
     const char *captions[9] = {"Up=", "Down=", "Pos=", "Neg=", "For=", "Bac=", "F1=", "F2=", "F3="};
     for (int r = 0; r < 9; ++r) {
         const int top = 120 + 360 * r;
         QTest::addRow("%s caption", captions[r]) << QStringLiteral("Label%1").arg(1 + r) << QString::fromLatin1(captions[r])
-                                                 << TwipsRect{600, top, 600, 255} << 0.0 << false;
+                                                 << TwipsRect{600, top, 495, 255} << 0.0 << false;
         QTest::addRow("%s value", captions[r]) << QStringLiteral("Label%1").arg(10 + r) << QString()
                                                << TwipsRect{1200, top, 855, 255} << 0.0 << false;
     }

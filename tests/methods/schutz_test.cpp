@@ -387,7 +387,6 @@ void SchutzTest::separatorChangesNothing()
     }
 }
 
-// The captions reach up to their value column, so that none is clipped in the stand-in font.
 void SchutzTest::resultsLabels_data()
 {
     QTest::addColumn<QString>("name");
@@ -402,20 +401,20 @@ void SchutzTest::resultsLabels_data()
         const char *value;
         int captionLeft, captionWidth, valueLeft, top;
     } rows[] = {
-        {"Label1", " Ie=", "Label7", 120, 480, 600, 120},
-        {"Label2", " Iw=", "Label8", 120, 480, 600, 480},
-        {"Label3", " Ce=", "Label9", 120, 480, 600, 840},
-        {"Label4", "Cw=", "Label10", 120, 480, 600, 1200},
-        {"Label5", " Ae=", "Label11", 120, 480, 600, 1560},
-        {"Label6", "Aw=", "Label12", 120, 480, 600, 1920},
-        {"Label13", " SI=", "Label17", 1560, 600, 2160, 120},
-        {"Label14", " SC=", "Label18", 1560, 600, 2160, 480},
-        {"Label15", " Sa=", "Label19", 1560, 600, 2160, 840},
-        {"Label16", "Sum=", "Label20", 1560, 600, 2160, 1200},
-        {"Label21", " DI=", "Label25", 3000, 720, 3720, 120},
-        {"Label22", " DC=", "Label26", 3000, 720, 3720, 480},
-        {"Label23", " DA=", "Label27", 3000, 720, 3720, 840},
-        {"Label24", " DS=", "Label28", 3000, 720, 3720, 1200},
+        {"Label1", " Ie=", "Label7", 120, 375, 600, 120},
+        {"Label2", " Iw=", "Label8", 120, 375, 600, 480},
+        {"Label3", " Ce=", "Label9", 120, 375, 600, 840},
+        {"Label4", "Cw=", "Label10", 120, 375, 600, 1200},
+        {"Label5", " Ae=", "Label11", 120, 375, 600, 1560},
+        {"Label6", "Aw=", "Label12", 120, 375, 600, 1920},
+        {"Label13", " SI=", "Label17", 1560, 495, 2160, 120},
+        {"Label14", " SC=", "Label18", 1560, 495, 2160, 480},
+        {"Label15", " Sa=", "Label19", 1560, 495, 2160, 840},
+        {"Label16", "Sum=", "Label20", 1560, 495, 2160, 1200},
+        {"Label21", " DI=", "Label25", 3000, 495, 3720, 120},
+        {"Label22", " DC=", "Label26", 3000, 495, 3720, 480},
+        {"Label23", " DA=", "Label27", 3000, 495, 3720, 840},
+        {"Label24", " DS=", "Label28", 3000, 495, 3720, 1200},
     };
     for (const auto &r : rows) {
         QTest::newRow(r.caption) << QString::fromUtf8(r.caption) << QString::fromUtf8(r.text) << r.captionLeft
