@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -89,8 +90,10 @@ void Window::centreOnScreen()
     const QRect screen = platform().screen();
     const int outerWidth = width() + margins.left() + margins.right();
     const int outerHeight = height() + margins.top() + margins.bottom();
-    const int top = screen.top() + (screen.height() - outerHeight) / 2;
-    const int left = screen.left() + (screen.width() - outerWidth) / 2;
+    // A window larger than the screen keeps its frame's top-left corner on it, so that its
+    // title bar and close box can be reached.
+    const int top = std::max(screen.top(), screen.top() + (screen.height() - outerHeight) / 2);
+    const int left = std::max(screen.left(), screen.left() + (screen.width() - outerWidth) / 2);
     move(left, top);
     m_marginsUsed = margins;
     m_centred = true;
