@@ -38,6 +38,29 @@ long long leadingNumber(const QString &text)
     return negative ? -value : value;
 }
 
+FlooredNumber flooredLeadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text.at(i)))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    while (i < text.size() && isDigit(text.at(i)))
+        ++i;
+    bool fraction = false;
+    if (i < text.size() && text.at(i) == QLatin1Char('.'))
+        for (++i; i < text.size() && isDigit(text.at(i)); ++i)
+            fraction = fraction || text.at(i) != QLatin1Char('0');
+    const long long truncated = leadingNumber(text);
+    if (!fraction)
+        return {truncated, true};
+    // Truncation went toward zero; below zero the floor is one further down.
+    return {negative ? truncated - 1 : truncated, false};
+}
+
 bool toInteger(const QString &text, long long *value)
 {
     const QString trimmed = text.trimmed();

@@ -38,40 +38,10 @@ const std::array<std::array<ItemRange, 9>, kScales> kKey = {{
               {43, 1, 1}, {46, 4, 6}, {49, 1, 1}, {52, 5, 6}}},
 }};
 
-// The number at the start of an answer, as far as a range of whole numbers can tell it apart:
-// its integer part rounded down, and whether it has a fraction. A pasted "3.5" lies within 1–4
-// but not within 1–3, and ".5" is not 0.
-struct AnswerNumber {
-    long long floor = 0;
-    bool whole = true;
-};
-
-AnswerNumber answerNumber(const QString &text)
+// A pasted "3.5" lies within 1–4 but not within 1–3, and ".5" is not 0: a value with a fraction
+// lies strictly between its floor and the next whole number.
+bool inRange(const FlooredNumber &value, int low, int high)
 {
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    while (i < text.size() && isDigit(text.at(i)))
-        ++i;
-    bool fraction = false;
-    if (i < text.size() && text.at(i) == u'.')
-        for (++i; i < text.size() && isDigit(text.at(i)); ++i)
-            fraction = fraction || text.at(i) != u'0';
-    const long long truncated = leadingNumber(text);
-    if (!fraction)
-        return {truncated, true};
-    return {negative ? truncated - 1 : truncated, false};
-}
-
-bool inRange(const AnswerNumber &value, int low, int high)
-{
-    // A value with a fraction lies strictly between its floor and the next whole number.
     return value.whole ? low <= value.floor && value.floor <= high : low <= value.floor && value.floor < high;
 }
 
@@ -141,7 +111,7 @@ LabelTexts Pod6(const AnswerSheet &answers, QChar)
     std::array<int, kScales> count{};
     for (int s = 0; s < kScales; ++s)
         for (const ItemRange &r : kKey[size_t(s)])
-            if (inRange(answerNumber(answers.text(1, r.item - 1)), r.low, r.high))
+            if (inRange(flooredLeadingNumber(answers.text(1, r.item - 1)), r.low, r.high))
                 ++count[size_t(s)];
 
     const int si = count[Ie] + count[Iw];

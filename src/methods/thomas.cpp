@@ -110,38 +110,8 @@ QString withLevel(int value, const Levels &levels)
     return text;
 }
 
-// The number at the start of an answer, as far as a comparison with whole numbers can tell it
-// apart: its integer part rounded down, and whether it has a fraction. A pasted "1.5" is
-// neither 1 nor 0, and neither is ".5".
-struct AnswerNumber {
-    long long floor = 0;
-    bool whole = true;
-};
-
-AnswerNumber answerNumber(const QString &text)
-{
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    while (i < text.size() && isDigit(text.at(i)))
-        ++i;
-    bool fraction = false;
-    if (i < text.size() && text.at(i) == u'.')
-        for (++i; i < text.size() && isDigit(text.at(i)); ++i)
-            fraction = fraction || text.at(i) != u'0';
-    const long long truncated = leadingNumber(text);
-    if (!fraction)
-        return {truncated, true};
-    return {negative ? truncated - 1 : truncated, false};
-}
-
-bool is(const AnswerNumber &value, int n)
+// A pasted "1.5" is neither 1 nor 0, and neither is ".5".
+bool is(const FlooredNumber &value, int n)
 {
     return value.whole && value.floor == n;
 }
@@ -199,7 +169,7 @@ LabelTexts Pod8(const AnswerSheet &answers, QChar)
 {
     std::array<int, kModes> count{};
     for (int item = 1; item <= kItems; ++item) {
-        const AnswerNumber value = answerNumber(answers.text(1, item - 1));
+        const FlooredNumber value = flooredLeadingNumber(answers.text(1, item - 1));
         const ItemKey &key = kKey[size_t(item - 1)];
         if (is(value, 1))
             ++count[key.a];

@@ -1,5 +1,5 @@
-// The numeric value of an answer (the number at the start of its text) and the strict
-// whole-text integer conversion.
+// The numeric value of an answer (the number at the start of its text), the same number floored
+// with whether it has a fraction, and the strict whole-text integer conversion.
 #include "core/answervalue.h"
 
 #include <QTest>
@@ -16,6 +16,8 @@ class AnswerValueTest : public QObject {
 private Q_SLOTS:
     void leadingNumber_data();
     void leadingNumber();
+    void flooredLeadingNumber_data();
+    void flooredLeadingNumber();
     void toInteger_data();
     void toInteger();
     void hugeAnswersStaySummable();
@@ -67,6 +69,66 @@ void AnswerValueTest::leadingNumber()
     QFETCH(QString, text);
     QFETCH(long long, value);
     QCOMPARE(tala::leadingNumber(text), value);
+}
+
+void AnswerValueTest::flooredLeadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<long long>("floor");
+    QTest::addColumn<bool>("whole");
+
+    auto row = [](const char *name, const char *text, long long floor, bool whole) {
+        QTest::newRow(name) << QString::fromUtf8(text) << floor << whole;
+    };
+    // Whole numbers read as leadingNumber() reads them.
+    row("typed 1", "1", 1, true);
+    row("typed 0", "0", 0, true);
+    row("empty", "", 0, true);
+    row("no number", "abc", 0, true);
+    row("leading blanks and a tab", " \t3", 3, true);
+    row("trailing text", "12abc", 12, true);
+    row("negative", "-3", -3, true);
+    row("plus sign", "+4", 4, true);
+    row("negative zero", "-0", 0, true);
+    row("D-44 tile", "5/3", 5, true);
+    row("blank inside stops the number", "1 .5", 1, true);
+    row("sign then blank", "- .5", 0, true);
+    // A fraction after a full stop: the floor, and not whole.
+    row("a half", "3.5", 3, false);
+    row("just above", "3.01", 3, false);
+    row("fraction after blanks", "\t 2.5", 2, false);
+    row("fraction then text", "1.5x", 1, false);
+    row("point without the whole part", ".5", 0, false);
+    row("plus sign and point", "+.5", 0, false);
+    row("negative a half", "-2.5", -3, false);
+    row("negative below one", "-0.5", -1, false);
+    row("negative point without the whole part", "-.5", -1, false);
+    row("small fraction", "0.0001", 0, false);
+    // Fractions that are none: zeros only, no digit, a comma, a digit that is not ASCII.
+    row("zeros after the point", "3.0", 3, true);
+    row("many zeros", "0.000", 0, true);
+    row("negative zeros after the point", "-2.00", -2, true);
+    row("point alone", ".", 0, true);
+    row("point then nothing", "1.", 1, true);
+    row("point then a letter", "1.x", 1, true);
+    row("zero after the point then a digit past a blank", "1.0 5", 1, true);
+    row("comma ends the number", "1,5", 1, true);
+    row("non-ASCII digit after the point", "1.\u0663", 1, true);
+    row("two points", "1..5", 1, true);
+    // The whole part is limited as for leadingNumber().
+    row("beyond the limit with a fraction", "1000000000001.5", kLimit, false);
+    row("beyond the limit, negative with a fraction", "-1000000000001.5", -kLimit - 1, false);
+    row("beyond the limit, whole", "98765432109876543210.0", kLimit, true);
+}
+
+void AnswerValueTest::flooredLeadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(long long, floor);
+    QFETCH(bool, whole);
+    const FlooredNumber n = tala::flooredLeadingNumber(text);
+    QCOMPARE(n.floor, floor);
+    QCOMPARE(n.whole, whole);
 }
 
 void AnswerValueTest::toInteger_data()
