@@ -51,11 +51,7 @@ scoringtable::Expected totals(const Totals &t)
     return e;
 }
 
-const ResultsWindowDecl &results()
-{
-    static const ResultsWindowDecl w = b5Method().resultsWindow();
-    return w;
-}
+const ResultsWindowDecl &results() { return declaredResults<b5Method>(); }
 
 } // namespace
 
@@ -72,8 +68,8 @@ private Q_SLOTS:
     void scores_data();
     void scores() { scoringtable::check(b5Method()); }
     void resultsWindow();
-    void resultsLabels_data();
-    void resultsLabels();
+    void resultsControls_data();
+    void resultsControls() { checkResultsControl(results()); }
 };
 
 void B5Test::itemBoxes_data()
@@ -227,70 +223,30 @@ void B5Test::resultsWindow()
     QCOMPARE(w.name, QStringLiteral("Form12"));
     QCOMPARE(w.caption, QStringLiteral("Результаты B-5"));
     QCOMPARE(w.client, QSize(2955, 3510));
-    QCOMPARE(w.okButton.name, QStringLiteral("Command1"));
-    QCOMPARE(w.okButton.text, QStringLiteral("OK!"));
-    QCOMPARE(w.okButton.rect.left, 720);
-    QCOMPARE(w.okButton.rect.top, 2880);
-    QCOMPARE(w.okButton.rect.width, 1575);
-    QCOMPARE(w.okButton.rect.height, 495);
-    QCOMPARE(w.okButton.font.points, 9.75);
-    QVERIFY(w.okButton.font.bold);
+    QCOMPARE(w.okButton.name, QStringLiteral("Command1")); // its text and look: resultsControls
     QVERIFY(w.closingShowsEntryWindow);
     QVERIFY(w.lines.empty());
     QCOMPARE(w.valueLabels(), (QStringList{u"Label6"_s, u"Label7"_s, u"Label8"_s, u"Label9"_s, u"Label10"_s}));
     QCOMPARE(w.labels.size(), size_t(11)); // the title, five captions and five values below
 }
 
-void B5Test::resultsLabels_data()
+void B5Test::resultsControls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text"); // empty: a value label
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
-    QTest::addColumn<double>("points");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<bool>("centred");
+    addResultsControlColumns();
 
-    QTest::newRow("title") << "Label11" << "Результаты теста B-5" << 120 << 120 << 2655 << 375 << 9.75 << true
-                           << true;
+    QTest::newRow("title")
+        << "Label11" << "Результаты теста B-5" << TwipsRect{120, 120, 2655, 375} << 9.75 << true << true;
     const char *captions[] = {" N =", " E =", " O =", " A =", " C ="};
     for (int s = 0; s < 5; ++s) {
         const int top = 960 + 360 * s;
         QTest::addRow("caption \"%s\"", captions[s])
-            << QStringLiteral("Label%1").arg(1 + s) << captions[s] << 960 << top << 375 << 255 << 0.0 << false
-            << false;
+            << QStringLiteral("Label%1").arg(1 + s) << captions[s]
+            << TwipsRect{960, top, 375, 255} << 0.0 << false << false;
         QTest::addRow("value of \"%s\"", captions[s])
-            << QStringLiteral("Label%1").arg(6 + s) << "" << 1440 << top << 855 << 255 << 0.0 << false << false;
+            << QStringLiteral("Label%1").arg(6 + s) << ""
+            << TwipsRect{1440, top, 855, 255} << 0.0 << false << false;
     }
-}
-
-void B5Test::resultsLabels()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-    QFETCH(int, height);
-    QFETCH(double, points);
-    QFETCH(bool, bold);
-    QFETCH(bool, centred);
-
-    const LabelDecl *l = nullptr;
-    for (const LabelDecl &d : results().labels)
-        if (d.name == name)
-            l = &d;
-    QVERIFY(l);
-    QCOMPARE(l->text, text);
-    QCOMPARE(l->rect.left, left);
-    QCOMPARE(l->rect.top, top);
-    QCOMPARE(l->rect.width, width);
-    QCOMPARE(l->rect.height, height);
-    QCOMPARE(l->font.points, points);
-    QCOMPARE(l->font.bold, bold);
-    QCOMPARE(l->centred, centred);
+    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 2880, 1575, 495} << 9.75 << true << false;
 }
 
 QTEST_GUILESS_MAIN(B5Test)

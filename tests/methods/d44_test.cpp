@@ -142,19 +142,7 @@ scoringtable::Answers firstKeys(int n)
 }
 
 // The results window as declared.
-const ResultsWindowDecl &results()
-{
-    static const ResultsWindowDecl w = d44Method().resultsWindow();
-    return w;
-}
-
-const LabelDecl *findResultsLabel(const QString &name)
-{
-    for (const LabelDecl &l : results().labels)
-        if (l.name == name)
-            return &l;
-    return nullptr;
-}
+const ResultsWindowDecl &results() { return declaredResults<d44Method>(); }
 
 } // namespace
 
@@ -174,8 +162,8 @@ private Q_SLOTS:
     void scores_data();
     void scores() { scoringtable::check(d44Method()); }
     void resultsWindow();
-    void resultsLabels_data();
-    void resultsLabels();
+    void resultsControls_data();
+    void resultsControls() { checkResultsControl(results()); }
 };
 
 void D44Test::rowBreaks_data()
@@ -424,14 +412,7 @@ void D44Test::resultsWindow()
     QCOMPARE(w.name, QStringLiteral("Form22"));
     QCOMPARE(w.caption, QStringLiteral("Результаты D-44"));
     QCOMPARE(w.client, QSize(5250, 5190));
-    QCOMPARE(w.okButton.name, QStringLiteral("Command1"));
-    QCOMPARE(w.okButton.text, QStringLiteral("OK!"));
-    QCOMPARE(w.okButton.rect.left, 1920);
-    QCOMPARE(w.okButton.rect.top, 4680);
-    QCOMPARE(w.okButton.rect.width, 1215);
-    QCOMPARE(w.okButton.rect.height, 375);
-    QCOMPARE(w.okButton.font.points, 8.25);
-    QVERIFY(w.okButton.font.bold);
+    QCOMPARE(w.okButton.name, QStringLiteral("Command1")); // its text and look: resultsControls
     QVERIFY(w.closingShowsEntryWindow);
     QVERIFY(w.lines.empty());
     // In the order they are written: the counts, total, attempted, time, speed, productivity, sums.
@@ -448,54 +429,37 @@ void D44Test::resultsWindow()
     QCOMPARE(w.labels.size(), size_t(36)); // 18 captions and 18 values, as in the table below
 }
 
-void D44Test::resultsLabels_data()
+void D44Test::resultsControls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text"); // empty: a value label
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width");
+    addResultsControlColumns();
 
+    // Captions and values in the toolkit's default font.
     const char *left[] = {"ID1=", "ID2=", "ID3=", "ID4=", "ID5=", "ID6=",
                           "ID7=", "ID8=", "IDSUM=", "ID0=", "Time=", "IDV="};
     for (int r = 0; r < 12; ++r) {
         const int top = 240 + 360 * r;
-        QTest::addRow("caption %s", left[r]) << QStringLiteral("Label%1").arg(1 + r) << left[r] << 600 << top << 700;
-        QTest::addRow("value of %s", left[r]) << QStringLiteral("Label%1").arg(13 + r) << "" << 1440 << top << 855;
+        QTest::addRow("caption %s", left[r])
+            << QStringLiteral("Label%1").arg(1 + r) << left[r]
+            << TwipsRect{600, top, 700, 255} << 0.0 << false << false;
+        QTest::addRow("value of %s", left[r])
+            << QStringLiteral("Label%1").arg(13 + r) << ""
+            << TwipsRect{1440, top, 855, 255} << 0.0 << false << false;
     }
-    QTest::newRow("Производ.=") << "Label25" << "Производ.=" << 2760 << 3960 << 975;
-    QTest::newRow("productivity") << "Label36" << "" << 3840 << 3960 << 735;
-    QTest::newRow("Ст1=") << "Label26" << "Ст1=" << 2400 << 360 << 615;
-    QTest::newRow("Ст2=") << "Label27" << "Ст2=" << 2400 << 1080 << 615;
-    QTest::newRow("Ст3=") << "Label28" << "Ст3=" << 2400 << 1800 << 615;
-    QTest::newRow("Ст4=") << "Label29" << "Ст4=" << 2400 << 2400 << 615;
-    QTest::newRow("Ст5=") << "Label30" << "Ст5=" << 2400 << 2760 << 615;
-    QTest::newRow("Ст1") << "Label31" << "" << 3120 << 360 << 735;
-    QTest::newRow("Ст2") << "Label32" << "" << 3120 << 1080 << 735;
-    QTest::newRow("Ст3") << "Label33" << "" << 3120 << 1800 << 615;
-    QTest::newRow("Ст4") << "Label34" << "" << 3120 << 2400 << 615;
-    QTest::newRow("Ст5") << "Label35" << "" << 3120 << 2760 << 615;
-}
-
-void D44Test::resultsLabels()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-
-    const LabelDecl *l = findResultsLabel(name);
-    QVERIFY(l);
-    QCOMPARE(l->text, text);
-    QCOMPARE(l->rect.left, left);
-    QCOMPARE(l->rect.top, top);
-    QCOMPARE(l->rect.width, width);
-    QCOMPARE(l->rect.height, 255);
-    // Caption and value labels keep the toolkit's default font.
-    QCOMPARE(l->font.points, 0.0);
-    QVERIFY(!l->font.bold);
-    QVERIFY(!l->centred);
+    QTest::newRow("Производ.=")
+        << "Label25" << "Производ.=" << TwipsRect{2760, 3960, 975, 255} << 0.0 << false << false;
+    QTest::newRow("productivity")
+        << "Label36" << "" << TwipsRect{3840, 3960, 735, 255} << 0.0 << false << false;
+    QTest::newRow("Ст1=") << "Label26" << "Ст1=" << TwipsRect{2400, 360, 615, 255} << 0.0 << false << false;
+    QTest::newRow("Ст2=") << "Label27" << "Ст2=" << TwipsRect{2400, 1080, 615, 255} << 0.0 << false << false;
+    QTest::newRow("Ст3=") << "Label28" << "Ст3=" << TwipsRect{2400, 1800, 615, 255} << 0.0 << false << false;
+    QTest::newRow("Ст4=") << "Label29" << "Ст4=" << TwipsRect{2400, 2400, 615, 255} << 0.0 << false << false;
+    QTest::newRow("Ст5=") << "Label30" << "Ст5=" << TwipsRect{2400, 2760, 615, 255} << 0.0 << false << false;
+    QTest::newRow("Ст1") << "Label31" << "" << TwipsRect{3120, 360, 735, 255} << 0.0 << false << false;
+    QTest::newRow("Ст2") << "Label32" << "" << TwipsRect{3120, 1080, 735, 255} << 0.0 << false << false;
+    QTest::newRow("Ст3") << "Label33" << "" << TwipsRect{3120, 1800, 615, 255} << 0.0 << false << false;
+    QTest::newRow("Ст4") << "Label34" << "" << TwipsRect{3120, 2400, 615, 255} << 0.0 << false << false;
+    QTest::newRow("Ст5") << "Label35" << "" << TwipsRect{3120, 2760, 615, 255} << 0.0 << false << false;
+    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{1920, 4680, 1215, 375} << 8.25 << true << false;
 }
 
 QTEST_GUILESS_MAIN(D44Test)

@@ -1,7 +1,7 @@
-// Lookups in an entry window declaration and the checks that the method tests share: a
+// Lookups in a method's window declarations and the checks that the method tests share: a
 // control by its objectName, a box's place along the entry order, the outcome of a keystroke
-// named by the controls it touches, and the bodies of the per-method row-break, fixed-control
-// and keystroke tables.
+// named by the controls it touches, and the bodies of the per-method row-break, fixed-control,
+// keystroke and results-control tables.
 #pragma once
 
 #include "core/keystroke.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace tala::check {
 
@@ -23,10 +24,20 @@ const EntryWindowDecl &declared()
     return w;
 }
 
+// The results window a method declares, built once.
+template <Method (*method)()>
+const ResultsWindowDecl &declaredResults()
+{
+    static const ResultsWindowDecl w = method().resultsWindow();
+    return w;
+}
+
 struct Control {
     QString text;
     TwipsRect rect;
     FontDecl font;
+    bool centred = false; // labels only
+    bool wraps = false;
 };
 
 // Any named control of the window: a label, a button, the time box or an answer box.
@@ -34,7 +45,7 @@ inline std::optional<Control> findControl(const EntryWindowDecl &w, const QStrin
 {
     for (const LabelDecl &l : w.labels)
         if (l.name == name)
-            return Control{l.text, l.rect, l.font};
+            return Control{l.text, l.rect, l.font, l.centred, l.wraps};
     for (const ButtonDecl *b : {&w.clearButton, &w.resultButton, &w.cancelButton})
         if (b->name == name)
             return Control{b->text, b->rect, b->font};
@@ -259,6 +270,58 @@ inline void checkFixedControl(const EntryWindowDecl &w)
         QCOMPARE(c->rect.width, width);
         QCOMPARE(c->rect.height, height);
     }
+}
+
+// Every control of a results window of that name: the labels of that name and the button.
+inline std::vector<Control> findResultsControls(const ResultsWindowDecl &w, const QString &name)
+{
+    std::vector<Control> found;
+    for (const LabelDecl &l : w.labels)
+        if (l.name == name)
+            found.push_back({l.text, l.rect, l.font, l.centred, l.wraps});
+    if (w.okButton.name == name)
+        found.push_back({w.okButton.text, w.okButton.rect, w.okButton.font});
+    return found;
+}
+
+// A table of a results window's controls, its labels and its button: text, rectangle, font and
+// whether the text is centred.
+inline void addResultsControlColumns()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");   // empty: a value label
+    QTest::addColumn<TwipsRect>("rect"); // a width or height of -1: no prescribed size
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("centred");
+}
+
+// Checks the current row of a results-control table: the control is declared once, as the row
+// says; no label of a results window wraps.
+inline void checkResultsControl(const ResultsWindowDecl &w)
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(TwipsRect, rect);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, centred);
+
+    const std::vector<Control> found = findResultsControls(w, name);
+    QVERIFY2(!found.empty(), "not declared");
+    QVERIFY2(found.size() == 1, "declared twice");
+    const Control &c = found.front();
+    QCOMPARE(c.text, text);
+    QCOMPARE(c.rect.left, rect.left);
+    QCOMPARE(c.rect.top, rect.top);
+    if (rect.width >= 0)
+        QCOMPARE(c.rect.width, rect.width);
+    if (rect.height >= 0)
+        QCOMPARE(c.rect.height, rect.height);
+    QCOMPARE(c.font.points, points);
+    QCOMPARE(c.font.bold, bold);
+    QCOMPARE(c.centred, centred);
+    QVERIFY2(!c.wraps, "wraps");
 }
 
 } // namespace tala::check

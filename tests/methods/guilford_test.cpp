@@ -72,11 +72,7 @@ scoringtable::Expected counts(const Counts &c)
     return e;
 }
 
-const ResultsWindowDecl &results()
-{
-    static const ResultsWindowDecl w = guilfordMethod().resultsWindow();
-    return w;
-}
+const ResultsWindowDecl &results() { return declaredResults<guilfordMethod>(); }
 
 } // namespace
 
@@ -97,8 +93,8 @@ private Q_SLOTS:
     void spareBoxesAreNeverScored_data();
     void spareBoxesAreNeverScored();
     void resultsWindow();
-    void resultsLabels_data();
-    void resultsLabels();
+    void resultsControls_data();
+    void resultsControls() { checkResultsControl(results()); }
 };
 
 void GuilfordTest::chain_data()
@@ -335,14 +331,7 @@ void GuilfordTest::resultsWindow()
     QCOMPARE(w.name, QStringLiteral("Form16"));
     QCOMPARE(w.caption, QStringLiteral("Результаты Гилфорда"));
     QCOMPARE(w.client, QSize(3150, 2475));
-    QCOMPARE(w.okButton.name, QStringLiteral("Command1"));
-    QCOMPARE(w.okButton.text, QStringLiteral("OK!"));
-    QCOMPARE(w.okButton.rect.left, 840);
-    QCOMPARE(w.okButton.rect.top, 1800);
-    QCOMPARE(w.okButton.rect.width, 1335);
-    QCOMPARE(w.okButton.rect.height, 375);
-    QCOMPARE(w.okButton.font.points, 8.25);
-    QVERIFY(w.okButton.font.bold);
+    QCOMPARE(w.okButton.name, QStringLiteral("Command1")); // its text and look: resultsControls
     // Closing only re-enables the entry window.
     QVERIFY(!w.closingShowsEntryWindow);
     QVERIFY(w.lines.empty());
@@ -350,45 +339,24 @@ void GuilfordTest::resultsWindow()
     QCOMPARE(w.labels.size(), size_t(8));
 }
 
-void GuilfordTest::resultsLabels_data()
+void GuilfordTest::resultsControls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text"); // empty: a value label
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width");
+    addResultsControlColumns();
 
-    QTest::newRow("caption 1") << "Label1" << "Субтест №1 =" << 360 << 240 << 1095;
-    QTest::newRow("caption 2") << "Label2" << "Субтест №2 =" << 360 << 600 << 1095;
-    QTest::newRow("caption 3") << "Label3" << "Субтест №3 =" << 360 << 960 << 1095;
-    QTest::newRow("caption 4") << "Label4" << "Субтест №4 =" << 360 << 1320 << 1095;
-    QTest::newRow("count 1") << "Label5" << "" << 1680 << 240 << 1095;
-    QTest::newRow("count 2") << "Label6" << "" << 1680 << 600 << 1095;
-    QTest::newRow("count 3") << "Label7" << "" << 1680 << 960 << 1095;
-    QTest::newRow("count 4") << "Label8" << "" << 1680 << 1320 << 1095;
-}
-
-void GuilfordTest::resultsLabels()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-
-    const LabelDecl *l = nullptr;
-    for (const LabelDecl &d : results().labels)
-        if (d.name == name)
-            l = &d;
-    QVERIFY(l);
-    QCOMPARE(l->text, text);
-    QCOMPARE(l->rect.left, left);
-    QCOMPARE(l->rect.top, top);
-    QCOMPARE(l->rect.width, width);
-    QCOMPARE(l->rect.height, 255);
-    QCOMPARE(l->font.points, 0.0);
-    QVERIFY(!l->font.bold);
-    QVERIFY(!l->centred);
+    // Captions and values in the toolkit's default font.
+    QTest::newRow("caption 1")
+        << "Label1" << "Субтест №1 =" << TwipsRect{360, 240, 1095, 255} << 0.0 << false << false;
+    QTest::newRow("caption 2")
+        << "Label2" << "Субтест №2 =" << TwipsRect{360, 600, 1095, 255} << 0.0 << false << false;
+    QTest::newRow("caption 3")
+        << "Label3" << "Субтест №3 =" << TwipsRect{360, 960, 1095, 255} << 0.0 << false << false;
+    QTest::newRow("caption 4")
+        << "Label4" << "Субтест №4 =" << TwipsRect{360, 1320, 1095, 255} << 0.0 << false << false;
+    QTest::newRow("count 1") << "Label5" << "" << TwipsRect{1680, 240, 1095, 255} << 0.0 << false << false;
+    QTest::newRow("count 2") << "Label6" << "" << TwipsRect{1680, 600, 1095, 255} << 0.0 << false << false;
+    QTest::newRow("count 3") << "Label7" << "" << TwipsRect{1680, 960, 1095, 255} << 0.0 << false << false;
+    QTest::newRow("count 4") << "Label8" << "" << TwipsRect{1680, 1320, 1095, 255} << 0.0 << false << false;
+    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{840, 1800, 1335, 375} << 8.25 << true << false;
 }
 
 QTEST_GUILESS_MAIN(GuilfordTest)

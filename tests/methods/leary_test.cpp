@@ -14,11 +14,7 @@ using namespace tala::check;
 
 static const EntryWindowDecl &decl() { return declared<learyMethod>(); }
 
-static const ResultsWindowDecl &results()
-{
-    static const ResultsWindowDecl w = learyMethod().resultsWindow();
-    return w;
-}
+static const ResultsWindowDecl &results() { return declaredResults<learyMethod>(); }
 
 namespace {
 
@@ -99,8 +95,8 @@ private Q_SLOTS:
     void ratingSwitch();
 
     void resultsWindow();
-    void resultsLabels_data();
-    void resultsLabels();
+    void resultsControls_data();
+    void resultsControls() { checkResultsControl(results()); }
     void scores_data();
     void scores() { scoringtable::check(learyMethod()); }
 };
@@ -261,84 +257,67 @@ void LearyTest::resultsWindow()
 
 // Each control: its text (empty for a value label), font and, where the layout prescribes them,
 // place and size (-1: free).
-void LearyTest::resultsLabels_data()
+void LearyTest::resultsControls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("points");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
+    addResultsControlColumns();
 
-    QTest::newRow("title") << "Label44" << "Методика Т Лири" << 12.0 << false << 120 << 120 << 2892 << 372;
-    QTest::newRow("Label43, emptied by every run") << "Label43" << "" << 0.0 << false << 3480 << 240 << 2292 << 252;
-    QTest::newRow("header Сырые") << "Label1" << "Сырые" << 0.0 << false << 840 << 720 << -1 << -1;
-    QTest::newRow("header В процентах") << "Label2" << "В процентах" << 0.0 << false << 2040 << 720 << -1 << -1;
+    QTest::newRow("title")
+        << "Label44" << "Методика Т Лири" << TwipsRect{120, 120, 2892, 372} << 12.0 << false << false;
+    QTest::newRow("Label43, emptied by every run")
+        << "Label43" << "" << TwipsRect{3480, 240, 2292, 252} << 0.0 << false << false;
+    QTest::newRow("header Сырые")
+        << "Label1" << "Сырые" << TwipsRect{840, 720, -1, -1} << 0.0 << false << false;
+    QTest::newRow("header В процентах")
+        << "Label2" << "В процентах" << TwipsRect{2040, 720, -1, -1} << 0.0 << false << false;
     const char *numerals[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII"};
     for (int k = 1; k <= 8; ++k) {
         const int top = 1200 + 360 * (k - 1);
         QTest::addRow("numeral %s", numerals[k - 1])
-            << QStringLiteral("Label%1").arg(2 + k) << QString::fromLatin1(numerals[k - 1]) << 9.75 << false << 120
-            << top << -1 << -1;
+            << QStringLiteral("Label%1").arg(2 + k) << QString::fromLatin1(numerals[k - 1])
+            << TwipsRect{120, top, -1, -1} << 9.75 << false << false;
         QTest::addRow("raw %s", numerals[k - 1])
-            << QStringLiteral("Label%1").arg(10 + k) << QString() << 0.0 << false << 720 << top << 972 << -1;
+            << QStringLiteral("Label%1").arg(10 + k) << QString()
+            << TwipsRect{720, top, 972, -1} << 0.0 << false << false;
         QTest::addRow("percentage %s", numerals[k - 1])
-            << QStringLiteral("Label%1").arg(18 + k) << QString() << 0.0 << false << 2160 << top << 855 << -1;
+            << QStringLiteral("Label%1").arg(18 + k) << QString()
+            << TwipsRect{2160, top, 855, -1} << 0.0 << false << false;
     }
-    QTest::newRow("raw VIII written out") << "Label18" << "" << 0.0 << false << 720 << 3720 << 972 << -1;
-    QTest::newRow("percentage VIII written out") << "Label26" << "" << 0.0 << false << 2160 << 3720 << 855 << -1;
-    QTest::newRow("Доминирование caption") << "Label27" << "Доминирование :" << 0.0 << false << 3360 << 720 << -1 << -1;
-    QTest::newRow("dominance") << "Label28" << "" << 0.0 << false << 3480 << 1080 << 2052 << 372;
-    QTest::newRow("Дружелюбие caption") << "Label29" << "Дружелюбие:" << 0.0 << false << 3480 << 1560 << -1 << -1;
-    QTest::newRow("friendliness") << "Label30" << "" << 0.0 << false << 3480 << 1920 << 2292 << 372;
-    QTest::newRow("1F=") << "Label31" << "1F=" << 0.0 << false << 3480 << 2520 << -1 << -1;
-    QTest::newRow("1F numerator I") << "Label32" << "" << 0.0 << false << 3960 << 2400 << -1 << -1;
-    QTest::newRow("1F denominator V") << "Label33" << "" << 0.0 << false << 3960 << 2640 << -1 << -1;
-    QTest::newRow("2F=") << "Label36" << "2F=" << 0.0 << false << 3480 << 3000 << -1 << -1;
-    QTest::newRow("2F numerator II") << "Label34" << "" << 0.0 << false << 3960 << 2880 << -1 << -1;
-    QTest::newRow("2F denominator VI") << "Label35" << "" << 0.0 << false << 3960 << 3120 << -1 << -1;
-    QTest::newRow("3F=") << "Label39" << "3F=" << 0.0 << false << 3480 << 3480 << -1 << -1;
-    QTest::newRow("3F numerator III") << "Label37" << "" << 0.0 << false << 3960 << 3360 << -1 << -1;
-    QTest::newRow("3F denominator VII") << "Label38" << "" << 0.0 << false << 3960 << 3600 << -1 << -1;
-    QTest::newRow("4F=") << "Label42" << "4F=" << 0.0 << false << 3480 << 3960 << -1 << -1;
-    QTest::newRow("4F numerator IV") << "Label40" << "" << 0.0 << false << 3960 << 3840 << -1 << -1;
-    QTest::newRow("4F denominator VIII") << "Label41" << "" << 0.0 << false << 3960 << 4080 << -1 << -1;
+    QTest::newRow("raw VIII written out")
+        << "Label18" << "" << TwipsRect{720, 3720, 972, -1} << 0.0 << false << false;
+    QTest::newRow("percentage VIII written out")
+        << "Label26" << "" << TwipsRect{2160, 3720, 855, -1} << 0.0 << false << false;
+    QTest::newRow("Доминирование caption")
+        << "Label27" << "Доминирование :" << TwipsRect{3360, 720, -1, -1} << 0.0 << false << false;
+    QTest::newRow("dominance")
+        << "Label28" << "" << TwipsRect{3480, 1080, 2052, 372} << 0.0 << false << false;
+    QTest::newRow("Дружелюбие caption")
+        << "Label29" << "Дружелюбие:" << TwipsRect{3480, 1560, -1, -1} << 0.0 << false << false;
+    QTest::newRow("friendliness")
+        << "Label30" << "" << TwipsRect{3480, 1920, 2292, 372} << 0.0 << false << false;
+    QTest::newRow("1F=") << "Label31" << "1F=" << TwipsRect{3480, 2520, -1, -1} << 0.0 << false << false;
+    QTest::newRow("1F numerator I")
+        << "Label32" << "" << TwipsRect{3960, 2400, -1, -1} << 0.0 << false << false;
+    QTest::newRow("1F denominator V")
+        << "Label33" << "" << TwipsRect{3960, 2640, -1, -1} << 0.0 << false << false;
+    QTest::newRow("2F=") << "Label36" << "2F=" << TwipsRect{3480, 3000, -1, -1} << 0.0 << false << false;
+    QTest::newRow("2F numerator II")
+        << "Label34" << "" << TwipsRect{3960, 2880, -1, -1} << 0.0 << false << false;
+    QTest::newRow("2F denominator VI")
+        << "Label35" << "" << TwipsRect{3960, 3120, -1, -1} << 0.0 << false << false;
+    QTest::newRow("3F=") << "Label39" << "3F=" << TwipsRect{3480, 3480, -1, -1} << 0.0 << false << false;
+    QTest::newRow("3F numerator III")
+        << "Label37" << "" << TwipsRect{3960, 3360, -1, -1} << 0.0 << false << false;
+    QTest::newRow("3F denominator VII")
+        << "Label38" << "" << TwipsRect{3960, 3600, -1, -1} << 0.0 << false << false;
+    QTest::newRow("4F=") << "Label42" << "4F=" << TwipsRect{3480, 3960, -1, -1} << 0.0 << false << false;
+    QTest::newRow("4F numerator IV")
+        << "Label40" << "" << TwipsRect{3960, 3840, -1, -1} << 0.0 << false << false;
+    QTest::newRow("4F denominator VIII")
+        << "Label41" << "" << TwipsRect{3960, 4080, -1, -1} << 0.0 << false << false;
     // Cyrillic О and К.
-    QTest::newRow("ОК!") << "Command1" << QStringLiteral("\u041e\u041a!") << 12.0 << true << 2160 << 4680 << 1092 << 372;
-}
-
-void LearyTest::resultsLabels()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(double, points);
-    QFETCH(bool, bold);
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-    QFETCH(int, height);
-
-    const ResultsWindowDecl &w = results();
-    std::optional<Control> c;
-    if (w.okButton.name == name)
-        c = Control{w.okButton.text, w.okButton.rect, w.okButton.font};
-    for (const LabelDecl &l : w.labels)
-        if (l.name == name) {
-            QVERIFY2(!c, "declared twice");
-            c = Control{l.text, l.rect, l.font};
-        }
-    QVERIFY2(c, "not declared");
-    QCOMPARE(c->text, text);
-    QCOMPARE(c->font.points, points);
-    QCOMPARE(c->font.bold, bold);
-    QCOMPARE(c->rect.left, left);
-    QCOMPARE(c->rect.top, top);
-    if (width >= 0)
-        QCOMPARE(c->rect.width, width);
-    if (height >= 0)
-        QCOMPARE(c->rect.height, height);
+    QTest::newRow("ОК!")
+        << "Command1" << QStringLiteral("\u041e\u041a!")
+        << TwipsRect{2160, 4680, 1092, 372} << 12.0 << true << false;
 }
 
 // Expected values worked out by hand and in Python from the definitions: raw k counts the "1"

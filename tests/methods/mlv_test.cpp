@@ -94,11 +94,7 @@ scoringtable::Answers counterAtMost(int c, bool flip, const QString &rest)
 
 const EntryWindowDecl &decl() { return declared<mlvMethod>(); }
 
-const ResultsWindowDecl &results()
-{
-    static const ResultsWindowDecl w = mlvMethod().resultsWindow();
-    return w;
-}
+const ResultsWindowDecl &results() { return declaredResults<mlvMethod>(); }
 
 } // namespace
 
@@ -115,7 +111,7 @@ private Q_SLOTS:
 
     void resultsWindow();
     void resultsControls_data();
-    void resultsControls();
+    void resultsControls() { checkResultsControl(results()); }
 
     void scores_data();
     void scores() { scoringtable::check(mlvMethod()); }
@@ -173,48 +169,20 @@ void MlvTest::resultsWindow()
 
 void MlvTest::resultsControls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<TwipsRect>("rect");
-    QTest::addColumn<double>("points");
-    QTest::addColumn<bool>("bold");
+    addResultsControlColumns();
     const char *captions[9] = {"Up=", "Down=", "Pos=", "Neg=", "For=", "Bac=", "F1=", "F2=", "F3="};
     for (int r = 0; r < 9; ++r) {
         const int top = 120 + 360 * r;
-        QTest::addRow("%s caption", captions[r]) << QStringLiteral("Label%1").arg(1 + r) << QString::fromLatin1(captions[r])
-                                                 << TwipsRect{600, top, 495, 255} << 0.0 << false;
-        QTest::addRow("%s value", captions[r]) << QStringLiteral("Label%1").arg(10 + r) << QString()
-                                               << TwipsRect{1200, top, 855, 255} << 0.0 << false;
+        QTest::addRow("%s caption", captions[r])
+            << QStringLiteral("Label%1").arg(1 + r) << QString::fromLatin1(captions[r])
+            << TwipsRect{600, top, 495, 255} << 0.0 << false << false;
+        QTest::addRow("%s value", captions[r])
+            << QStringLiteral("Label%1").arg(10 + r) << QString()
+            << TwipsRect{1200, top, 855, 255} << 0.0 << false << false;
     }
-    QTest::newRow("last value written out") << "Label18" << "" << TwipsRect{1200, 3000, 855, 255} << 0.0 << false;
-    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 3480, 1215, 375} << 8.25 << true;
-}
-
-void MlvTest::resultsControls()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(TwipsRect, rect);
-    QFETCH(double, points);
-    QFETCH(bool, bold);
-    const ResultsWindowDecl &w = results();
-    std::optional<Control> c;
-    for (const LabelDecl &l : w.labels)
-        if (l.name == name) {
-            QVERIFY2(!c, "declared twice");
-            c = Control{l.text, l.rect, l.font};
-            QVERIFY(!l.centred && !l.wraps);
-        }
-    if (w.okButton.name == name)
-        c = Control{w.okButton.text, w.okButton.rect, w.okButton.font};
-    QVERIFY(c);
-    QCOMPARE(c->text, text);
-    QCOMPARE(c->rect.left, rect.left);
-    QCOMPARE(c->rect.top, rect.top);
-    QCOMPARE(c->rect.width, rect.width);
-    QCOMPARE(c->rect.height, rect.height);
-    QCOMPARE(c->font.points, points);
-    QCOMPARE(c->font.bold, bold);
+    QTest::newRow("last value written out")
+        << "Label18" << "" << TwipsRect{1200, 3000, 855, 255} << 0.0 << false << false;
+    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 3480, 1215, 375} << 8.25 << true << false;
 }
 
 void MlvTest::scores_data()

@@ -80,11 +80,7 @@ std::vector<int> scaleSheet(int s, int own, int other)
 
 const EntryWindowDecl &decl() { return declared<psptMethod>(); }
 
-const ResultsWindowDecl &results()
-{
-    static const ResultsWindowDecl w = psptMethod().resultsWindow();
-    return w;
-}
+const ResultsWindowDecl &results() { return declaredResults<psptMethod>(); }
 
 } // namespace
 
@@ -100,7 +96,7 @@ private Q_SLOTS:
 
     void resultsWindow();
     void resultsControls_data();
-    void resultsControls();
+    void resultsControls() { checkResultsControl(results()); }
 
     void scores_data();
     void scores() { scoringtable::check(psptMethod()); }
@@ -164,51 +160,23 @@ void PsptTest::resultsWindow()
 
 void PsptTest::resultsControls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<TwipsRect>("rect");
-    QTest::addColumn<double>("points");
-    QTest::addColumn<bool>("bold");
+    addResultsControlColumns();
     const QString letters = QStringLiteral("ABCDEFGHIJKLMN");
     for (int r = 0; r < kScales; ++r) {
         const int top = 120 + 360 * r;
         const QString caption = QStringLiteral("Шкала ") + letters.at(r);
-        QTest::addRow("caption %d", r) << QStringLiteral("Label%1").arg(1 + r) << caption
-                                       << TwipsRect{480, top, 975, 255} << 0.0 << false;
-        QTest::addRow("value %d", r) << QStringLiteral("Label%1").arg(15 + r) << QString()
-                                     << TwipsRect{1560, top, 735, 255} << 0.0 << false;
+        QTest::addRow("caption %d", r)
+            << QStringLiteral("Label%1").arg(1 + r) << caption
+            << TwipsRect{480, top, 975, 255} << 0.0 << false << false;
+        QTest::addRow("value %d", r)
+            << QStringLiteral("Label%1").arg(15 + r) << QString()
+            << TwipsRect{1560, top, 735, 255} << 0.0 << false << false;
     }
     QTest::newRow("first caption written out")
-        << "Label1" << "Шкала A" << TwipsRect{480, 120, 975, 255} << 0.0 << false;
-    QTest::newRow("last value written out") << "Label28" << "" << TwipsRect{1560, 4800, 735, 255} << 0.0 << false;
-    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 5400, 1215, 375} << 8.25 << true;
-}
-
-void PsptTest::resultsControls()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(TwipsRect, rect);
-    QFETCH(double, points);
-    QFETCH(bool, bold);
-    const ResultsWindowDecl &w = results();
-    std::optional<Control> c;
-    for (const LabelDecl &l : w.labels)
-        if (l.name == name) {
-            QVERIFY2(!c, "declared twice");
-            c = Control{l.text, l.rect, l.font};
-            QVERIFY(!l.centred && !l.wraps);
-        }
-    if (w.okButton.name == name)
-        c = Control{w.okButton.text, w.okButton.rect, w.okButton.font};
-    QVERIFY(c);
-    QCOMPARE(c->text, text);
-    QCOMPARE(c->rect.left, rect.left);
-    QCOMPARE(c->rect.top, rect.top);
-    QCOMPARE(c->rect.width, rect.width);
-    QCOMPARE(c->rect.height, rect.height);
-    QCOMPARE(c->font.points, points);
-    QCOMPARE(c->font.bold, bold);
+        << "Label1" << "Шкала A" << TwipsRect{480, 120, 975, 255} << 0.0 << false << false;
+    QTest::newRow("last value written out")
+        << "Label28" << "" << TwipsRect{1560, 4800, 735, 255} << 0.0 << false << false;
+    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 5400, 1215, 375} << 8.25 << true << false;
 }
 
 void PsptTest::scores_data()

@@ -88,11 +88,7 @@ std::vector<int> keyedSheet(int cd, int ab)
 
 const EntryWindowDecl &decl() { return declared<schmieschekMethod>(); }
 
-const ResultsWindowDecl &results()
-{
-    static const ResultsWindowDecl w = schmieschekMethod().resultsWindow();
-    return w;
-}
+const ResultsWindowDecl &results() { return declaredResults<schmieschekMethod>(); }
 
 } // namespace
 
@@ -107,7 +103,7 @@ private Q_SLOTS:
 
     void resultsWindow();
     void resultsControls_data();
-    void resultsControls();
+    void resultsControls() { checkResultsControl(results()); }
 
     void scores_data();
     void scores() { scoringtable::check(schmieschekMethod()); }
@@ -158,50 +154,21 @@ void SchmieschekTest::resultsWindow()
 
 void SchmieschekTest::resultsControls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<TwipsRect>("rect");
-    QTest::addColumn<double>("points");
-    QTest::addColumn<bool>("bold");
+    addResultsControlColumns();
     const char *captions[kScales] = {"GIP=", "EMO=", "TRE=", "DEM=", "DIS=", "ZAS=",
                                      "PED=", "ZIK=", "VOZ=", "EXZ=", "LIE="};
     for (int k = 0; k < kScales; ++k) {
         const int top = 120 + 360 * k;
-        QTest::addRow("%s caption", captions[k]) << QStringLiteral("Label%1").arg(1 + k) << QString::fromLatin1(captions[k])
-                                                 << TwipsRect{720, top, 735, 255} << 0.0 << false;
-        QTest::addRow("%s value", captions[k]) << QStringLiteral("Label%1").arg(12 + k) << QString()
-                                               << TwipsRect{1560, top, 855, 255} << 0.0 << false;
+        QTest::addRow("%s caption", captions[k])
+            << QStringLiteral("Label%1").arg(1 + k) << QString::fromLatin1(captions[k])
+            << TwipsRect{720, top, 735, 255} << 0.0 << false << false;
+        QTest::addRow("%s value", captions[k])
+            << QStringLiteral("Label%1").arg(12 + k) << QString()
+            << TwipsRect{1560, top, 855, 255} << 0.0 << false << false;
     }
     QTest::newRow("last caption written out")
-        << "Label11" << "LIE=" << TwipsRect{720, 3720, 735, 255} << 0.0 << false;
-    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{960, 4200, 1215, 375} << 8.25 << true;
-}
-
-void SchmieschekTest::resultsControls()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(TwipsRect, rect);
-    QFETCH(double, points);
-    QFETCH(bool, bold);
-    const ResultsWindowDecl &w = results();
-    std::optional<Control> c;
-    for (const LabelDecl &l : w.labels)
-        if (l.name == name) {
-            QVERIFY2(!c, "declared twice");
-            c = Control{l.text, l.rect, l.font};
-            QVERIFY(!l.centred && !l.wraps);
-        }
-    if (w.okButton.name == name)
-        c = Control{w.okButton.text, w.okButton.rect, w.okButton.font};
-    QVERIFY(c);
-    QCOMPARE(c->text, text);
-    QCOMPARE(c->rect.left, rect.left);
-    QCOMPARE(c->rect.top, rect.top);
-    QCOMPARE(c->rect.width, rect.width);
-    QCOMPARE(c->rect.height, rect.height);
-    QCOMPARE(c->font.points, points);
-    QCOMPARE(c->font.bold, bold);
+        << "Label11" << "LIE=" << TwipsRect{720, 3720, 735, 255} << 0.0 << false << false;
+    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{960, 4200, 1215, 375} << 8.25 << true << false;
 }
 
 void SchmieschekTest::scores_data()

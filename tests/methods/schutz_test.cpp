@@ -152,8 +152,8 @@ private Q_SLOTS:
     void everyItemInExactlyOneScale();
     void separatorChangesNothing();
 
-    void resultsLabels_data();
-    void resultsLabels();
+    void resultsControls_data();
+    void resultsControls() { checkResultsControl(declaredResults<schutzMethod>()); }
     void resultsWindow();
 };
 
@@ -387,14 +387,9 @@ void SchutzTest::separatorChangesNothing()
     }
 }
 
-void SchutzTest::resultsLabels_data()
+void SchutzTest::resultsControls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
+    addResultsControlColumns();
     const struct {
         const char *caption;
         const char *text;
@@ -416,33 +411,15 @@ void SchutzTest::resultsLabels_data()
         {"Label23", " DA=", "Label27", 3000, 495, 3720, 840},
         {"Label24", " DS=", "Label28", 3000, 495, 3720, 1200},
     };
+    // Captions and values in the toolkit's default font.
     for (const auto &r : rows) {
-        QTest::newRow(r.caption) << QString::fromUtf8(r.caption) << QString::fromUtf8(r.text) << r.captionLeft
-                                 << r.top << r.captionWidth << 255;
-        QTest::newRow(r.value) << QString::fromUtf8(r.value) << QString() << r.valueLeft << r.top << 615
-                               << 255;
+        QTest::newRow(r.caption) << QString::fromUtf8(r.caption) << QString::fromUtf8(r.text)
+                                 << TwipsRect{r.captionLeft, r.top, r.captionWidth, 255} << 0.0 << false
+                                 << false;
+        QTest::newRow(r.value) << QString::fromUtf8(r.value) << QString()
+                               << TwipsRect{r.valueLeft, r.top, 615, 255} << 0.0 << false << false;
     }
-}
-
-void SchutzTest::resultsLabels()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-    QFETCH(int, height);
-    const ResultsWindowDecl w = schutzMethod().resultsWindow();
-    const auto it =
-        std::find_if(w.labels.begin(), w.labels.end(), [&](const LabelDecl &l) { return l.name == name; });
-    QVERIFY(it != w.labels.end());
-    QCOMPARE(it->text, text);
-    QCOMPARE(it->rect.left, left);
-    QCOMPARE(it->rect.top, top);
-    QCOMPARE(it->rect.width, width);
-    QCOMPARE(it->rect.height, height);
-    QCOMPARE(it->font.points, 0.0);
-    QVERIFY(!it->font.bold);
+    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{2280, 1800, 1455, 375} << 9.75 << true << false;
 }
 
 void SchutzTest::resultsWindow()
@@ -463,14 +440,7 @@ void SchutzTest::resultsWindow()
         expected << QStringLiteral("Label%1").arg(n);
     expected.sort();
     QCOMPARE(values, expected);
-    QCOMPARE(w.okButton.name, QStringLiteral("Command1"));
-    QCOMPARE(w.okButton.text, QStringLiteral("OK!"));
-    QCOMPARE(w.okButton.rect.left, 2280);
-    QCOMPARE(w.okButton.rect.top, 1800);
-    QCOMPARE(w.okButton.rect.width, 1455);
-    QCOMPARE(w.okButton.rect.height, 375);
-    QCOMPARE(w.okButton.font.points, 9.75);
-    QVERIFY(w.okButton.font.bold);
+    QCOMPARE(w.okButton.name, QStringLiteral("Command1")); // its text and look: resultsControls
 }
 
 QTEST_GUILESS_MAIN(SchutzTest)

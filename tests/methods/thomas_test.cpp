@@ -212,8 +212,8 @@ private Q_SLOTS:
     void manySheetsAsTheKeySays();
     void separatorChangesNothing();
 
-    void resultsLabels_data();
-    void resultsLabels();
+    void resultsControls_data();
+    void resultsControls() { checkResultsControl(declaredResults<thomasMethod>()); }
     void resultsWindow();
 };
 
@@ -423,14 +423,9 @@ void ThomasTest::separatorChangesNothing()
         QCOMPARE(scored(a, u'.'), scored(a, u','));
 }
 
-void ThomasTest::resultsLabels_data()
+void ThomasTest::resultsControls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
+    addResultsControlColumns();
     const struct {
         const char *name;
         const char *text;
@@ -448,30 +443,11 @@ void ThomasTest::resultsLabels_data()
         {"Label15", "AGR=", 2520, 1560, 615}, {"Label21", "", 3240, 1560, 1455},
         {"Label16", "TOL=", 2520, 1920, 615}, {"Label22", "", 3240, 1920, 1455},
     };
+    // Captions and values in the toolkit's default font.
     for (const auto &r : rows)
-        QTest::newRow(r.name) << QString::fromUtf8(r.name) << QString::fromUtf8(r.text) << r.left << r.top
-                              << r.width << 255;
-}
-
-void ThomasTest::resultsLabels()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-    QFETCH(int, height);
-    const ResultsWindowDecl w = thomasMethod().resultsWindow();
-    const auto it =
-        std::find_if(w.labels.begin(), w.labels.end(), [&](const LabelDecl &l) { return l.name == name; });
-    QVERIFY(it != w.labels.end());
-    QCOMPARE(it->text, text);
-    QCOMPARE(it->rect.left, left);
-    QCOMPARE(it->rect.top, top);
-    QCOMPARE(it->rect.width, width);
-    QCOMPARE(it->rect.height, height);
-    QCOMPARE(it->font.points, 0.0);
-    QVERIFY(!it->font.bold);
+        QTest::newRow(r.name) << QString::fromUtf8(r.name) << QString::fromUtf8(r.text)
+                              << TwipsRect{r.left, r.top, r.width, 255} << 0.0 << false << false;
+    QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{3120, 2400, 1095, 375} << 9.75 << true << false;
 }
 
 void ThomasTest::resultsWindow()
@@ -492,14 +468,7 @@ void ThomasTest::resultsWindow()
         expected << u"Label%1"_s.arg(s.label);
     expected.sort();
     QCOMPARE(values, expected);
-    QCOMPARE(w.okButton.name, u"Command1"_s);
-    QCOMPARE(w.okButton.text, u"OK!"_s);
-    QCOMPARE(w.okButton.rect.left, 3120);
-    QCOMPARE(w.okButton.rect.top, 2400);
-    QCOMPARE(w.okButton.rect.width, 1095);
-    QCOMPARE(w.okButton.rect.height, 375);
-    QCOMPARE(w.okButton.font.points, 9.75);
-    QVERIFY(w.okButton.font.bold);
+    QCOMPARE(w.okButton.name, u"Command1"_s); // its text and look: resultsControls
 }
 
 QTEST_GUILESS_MAIN(ThomasTest)
