@@ -98,4 +98,15 @@ QStringList standardTabOrder(const EntryWindowDecl &decl, const QStringList &aft
                                           + after);
 }
 
+void addCaptionValueRows(ResultsWindowDecl &w, const CaptionValueRows &rows, const QStringList &captions)
+{
+    for (qsizetype k = 0; k < captions.size(); ++k) {
+        const int top = rows.top + rows.rowStep * int(k);
+        w.labels.push_back({QStringLiteral("Label%1").arg(rows.firstCaption + k), captions.at(k),
+                            {rows.captionLeft, top, rows.captionWidth, 255}});
+        w.labels.push_back({QStringLiteral("Label%1").arg(rows.firstValue + k), QString(),
+                            {rows.valueLeft, top, rows.valueWidth, 255}});
+    }
+}
+
 } // namespace tala

@@ -165,4 +165,22 @@ void addStandardButtons(EntryWindowDecl &decl, TwipsRect clear, TwipsRect result
 // then whatever else the window has.
 QStringList standardTabOrder(const EntryWindowDecl &decl, const QStringList &after = {});
 
+// A column of caption/value rows of a results window: row k's caption Label<firstCaption + k>
+// with the k-th caption text and, at the same top, its value label Label<firstValue + k>,
+// declared empty. The rows stand rowStep twips apart from `top`; every label is 255 twips high,
+// in the default font.
+struct CaptionValueRows {
+    int firstCaption = 1; // the number of the first caption label
+    int firstValue = 0;   // the number of the first value label
+    int top = 0;          // the first row
+    int rowStep = 360;
+    int captionLeft = 0;
+    int captionWidth = 0;
+    int valueLeft = 0;
+    int valueWidth = 0;
+};
+
+// Appends one row per caption text to the window's labels, each caption followed by its value.
+void addCaptionValueRows(ResultsWindowDecl &w, const CaptionValueRows &rows, const QStringList &captions);
+
 } // namespace tala

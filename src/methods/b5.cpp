@@ -86,11 +86,10 @@ ResultsWindowDecl resultsWindow()
     // One row per scale: its caption Label1 … Label5 and its total Label6 … Label10.
     const QStringList captions = {QStringLiteral(" N ="), QStringLiteral(" E ="), QStringLiteral(" O ="),
                                   QStringLiteral(" A ="), QStringLiteral(" C =")};
-    for (int s = 0; s < kScales; ++s) {
-        const int top = 960 + 360 * s;
-        w.labels.push_back({QStringLiteral("Label%1").arg(1 + s), captions.at(s), {960, top, 375, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(6 + s), QString(), {1440, top, 855, 255}});
-    }
+    addCaptionValueRows(w,
+                        {.firstCaption = 1, .firstValue = 6, .top = 960, .captionLeft = 960,
+                         .captionWidth = 375, .valueLeft = 1440, .valueWidth = 855},
+                        captions);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 2880, 1575, 495}, {9.75, true}};
     return w;
 }

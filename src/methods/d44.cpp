@@ -73,11 +73,10 @@ ResultsWindowDecl resultsWindow()
                               QStringLiteral("ID4="), QStringLiteral("ID5="), QStringLiteral("ID6="),
                               QStringLiteral("ID7="), QStringLiteral("ID8="), QStringLiteral("IDSUM="),
                               QStringLiteral("ID0="), QStringLiteral("Time="), QStringLiteral("IDV=")};
-    for (int r = 0; r < int(left.size()); ++r) {
-        const int top = 240 + 360 * r;
-        w.labels.push_back({QStringLiteral("Label%1").arg(1 + r), left.at(r), {600, top, 700, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(13 + r), QString(), {1440, top, 855, 255}});
-    }
+    addCaptionValueRows(w,
+                        {.firstCaption = 1, .firstValue = 13, .top = 240, .captionLeft = 600,
+                         .captionWidth = 700, .valueLeft = 1440, .valueWidth = 855},
+                        left);
     w.labels.push_back({QStringLiteral("Label25"), QStringLiteral("Производ.="), {2760, 3960, 975, 255}});
     w.labels.push_back({QStringLiteral("Label36"), QString(), {3840, 3960, 735, 255}});
     // The five sums on the right, each level with the group rows it adds up: captions

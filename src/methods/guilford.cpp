@@ -87,12 +87,13 @@ ResultsWindowDecl resultsWindow()
     w.caption = QStringLiteral("Результаты Гилфорда");
     w.client = {3150, 2475};
     // One row per subtest: its caption Label1 … Label4 and its count Label5 … Label8.
-    for (int s = 0; s < kSubtests; ++s) {
-        const int top = 240 + 360 * s;
-        w.labels.push_back({QStringLiteral("Label%1").arg(1 + s), QStringLiteral("Субтест №%1 =").arg(1 + s),
-                            {360, top, 1095, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(5 + s), QString(), {1680, top, 1095, 255}});
-    }
+    QStringList captions;
+    for (int s = 0; s < kSubtests; ++s)
+        captions << QStringLiteral("Субтест №%1 =").arg(1 + s);
+    addCaptionValueRows(w,
+                        {.firstCaption = 1, .firstValue = 5, .top = 240, .captionLeft = 360,
+                         .captionWidth = 1095, .valueLeft = 1680, .valueWidth = 1095},
+                        captions);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {840, 1800, 1335, 375}, {8.25, true}};
     // Closing only re-enables the entry window; it is not brought back to the front.
     w.closingShowsEntryWindow = false;

@@ -51,13 +51,13 @@ ResultsWindowDecl resultsWindow()
     w.client = {2790, 4200};
     w.labels.push_back({QStringLiteral("Label1"), QStringLiteral("Результаты теста LSI"),
                         {120, 120, 2535, 255}, {9.75, true}});
-    const QString letters = QStringLiteral("ABCDEFGH");
-    for (int s = 0; s < 8; ++s) {
-        const int top = 600 + 360 * s;
-        w.labels.push_back({QStringLiteral("Label%1").arg(2 + s), QStringLiteral("Шкала %1 :").arg(letters.at(s)),
-                            {480, top, 855, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(10 + s), QString(), {1440, top, 855, 255}});
-    }
+    QStringList captions;
+    for (QChar letter : QStringLiteral("ABCDEFGH"))
+        captions << QStringLiteral("Шкала %1 :").arg(letter);
+    addCaptionValueRows(w,
+                        {.firstCaption = 2, .firstValue = 10, .top = 600, .captionLeft = 480,
+                         .captionWidth = 855, .valueLeft = 1440, .valueWidth = 855},
+                        captions);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3600, 1335, 375}, {9.75, true}};
     return w;
 }

@@ -81,7 +81,7 @@ EntryWindowDecl entryWindow()
 // Label9, values in Label10 … Label18.
 ResultsWindowDecl resultsWindow()
 {
-    const std::array<QString, 9> captions = {
+    const QStringList captions = {
         QStringLiteral("Up="),  QStringLiteral("Down="), QStringLiteral("Pos="),
         QStringLiteral("Neg="), QStringLiteral("For="),  QStringLiteral("Bac="),
         QStringLiteral("F1="),  QStringLiteral("F2="),   QStringLiteral("F3="),
@@ -90,11 +90,10 @@ ResultsWindowDecl resultsWindow()
     w.name = QStringLiteral("Form24");
     w.caption = QStringLiteral("Результаты МЛВ");
     w.client = {2730, 4185};
-    for (int r = 0; r < int(captions.size()); ++r) {
-        const int top = 120 + 360 * r;
-        w.labels.push_back({QStringLiteral("Label%1").arg(1 + r), captions[size_t(r)], {600, top, 495, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(10 + r), QString(), {1200, top, 855, 255}});
-    }
+    addCaptionValueRows(w,
+                        {.firstCaption = 1, .firstValue = 10, .top = 120, .captionLeft = 600,
+                         .captionWidth = 495, .valueLeft = 1200, .valueWidth = 855},
+                        captions);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3480, 1215, 375}, {8.25, true}};
     return w;
 }

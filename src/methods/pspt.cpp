@@ -70,12 +70,13 @@ ResultsWindowDecl resultsWindow()
     w.name = QStringLiteral("Form18");
     w.caption = QStringLiteral("Результаты PSPT");
     w.client = {2730, 5985};
-    for (int s = 0; s < kScales; ++s) {
-        const int top = 120 + 360 * s;
-        w.labels.push_back({QStringLiteral("Label%1").arg(1 + s), QStringLiteral("Шкала ") + kScaleLetters.at(s),
-                            {480, top, 975, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(15 + s), QString(), {1560, top, 735, 255}});
-    }
+    QStringList captions;
+    for (QChar letter : kScaleLetters)
+        captions << QStringLiteral("Шкала ") + letter;
+    addCaptionValueRows(w,
+                        {.firstCaption = 1, .firstValue = 15, .top = 120, .captionLeft = 480,
+                         .captionWidth = 975, .valueLeft = 1560, .valueWidth = 735},
+                        captions);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 5400, 1215, 375}, {8.25, true}};
     return w;
 }

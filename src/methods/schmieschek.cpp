@@ -65,12 +65,13 @@ ResultsWindowDecl resultsWindow()
     w.name = QStringLiteral("Form20");
     w.caption = QStringLiteral("Результаты Шмишека");
     w.client = {3120, 4875};
-    for (int s = 0; s < int(kScales.size()); ++s) {
-        const int top = 120 + 360 * s;
-        w.labels.push_back({QStringLiteral("Label%1").arg(1 + s),
-                            QLatin1String(kScales[size_t(s)].name) + QLatin1Char('='), {720, top, 735, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(12 + s), QString(), {1560, top, 855, 255}});
-    }
+    QStringList captions;
+    for (const Scale &scale : kScales)
+        captions << QLatin1String(scale.name) + QLatin1Char('=');
+    addCaptionValueRows(w,
+                        {.firstCaption = 1, .firstValue = 12, .top = 120, .captionLeft = 720,
+                         .captionWidth = 735, .valueLeft = 1560, .valueWidth = 855},
+                        captions);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {960, 4200, 1215, 375}, {8.25, true}};
     return w;
 }

@@ -53,30 +53,24 @@ ResultsWindowDecl resultsWindow()
     w.name = QStringLiteral("Form7");
     w.caption = QStringLiteral("Результаты В.Щутца");
     w.client = {4590, 2505};
-    struct Pair {
-        const char16_t *caption;
-        int captionLabel;
-        int valueLabel;
-    };
-    struct Column {
-        int captionLeft, captionWidth, valueLeft;
-        std::vector<Pair> rows;
-    };
-    const Column columns[] = {
-        {120, 375, 600, {{u" Ie=", 1, 7}, {u" Iw=", 2, 8}, {u" Ce=", 3, 9}, {u"Cw=", 4, 10}, {u" Ae=", 5, 11},
-                    {u"Aw=", 6, 12}}},
-        {1560, 495, 2160, {{u" SI=", 13, 17}, {u" SC=", 14, 18}, {u" Sa=", 15, 19}, {u"Sum=", 16, 20}}},
-        {3000, 495, 3720, {{u" DI=", 21, 25}, {u" DC=", 22, 26}, {u" DA=", 23, 27}, {u" DS=", 24, 28}}},
-    };
-    for (const Column &c : columns)
-        for (size_t r = 0; r < c.rows.size(); ++r) {
-            const int top = 120 + 360 * int(r);
-            const Pair &p = c.rows[r];
-            w.labels.push_back({QStringLiteral("Label%1").arg(p.captionLabel), QString::fromUtf16(p.caption),
-                                {c.captionLeft, top, c.captionWidth, 255}});
-            w.labels.push_back(
-                {QStringLiteral("Label%1").arg(p.valueLabel), QString(), {c.valueLeft, top, 615, 255}});
-        }
+    const QStringList counts = {QStringLiteral(" Ie="), QStringLiteral(" Iw="), QStringLiteral(" Ce="),
+                                QStringLiteral("Cw="),  QStringLiteral(" Ae="), QStringLiteral("Aw=")};
+    const QStringList sums = {QStringLiteral(" SI="), QStringLiteral(" SC="), QStringLiteral(" Sa="),
+                              QStringLiteral("Sum=")};
+    const QStringList differences = {QStringLiteral(" DI="), QStringLiteral(" DC="), QStringLiteral(" DA="),
+                                     QStringLiteral(" DS=")};
+    addCaptionValueRows(w,
+                        {.firstCaption = 1, .firstValue = 7, .top = 120, .captionLeft = 120,
+                         .captionWidth = 375, .valueLeft = 600, .valueWidth = 615},
+                        counts);
+    addCaptionValueRows(w,
+                        {.firstCaption = 13, .firstValue = 17, .top = 120, .captionLeft = 1560,
+                         .captionWidth = 495, .valueLeft = 2160, .valueWidth = 615},
+                        sums);
+    addCaptionValueRows(w,
+                        {.firstCaption = 21, .firstValue = 25, .top = 120, .captionLeft = 3000,
+                         .captionWidth = 495, .valueLeft = 3720, .valueWidth = 615},
+                        differences);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {2280, 1800, 1455, 375}, {9.75, true}};
     return w;
 }

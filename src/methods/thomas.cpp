@@ -124,20 +124,18 @@ ResultsWindowDecl resultsWindow()
     w.client = {4980, 3075};
     // Captions Label1–Label5 and values Label6–Label10 on the left for the modes, captions
     // Label11–Label16 and values Label17–Label22 on the right for the sums.
-    const char16_t *modes[] = {u"SOP=", u"SOT=", u"KOM=", u"IZB=", u"PRI="};
-    const char16_t *sums[] = {u"OBK=", u"SBK=", u"EXT=", u"INT=", u"AGR=", u"TOL="};
-    for (int r = 0; r < 5; ++r) {
-        const int top = 120 + 360 * r;
-        w.labels.push_back(
-            {QStringLiteral("Label%1").arg(1 + r), QString::fromUtf16(modes[r]), {120, top, 615, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(6 + r), QString(), {840, top, 1335, 255}});
-    }
-    for (int r = 0; r < 6; ++r) {
-        const int top = 120 + 360 * r;
-        w.labels.push_back(
-            {QStringLiteral("Label%1").arg(11 + r), QString::fromUtf16(sums[r]), {2520, top, 615, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(17 + r), QString(), {3240, top, 1455, 255}});
-    }
+    const QStringList modes = {QStringLiteral("SOP="), QStringLiteral("SOT="), QStringLiteral("KOM="),
+                               QStringLiteral("IZB="), QStringLiteral("PRI=")};
+    const QStringList sums = {QStringLiteral("OBK="), QStringLiteral("SBK="), QStringLiteral("EXT="),
+                              QStringLiteral("INT="), QStringLiteral("AGR="), QStringLiteral("TOL=")};
+    addCaptionValueRows(w,
+                        {.firstCaption = 1, .firstValue = 6, .top = 120, .captionLeft = 120,
+                         .captionWidth = 615, .valueLeft = 840, .valueWidth = 1335},
+                        modes);
+    addCaptionValueRows(w,
+                        {.firstCaption = 11, .firstValue = 17, .top = 120, .captionLeft = 2520,
+                         .captionWidth = 615, .valueLeft = 3240, .valueWidth = 1455},
+                        sums);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {3120, 2400, 1095, 375}, {9.75, true}};
     return w;
 }
