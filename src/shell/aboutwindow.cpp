@@ -2,6 +2,7 @@
 
 #include "entry/widgets.h"
 #include "shell/shell.h"
+#include "version.h"
 
 #include <QImage>
 #include <QLabel>
@@ -68,6 +69,9 @@ AboutWindow::AboutWindow()
     makeLabel(this, {QStringLiteral("Label4"), QStringLiteral("Служба"), {2520, 3600, 1455, 375}, alias});
     makeLabel(this, {QStringLiteral("Label6"), QStringLiteral("Разработчики Tala"), {360, 4200, 3135, 375}, {9.75, true}});
     makeLabel(this, {QStringLiteral("Label5"), QStringLiteral("2026"), {1560, 4680, 855, 375}, alias});
+    // The program's version, in the free space right of the year.
+    makeLabel(this, {QStringLiteral("Label7"), QStringLiteral("версия ") + QStringLiteral(TALA_VERSION),
+                     {2640, 4800, 1320, 255}});
     QPushButton *goodBye = makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Good Bye!"), {1320, 5400, 1455, 375}});
     onPress(goodBye, [this] { goodByePressed(); });
     goodBye->setFocus(Qt::OtherFocusReason);
