@@ -3,6 +3,7 @@
 // with the other windows is checked in entrydeclarations_test. Then the scoring and the results
 // window.
 #include "declarationcheck.h"
+#include "numberrows.h"
 #include "support/scoringtable.h"
 
 #include <QTest>
@@ -66,10 +67,7 @@ using Counts = std::array<int, 4>;
 // The four counts in Label5 … Label8.
 scoringtable::Expected counts(const Counts &c)
 {
-    scoringtable::Expected e;
-    for (int s = 0; s < 4; ++s)
-        e[QStringLiteral("Label%1").arg(5 + s)] = QString::number(c[size_t(s)]);
-    return e;
+    return numberrows::labels(5, c);
 }
 
 const ResultsWindowDecl &results() { return declaredResults<guilfordMethod>(); }

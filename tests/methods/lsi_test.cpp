@@ -1,5 +1,6 @@
 // LSI scoring: eight scales A to H, each counting the answers "1" of its items.
 #include "methods/method.h"
+#include "numberrows.h"
 #include "support/scoringtable.h"
 
 #include <QTest>
@@ -97,10 +98,7 @@ private Q_SLOTS:
 // The value labels Label10 … Label17 holding the scales A … H.
 scoringtable::Expected scales(const Scores &s)
 {
-    scoringtable::Expected e;
-    for (int k = 0; k < 8; ++k)
-        e[QStringLiteral("Label%1").arg(10 + k)] = QString::number(s[size_t(k)]);
-    return e;
+    return numberrows::labels(10, s);
 }
 
 void LsiTest::edgeCases_data()

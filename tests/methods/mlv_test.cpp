@@ -4,6 +4,7 @@
 // three dimension indices Up − Down, Pos − Neg and For − Bac. What the entry window shares with
 // the other windows is checked in entrydeclarations_test.
 #include "declarationcheck.h"
+#include "numberrows.h"
 #include "support/scoringtable.h"
 
 #include <QTest>
@@ -60,10 +61,7 @@ Values valuesOf(const scoringtable::Answers &answers)
 // The value labels Label10 … Label18.
 scoringtable::Expected labels(const Values &v)
 {
-    scoringtable::Expected e;
-    for (int k = 0; k < 9; ++k)
-        e[QStringLiteral("Label%1").arg(10 + k)] = QString::number(v[size_t(k)]);
-    return e;
+    return numberrows::labels(10, v);
 }
 
 void addComputedRow(const QByteArray &name, const scoringtable::Answers &answers, QChar separator = QLatin1Char(','))

@@ -3,6 +3,7 @@
 // N, each the sum of its items' answers 0, 1 or 2. What the entry window shares with the other
 // windows is checked in entrydeclarations_test.
 #include "declarationcheck.h"
+#include "numberrows.h"
 #include "support/scoringtable.h"
 
 #include <QTest>
@@ -42,27 +43,16 @@ Sums sumsOf(const std::vector<int> &values)
     return s;
 }
 
-scoringtable::Answers texts(const std::vector<int> &values)
-{
-    scoringtable::Answers a;
-    for (int v : values)
-        a << QString::number(v);
-    return a;
-}
-
 // The value labels Label15 … Label28 holding the scales A … N.
 scoringtable::Expected scales(const Sums &s)
 {
-    scoringtable::Expected e;
-    for (int k = 0; k < kScales; ++k)
-        e[QStringLiteral("Label%1").arg(15 + k)] = QString::number(s[size_t(k)]);
-    return e;
+    return numberrows::labels(15, s);
 }
 
 // A row whose expected sums come from the reading of the key above.
 void addComputedRow(const QByteArray &name, const std::vector<int> &values, QChar separator = QLatin1Char(','))
 {
-    scoringtable::addRow(name.constData(), texts(values), scales(sumsOf(values)), separator);
+    scoringtable::addRow(name.constData(), numberrows::answers(values), scales(sumsOf(values)), separator);
 }
 
 // Only scale `s` set to `own`, every other item to `other`.

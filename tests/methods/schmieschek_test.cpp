@@ -4,6 +4,7 @@
 // window shares with the other windows, its focus after a failed check included, is checked in
 // entrydeclarations_test.
 #include "declarationcheck.h"
+#include "numberrows.h"
 #include "support/scoringtable.h"
 
 #include <QTest>
@@ -54,26 +55,16 @@ Values valuesOf(const std::vector<int> &answers)
     return v;
 }
 
-scoringtable::Answers texts(const std::vector<int> &answers)
-{
-    scoringtable::Answers a;
-    for (int v : answers)
-        a << QString::number(v);
-    return a;
-}
-
 // The value labels Label12 … Label22 holding GIP … LIE.
 scoringtable::Expected scales(const Values &v)
 {
-    scoringtable::Expected e;
-    for (int k = 0; k < kScales; ++k)
-        e[QStringLiteral("Label%1").arg(12 + k)] = QString::number(v[size_t(k)]);
-    return e;
+    return numberrows::labels(12, v);
 }
 
 void addComputedRow(const QByteArray &name, const std::vector<int> &answers, QChar separator = QLatin1Char(','))
 {
-    scoringtable::addRow(name.constData(), texts(answers), scales(valuesOf(answers)), separator);
+    scoringtable::addRow(name.constData(), numberrows::answers(answers), scales(valuesOf(answers)),
+                         separator);
 }
 
 // Every item answered on its scoring side (c/d items `cd`, a/b items `ab`), or, with the
@@ -185,12 +176,13 @@ void SchmieschekTest::scores_data()
     addRow("all 4", same(kItems, '4'), scales(high));
     addRow("all 4, full stop", same(kItems, '4'), scales(high), QLatin1Char('.'));
     const Values full{24, 24, 24, 24, 24, 24, 24, 24, 24, 24, 9};
-    addRow("every item on its scoring side (4 and 1)", texts(keyedSheet(4, 1)), scales(full));
-    addRow("every item on its scoring side (3 and 2)", texts(keyedSheet(3, 2)), scales(full));
-    addRow("every item on its scoring side, full stop", texts(keyedSheet(3, 1)), scales(full), QLatin1Char('.'));
-    const Answers none = texts(keyedSheet(1, 4));
+    addRow("every item on its scoring side (4 and 1)", numberrows::answers(keyedSheet(4, 1)), scales(full));
+    addRow("every item on its scoring side (3 and 2)", numberrows::answers(keyedSheet(3, 2)), scales(full));
+    addRow("every item on its scoring side, full stop", numberrows::answers(keyedSheet(3, 1)), scales(full),
+           QLatin1Char('.'));
+    const Answers none = numberrows::answers(keyedSheet(1, 4));
     addRow("no item on its scoring side", none, scales({}));
-    addRow("no item on its scoring side (2 and 3)", texts(keyedSheet(2, 3)), scales({}));
+    addRow("no item on its scoring side (2 and 3)", numberrows::answers(keyedSheet(2, 3)), scales({}));
     addRow("only item 11 answered 3", with(none, 11, QStringLiteral("3")), scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0}));
     addRow("only item 11 answered 4", with(none, 11, QStringLiteral("4")), scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0}));
     addRow("item 56 answered 2", with(none, 56, QStringLiteral("2")), scales({0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
