@@ -1,5 +1,7 @@
 #include "entry/answerbox.h"
 
+#include "entry/widgets.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPalette>
@@ -94,7 +96,7 @@ AnswerBox::AnswerBox(QWidget *parent, const QString &name, BoxRef ref, int order
     , m_handler(handler)
 {
     setObjectName(name);
-    setAccessibleDescription(name);
+    describeForAccessibility(this);
     setAcceptDrops(false);
     setDragEnabled(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);

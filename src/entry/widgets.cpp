@@ -1,5 +1,8 @@
 #include "entry/widgets.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
@@ -45,44 +48,142 @@ QFont fontFor(const FontDecl &decl, const QFont &base)
 
 namespace {
 
-// A fixed text that is wider than its rectangle in the first of the layout families is drawn
-// in the next one in which it fits (they get narrower down the list), at the same size.
-void narrowToFit(QWidget *w, const QString &text, int room)
+// How a fixed text fits its label: the layout family it is drawn in (0: the label's font as it
+// is; k: the layout families from the k-th on, the first in which the text fits) and the height
+// of a line in the font it ends up with.
+struct TextFit {
+    qsizetype family = 0;
+    int lineHeight = 0;
+};
+
+struct FitQuestion {
+    QFont font;
+    QString text;
+    int room = 0;
+    bool mayNarrow = false;
+
+    friend bool operator==(const FitQuestion &, const FitQuestion &) = default;
+};
+
+size_t qHash(const FitQuestion &q, size_t seed = 0)
 {
-    QString shown = text;
+    return qHashMulti(seed, q.font, q.text, q.room, q.mayNarrow);
+}
+
+// A text that is wider than its room in the first of the layout families is drawn in the next
+// one in which it fits (they get narrower down the list), at the same size.
+TextFit measure(const FitQuestion &q)
+{
+    TextFit fit;
+    QFont shownIn = q.font;
+    QString shown = q.text;
     while (shown.endsWith(QLatin1Char(' ')))
         shown.chop(1);
-    if (shown.isEmpty() || QFontMetrics(w->font()).horizontalAdvance(shown) <= room)
-        return;
-    const QStringList families = layoutFamilies();
-    QFont f = w->font();
-    for (qsizetype k = 1; k < families.size(); ++k) {
-        f.setFamilies(families.mid(k));
-        if (QFontMetrics(f).horizontalAdvance(shown) <= room) {
-            w->setFont(f);
-            return;
+    if (q.mayNarrow && !shown.isEmpty() && QFontMetrics(q.font).horizontalAdvance(shown) > q.room) {
+        const QStringList families = layoutFamilies();
+        for (qsizetype k = 1; k < families.size(); ++k) {
+            QFont f = q.font;
+            f.setFamilies(families.mid(k));
+            if (QFontMetrics(f).horizontalAdvance(shown) <= q.room) {
+                fit.family = k;
+                shownIn = f;
+                break;
+            }
         }
     }
+    fit.lineHeight = QFontMetrics(shownIn).height();
+    return fit;
+}
+
+// The answer depends on nothing but the question (the font carries its resolution), and the
+// windows are built again every time they open: each text is measured once per run.
+const TextFit &textFit(const FitQuestion &q)
+{
+    static QHash<FitQuestion, TextFit> known;
+    auto it = known.constFind(q);
+    if (it == known.constEnd())
+        it = known.insert(q, measure(q));
+    return *it;
+}
+
+// Whether a screen reader or an automation client is active: then every named widget carries
+// its objectName as accessible description. A description is given only then, since giving one
+// sends an accessibility event; when a client becomes active, every named widget of every
+// window gets its description at once.
+class AccessibilityClients final : public QAccessible::ActivationObserver {
+public:
+    AccessibilityClients()
+        : m_active(QAccessible::isActive())
+    {
+        QAccessible::installActivationObserver(this);
+    }
+    bool active() const { return m_active; }
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        m_active = active;
+        if (!active || !qApp)
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->inherits("tala::Window"))
+                continue;
+            describe(window);
+            for (QWidget *w : window->findChildren<QWidget *>())
+                if (!w->objectName().startsWith(QLatin1String("qt_")))
+                    describe(w);
+        }
+    }
+
+    static void describe(QWidget *w)
+    {
+        if (!w->objectName().isEmpty() && w->accessibleDescription().isEmpty())
+            w->setAccessibleDescription(w->objectName());
+    }
+
+private:
+    bool m_active;
+};
+
+AccessibilityClients &accessibilityClients()
+{
+    static AccessibilityClients clients;
+    return clients;
 }
 
 } // namespace
+
+void watchAccessibilityClients()
+{
+    accessibilityClients();
+}
+
+void describeForAccessibility(QWidget *w)
+{
+    if (accessibilityClients().active())
+        AccessibilityClients::describe(w);
+}
 
 QLabel *makeLabel(QWidget *parent, const LabelDecl &decl)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(decl.name);
-    label->setAccessibleDescription(decl.name);
+    describeForAccessibility(label);
     label->setTextFormat(Qt::PlainText);
     label->setText(decl.text);
     label->setGeometry(toPixels(decl.rect));
     label->setWordWrap(decl.wraps);
     if (decl.font.points > 0 || decl.font.bold || decl.font.italic)
         label->setFont(fontFor(decl.font, label->font()));
-    if (!decl.wraps && !decl.text.contains(QLatin1Char('\n')))
-        narrowToFit(label, decl.text, label->width());
+    const bool oneLine = !decl.wraps && !decl.text.contains(QLatin1Char('\n'));
+    const TextFit &fit = textFit({label->font(), decl.text, label->width(), oneLine});
+    if (fit.family > 0) {
+        QFont f = label->font();
+        f.setFamilies(layoutFamilies().mid(fit.family));
+        label->setFont(f);
+    }
     // A line taller than its label (a large title in a tight rectangle) stands on the label's
     // bottom edge: the descenders stay whole, only the empty leading above the capitals is cut.
-    const bool tall = !decl.wraps && QFontMetrics(label->font()).height() > label->height();
+    const bool tall = !decl.wraps && fit.lineHeight > label->height();
     label->setAlignment((decl.centred ? Qt::AlignHCenter : Qt::AlignLeft) | (tall ? Qt::AlignBottom : Qt::AlignTop));
     return label;
 }
@@ -91,7 +192,7 @@ QPushButton *makeButton(QWidget *parent, const ButtonDecl &decl)
 {
     auto *button = new QPushButton(decl.text, parent);
     button->setObjectName(decl.name);
-    button->setAccessibleDescription(decl.name);
+    describeForAccessibility(button);
     button->setGeometry(toPixels(decl.rect));
     button->setAutoDefault(true); // Enter on the focused button presses it
     if (decl.font.points > 0 || decl.font.bold || decl.font.italic)

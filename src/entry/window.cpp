@@ -71,7 +71,7 @@ Window::Window(const QString &name, const QString &caption, QSize clientTwips, Q
     : QWidget(nullptr, flags)
 {
     setObjectName(name);
-    setAccessibleDescription(name);
+    describeForAccessibility(this);
     setWindowTitle(caption);
     setFixedSize(toPixels(clientTwips));
     watchActivations();
@@ -158,6 +158,7 @@ namespace windows {
 void setFactory(Factory factory)
 {
     registry().factory = std::move(factory);
+    watchAccessibilityClients(); // from the start, before any window is built
 }
 
 Window *find(const QString &name)

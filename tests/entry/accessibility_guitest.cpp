@@ -1,6 +1,7 @@
 // What a screen reader or an automation client finds: every window titled with its caption, every
 // named widget carrying its objectName as accessible description, every answer box named after its
-// item, and labels and buttons named by their visible text.
+// item, and labels and buttons named by their visible text. The descriptions are there while a
+// client is active, also for windows built before it became active.
 #include "entry/answerbox.h"
 #include "entry/entrywindow.h"
 #include "support/fakeplatform.h"
@@ -25,12 +26,18 @@ private Q_SLOTS:
         tala::shell::setUpApplication();
         tala::shell::install();
     }
-    void init() { m_fake.reset(); }
+    void init()
+    {
+        m_fake.reset();
+        QAccessible::setActive(true); // what the platform does when a client appears
+    }
     void cleanup() { discardAllWindows(); }
 
     void entryWindowsCanBeFoundAndRead_data();
     void entryWindowsCanBeFoundAndRead();
     void shellWindowsCanBeFoundAndRead();
+    void windowsBuiltBeforeAClientAppearsCanBeRead_data();
+    void windowsBuiltBeforeAClientAppearsCanBeRead();
 
 private:
     FakePlatform m_fake;
@@ -50,6 +57,7 @@ void checkNamedWidgets(QWidget *window)
         QVERIFY2(w->accessibleDescription() == w->objectName(), qPrintable(w->objectName()));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
         QVERIFY2(iface, qPrintable(w->objectName()));
+        QCOMPARE(iface->text(QAccessible::Description), w->objectName());
         if (auto *label = qobject_cast<QLabel *>(w); label && !label->text().isEmpty())
             QCOMPARE(iface->text(QAccessible::Name), label->text());
         if (auto *button = qobject_cast<QPushButton *>(w))
@@ -105,6 +113,41 @@ void AccessibilityTest::shellWindowsCanBeFoundAndRead()
     }
     QCOMPARE(tala::windows::find(tala::shell::kExitConfirmation)->windowTitle(), QStringLiteral("Неожиданый вопрос"));
     QCOMPARE(tala::windows::find(tala::shell::kAbout)->windowTitle(), QStringLiteral("О создателях"));
+}
+
+void AccessibilityTest::windowsBuiltBeforeAClientAppearsCanBeRead_data()
+{
+    QTest::addColumn<int>("position");
+    for (size_t i = 0; i < tala::methods().size(); ++i)
+        QTest::newRow(qPrintable(tala::methods()[i].menuEntry)) << int(i);
+}
+
+// The menu, the method's entry window, its results window and the exit question, all built
+// while no client is active; then a client appears and finds every named widget described.
+void AccessibilityTest::windowsBuiltBeforeAClientAppearsCanBeRead()
+{
+    QFETCH(int, position);
+    const tala::Method &m = tala::methods()[size_t(position)];
+    QAccessible::setActive(false);
+    startProgram();
+    tala::EntryWindow *entry = openMethod(m.menuEntry, m.entryWindowName);
+    QVERIFY(entry);
+    QList<tala::Window *> built = {tala::windows::find(tala::shell::kMenu), entry,
+                                   tala::windows::load(tala::shell::kExitConfirmation)};
+    if (!m.resultsWindowName.isEmpty())
+        built << tala::windows::show(m.resultsWindowName);
+    for (tala::Window *w : built) {
+        QVERIFY(w);
+        // Built without a client: the case this test is about.
+        QVERIFY2(w->accessibleDescription().isEmpty(), qPrintable(w->objectName()));
+    }
+
+    QAccessible::setActive(true);
+    for (tala::Window *w : built)
+        checkNamedWidgets(w);
+    const tala::EntryWindowDecl &decl = tala::entryDeclaration(m);
+    for (const tala::BoxRef &ref : decl.entryOrder)
+        QCOMPARE(entry->box(ref)->accessibleDescription(), tala::boxName(ref));
 }
 
 QTEST_MAIN(AccessibilityTest)
