@@ -233,6 +233,23 @@ inline void checkRowBreak(const EntryWindowDecl &w, const QString &itemLabels)
     QCOMPARE(label->rect.top, labelTop);
 }
 
+// Compares a control with a table row: its text, its font and its rectangle where the row
+// prescribes it (a part given as -1 is not prescribed).
+inline void compareControl(const Control &c, const QString &text, TwipsRect rect, double points, bool bold)
+{
+    QCOMPARE(c.text, text);
+    QCOMPARE(c.font.points, points);
+    QCOMPARE(c.font.bold, bold);
+    if (rect.left >= 0)
+        QCOMPARE(c.rect.left, rect.left);
+    if (rect.top >= 0)
+        QCOMPARE(c.rect.top, rect.top);
+    if (rect.width >= 0)
+        QCOMPARE(c.rect.width, rect.width);
+    if (rect.height >= 0)
+        QCOMPARE(c.rect.height, rect.height);
+}
+
 // A table of fixed controls: text, font and, where prescribed, place and size.
 inline void addFixedControlColumns()
 {
@@ -259,17 +276,7 @@ inline void checkFixedControl(const EntryWindowDecl &w)
 
     const std::optional<Control> c = findControl(w, name);
     QVERIFY(c);
-    QCOMPARE(c->text, text);
-    QCOMPARE(c->font.points, points);
-    QCOMPARE(c->font.bold, bold);
-    if (left >= 0) {
-        QCOMPARE(c->rect.left, left);
-        QCOMPARE(c->rect.top, top);
-    }
-    if (width >= 0) {
-        QCOMPARE(c->rect.width, width);
-        QCOMPARE(c->rect.height, height);
-    }
+    compareControl(*c, text, {left, top, width, height}, points, bold);
 }
 
 // Every control of a results window of that name: the labels of that name and the button.
@@ -290,7 +297,7 @@ inline void addResultsControlColumns()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");   // empty: a value label
-    QTest::addColumn<TwipsRect>("rect"); // a width or height of -1: no prescribed size
+    QTest::addColumn<TwipsRect>("rect"); // a part given as -1: not prescribed
     QTest::addColumn<double>("points");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("centred");
@@ -311,15 +318,9 @@ inline void checkResultsControl(const ResultsWindowDecl &w)
     QVERIFY2(!found.empty(), "not declared");
     QVERIFY2(found.size() == 1, "declared twice");
     const Control &c = found.front();
-    QCOMPARE(c.text, text);
-    QCOMPARE(c.rect.left, rect.left);
-    QCOMPARE(c.rect.top, rect.top);
-    if (rect.width >= 0)
-        QCOMPARE(c.rect.width, rect.width);
-    if (rect.height >= 0)
-        QCOMPARE(c.rect.height, rect.height);
-    QCOMPARE(c.font.points, points);
-    QCOMPARE(c.font.bold, bold);
+    compareControl(c, text, rect, points, bold);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(c.centred, centred);
     QVERIFY2(!c.wraps, "wraps");
 }
