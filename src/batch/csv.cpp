@@ -1,0 +1,405 @@
+#include "batch/csv.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace tala::batch {
+
+bool isUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int follow = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            follow = 1;
+            code = c & 0x1F;
+            least = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            follow = 2;
+            code = c & 0x0F;
+            least = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            follow = 3;
+            code = c & 0x07;
+            least = 0x10000;
+        } else {
+            return false; // a continuation byte first, an overlong lead byte, or beyond U+10FFFF
+        }
+        if (end - p <= follow)
+            return false;
+        for (int k = 1; k <= follow; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (p[k] & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += follow + 1;
+    }
+    return true;
+}
+
+void CsvRecord::clear()
+{
+    m_bytes.truncate(0); // keeps the allocation for the next record
+    m_cells.clear();
+    m_quoted.clear();
+    fault = Fault::None;
+    firstLine = lastLine = 0;
+}
+
+bool CsvRecord::blank() const
+{
+    for (const Cell &c : m_cells)
+        if (c.size > 0)
+            return false;
+    return true;
+}
+
+void CsvRecord::take(const char *bytes, qsizetype size)
+{
+    m_bytes.resize(size);
+    std::memcpy(m_bytes.data(), bytes, size_t(size));
+    if (!m_cells.empty() && m_cells.back().offset + m_cells.back().size > size) {
+        // Cut short: no cell reaches beyond the bytes kept.
+        for (Cell &c : m_cells) {
+            c.offset = qint32(std::min<qsizetype>(c.offset, size));
+            c.size = qint32(std::clamp<qsizetype>(c.size, 0, size - c.offset));
+        }
+    }
+    char *data = m_bytes.data();
+    for (size_t i : m_quoted) {
+        Cell &c = m_cells[i];
+        // Inside the quotes "" stands for one quote; the closing quote ends them, and what may
+        // follow it (a fault of the record) is taken as it stands.
+        char *from = data + c.offset;
+        char *const end = from + c.size;
+        char *to = from;
+        while (from < end) {
+            if (*from != '"') {
+                *to++ = *from++;
+            } else if (from + 1 < end && from[1] == '"') {
+                *to++ = '"';
+                from += 2;
+            } else {
+                ++from;
+                while (from < end)
+                    *to++ = *from++;
+            }
+        }
+        c.size = qint32(to - (data + c.offset));
+    }
+    m_quoted.clear();
+}
+
+namespace {
+
+constexpr qsizetype kReadSize = 64 * 1024;
+
+// The bytes that end an unquoted cell, or may: separator, quote, line ends.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (unsigned char c : {',', '"', '\n', '\r'})
+        special[c] = true;
+    return special;
+}();
+
+inline bool isSpecial(char c)
+{
+    return kSpecial[static_cast<unsigned char>(c)];
+}
+
+} // namespace
+
+CsvReader::CsvReader(QIODevice &in, qsizetype maxRecordBytes)
+    : m_in(in)
+    , m_max(std::clamp<qsizetype>(maxRecordBytes, 1, kMaxRecordBytes))
+{
+}
+
+bool CsvReader::more()
+{
+    if (m_ended)
+        return false;
+    if (m_start > 0) {
+        const qsizetype kept = m_end - m_start;
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_start, size_t(kept));
+        m_pos -= m_start;
+        m_end = kept;
+        m_start = 0;
+    }
+    if (m_buffer.size() < m_end + kReadSize)
+        m_buffer.resize(m_end + kReadSize);
+    const qint64 got = m_in.read(m_buffer.data() + m_end, kReadSize);
+    if (got <= 0) {
+        m_ended = true;
+        m_readFailed = got < 0;
+        return false;
+    }
+    m_end += qsizetype(got);
+    return true;
+}
+
+void CsvReader::skipLine()
+{
+    for (;;) {
+        m_start = m_pos; // nothing of the skipped part is kept
+        if (m_pos == m_end && !more())
+            return;
+        const char c = m_buffer[m_pos++];
+        if (c == '\n' || c == '\r') {
+            char n;
+            if (c == '\r' && peek(n) && n == '\n')
+                ++m_pos;
+            ++m_line;
+            return;
+        }
+    }
+}
+
+bool CsvReader::next(CsvRecord &r)
+{
+    r.clear();
+    m_start = m_pos;
+    if (m_atStart) {
+        m_atStart = false;
+        while (m_end - m_pos < 3 && more()) { }
+        if (m_end - m_pos >= 3 && QByteArrayView(m_buffer.constData() + m_pos, 3) == "\xEF\xBB\xBF")
+            m_pos += 3;
+        m_start = m_pos;
+    }
+    char c;
+    if (!peek(c))
+        return false;
+    r.firstLine = m_line;
+
+    // Positions are kept from the record's start: reading more moves the buffer.
+    auto at = [this] { return m_pos - m_start; };
+    enum class State { CellStart, Unquoted, Quoted, AfterQuote } state = State::CellStart;
+    qsizetype cellFrom = 0;
+    bool quoted = false;
+    // The first line break inside a quoted cell: where the record is cut if the quote never closes.
+    qsizetype breakFrom = -1; // where the line break starts
+    qsizetype breakEnd = 0; // just past it
+    size_t breakCells = 0;
+    qint64 breakLine = 0;
+
+    auto endCell = [&](qsizetype end) {
+        if (quoted)
+            r.m_quoted.push_back(r.m_cells.size());
+        r.m_cells.push_back({qint32(cellFrom), qint32(end - cellFrom)});
+    };
+    auto finish = [&](qsizetype end) {
+        r.take(m_buffer.constData() + m_start, end);
+        return true;
+    };
+    auto cutAtBreak = [&] {
+        r.m_cells.resize(breakCells);
+        while (!r.m_quoted.empty() && r.m_quoted.back() >= breakCells)
+            r.m_quoted.pop_back();
+        endCell(breakFrom);
+        r.fault = CsvRecord::Fault::QuoteNotClosed;
+        r.lastLine = breakLine;
+        finish(breakFrom);
+        m_pos = m_start + breakEnd;
+        m_line = breakLine + 1;
+        return true;
+    };
+    // Consumes a line end (CR LF, LF or CR) at m_pos.
+    auto lineEnd = [&] {
+        const char first = m_buffer[m_pos++];
+        char n;
+        if (first == '\r' && peek(n) && n == '\n')
+            ++m_pos;
+        ++m_line;
+    };
+    auto endRecord = [&] {
+        const qsizetype end = at();
+        endCell(end);
+        r.lastLine = m_line;
+        finish(end);
+        lineEnd();
+        return true;
+    };
+
+    for (;;) {
+        if (at() > m_max) {
+            if (state == State::Quoted && breakFrom >= 0)
+                return cutAtBreak();
+            endCell(m_max);
+            r.fault = CsvRecord::Fault::TooLong;
+            r.lastLine = m_line;
+            finish(m_max);
+            skipLine();
+            return true;
+        }
+        if (m_pos == m_end && !more()) {
+            if (state == State::Quoted && breakFrom >= 0)
+                return cutAtBreak();
+            if (state == State::Quoted)
+                r.fault = CsvRecord::Fault::QuoteNotClosed;
+            endCell(at());
+            r.lastLine = m_line;
+            return finish(at());
+        }
+        // Scanning stops at the end of what is read, and one byte past the longest record.
+        const qsizetype stop = std::min(m_end, m_start + m_max + 1);
+        const char *const buffer = m_buffer.constData();
+        c = buffer[m_pos];
+        switch (state) {
+        case State::CellStart:
+            cellFrom = at();
+            quoted = c == '"';
+            if (quoted) {
+                ++m_pos;
+                cellFrom = at();
+                state = State::Quoted;
+                break;
+            }
+            state = State::Unquoted;
+            [[fallthrough]];
+        case State::Unquoted: {
+            // Unquoted cells one after another without leaving the loop: the common case.
+            const char *p = buffer + m_pos;
+            const char *const last = buffer + stop;
+            const char *const base = buffer + m_start;
+            bool atCellStart = false;
+            while (p < last) {
+                const char ch = *p;
+                if (!isSpecial(ch) || ch == '"') {
+                    // Inside an unquoted cell a quote is a character like any other; after the
+                    // closing quote of a quoted one it is kept as it stands.
+                    ++p;
+                    continue;
+                }
+                if (ch != ',')
+                    break;
+                if (quoted)
+                    r.m_quoted.push_back(r.m_cells.size());
+                r.m_cells.push_back({qint32(cellFrom), qint32((p - base) - cellFrom)});
+                ++p;
+                cellFrom = p - base;
+                quoted = false;
+                if (p == last || *p == '"') {
+                    atCellStart = true; // a new cell may open with a quote: CellStart decides
+                    break;
+                }
+            }
+            m_pos = p - buffer;
+            if (atCellStart)
+                state = State::CellStart;
+            else if (p < last)
+                return endRecord();
+            break;
+        }
+        case State::Quoted:
+            while (m_pos < stop) {
+                c = buffer[m_pos];
+                if (c == '"' || c == '\n' || c == '\r')
+                    break;
+                ++m_pos;
+            }
+            if (m_pos == stop)
+                break;
+            if (c == '"') {
+                ++m_pos;
+                state = State::AfterQuote;
+                break;
+            }
+            if (breakFrom < 0) {
+                breakFrom = at();
+                breakCells = r.m_cells.size();
+                breakLine = m_line;
+            }
+            lineEnd();
+            if (breakEnd == 0)
+                breakEnd = at();
+            break;
+        case State::AfterQuote:
+            if (c == '"') {
+                ++m_pos;
+                state = State::Quoted;
+            } else if (c == ',' || c == '\n' || c == '\r') {
+                state = State::Unquoted; // ends the cell at once
+            } else {
+                if (r.fault == CsvRecord::Fault::None)
+                    r.fault = CsvRecord::Fault::TextAfterQuote;
+                state = State::Unquoted;
+            }
+            break;
+        }
+    }
+}
+
+QString utf8Text(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+namespace {
+
+bool needsQuotes(QByteArrayView utf8)
+{
+    for (char c : utf8)
+        if (c == ',' || c == '"' || c == '\n' || c == '\r')
+            return true;
+    return false;
+}
+
+} // namespace
+
+void appendCsvCell(QByteArray &line, QByteArrayView utf8)
+{
+    if (!needsQuotes(utf8)) {
+        line.append(utf8.data(), utf8.size());
+        return;
+    }
+    line.append('"');
+    for (char c : utf8) {
+        if (c == '"')
+            line.append('"');
+        line.append(c);
+    }
+    line.append('"');
+}
+
+void appendCsvCell(QByteArray &line, QStringView text)
+{
+    // Result texts are nearly always ASCII: no conversion for them.
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (!ascii) {
+        appendCsvCell(line, QByteArrayView(text.toUtf8()));
+        return;
+    }
+    const qsizetype from = line.size();
+    line.resize(from + text.size());
+    char *out = line.data() + from;
+    for (QChar c : text)
+        *out++ = char(c.unicode());
+    if (needsQuotes(QByteArrayView(line.constData() + from, text.size()))) {
+        const QByteArray cell = line.mid(from);
+        line.truncate(from);
+        appendCsvCell(line, QByteArrayView(cell));
+    }
+}
+
+} // namespace tala::batch

@@ -1,0 +1,377 @@
+#include "batch/scorecommand.h"
+
+#include "batch/csv.h"
+#include "batch/sheetscorer.h"
+#include "methods/method.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tala::batch {
+
+namespace {
+
+void write(QIODevice &device, const QString &text)
+{
+    device.write(text.toUtf8());
+}
+
+int usageError(Console &console, const QString &text)
+{
+    write(console.err,
+          QStringLiteral("tala score: ") + text + QStringLiteral("\nTry 'tala score --help'.\n"));
+    return kUsageError;
+}
+
+QString methodNames()
+{
+    QStringList names;
+    for (const Method &m : methods())
+        names << latinName(m);
+    return names.join(QStringLiteral(", "));
+}
+
+QString answersDescription(const SheetScorer &s)
+{
+    QString text = QStringLiteral("%1 answers of %2").arg(s.items()).arg(s.acceptedList());
+    if (s.oneCharacterAnswers())
+        text += QStringLiteral(", one a cell or all in one cell");
+    else
+        text += QStringLiteral(", one a cell");
+    if (s.hasTime())
+        text += QStringLiteral(", then the time in minutes");
+    return text;
+}
+
+QString listText()
+{
+    QString text;
+    for (const Method &m : methods()) {
+        text += latinName(m) + QLatin1Char('\t') + m.menuEntry + QLatin1Char('\t');
+        const std::optional<SheetScorer> s = SheetScorer::forMethod(m, QLatin1Char('.'));
+        if (!s) {
+            text += QStringLiteral("not scored yet\n");
+            continue;
+        }
+        text += answersDescription(*s) + QLatin1Char('\n');
+        for (qsizetype c = 0; c < s->columns().size(); ++c)
+            text += QLatin1Char('\t') + s->columns().at(c) + QLatin1Char('\t') + s->headings().at(c)
+                + QLatin1Char('\n');
+    }
+    return text;
+}
+
+// A first row whose first cell is "id" heads the columns.
+bool isHeader(const CsvRecord &record)
+{
+    return record.size() > 0
+        && utf8Text(record.cell(0)).trimmed().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
+}
+
+// Rows go to the scoring threads in chunks, and their output leaves in the order of the input.
+// At most a few chunks are under way at once, so memory stays flat however long the input.
+struct Chunk {
+    std::vector<CsvRecord> records;
+    size_t used = 0;
+    QByteArray out;
+    QByteArray err;
+    bool failed = false;
+    bool done = false;
+};
+
+constexpr size_t kChunkRows = 512;
+
+class Pipeline {
+public:
+    Pipeline(const SheetScorer &scorer, int threads)
+        : m_scorer(scorer)
+    {
+        for (int t = 0; t < threads; ++t)
+            m_workers.emplace_back([this] { work(); });
+    }
+    ~Pipeline()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_work.notify_all();
+        for (std::thread &t : m_workers)
+            t.join();
+    }
+
+    bool threaded() const { return !m_workers.empty(); }
+
+    void submit(Chunk *chunk)
+    {
+        if (!threaded()) {
+            score(*chunk);
+            chunk->done = true;
+            return;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            chunk->done = false;
+            m_todo.push_back(chunk);
+        }
+        m_work.notify_one();
+    }
+
+    void waitFor(const Chunk &chunk)
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return chunk.done; });
+    }
+
+    bool isDone(const Chunk &chunk)
+    {
+        std::lock_guard lock(m_mutex);
+        return chunk.done;
+    }
+
+private:
+    void score(Chunk &chunk) const
+    {
+        chunk.out.truncate(0);
+        chunk.err.truncate(0);
+        chunk.failed = false;
+        for (size_t i = 0; i < chunk.used; ++i)
+            if (!m_scorer.scoreRow(chunk.records[i], chunk.out, chunk.err))
+                chunk.failed = true;
+    }
+
+    void work()
+    {
+        for (;;) {
+            Chunk *chunk = nullptr;
+            {
+                std::unique_lock lock(m_mutex);
+                m_work.wait(lock, [this] { return m_finished || !m_todo.empty(); });
+                if (m_todo.empty())
+                    return;
+                chunk = m_todo.front();
+                m_todo.pop_front();
+            }
+            score(*chunk);
+            {
+                std::lock_guard lock(m_mutex);
+                chunk->done = true;
+            }
+            m_done.notify_all();
+        }
+    }
+
+    const SheetScorer &m_scorer;
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<Chunk *> m_todo;
+    bool m_finished = false;
+    std::vector<std::thread> m_workers;
+};
+
+int threadCount(int asked)
+{
+    if (asked > 0)
+        return asked;
+    const unsigned machine = std::thread::hardware_concurrency();
+    return machine <= 1 ? 0 : int(std::min(machine, 8u));
+}
+
+struct Totals {
+    bool failed = false;
+    bool writeFailed = false;
+};
+
+void flush(Console &console, Chunk &chunk, Totals &totals)
+{
+    if (console.out.write(chunk.out) != chunk.out.size())
+        totals.writeFailed = true;
+    if (!chunk.err.isEmpty())
+        console.err.write(chunk.err);
+    totals.failed = totals.failed || chunk.failed;
+}
+
+// Reads, scores and writes every row of the input.
+Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console)
+{
+    Totals totals;
+    const int threads = threadCount(console.threads);
+    Pipeline pipeline(scorer, threads);
+    const size_t inFlight = pipeline.threaded() ? size_t(2 * threads + 2) : 1;
+    std::deque<std::unique_ptr<Chunk>> pending;
+    std::vector<std::unique_ptr<Chunk>> spare;
+    bool first = true;
+    bool more = true;
+    while (more && !totals.writeFailed) {
+        std::unique_ptr<Chunk> chunk;
+        if (spare.empty()) {
+            chunk = std::make_unique<Chunk>();
+            chunk->records.resize(kChunkRows);
+        } else {
+            chunk = std::move(spare.back());
+            spare.pop_back();
+        }
+        chunk->used = 0;
+        while (chunk->used < kChunkRows) {
+            CsvRecord &record = chunk->records[chunk->used];
+            if (!reader.next(record)) {
+                more = false;
+                break;
+            }
+            if (record.blank() && record.fault == CsvRecord::Fault::None)
+                continue;
+            const bool header = first && isHeader(record);
+            first = false;
+            if (!header)
+                ++chunk->used;
+        }
+        if (chunk->used == 0) {
+            spare.push_back(std::move(chunk));
+            continue;
+        }
+        pipeline.submit(chunk.get());
+        pending.push_back(std::move(chunk));
+        // Write what is done, in order; wait when too much is under way.
+        while (!pending.empty() && (pending.size() >= inFlight || pipeline.isDone(*pending.front()))) {
+            pipeline.waitFor(*pending.front());
+            flush(console, *pending.front(), totals);
+            spare.push_back(std::move(pending.front()));
+            pending.pop_front();
+        }
+    }
+    while (!pending.empty()) {
+        pipeline.waitFor(*pending.front());
+        if (!totals.writeFailed)
+            flush(console, *pending.front(), totals);
+        pending.pop_front();
+    }
+    return totals;
+}
+
+} // namespace
+
+QString helpText()
+{
+    return QStringLiteral(
+               "Usage: tala score METHOD [FILE|-] [--header labels] [--decimal-point]\n"
+               "       tala score --list\n"
+               "\n"
+               "Scores answer sheets from a CSV file (standard input without FILE, or with -) and writes\n"
+               "the results as CSV to standard output. No window opens; no display is needed.\n"
+               "\n"
+               "METHOD  the method's menu entry or its Latin name, in any case:\n"
+               "        %1\n"
+               "\n"
+               "Input   CSV (RFC 4180; UTF-8, with or without a byte order mark), one subject a row:\n"
+               "        an identifier, then the answers in item order, one a cell. Where every answer\n"
+               "        is one character, all of them may stand in one cell instead (\"0110...\").\n"
+               "        D-44: 44 tiles (\"3/5\"), then the working time in minutes; an empty answer\n"
+               "        counts as not attempted (\"-\"). Guilford: subtests 1 to 4, items ascending.\n"
+               "        A first row whose first cell is \"id\" is a header. Empty lines, and empty\n"
+               "        cells after the last answer, are skipped.\n"
+               "Output  id, a column per result value headed by the caption beside it in the results\n"
+               "        window, then error. The values are the texts the results window shows.\n"
+               "\n"
+               "Options\n"
+               "  --header labels   head the value columns by the results window's label names\n"
+               "                    (Label10, ...) instead of the captions\n"
+               "  --decimal-point   a full stop as the decimal separator; otherwise the separator of\n"
+               "                    the regional settings\n"
+               "  --list            the methods, their answers and their columns\n"
+               "  --help            this text\n"
+               "\n"
+               "A row the entry window would not let through (the wrong number of answers, an answer\n"
+               "its keys cannot type, or one its check before scoring refuses) is not scored: each\n"
+               "fault goes to standard error as \"line N: item K: ...\", the row keeps its identifier,\n"
+               "its values stay empty and its error cell says why. The other rows are scored.\n"
+               "\n"
+               "Exit status: 0 every row scored, 1 some row not scored, 2 a usage error (unknown\n"
+               "method, unreadable file, bad option).\n"
+               "Examples of input: examples/<name>.csv\n")
+        .arg(methodNames());
+}
+
+int scoreCommand(const QStringList &arguments, Console &console)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption list(QStringLiteral("list"));
+    const QCommandLineOption header(QStringLiteral("header"), QString(), QStringLiteral("kind"));
+    const QCommandLineOption decimalPoint(QStringLiteral("decimal-point"));
+    parser.addOptions({help, list, header, decimalPoint});
+    if (!parser.parse(QStringList{QStringLiteral("tala score")} + arguments))
+        return usageError(console, parser.errorText());
+    if (parser.isSet(help)) {
+        write(console.out, helpText());
+        return kAllScored;
+    }
+    if (parser.isSet(list)) {
+        write(console.out, listText());
+        return kAllScored;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError(console, QStringLiteral("no method given"));
+    if (positional.size() > 2)
+        return usageError(console, QStringLiteral("one method and one file at most"));
+    bool byLabelName = false;
+    if (parser.isSet(header)) {
+        const QString kind = parser.value(header);
+        if (kind == QLatin1String("labels"))
+            byLabelName = true;
+        else if (kind != QLatin1String("captions"))
+            return usageError(console,
+                              QStringLiteral("--header takes labels or captions, not '%1'").arg(kind));
+    }
+    const Method *method = findMethod(positional.at(0));
+    if (!method)
+        return usageError(
+            console,
+            QStringLiteral("unknown method '%1'; the methods: %2").arg(positional.at(0), methodNames()));
+    const QChar separator = parser.isSet(decimalPoint) ? QLatin1Char('.') : console.regionalSeparator;
+    const std::optional<SheetScorer> scorer = SheetScorer::forMethod(*method, separator);
+    if (!scorer)
+        return usageError(console, QStringLiteral("the method '%1' is not scored yet").arg(positional.at(0)));
+
+    QFile file;
+    QIODevice *input = &console.in;
+    QString inputName = QStringLiteral("standard input");
+    if (positional.size() == 2 && positional.at(1) != QLatin1String("-")) {
+        inputName = positional.at(1);
+        file.setFileName(inputName);
+        if (QFileInfo(inputName).isDir())
+            return usageError(console, QStringLiteral("cannot read %1: it is a folder").arg(inputName));
+        if (!file.open(QIODevice::ReadOnly))
+            return usageError(console,
+                              QStringLiteral("cannot read %1: %2").arg(inputName, file.errorString()));
+        input = &file;
+    }
+
+    if (console.out.write(scorer->headerLine(byLabelName)) < 0)
+        return kUsageError;
+    CsvReader reader(*input);
+    const Totals totals = scoreAll(reader, *scorer, console);
+    if (reader.readFailed()) {
+        write(console.err,
+              QStringLiteral("tala score: reading %1 failed: %2\n").arg(inputName, input->errorString()));
+        return kUsageError;
+    }
+    if (totals.writeFailed) {
+        write(console.err,
+              QStringLiteral("tala score: writing the results failed: %1\n").arg(console.out.errorString()));
+        return kUsageError;
+    }
+    return totals.failed ? kSomeRowFailed : kAllScored;
+}
+
+} // namespace tala::batch

@@ -1,0 +1,409 @@
+#include "batch/sheetscorer.h"
+
+#include "core/answervalue.h"
+#include "core/boxtext.h"
+#include "core/check.h"
+#include "core/resultslayout.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tala::batch {
+
+namespace {
+
+// By the name of the method's entry window, which the method list keeps stable.
+struct LatinName {
+    const char *entryWindow;
+    const char *latin;
+};
+constexpr std::array<LatinName, 10> kLatinNames = {{
+    {"Form9", "leary"},
+    {"Form10", "b5"},
+    {"Form4", "lsi"},
+    {"Form6", "schutz"},
+    {"Form8", "thomas"},
+    {"Form15", "guilford"},
+    {"Form17", "pspt"},
+    {"Form19", "schmieschek"},
+    {"Form21", "d44"},
+    {"Form23", "mlv"},
+}};
+
+// One-character texts of ASCII without an allocation each: most answers are one of these.
+const QString &asciiText(unsigned char c)
+{
+    static const std::array<char16_t, 128> units = [] {
+        std::array<char16_t, 128> u{};
+        for (size_t i = 0; i < u.size(); ++i)
+            u[i] = char16_t(i);
+        return u;
+    }();
+    static const std::array<QString, 128> texts = [] {
+        std::array<QString, 128> t;
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = QString::fromRawData(reinterpret_cast<const QChar *>(&units[i]), 1);
+        return t;
+    }();
+    return texts[c];
+}
+
+QString cellText(QByteArrayView cell)
+{
+    if (cell.size() == 1 && static_cast<unsigned char>(cell.at(0)) < 0x80)
+        return asciiText(static_cast<unsigned char>(cell.at(0)));
+    return utf8Text(cell);
+}
+
+// A text as a message shows it: characters that do not print are named by their code.
+QString shown(QStringView text)
+{
+    QString s;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        } else if (text.at(i).isSurrogate())
+            c = 0xFFFD;
+        if (QChar::isPrint(c) && c != U'\'')
+            s += QString::fromUcs4(&c, 1);
+        else
+            s += QStringLiteral("U+") + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return s;
+}
+
+QString answerCount(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1 answer") : QStringLiteral("%1 answers").arg(n);
+}
+
+QString quoted(QStringView text)
+{
+    return QLatin1Char('\'') + shown(text) + QLatin1Char('\'');
+}
+
+QString recordFault(CsvRecord::Fault fault)
+{
+    switch (fault) {
+    case CsvRecord::Fault::None:
+        break;
+    case CsvRecord::Fault::NotUtf8:
+        return QStringLiteral("the row is not UTF-8 text");
+    case CsvRecord::Fault::TextAfterQuote:
+        return QStringLiteral("text after the closing quote of a cell");
+    case CsvRecord::Fault::QuoteNotClosed:
+        return QStringLiteral("a quote opened on this line is not closed on it");
+    case CsvRecord::Fault::TooLong:
+        return QStringLiteral("the line is longer than %1 bytes; the rest of it is skipped")
+            .arg(kMaxRecordBytes);
+    }
+    return {};
+}
+
+} // namespace
+
+QString latinName(const Method &method)
+{
+    for (const LatinName &n : kLatinNames)
+        if (method.entryWindowName == QLatin1String(n.entryWindow))
+            return QString::fromLatin1(n.latin);
+    return {};
+}
+
+const Method *findMethod(const QString &name)
+{
+    for (const Method &m : methods()) {
+        const QString latin = latinName(m);
+        if (m.menuEntry.compare(name, Qt::CaseInsensitive) == 0
+            || (!latin.isEmpty() && latin.compare(name, Qt::CaseInsensitive) == 0))
+            return &m;
+    }
+    return nullptr;
+}
+
+std::optional<SheetScorer> SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
+{
+    if (!method.score || !method.resultsWindow)
+        return std::nullopt;
+    SheetScorer s;
+    s.m_method = &method;
+    s.m_entry = &entryDeclaration(method);
+    s.m_results = &resultsDeclaration(method);
+    s.m_separator = decimalSeparator;
+    const EntryWindowDecl &e = *s.m_entry;
+    // One character a box: the box takes no more (Replace, a limit of one), or the check refuses more.
+    s.m_oneCharacter =
+        e.keys.typing == Typing::Replace || e.keys.maxLength == 1 || e.check == Check::ExactValues;
+    for (const GridDecl &g : e.grids)
+        s.m_blankGrids[g.number].assign(g.boxes.size(), QString());
+    for (const BoxRef &spare : e.spareBoxes)
+        s.m_blankGrids[spare.grid].at(size_t(spare.index)) = e.spareText;
+    for (size_t k = 0; k < e.entryOrder.size(); ++k) {
+        const BoxRef b = e.entryOrder[k];
+        s.m_itemOfBox[{b.grid, b.index}] = int(k);
+        const auto grid = s.m_blankGrids.find(b.grid);
+        s.m_slots.emplace_back(size_t(std::distance(s.m_blankGrids.begin(), grid)), size_t(b.index));
+    }
+    for (size_t c = 0; c < s.m_asciiHeld.size(); ++c)
+        s.m_asciiHeld[c] = answerBoxCanHold(e.keys, asciiText((unsigned char)c)).ok();
+    // A sheet of one accepted character in every box, the spare boxes holding their text: every
+    // box holds some text (Completeness) and exactly one accepted character (ExactValues).
+    switch (e.check) {
+    case Check::Completeness:
+        s.m_acceptedSheetsPass = e.spareBoxes.empty() || !e.spareText.isEmpty();
+        break;
+    case Check::ExactValues:
+    case Check::MarkEmpty:
+        s.m_acceptedSheetsPass = true;
+        break;
+    }
+
+    // The order the step writes its labels in, from a sheet of empty boxes.
+    std::map<int, std::vector<QString>> grids = s.m_blankGrids;
+    if (e.check == Check::MarkEmpty)
+        for (const BoxRef &b : e.entryOrder)
+            grids[b.grid].at(size_t(b.index)) = e.emptyMark;
+    for (const LabelText &v : method.score(AnswerSheet(std::move(grids)), decimalSeparator))
+        s.m_columns << v.label;
+    const QStringList declared = s.m_results->valueLabels();
+    const QStringList headings = valueHeadings(*s.m_results);
+    for (qsizetype c = 0; c < s.m_columns.size(); ++c) {
+        s.m_columnOf.insert(s.m_columns.at(c), int(c));
+        s.m_headings << headings.value(declared.indexOf(s.m_columns.at(c)));
+    }
+    return s;
+}
+
+QString SheetScorer::acceptedList() const
+{
+    QStringList chars;
+    for (QChar c : m_entry->keys.accepted)
+        chars << QString(c);
+    return chars.join(QStringLiteral(", "));
+}
+
+QByteArray SheetScorer::headerLine(bool byLabelName) const
+{
+    QByteArray line = "id";
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        line += ',';
+        const QString &heading = m_headings.at(c);
+        appendCsvCell(line, QStringView(byLabelName || heading.isEmpty() ? m_columns.at(c) : heading));
+    }
+    line += ",error\n";
+    return line;
+}
+
+QString SheetScorer::itemName(int k) const
+{
+    QString name = QStringLiteral("item %1").arg(k + 1);
+    // Where items are numbered otherwise than by their place (subtests), the window's name too.
+    const QString own = size_t(k) < m_entry->itemNames.size() ? m_entry->itemNames[size_t(k)] : QString();
+    if (!own.isEmpty() && own != QStringLiteral("Вопрос %1").arg(k + 1))
+        name += QStringLiteral(" (") + own + QLatin1Char(')');
+    return name;
+}
+
+SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
+{
+    Outcome o;
+    if (record.fault != CsvRecord::Fault::None) {
+        o.faults << recordFault(record.fault);
+        return o;
+    }
+    for (size_t c = 0; c < record.size(); ++c)
+        if (!isUtf8(record.cell(c))) {
+            o.faults << recordFault(CsvRecord::Fault::NotUtf8);
+            return o;
+        }
+
+    const int n = items();
+    const qsizetype expected = n + (hasTime() ? 1 : 0);
+    qsizetype given = qsizetype(record.size()) - 1; // the cells after the identifier
+    qsizetype lastFilled = given;
+    while (lastFilled > 0 && record.cell(size_t(lastFilled)).isEmpty())
+        --lastFilled;
+
+    // Scratch kept by each scoring thread from row to row.
+    thread_local std::vector<QString> answers;
+    thread_local std::vector<bool> faulty;
+    answers.clear();
+    QString time;
+    if (m_oneCharacter && n > 1 && lastFilled == 1 && record.cell(1).size() > 1) {
+        // All the answers in one cell, a character each.
+        const QString all = utf8Text(record.cell(1));
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const bool pair =
+                all.at(i).isHighSurrogate() && i + 1 < all.size() && all.at(i + 1).isLowSurrogate();
+            answers.push_back(all.mid(i, pair ? 2 : 1));
+            if (pair)
+                ++i;
+        }
+        if (qsizetype(answers.size()) != n) {
+            o.faults << QStringLiteral("%1 in one cell, expected %2")
+                            .arg(answerCount(qsizetype(answers.size())))
+                            .arg(n);
+            return o;
+        }
+    } else {
+        // Empty cells after the last expected one are no answers (a spreadsheet's trailing commas).
+        if (given > expected)
+            given = std::max(expected, lastFilled);
+        if (given != expected) {
+            if (hasTime())
+                o.faults << QStringLiteral("%1 after the identifier, expected %2: %3 answers, then the time")
+                                .arg(given == 1 ? QStringLiteral("1 cell")
+                                                : QStringLiteral("%1 cells").arg(given))
+                                .arg(expected)
+                                .arg(n);
+            else
+                o.faults << QStringLiteral("%1, expected %2").arg(answerCount(given)).arg(n);
+            return o;
+        }
+        for (int k = 0; k < n; ++k)
+            answers.push_back(cellText(record.cell(size_t(k) + 1)));
+        if (hasTime())
+            time = cellText(record.cell(size_t(n) + 1));
+    }
+
+    std::vector<std::pair<int, QString>> faults; // by item
+    faulty.assign(size_t(n), false);
+    const EntryWindowDecl &e = *m_entry;
+    const bool markEmpty = e.check == Check::MarkEmpty;
+    bool everyAnswerAccepted = true; // every box holds one accepted character
+    for (int k = 0; k < n; ++k) {
+        const QString &text = answers[size_t(k)];
+        if (text.size() == 1 && text.at(0).unicode() < 0x80 && m_asciiHeld[text.at(0).unicode()])
+            continue;
+        everyAnswerAccepted = false;
+        if (markEmpty && text == e.emptyMark)
+            continue; // what "Результат" writes into an empty box
+        const BoxTextVerdict v = answerBoxCanHold(e.keys, text);
+        if (v.ok())
+            continue;
+        QString why;
+        if (v.fault == BoxTextFault::TooLong)
+            why = QStringLiteral("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
+        else if (e.keys.typing == Typing::Replace)
+            why = QStringLiteral("%1 is not one of %2").arg(quoted(text), acceptedList());
+        else
+            why = QStringLiteral("%1 holds %2, not one of %3")
+                      .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), acceptedList());
+        faults.emplace_back(k, itemName(k) + QStringLiteral(": ") + why);
+        faulty[size_t(k)] = true;
+    }
+
+    std::map<int, std::vector<QString>> grids = m_blankGrids;
+    thread_local std::vector<std::vector<QString> *> gridTexts;
+    gridTexts.clear();
+    for (auto &[number, texts] : grids)
+        gridTexts.push_back(&texts);
+    for (int k = 0; k < n; ++k) {
+        const auto [grid, index] = m_slots[size_t(k)];
+        QString &box = (*gridTexts[grid])[index];
+        box = answers[size_t(k)];
+        if (markEmpty && box.isEmpty())
+            box = e.emptyMark;
+    }
+    std::map<QString, QString> fields;
+    if (e.minutesBox) {
+        const MinutesBoxDecl &t = *e.minutesBox;
+        if (!minutesBoxCanHold(time).ok())
+            faults.emplace_back(
+                n, QStringLiteral("time: %1 is not a whole number of minutes").arg(quoted(time)));
+        else if (!time.isEmpty() && leadingNumber(time) > t.limit)
+            faults.emplace_back(n, QStringLiteral("time: %1 is more than %2 minutes").arg(time).arg(t.limit));
+        fields[t.name] = time;
+    }
+    const AnswerSheet sheet(std::move(grids), std::move(fields));
+
+    // The check is asked unless the sheet is one that every kind of check lets through: its rule
+    // for each is what the check's declaration says (windowdecl.h), and tests hold failedBoxes to
+    // it. Sparing the check the well-formed rows keeps a long file fast.
+    const bool checkPasses = everyAnswerAccepted && m_acceptedSheetsPass;
+    for (const FailedBox &f : checkPasses ? std::vector<FailedBox>() : failedBoxes(e, sheet)) {
+        const auto it = m_itemOfBox.find({f.box.grid, f.box.index});
+        if (it == m_itemOfBox.end()) {
+            faults.emplace_back(n, boxName(f.box) + QStringLiteral(": does not hold ") + quoted(e.spareText));
+            continue;
+        }
+        const int k = it->second;
+        if (faulty[size_t(k)])
+            continue;
+        const QString &text = answers[size_t(k)];
+        faults.emplace_back(
+            k,
+            itemName(k) + QStringLiteral(": ")
+                + (text.isEmpty() ? QStringLiteral("no answer")
+                                  : QStringLiteral("%1 is not one of %2").arg(quoted(text), acceptedList())));
+    }
+    if (!faults.empty()) {
+        std::stable_sort(faults.begin(), faults.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto &[k, why] : faults)
+            o.faults << std::move(why);
+        return o;
+    }
+
+    const LabelTexts out = m_method->score(sheet, m_separator);
+    o.values.resize(m_columns.size());
+    std::vector<bool> written(size_t(m_columns.size()), false);
+    for (size_t i = 0; i < out.size(); ++i) {
+        int c = i < size_t(m_columns.size()) && out[i].label == m_columns.at(qsizetype(i)) ? int(i) : -1;
+        if (c < 0)
+            c = m_columnOf.value(out[i].label, -1);
+        if (c < 0 || written[size_t(c)]) {
+            // Not a value of a well-formed row: a fault of the method, never to pass for a result.
+            o.values.clear();
+            o.faults << QStringLiteral("the scoring step wrote %1 %2")
+                            .arg(out[i].label,
+                                 c < 0 ? QStringLiteral("unknown to its results window")
+                                       : QStringLiteral("twice"));
+            return o;
+        }
+        written[size_t(c)] = true;
+        o.values[c] = out[i].text;
+    }
+    for (qsizetype c = 0; c < m_columns.size(); ++c)
+        if (!written[size_t(c)]) {
+            o.values.clear();
+            o.faults << QStringLiteral("the scoring step did not write %1").arg(m_columns.at(c));
+            return o;
+        }
+    return o;
+}
+
+bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors) const
+{
+    const Outcome o = evaluate(record);
+
+    const QByteArrayView id = record.size() > 0 ? record.cell(0) : QByteArrayView();
+    if (isUtf8(id))
+        appendCsvCell(out, id);
+    else
+        appendCsvCell(out, QByteArrayView(utf8Text(id).toUtf8()));
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        out += ',';
+        if (o.faults.isEmpty())
+            appendCsvCell(out, QStringView(o.values.at(c)));
+    }
+    out += ',';
+    if (!o.faults.isEmpty()) {
+        appendCsvCell(out, QStringView(o.faults.join(QStringLiteral("; "))));
+        const QByteArray where = record.lastLine > record.firstLine
+            ? QByteArray("line ") + QByteArray::number(record.firstLine) + " (to line "
+                + QByteArray::number(record.lastLine) + "): "
+            : QByteArray("line ") + QByteArray::number(record.firstLine) + ": ";
+        for (const QString &f : o.faults) {
+            errors += where;
+            errors += f.toUtf8();
+            errors += '\n';
+        }
+    }
+    out += '\n';
+    return o.faults.isEmpty();
+}
+
+} // namespace tala::batch
