@@ -48,13 +48,20 @@ void EntryWindow::buildGrids()
     for (size_t k = 0; k < m_decl.entryOrder.size(); ++k)
         orderIndex[m_decl.entryOrder[k].grid][size_t(m_decl.entryOrder[k].index)] = int(k);
 
+    // The boxes' names, made once per run: the windows are built again every time they open.
+    static std::map<int, std::vector<QString>> names;
+
     m_order.resize(m_decl.entryOrder.size(), nullptr);
+    m_focusable.reserve(qsizetype(m_decl.tabOrder.size()));
     for (const GridDecl &g : m_decl.grids) {
         std::vector<AnswerBox *> &grid = m_grids[g.number];
         grid.reserve(g.boxes.size());
+        std::vector<QString> &gridNames = names[g.number];
+        for (size_t i = gridNames.size(); i < g.boxes.size(); ++i)
+            gridNames.push_back(boxName({g.number, int(i)}));
         for (size_t i = 0; i < g.boxes.size(); ++i) {
             const BoxRef ref{g.number, int(i)};
-            const QString name = boxName(ref);
+            const QString &name = gridNames[i];
             const int k = orderIndex[g.number][i];
             auto *box = new AnswerBox(this, name, ref, k, this);
             box->setGeometry(toPixels(g.boxes[i]));
@@ -119,9 +126,10 @@ void EntryWindow::applyTabOrder()
         QWidget *w = m_focusable.value(name);
         if (!w)
             continue;
-        if (previous)
-            setTabOrder(previous, w);
-        else
+        if (previous) {
+            if (previous->nextInFocusChain() != w) // widgets made in tab order are in it already
+                setTabOrder(previous, w);
+        } else
             w->setFocus(Qt::OtherFocusReason);
         previous = w;
     }

@@ -2,9 +2,10 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
+
+#include <unordered_map>
 
 namespace tala {
 
@@ -65,11 +66,6 @@ struct FitQuestion {
     friend bool operator==(const FitQuestion &, const FitQuestion &) = default;
 };
 
-size_t qHash(const FitQuestion &q, size_t seed = 0)
-{
-    return qHashMulti(seed, q.font, q.text, q.room, q.mayNarrow);
-}
-
 // A text that is wider than its room in the first of the layout families is drawn in the next
 // one in which it fits (they get narrower down the list), at the same size.
 TextFit measure(const FitQuestion &q)
@@ -96,14 +92,23 @@ TextFit measure(const FitQuestion &q)
 }
 
 // The answer depends on nothing but the question (the font carries its resolution), and the
-// windows are built again every time they open: each text is measured once per run.
-const TextFit &textFit(const FitQuestion &q)
+// windows are built again every time they open from declarations kept for the whole run: each
+// label's answer is kept with its declaration's address and given again while the question is
+// the same (a declaration built later at the same address asks afresh if it asks otherwise).
+const TextFit &textFit(const LabelDecl &decl, FitQuestion question)
 {
-    static QHash<FitQuestion, TextFit> known;
-    auto it = known.constFind(q);
-    if (it == known.constEnd())
-        it = known.insert(q, measure(q));
-    return *it;
+    struct Answer {
+        FitQuestion question;
+        TextFit fit;
+    };
+    static std::unordered_map<const LabelDecl *, Answer> known;
+    const auto [it, isNew] = known.try_emplace(&decl);
+    Answer &answer = it->second;
+    if (isNew || !(answer.question == question)) {
+        answer.fit = measure(question);
+        answer.question = std::move(question);
+    }
+    return answer.fit;
 }
 
 // Whether a screen reader or an automation client is active: then every named widget carries
@@ -175,7 +180,7 @@ QLabel *makeLabel(QWidget *parent, const LabelDecl &decl)
     if (decl.font.points > 0 || decl.font.bold || decl.font.italic)
         label->setFont(fontFor(decl.font, label->font()));
     const bool oneLine = !decl.wraps && !decl.text.contains(QLatin1Char('\n'));
-    const TextFit &fit = textFit({label->font(), decl.text, label->width(), oneLine});
+    const TextFit &fit = textFit(decl, {label->font(), decl.text, label->width(), oneLine});
     if (fit.family > 0) {
         QFont f = label->font();
         f.setFamilies(layoutFamilies().mid(fit.family));
