@@ -286,7 +286,7 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
         QString why;
         if (v.fault == BoxTextFault::TooLong)
             why = QStringLiteral("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
-        else if (e.keys.typing == Typing::Replace)
+        else if (e.keys.typing == Typing::Replace || QStringView(text).toUcs4().size() == 1)
             why = QStringLiteral("%1 is not one of %2").arg(quoted(text), acceptedList());
         else
             why = QStringLiteral("%1 holds %2, not one of %3")
