@@ -1,0 +1,168 @@
+// The built program run as `tala score`: exit statuses, standard output and standard error, the
+// regional separator from the environment, the examples, and no display needed: with no
+// display to reach and the X11 platform asked for, a QApplication would not start.
+#include "batch/sheetscorer.h"
+#include "methods/method.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment environment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return env;
+}
+
+Run run(const QStringList &arguments, const QByteArray &input = {}, const QProcessEnvironment &env = environment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("TALA_EXECUTABLE"), QStringList{QStringLiteral("score")} + arguments);
+    Run r;
+    if (!p.waitForStarted(10000))
+        return r;
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString example(const QString &name)
+{
+    return QDir(qEnvironmentVariable("TALA_EXAMPLES")).filePath(name + QStringLiteral(".csv"));
+}
+
+const QByteArray kRows = "id,answers\n"
+                         "a," + QByteArray(97, '1') + "\n"
+                         "b," + QByteArray(97, '0') + "\n";
+const QString kOut = QString::fromUtf8("id,Шкала A :,Шкала B :,Шкала C :,Шкала D :,Шкала E :,Шкала F :,Шкала G :,Шкала H :,error\n"
+                                       "a,13,12,14,10,13,13,12,10,\n"
+                                       "b,0,0,0,0,0,0,0,0,\n");
+
+} // namespace
+
+class ScoreProcessTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(qEnvironmentVariable("TALA_EXECUTABLE")).isExecutable(), "TALA_EXECUTABLE names no program");
+    }
+    void statuses_data();
+    void statuses();
+    void runsWithoutADisplay();
+    void regionalSeparator();
+    void examples_data();
+    void examples();
+};
+
+void ScoreProcessTest::statuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("all scored") << QStringList{QStringLiteral("lsi")} << kRows << 0 << kOut << QString();
+    QTest::newRow("a row not scored")
+        << QStringList{QStringLiteral("lsi"), QStringLiteral("-")} << kRows + "c,01\n" << 1
+        << kOut + QStringLiteral("c,,,,,,,,,\"2 answers in one cell, expected 97\"\n")
+        << QStringLiteral("line 4: 2 answers in one cell, expected 97\n");
+    QTest::newRow("unknown method") << QStringList{QStringLiteral("x")} << QByteArray() << 2 << QString()
+                                    << QStringLiteral("tala score: unknown method 'x'; the methods: leary, b5, lsi, schutz, "
+                                                      "thomas, guilford, pspt, schmieschek, d44, mlv\nTry 'tala score --help'.\n");
+    QTest::newRow("unreadable file") << QStringList{QStringLiteral("lsi"), QStringLiteral("/nonexistent")} << QByteArray()
+                                     << 2 << QString()
+                                     << QStringLiteral("tala score: cannot read /nonexistent: No such file or directory\n"
+                                                       "Try 'tala score --help'.\n");
+    QTest::newRow("bad option") << QStringList{QStringLiteral("lsi"), QStringLiteral("--decimal")} << QByteArray() << 2
+                                << QString() << QStringLiteral("tala score: Unknown option 'decimal'.\nTry 'tala score --help'.\n");
+}
+
+void ScoreProcessTest::statuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Run r = run(arguments, input);
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.out, out);
+    QCOMPARE(r.status, status);
+}
+
+void ScoreProcessTest::runsWithoutADisplay()
+{
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const Run r = run({QStringLiteral("lsi")}, kRows, env);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, kOut);
+    QCOMPARE(r.status, 0);
+    const Run help = run({QStringLiteral("--help")}, {}, env);
+    QCOMPARE(help.status, 0);
+    QVERIFY(help.out.startsWith(QStringLiteral("Usage: tala score")));
+}
+
+// The separator of the user's regional settings, unless --decimal-point.
+void ScoreProcessTest::regionalSeparator()
+{
+    QByteArray row = "s," + QByteArray(128, '0') + '\n';
+    for (int i = 0; i < 8; ++i)
+        row[2 + i] = '1'; // octants I and II: dominance 6.8
+    QProcessEnvironment russian = environment();
+    russian.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    QVERIFY(run({QStringLiteral("leary")}, row, russian).out.contains(QStringLiteral(",\"6,8\",")));
+    QVERIFY(run({QStringLiteral("leary"), QStringLiteral("--decimal-point")}, row, russian).out.contains(QStringLiteral(",6.8,")));
+    QVERIFY(run({QStringLiteral("leary")}, row).out.contains(QStringLiteral(",6.8,")));
+}
+
+void ScoreProcessTest::examples_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const tala::Method &m : tala::methods())
+        QTest::addRow("%s", qPrintable(tala::batch::latinName(m))) << tala::batch::latinName(m);
+}
+
+// Every example scores all its rows but one, whose faults it names.
+void ScoreProcessTest::examples()
+{
+    QFETCH(QString, name);
+    if (!tala::methodByMenuEntry(tala::batch::findMethod(name)->menuEntry)->score)
+        QSKIP("the method is not scored yet");
+    QVERIFY2(QFileInfo::exists(example(name)), qPrintable(example(name)));
+    const Run r = run({name, example(name)});
+    QCOMPARE(r.status, 1);
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() >= 3);
+    int failed = 0;
+    for (const QString &line : lines.mid(1))
+        if (!line.endsWith(QLatin1Char(',')))
+            ++failed;
+    QCOMPARE(failed, 1);
+    QVERIFY(!r.err.isEmpty());
+    for (const QString &line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(line.startsWith(QStringLiteral("line ")), qPrintable(line));
+}
+
+QTEST_GUILESS_MAIN(ScoreProcessTest)
+#include "scoreprocess_test.moc"
