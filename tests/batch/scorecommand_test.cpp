@@ -42,7 +42,8 @@ QByteArray lsiRow(const char *id, char answer = '1')
     return QByteArray(id) + ',' + QByteArray(97, answer) + '\n';
 }
 
-const QString kLsiHeader = QString::fromUtf8("id,Шкала A :,Шкала B :,Шкала C :,Шкала D :,Шкала E :,Шкала F :,Шкала G :,Шкала H :,error\n");
+const QString kLsiHeader = QString::fromUtf8(
+    "id,Шкала A :,Шкала B :,Шкала C :,Шкала D :,Шкала E :,Шкала F :,Шкала G :,Шкала H :,error\n");
 const QString kLsiOnes = QStringLiteral(",13,12,14,10,13,13,12,10,\n");
 const QString kLsiNothing = QStringLiteral(",,,,,,,,,");
 
@@ -78,53 +79,64 @@ void ScoreCommandTest::statuses_data()
 
     const QString usage = QStringLiteral("\nTry 'tala score --help'.\n");
     QTest::newRow("rows scored") << A({"lsi"}) << lsiRow("a") + lsiRow("b") << kAllScored
-                                 << kLsiHeader + QStringLiteral("a") + kLsiOnes + QStringLiteral("b") + kLsiOnes << QString();
-    QTest::newRow("a header row is skipped") << A({"lsi"}) << QByteArray("id,1,2\n") + lsiRow("a") << kAllScored
-                                             << kLsiHeader + QStringLiteral("a") + kLsiOnes << QString();
+                                 << kLsiHeader + QStringLiteral("a") + kLsiOnes + QStringLiteral("b")
+            + kLsiOnes << QString();
+    QTest::newRow("a header row is skipped")
+        << A({"lsi"}) << QByteArray("id,1,2\n") + lsiRow("a") << kAllScored
+        << kLsiHeader + QStringLiteral("a") + kLsiOnes << QString();
     QTest::newRow("a header row in other case, after a mark and empty lines")
         << A({"LSI"}) << QByteArray("\xEF\xBB\xBF\r\n\r\n ID ,x\r\n") + lsiRow("a") << kAllScored
         << kLsiHeader + QStringLiteral("a") + kLsiOnes << QString();
-    QTest::newRow("only the first row can be a header")
-        << A({"lsi"}) << lsiRow("a") + "id,1\n" << kSomeRowFailed
-        << kLsiHeader + QStringLiteral("a") + kLsiOnes + QStringLiteral("id") + kLsiNothing + QStringLiteral("\"1 answer, expected 97\"\n")
-        << QStringLiteral("line 2: 1 answer, expected 97\n");
+    QTest::newRow("only the first row can be a header") << A({"lsi"}) << lsiRow("a") + "id,1\n"
+                                                        << kSomeRowFailed
+                                                        << kLsiHeader + QStringLiteral("a") + kLsiOnes
+            + QStringLiteral("id") + kLsiNothing + QStringLiteral("\"1 answer, expected 97\"\n")
+                                                        << QStringLiteral("line 2: 1 answer, expected 97\n");
     QTest::newRow("empty lines and lines of commas are skipped, their lines counted")
-        << A({"lsi"}) << QByteArray("\n,,,\n") + lsiRow("a") + "\n" + "b,7\n" << kSomeRowFailed
-        << kLsiHeader + QStringLiteral("a") + kLsiOnes + QStringLiteral("b") + kLsiNothing + QStringLiteral("\"1 answer, expected 97\"\n")
+        << A({"lsi"}) << QByteArray("\n,,,\n") + lsiRow("a") + "\n" + "b,7\n"
+        << kSomeRowFailed
+        << kLsiHeader + QStringLiteral("a") + kLsiOnes + QStringLiteral("b") + kLsiNothing
+            + QStringLiteral("\"1 answer, expected 97\"\n")
         << QStringLiteral("line 5: 1 answer, expected 97\n");
     QTest::newRow("a faulty row loses nothing of the rest")
         << A({"lsi"}) << lsiRow("a") + "b," + QByteArray(96, '1') + "7\n" + lsiRow("c") << kSomeRowFailed
         << kLsiHeader + QStringLiteral("a") + kLsiOnes + QStringLiteral("b") + kLsiNothing
-               + QStringLiteral("\"item 97: '7' is not one of 0, 1\"\n") + QStringLiteral("c") + kLsiOnes
+            + QStringLiteral("\"item 97: '7' is not one of 0, 1\"\n") + QStringLiteral("c") + kLsiOnes
         << QStringLiteral("line 2: item 97: '7' is not one of 0, 1\n");
     QTest::newRow("empty input") << A({"lsi"}) << QByteArray() << kAllScored << kLsiHeader << QString();
     QTest::newRow("standard input named -") << A({"lsi", "-"}) << lsiRow("a") << kAllScored
-                                           << kLsiHeader + QStringLiteral("a") + kLsiOnes << QString();
-    QTest::newRow("headed by labels") << A({"lsi", "--header", "labels"}) << lsiRow("a") << kAllScored
-                                      << QStringLiteral("id,Label10,Label11,Label12,Label13,Label14,Label15,Label16,Label17,error\na")
-                                             + kLsiOnes
-                                      << QString();
-    QTest::newRow("options after the method") << A({"lsi", "-", "--header=captions"}) << lsiRow("a") << kAllScored
-                                              << kLsiHeader + QStringLiteral("a") + kLsiOnes << QString();
+                                            << kLsiHeader + QStringLiteral("a") + kLsiOnes << QString();
+    QTest::newRow("headed by labels")
+        << A({"lsi", "--header", "labels"}) << lsiRow("a") << kAllScored
+        << QStringLiteral("id,Label10,Label11,Label12,Label13,Label14,Label15,Label16,Label17,error\na")
+            + kLsiOnes
+        << QString();
+    QTest::newRow("options after the method")
+        << A({"lsi", "-", "--header=captions"}) << lsiRow("a") << kAllScored
+        << kLsiHeader + QStringLiteral("a") + kLsiOnes << QString();
 
     QTest::newRow("no method") << QStringList{} << QByteArray() << kUsageError << QString()
                                << QStringLiteral("tala score: no method given") + usage;
-    QTest::newRow("unknown method")
-        << A({"lsj"}) << QByteArray() << kUsageError << QString()
-        << QStringLiteral("tala score: unknown method 'lsj'; the methods: leary, b5, lsi, schutz, thomas, guilford, pspt, "
-                          "schmieschek, d44, mlv")
-               + usage;
-    QTest::newRow("too many arguments") << A({"lsi", "a.csv", "b.csv"}) << QByteArray() << kUsageError << QString()
-                                        << QStringLiteral("tala score: one method and one file at most") + usage;
+    QTest::newRow("unknown method") << A({"lsj"}) << QByteArray() << kUsageError << QString()
+                                    << QStringLiteral("tala score: unknown method 'lsj'; the methods: leary, "
+                                                      "b5, lsi, schutz, thomas, guilford, pspt, "
+                                                      "schmieschek, d44, mlv")
+            + usage;
+    QTest::newRow("too many arguments")
+        << A({"lsi", "a.csv", "b.csv"}) << QByteArray() << kUsageError << QString()
+        << QStringLiteral("tala score: one method and one file at most") + usage;
     QTest::newRow("unknown option") << A({"lsi", "--frobnicate"}) << QByteArray() << kUsageError << QString()
                                     << QStringLiteral("tala score: Unknown option 'frobnicate'.") + usage;
-    QTest::newRow("a header of no kind") << A({"lsi", "--header", "names"}) << QByteArray() << kUsageError << QString()
-                                         << QStringLiteral("tala score: --header takes labels or captions, not 'names'") + usage;
-    QTest::newRow("--header without its kind") << A({"lsi", "--header"}) << QByteArray() << kUsageError << QString()
-                                               << QStringLiteral("tala score: Missing value after '--header'.") + usage;
+    QTest::newRow("a header of no kind")
+        << A({"lsi", "--header", "names"}) << QByteArray() << kUsageError << QString()
+        << QStringLiteral("tala score: --header takes labels or captions, not 'names'") + usage;
+    QTest::newRow("--header without its kind")
+        << A({"lsi", "--header"}) << QByteArray() << kUsageError << QString()
+        << QStringLiteral("tala score: Missing value after '--header'.") + usage;
     QTest::newRow("a file that is not there")
         << A({"lsi", "/nonexistent/answers.csv"}) << QByteArray() << kUsageError << QString()
-        << QStringLiteral("tala score: cannot read /nonexistent/answers.csv: No such file or directory") + usage;
+        << QStringLiteral("tala score: cannot read /nonexistent/answers.csv: No such file or directory")
+            + usage;
     QTest::newRow("a folder") << A({"lsi", "/"}) << QByteArray() << kUsageError << QString()
                               << QStringLiteral("tala score: cannot read /: it is a folder") + usage;
 }
@@ -154,8 +166,9 @@ void ScoreCommandTest::files()
     file.close();
     const Run r = run({QStringLiteral("lsi"), path}, lsiRow("from standard input"));
     QCOMPARE(r.status, kSomeRowFailed);
-    QCOMPARE(r.out, kLsiHeader + QStringLiteral("a") + kLsiOnes + QStringLiteral("b") + kLsiNothing
-                        + QStringLiteral("\"1 answer, expected 97\"\n"));
+    QCOMPARE(r.out,
+             kLsiHeader + QStringLiteral("a") + kLsiOnes + QStringLiteral("b") + kLsiNothing
+                 + QStringLiteral("\"1 answer, expected 97\"\n"));
     QCOMPARE(r.err, QStringLiteral("line 3: 1 answer, expected 97\n"));
 }
 
@@ -170,11 +183,14 @@ void ScoreCommandTest::helpAndList()
     const Run list = run({QStringLiteral("--list")});
     QCOMPARE(list.status, kAllScored);
     for (const tala::Method &m : tala::methods())
-        QVERIFY2(list.out.contains(QLatin1Char('\n') + latinName(m) + QLatin1Char('\t') + m.menuEntry + QLatin1Char('\t'))
-                     || list.out.startsWith(latinName(m) + QLatin1Char('\t') + m.menuEntry + QLatin1Char('\t')),
-                 qPrintable(latinName(m)));
-    QVERIFY(list.out.contains(QString::fromUtf8("lsi\tLSI\t97 answers of 0, 1, one a cell or all in one cell\n"
-                                                "\tLabel10\tШкала A :\n")));
+        QVERIFY2(
+            list.out.contains(QLatin1Char('\n') + latinName(m) + QLatin1Char('\t') + m.menuEntry
+                              + QLatin1Char('\t'))
+                || list.out.startsWith(latinName(m) + QLatin1Char('\t') + m.menuEntry + QLatin1Char('\t')),
+            qPrintable(latinName(m)));
+    QVERIFY(
+        list.out.contains(QString::fromUtf8("lsi\tLSI\t97 answers of 0, 1, one a cell or all in one cell\n"
+                                            "\tLabel10\tШкала A :\n")));
 }
 
 // The regional separator unless --decimal-point; a value holding a comma is quoted.
@@ -188,7 +204,8 @@ void ScoreCommandTest::separators()
     const Run comma = run({QStringLiteral("leary")}, row, 0, QLatin1Char(','));
     QCOMPARE(comma.status, kAllScored);
     QVERIFY2(comma.out.contains(QStringLiteral(",\"6,8\",")), qPrintable(comma.out));
-    const Run point = run({QStringLiteral("leary"), QStringLiteral("--decimal-point")}, row, 0, QLatin1Char(','));
+    const Run point =
+        run({QStringLiteral("leary"), QStringLiteral("--decimal-point")}, row, 0, QLatin1Char(','));
     QVERIFY2(point.out.contains(QStringLiteral(",6.8,")), qPrintable(point.out));
     const Run regional = run({QStringLiteral("leary")}, row, 0, QLatin1Char('.'));
     QCOMPARE(regional.out, point.out);

@@ -24,7 +24,8 @@ QProcessEnvironment environment()
     return env;
 }
 
-Run run(const QStringList &arguments, const QByteArray &input = {}, const QProcessEnvironment &env = environment())
+Run run(const QStringList &arguments, const QByteArray &input = {},
+        const QProcessEnvironment &env = environment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -48,11 +49,15 @@ QString example(const QString &name)
 }
 
 const QByteArray kRows = "id,answers\n"
-                         "a," + QByteArray(97, '1') + "\n"
-                         "b," + QByteArray(97, '0') + "\n";
-const QString kOut = QString::fromUtf8("id,Шкала A :,Шкала B :,Шкала C :,Шкала D :,Шкала E :,Шкала F :,Шкала G :,Шкала H :,error\n"
-                                       "a,13,12,14,10,13,13,12,10,\n"
-                                       "b,0,0,0,0,0,0,0,0,\n");
+                         "a,"
+    + QByteArray(97, '1')
+    + "\n"
+      "b,"
+    + QByteArray(97, '0') + "\n";
+const QString kOut = QString::fromUtf8(
+    "id,Шкала A :,Шкала B :,Шкала C :,Шкала D :,Шкала E :,Шкала F :,Шкала G :,Шкала H :,error\n"
+    "a,13,12,14,10,13,13,12,10,\n"
+    "b,0,0,0,0,0,0,0,0,\n");
 
 } // namespace
 
@@ -62,7 +67,8 @@ class ScoreProcessTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(qEnvironmentVariable("TALA_EXECUTABLE")).isExecutable(), "TALA_EXECUTABLE names no program");
+        QVERIFY2(QFileInfo(qEnvironmentVariable("TALA_EXECUTABLE")).isExecutable(),
+                 "TALA_EXECUTABLE names no program");
     }
     void statuses_data();
     void statuses();
@@ -81,18 +87,22 @@ void ScoreProcessTest::statuses_data()
     QTest::addColumn<QString>("err");
     QTest::newRow("all scored") << QStringList{QStringLiteral("lsi")} << kRows << 0 << kOut << QString();
     QTest::newRow("a row not scored")
-        << QStringList{QStringLiteral("lsi"), QStringLiteral("-")} << kRows + "c,01\n" << 1
-        << kOut + QStringLiteral("c,,,,,,,,,\"2 answers in one cell, expected 97\"\n")
+        << QStringList{QStringLiteral("lsi"), QStringLiteral("-")} << kRows + "c,01\n"
+        << 1 << kOut + QStringLiteral("c,,,,,,,,,\"2 answers in one cell, expected 97\"\n")
         << QStringLiteral("line 4: 2 answers in one cell, expected 97\n");
-    QTest::newRow("unknown method") << QStringList{QStringLiteral("x")} << QByteArray() << 2 << QString()
-                                    << QStringLiteral("tala score: unknown method 'x'; the methods: leary, b5, lsi, schutz, "
-                                                      "thomas, guilford, pspt, schmieschek, d44, mlv\nTry 'tala score --help'.\n");
-    QTest::newRow("unreadable file") << QStringList{QStringLiteral("lsi"), QStringLiteral("/nonexistent")} << QByteArray()
-                                     << 2 << QString()
-                                     << QStringLiteral("tala score: cannot read /nonexistent: No such file or directory\n"
-                                                       "Try 'tala score --help'.\n");
-    QTest::newRow("bad option") << QStringList{QStringLiteral("lsi"), QStringLiteral("--decimal")} << QByteArray() << 2
-                                << QString() << QStringLiteral("tala score: Unknown option 'decimal'.\nTry 'tala score --help'.\n");
+    QTest::newRow("unknown method")
+        << QStringList{QStringLiteral("x")} << QByteArray() << 2 << QString()
+        << QStringLiteral("tala score: unknown method 'x'; the methods: leary, b5, lsi, schutz, "
+                          "thomas, guilford, pspt, schmieschek, d44, mlv\nTry 'tala score --help'.\n");
+    QTest::newRow("unreadable file")
+        << QStringList{QStringLiteral("lsi"), QStringLiteral("/nonexistent")} << QByteArray() << 2
+        << QString()
+        << QStringLiteral("tala score: cannot read /nonexistent: No such file or directory\n"
+                          "Try 'tala score --help'.\n");
+    QTest::newRow("bad option") << QStringList{QStringLiteral("lsi"), QStringLiteral("--decimal")}
+                                << QByteArray() << 2 << QString()
+                                << QStringLiteral(
+                                       "tala score: Unknown option 'decimal'.\nTry 'tala score --help'.\n");
 }
 
 void ScoreProcessTest::statuses()
@@ -132,7 +142,8 @@ void ScoreProcessTest::regionalSeparator()
     QProcessEnvironment russian = environment();
     russian.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
     QVERIFY(run({QStringLiteral("leary")}, row, russian).out.contains(QStringLiteral(",\"6,8\",")));
-    QVERIFY(run({QStringLiteral("leary"), QStringLiteral("--decimal-point")}, row, russian).out.contains(QStringLiteral(",6.8,")));
+    QVERIFY(run({QStringLiteral("leary"), QStringLiteral("--decimal-point")}, row, russian)
+                .out.contains(QStringLiteral(",6.8,")));
     QVERIFY(run({QStringLiteral("leary")}, row).out.contains(QStringLiteral(",6.8,")));
 }
 
