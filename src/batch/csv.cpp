@@ -53,8 +53,17 @@ bool isUtf8(QByteArrayView bytes)
 
 void CsvRecord::clear()
 {
-    m_bytes.truncate(0); // keeps the allocation for the next record
+    // The allocations are kept for the next record, unless a long one made them large.
+    constexpr qsizetype kKeptBytes = 64 * 1024;
+    constexpr size_t kKeptCells = 4096;
+    if (m_bytes.capacity() > kKeptBytes)
+        m_bytes = QByteArray();
+    m_bytes.truncate(0);
+    if (m_cells.capacity() > kKeptCells)
+        std::vector<Cell>().swap(m_cells);
     m_cells.clear();
+    if (m_quoted.capacity() > kKeptCells)
+        std::vector<size_t>().swap(m_quoted);
     m_quoted.clear();
     fault = Fault::None;
     firstLine = lastLine = 0;

@@ -89,6 +89,7 @@ struct Chunk {
 };
 
 constexpr size_t kChunkRows = 512;
+constexpr qsizetype kChunkBytes = qsizetype(1) << 20; // a chunk of long rows ends early
 
 class Pipeline {
 public:
@@ -222,7 +223,8 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console)
             spare.pop_back();
         }
         chunk->used = 0;
-        while (chunk->used < kChunkRows) {
+        qsizetype bytes = 0;
+        while (chunk->used < kChunkRows && bytes < kChunkBytes) {
             CsvRecord &record = chunk->records[chunk->used];
             if (!reader.next(record)) {
                 more = false;
@@ -232,8 +234,10 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console)
                 continue;
             const bool header = first && isHeader(record);
             first = false;
-            if (!header)
+            if (!header) {
+                bytes += record.footprint();
                 ++chunk->used;
+            }
         }
         if (chunk->used == 0) {
             spare.push_back(std::move(chunk));

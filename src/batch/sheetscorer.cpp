@@ -232,20 +232,23 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
     answers.clear();
     QString time;
     if (m_oneCharacter && n > 1 && lastFilled == 1 && record.cell(1).size() > 1) {
-        // All the answers in one cell, a character each.
+        // All the answers in one cell, a character each; counted before they are taken apart.
         const QString all = utf8Text(record.cell(1));
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            const bool pair =
-                all.at(i).isHighSurrogate() && i + 1 < all.size() && all.at(i + 1).isLowSurrogate();
-            answers.push_back(all.mid(i, pair ? 2 : 1));
-            if (pair)
-                ++i;
-        }
-        if (qsizetype(answers.size()) != n) {
-            o.faults << QStringLiteral("%1 in one cell, expected %2")
-                            .arg(answerCount(qsizetype(answers.size())))
-                            .arg(n);
+        auto isPair = [&all](qsizetype i) {
+            return all.at(i).isHighSurrogate() && i + 1 < all.size() && all.at(i + 1).isLowSurrogate();
+        };
+        qsizetype count = 0;
+        for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1)
+            ++count;
+        if (count != n) {
+            o.faults << QStringLiteral("%1 in one cell, expected %2").arg(answerCount(count)).arg(n);
             return o;
+        }
+        for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1) {
+            if (all.at(i).unicode() < 0x80)
+                answers.push_back(asciiText(static_cast<unsigned char>(all.at(i).unicode())));
+            else
+                answers.push_back(all.mid(i, isPair(i) ? 2 : 1));
         }
     } else {
         // Empty cells after the last expected one are no answers (a spreadsheet's trailing commas).
