@@ -1,5 +1,6 @@
 #include "batch/scorecommand.h"
 #include "entry/window.h"
+#include "shell/commandline.h"
 #include "shell/shell.h"
 
 #include <QApplication>
@@ -52,5 +53,25 @@ int main(int argc, char *argv[])
     // QApplication would need a display.
     if (argc > 1 && std::strcmp(argv[1], "score") == 0)
         return runScore(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const tala::commandline::Request request = tala::commandline::parse(arguments);
+    switch (request.kind) {
+    case tala::commandline::Request::Help:
+    case tala::commandline::Request::Version:
+        std::fputs(request.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case tala::commandline::Request::Error:
+        std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
+        return 2;
+    case tala::commandline::Request::Run:
+        break;
+    }
+    // Without a display the toolkit would abort; say so in one line instead.
+    if (const QString why = tala::commandline::missingDisplay(); !why.isEmpty()) {
+        std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
+        return 1;
+    }
     return runDesktop(argc, argv);
 }
