@@ -121,18 +121,14 @@ void EntryWindow::buildButtons()
 // The first control of the tab order holds the focus when the window first shows.
 void EntryWindow::applyTabOrder()
 {
-    QWidget *previous = nullptr;
-    for (const QString &name : m_decl.tabOrder) {
-        QWidget *w = m_focusable.value(name);
-        if (!w)
-            continue;
-        if (previous) {
-            if (previous->nextInFocusChain() != w) // widgets made in tab order are in it already
-                setTabOrder(previous, w);
-        } else
-            w->setFocus(Qt::OtherFocusReason);
-        previous = w;
-    }
+    std::vector<QWidget *> order;
+    order.reserve(size_t(m_decl.tabOrder.size()));
+    for (const QString &name : m_decl.tabOrder)
+        if (QWidget *w = m_focusable.value(name))
+            order.push_back(w);
+    setTabOrderOf(order);
+    if (!order.empty())
+        order.front()->setFocus(Qt::OtherFocusReason);
     m_focusable.clear(); // needed only while building
 }
 

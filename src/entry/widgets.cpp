@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace tala {
@@ -166,6 +167,158 @@ void describeForAccessibility(QWidget *w)
 {
     if (accessibilityClients().active())
         AccessibilityClients::describe(w);
+}
+
+namespace {
+
+// A window's focus chain as QWidget::setTabOrder changes it, for widgets without focus proxies
+// or child widgets: setTabOrder(first, second) does nothing when the nearest widget before
+// `second` that takes the focus is `first` (or either takes none); otherwise it takes `second`
+// out and puts it right after `first`. Widgets that take no focus never move, and nothing is
+// ever put right after one, so each of their runs of the start stays whole: looking back over
+// one is a single step.
+class FocusChain {
+public:
+    explicit FocusChain(QWidget *window)
+    {
+        const size_t expected = size_t(window->children().size()) + 1;
+        m_widgets.reserve(expected);
+        QWidget *w = window;
+        do {
+            m_widgets.push_back(w);
+            w = w->nextInFocusChain();
+        } while (w != window);
+        const int n = int(m_widgets.size());
+        m_next.resize(size_t(n));
+        m_prev.resize(size_t(n));
+        m_takesFocus.resize(size_t(n));
+        m_runStart.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            m_next[size_t(i)] = (i + 1) % n;
+            m_prev[size_t(i)] = (i + n - 1) % n;
+            m_takesFocus[size_t(i)] = m_widgets[size_t(i)]->focusPolicy() != Qt::NoFocus;
+            m_runStart[size_t(i)] = i > 0 && !m_takesFocus[size_t(i)] && !m_takesFocus[size_t(i - 1)]
+                ? m_runStart[size_t(i - 1)] : i;
+        }
+    }
+
+    // The places of the widgets in the chain; false if one is outside it or there twice.
+    bool find(const std::vector<QWidget *> &widgets, std::vector<int> &at) const
+    {
+        std::vector<std::pair<QWidget *, int>> byWidget;
+        byWidget.reserve(m_widgets.size());
+        for (size_t i = 0; i < m_widgets.size(); ++i)
+            byWidget.emplace_back(m_widgets[i], int(i));
+        std::sort(byWidget.begin(), byWidget.end());
+        std::vector<char> seen(m_widgets.size(), 0);
+        at.clear();
+        for (QWidget *w : widgets) {
+            const auto it = std::lower_bound(byWidget.begin(), byWidget.end(), std::pair<QWidget *, int>(w, -1));
+            if (it == byWidget.end() || it->first != w || seen[size_t(it->second)])
+                return false;
+            seen[size_t(it->second)] = 1;
+            at.push_back(it->second);
+        }
+        return true;
+    }
+
+    // What setTabOrder(first, second) does; whether it moves `second`.
+    bool setTabOrder(int first, int second)
+    {
+        if (first == second || !m_takesFocus[size_t(first)] || !m_takesFocus[size_t(second)])
+            return false;
+        int before = m_prev[size_t(second)];
+        while (!m_takesFocus[size_t(before)])
+            before = m_prev[size_t(m_runStart[size_t(before)])];
+        if (before == first)
+            return false;
+        m_next[size_t(m_prev[size_t(second)])] = m_next[size_t(second)];
+        m_prev[size_t(m_next[size_t(second)])] = m_prev[size_t(second)];
+        m_prev[size_t(second)] = first;
+        m_next[size_t(second)] = m_next[size_t(first)];
+        m_prev[size_t(m_next[size_t(first)])] = second;
+        m_next[size_t(first)] = second;
+        return true;
+    }
+
+    bool sameAs(const FocusChain &other) const { return m_next == other.m_next; }
+    QWidget *widget(int i) const { return m_widgets[size_t(i)]; }
+
+private:
+    std::vector<QWidget *> m_widgets; // in the order of the chain at the start
+    std::vector<int> m_next;
+    std::vector<int> m_prev;
+    std::vector<char> m_takesFocus;
+    std::vector<int> m_runStart; // where the run of widgets without focus a widget is in starts
+};
+
+// The calls setTabOrder(order[k - 1], order[k]) from k = from on, with their outcome foreseen:
+// the controls they would move run after run, each run put after the control before it from its
+// last control on (every control of it then stands after one that takes the focus, so that the
+// call looks back one step). False, with nothing done, where the outcome cannot be foreseen.
+bool setTabOrderByRuns(const std::vector<QWidget *> &order, size_t from)
+{
+    for (size_t k = from - 1; k < order.size(); ++k) {
+        QWidget *w = order[k];
+        if (!w || w->focusProxy() || w->window() != order.front()->window())
+            return false;
+        for (const QObject *child : w->children())
+            if (child->isWidgetType())
+                return false; // a compound control: its children move with it
+    }
+    const FocusChain start(order.front()->window());
+    std::vector<int> at;
+    if (!start.find(order, at))
+        return false;
+
+    // The chain the calls would leave, and which of them move their control.
+    FocusChain aimed = start;
+    std::vector<char> moves(order.size(), 0);
+    for (size_t k = from; k < order.size(); ++k)
+        moves[k] = aimed.setTabOrder(at[k - 1], at[k]);
+
+    std::vector<std::pair<int, int>> calls;
+    FocusChain planned = start;
+    for (size_t k = from; k < order.size();) {
+        if (!moves[k]) {
+            ++k;
+            continue;
+        }
+        size_t last = k;
+        while (last + 1 < order.size() && moves[last + 1])
+            ++last;
+        for (size_t j = last + 1; j-- > k;) {
+            planned.setTabOrder(at[k - 1], at[j]);
+            calls.emplace_back(at[k - 1], at[j]);
+        }
+        k = last + 1;
+    }
+    if (!planned.sameAs(aimed))
+        return false;
+    for (const auto &[first, second] : calls)
+        QWidget::setTabOrder(start.widget(first), start.widget(second));
+    return true;
+}
+
+} // namespace
+
+void setTabOrderOf(const std::vector<QWidget *> &order)
+{
+    bool foreseeable = true;
+    for (size_t k = 1; k < order.size(); ++k) {
+        QWidget *first = order[k - 1];
+        QWidget *second = order[k];
+        if (first && first->nextInFocusChain() == second)
+            continue; // the call would find it so and do nothing
+        // Moving `second` away from the control that follows it in the order as in the chain
+        // starts a run of moves, each after looking back over whatever stood before `second`.
+        if (foreseeable && second && k + 1 < order.size() && second->nextInFocusChain() == order[k + 1]) {
+            if (setTabOrderByRuns(order, k))
+                return;
+            foreseeable = false;
+        }
+        QWidget::setTabOrder(first, second);
+    }
 }
 
 QLabel *makeLabel(QWidget *parent, const LabelDecl &decl)

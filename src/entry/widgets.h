@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <vector>
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -33,6 +35,13 @@ QFont fontFor(const FontDecl &decl, const QFont &base);
 void describeForAccessibility(QWidget *w);
 // Starts following whether a client is active (describeForAccessibility does as well).
 void watchAccessibilityClients();
+
+// Gives the controls the tab order first, second, … (the window's first control to the last),
+// with the focus chain of the window ending up exactly as from QWidget::setTabOrder(order[k - 1],
+// order[k]) for every k in turn. Such a call looks back from order[k] over every widget that
+// takes no focus (a window's labels); where many of them stand before a run of controls that
+// the calls would move one after another, the run is moved from its end instead.
+void setTabOrderOf(const std::vector<QWidget *> &order);
 
 // A label or button of a window, placed and named as declared.
 QLabel *makeLabel(QWidget *parent, const LabelDecl &decl);

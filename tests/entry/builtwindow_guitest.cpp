@@ -1,6 +1,7 @@
 // Every entry window as its declaration has it: each box named, placed, limited and named for
 // screen readers as declared, the spare boxes hidden and disabled with their text, the labels and
-// buttons with their names, texts and places, and Tab walking the controls in the declared order.
+// buttons with their names, texts and places, and Tab walking the controls in the declared order,
+// the whole focus chain as QWidget::setTabOrder pair by pair would make it.
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -38,6 +40,10 @@ private Q_SLOTS:
     void labelsAndButtonsAsDeclared();
     void tabWalksTheDeclaredOrder_data() { methodRows(); }
     void tabWalksTheDeclaredOrder();
+    void focusChainAsSetTabOrderMakesIt_data() { methodRows(); }
+    void focusChainAsSetTabOrderMakesIt();
+    void setTabOrderOfMatchesPairByPair_data();
+    void setTabOrderOfMatchesPairByPair();
 
 private:
     static void methodRows();
@@ -167,6 +173,110 @@ void BuiltWindowTest::tabWalksTheDeclaredOrder()
         QVERIFY(pressKey(Qt::Key_Backtab, Qt::ShiftModifier));
         QCOMPARE(focusName(), expected.at(k));
     }
+}
+
+namespace {
+
+// The names along the window's focus chain, from the window itself.
+QStringList focusChain(QWidget *window)
+{
+    QStringList names{window->objectName()};
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        names << w->objectName();
+    return names;
+}
+
+void pairByPair(QWidget *window, const QStringList &order)
+{
+    QWidget *previous = nullptr;
+    for (const QString &name : order) {
+        QWidget *w = window->findChild<QWidget *>(name);
+        if (!w)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+} // namespace
+
+// The whole chain, the widgets that take no focus included, is the one the declared order gives
+// by QWidget::setTabOrder pair by pair to the same window built without it.
+void BuiltWindowTest::focusChainAsSetTabOrderMakesIt()
+{
+    tala::EntryWindow *entry = openRowMethod();
+    QVERIFY(entry);
+    const tala::EntryWindowDecl &decl = tala::entryDeclaration(*m_method);
+    tala::EntryWindowDecl unordered = decl;
+    unordered.tabOrder = {decl.tabOrder.first()};
+    tala::EntryWindow reference(unordered, {});
+    QCOMPARE(focusChain(&reference).size(), focusChain(entry).size());
+    pairByPair(&reference, decl.tabOrder);
+    QCOMPARE(focusChain(entry), focusChain(&reference));
+}
+
+// Windows of labels (l), line edits (e) and buttons (b) made in the order of the pattern, and a
+// tab order over their controls: setTabOrderOf leaves the same chain as setTabOrder pair by pair.
+void BuiltWindowTest::setTabOrderOfMatchesPairByPair_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QList<int>>("order"); // positions among the controls; -1: all, reversed; -2: all, shuffled
+
+    QTest::newRow("made in tab order") << QStringLiteral("lleeeeebb") << QList<int>{0, 1, 2, 3, 4, 5, 6};
+    QTest::newRow("reversed") << QStringLiteral("llleeeeelleeb") << QList<int>{-1};
+    QTest::newRow("last button first, then the boxes") << QStringLiteral("lllllleeeeeeebbb")
+                                                         << QList<int>{9, 1, 0, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("boxes among labels") << QStringLiteral("lelelelelelbb") << QList<int>{6, 0, 1, 2, 3, 4, 5};
+    QTest::newRow("two runs moved") << QStringLiteral("lllleeeellleeeebb") << QList<int>{8, 4, 5, 6, 7, 9, 0, 1, 2, 3};
+    QTest::newRow("some controls left out") << QStringLiteral("llleeeeeeb") << QList<int>{6, 0, 2, 4, 1};
+    QTest::newRow("a control twice") << QStringLiteral("lleeeeb") << QList<int>{4, 0, 1, 4, 2, 3};
+    QTest::newRow("one control") << QStringLiteral("lleeb") << QList<int>{2};
+    for (int seed = 1; seed <= 8; ++seed)
+        QTest::addRow("shuffled %d", seed) << QStringLiteral("llllleelleeeelbleeeebbllee").repeated(seed % 3 + 1)
+                                           << QList<int>{-2, seed};
+}
+
+void BuiltWindowTest::setTabOrderOfMatchesPairByPair()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QList<int>, order);
+    QWidget window;
+    QWidget twin;
+    window.setObjectName(QStringLiteral("window"));
+    twin.setObjectName(QStringLiteral("window"));
+    QList<QWidget *> controls;
+    QList<QWidget *> twinControls;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QString name = QStringLiteral("w%1").arg(i);
+        for (QWidget *parent : {&window, &twin}) {
+            QWidget *w = pattern.at(i) == QLatin1Char('l') ? static_cast<QWidget *>(new QLabel(parent))
+                : pattern.at(i) == QLatin1Char('e')      ? static_cast<QWidget *>(new QLineEdit(parent))
+                                                         : static_cast<QWidget *>(new QPushButton(parent));
+            w->setObjectName(name);
+            if (w->focusPolicy() != Qt::NoFocus)
+                (parent == &window ? controls : twinControls) << w;
+        }
+    }
+    QList<int> positions = order;
+    if (order.first() < 0) {
+        positions.clear();
+        for (int k = 0; k < controls.size(); ++k)
+            positions << k;
+        if (order.first() == -1)
+            std::reverse(positions.begin(), positions.end());
+        else
+            std::shuffle(positions.begin(), positions.end(), QRandomGenerator(quint32(order.at(1))));
+    }
+    std::vector<QWidget *> tabOrder;
+    QStringList names;
+    for (int k : positions) {
+        tabOrder.push_back(controls.at(k));
+        names << controls.at(k)->objectName();
+    }
+    tala::setTabOrderOf(tabOrder);
+    pairByPair(&twin, names);
+    QCOMPARE(focusChain(&window), focusChain(&twin));
 }
 
 QTEST_MAIN(BuiltWindowTest)
