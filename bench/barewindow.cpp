@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -33,6 +34,31 @@ void applyFont(QWidget *w, const tala::FontDecl &decl)
     w->setFont(f);
 }
 
+// A label as declared, with its look where one is given.
+QLabel *makeLabel(QWidget *parent, const tala::LabelDecl &l, const QString &text, const Look &look)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(px(l.rect));
+    label->setWordWrap(l.wraps);
+    const auto it = look.find(l.name);
+    if (it == look.end()) {
+        label->setAlignment(l.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        applyFont(label, l.font);
+        return label;
+    }
+    const LabelLook &shown = it->second;
+    label->setAlignment(shown.alignment);
+    if (shown.ownFont) {
+        QFont f = label->font();
+        f.setFamilies(shown.families);
+        f.setPointSizeF(shown.points);
+        f.setBold(shown.bold);
+        f.setItalic(shown.italic);
+        label->setFont(f);
+    }
+    return label;
+}
+
 class NextOnKey final : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -47,20 +73,33 @@ protected:
 
 } // namespace
 
-BareWindow::BareWindow(const tala::EntryWindowDecl &decl)
+Look lookOf(const QWidget *window)
+{
+    Look look;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->objectName().isEmpty())
+            continue;
+        LabelLook &l = look[label->objectName()];
+        l.alignment = label->alignment();
+        l.ownFont = label->testAttribute(Qt::WA_SetFont);
+        const QFont f = label->font();
+        l.families = f.families();
+        l.points = f.pointSizeF();
+        l.bold = f.bold();
+        l.italic = f.italic();
+    }
+    return look;
+}
+
+BareWindow::BareWindow(const tala::EntryWindowDecl &decl, const Look &look)
 {
     setWindowTitle(decl.caption);
     setFixedSize(px(decl.client.width()), px(decl.client.height()));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.center() - rect().center());
 
-    for (const tala::LabelDecl &l : decl.labels) {
-        auto *label = new QLabel(l.text, this);
-        label->setGeometry(px(l.rect));
-        label->setAlignment(l.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(l.wraps);
-        applyFont(label, l.font);
-    }
+    for (const tala::LabelDecl &l : decl.labels)
+        makeLabel(this, l, l.text, look);
 
     auto boxRect = [&decl](tala::BoxRef ref) {
         for (const tala::GridDecl &g : decl.grids)
@@ -84,6 +123,12 @@ BareWindow::BareWindow(const tala::EntryWindowDecl &decl)
         box->setEnabled(false);
         box->hide();
     }
+    if (decl.minutesBox) {
+        auto *box = new QLineEdit(decl.minutesBox->initialText, this);
+        box->setGeometry(px(decl.minutesBox->rect));
+        box->setFrame(false);
+        box->setAlignment(Qt::AlignCenter);
+    }
 
     std::vector<tala::ButtonDecl> buttons = {decl.clearButton, decl.resultButton, decl.cancelButton};
     if (decl.ratingSwitch) {
@@ -99,6 +144,36 @@ BareWindow::BareWindow(const tala::EntryWindowDecl &decl)
         applyFont(button, b.font);
     }
     m_boxes.front()->setFocus();
+}
+
+BareResultsWindow::BareResultsWindow(const tala::ResultsWindowDecl &decl, const std::map<QString, QString> &values,
+                                     const Look &look)
+    : m_decl(decl)
+{
+    setWindowTitle(decl.caption);
+    setFixedSize(px(decl.client.width()), px(decl.client.height()));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.center() - rect().center());
+
+    for (const tala::LabelDecl &l : decl.labels) {
+        const auto value = values.find(l.name);
+        makeLabel(this, l, value != values.end() ? value->second : l.text, look);
+    }
+    auto *ok = new QPushButton(decl.okButton.text, this);
+    ok->setGeometry(px(decl.okButton.rect));
+    applyFont(ok, decl.okButton.font);
+    ok->setAutoDefault(true); // Enter presses it, and it looks so, as Tala's
+    ok->setFocus();
+}
+
+void BareResultsWindow::paintEvent(QPaintEvent *)
+{
+    if (m_decl.lines.empty())
+        return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    for (const tala::LineDecl &line : m_decl.lines)
+        p.drawLine(px(line.x1), px(line.y1), px(line.x2), px(line.y2));
 }
 
 } // namespace bench

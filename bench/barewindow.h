@@ -4,24 +4,60 @@
 
 #include <QWidget>
 
+#include <map>
+
+class QLabel;
 class QLineEdit;
 
 namespace bench {
 
+// How a window shows one of its labels where that is decided by measuring the text (a narrower
+// family for a text too wide, a text too tall standing on the label's bottom): taken from one of
+// Tala's windows once, outside the timed openings, so that the bare window sets the outcome
+// directly as a program with a fixed layout would.
+struct LabelLook {
+    bool ownFont = false; // the label sets its own font, not the window's
+    QStringList families;
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+    Qt::Alignment alignment;
+};
+using Look = std::map<QString, LabelLook>; // by the label's objectName
+
+// The look of every named label of the window.
+Look lookOf(const QWidget *window);
+
 // The bare counterpart of an entry window: a plain QWidget with a plain QLineEdit, QLabel and
 // QPushButton for each box, label and button of the declaration, at the same geometry and with
-// the same texts and fonts, built with nothing but Qt. The line edits are flat and centred like
+// the same texts and fonts (the labels' as the look gives them), built with nothing but Qt. The line edits are flat and centred like
 // Tala's answer boxes, so that both sides draw the same picture (tala_bench --grab shows both).
 // The line edits are created in entry order, so that the default tab chain is the entry order.
 // Each line edit moves the focus on by focusNextChild() after every key it handles.
 class BareWindow final : public QWidget {
 public:
-    explicit BareWindow(const tala::EntryWindowDecl &decl);
+    BareWindow(const tala::EntryWindowDecl &decl, const Look &look);
 
     QLineEdit *box(int k) const { return m_boxes.at(k); }
 
 private:
     std::vector<QLineEdit *> m_boxes;
+};
+
+// The bare counterpart of a results window as the scoring step leaves it: a plain QWidget with a
+// QLabel for each label of the declaration (its own text, or for a value label the text given
+// for it), the declaration's lines drawn in paintEvent, and the button, at the same geometry and
+// with the same texts and fonts.
+class BareResultsWindow final : public QWidget {
+public:
+    BareResultsWindow(const tala::ResultsWindowDecl &decl, const std::map<QString, QString> &values,
+                      const Look &look);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const tala::ResultsWindowDecl &m_decl;
 };
 
 } // namespace bench

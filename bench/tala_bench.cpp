@@ -1,16 +1,22 @@
 // Tala side by side with bare Qt programs doing the same, in one run with interleaved rounds:
 //   1. start-up to the painted method menu, as whole processes;
-//   2. opening the LSI (Form4) and Leary (Form9) entry windows until they are painted;
-//   3. one keystroke into an LSI answer box with its move of the focus.
+//   2. opening every method's entry window until it is painted;
+//   3. opening every scored method's results window from "Результат" until it is painted, and
+//      as fractions of that the scoring step alone and the greying of the disabled entry window
+//      alone;
+//   4. one keystroke into an LSI answer box with its move of the focus.
 // Run it by bench/run, which gives it an X server with a window manager.
 //
-// With --count SIDE under callgrind (bench/run --instructions), only the timed regions of that
-// side are counted, so that the instructions per operation can be compared free of noise.
+// Under callgrind, --count SIDE counts only the timed regions of that side (for profiling one
+// side), and --count-each BASE counts every timed region on its own and reads the count back, so
+// that the table shows instructions per operation instead of times (bench/run --instructions).
 #include "barewindow.h"
 #include "stats.h"
 
+#include "core/check.h"
 #include "entry/answerbox.h"
 #include "entry/entrywindow.h"
+#include "entry/platform.h"
 #include "entry/window.h"
 #include "methods/method.h"
 #include "shell/shell.h"
@@ -18,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +37,12 @@
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define TALA_BENCH_TOGGLE_COUNTING() CALLGRIND_TOGGLE_COLLECT
+#define TALA_BENCH_DUMP_COUNTS(label) CALLGRIND_DUMP_STATS_AT(label)
+#define TALA_BENCH_UNDER_VALGRIND() (RUNNING_ON_VALGRIND != 0)
 #else
 #define TALA_BENCH_TOGGLE_COUNTING() ((void)0)
+#define TALA_BENCH_DUMP_COUNTS(label) ((void)(label))
+#define TALA_BENCH_UNDER_VALGRIND() false
 #endif
 
 #include <chrono>
@@ -39,11 +50,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <variant>
 
 extern char **environ;
 
@@ -64,10 +77,12 @@ double cpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Wall time and the processor time this process (or the child) spent in it, in ms.
+// Wall time and the processor time this process (or the child) spent in it, in ms, and with
+// --count-each the instructions it took.
 struct Times {
     double wall = 0;
     double cpu = 0;
+    double instructions = 0;
 };
 
 [[noreturn]] void fail(const std::string &what)
@@ -76,46 +91,117 @@ struct Times {
     std::exit(1);
 }
 
-// The side whose timed regions callgrind counts (--count), and how many regions it counted.
+// Progress and what each side holds go to stderr; stdout carries the table only.
+template <class... Args> void note(const char *format, Args... args)
+{
+    std::fprintf(stderr, format, args...);
+    std::fflush(stderr);
+}
+
+// ---- Counting instructions under callgrind ----
+
+// --count SIDE: the side whose timed regions callgrind counts, and how many regions it counted.
 std::string g_countedSide;
 int g_countedRegions = 0;
+// --count-each BASE: every region counted and dumped to BASE.1, BASE.2, … (callgrind's
+// --callgrind-out-file=BASE), each read back at once.
+std::string g_dumpBase;
+bool g_keepDumps = false;
+int g_dumps = 0;
+
+bool countingEach()
+{
+    return !g_dumpBase.empty();
+}
+
+// The instructions of the region callgrind has just dumped.
+double readDump()
+{
+    const std::string path = g_dumpBase + "." + std::to_string(g_dumps);
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        fail("no callgrind dump " + path + ": run under valgrind --tool=callgrind --collect-atstart=no "
+             "--callgrind-out-file=" + g_dumpBase);
+    double count = -1;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.startsWith("summary:") || line.startsWith("totals:")) {
+            count = line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+            break;
+        }
+    }
+    file.close();
+    if (count < 0)
+        fail("no summary in " + path);
+    if (!g_keepDumps)
+        file.remove();
+    return count;
+}
+
+double g_lastInstructions = 0;
 
 // Marks a timed region of one side: "show", "forward" or "bare" (an entry window opened by
-// windows::show, by "Вперед >" or bare), "key-tala" or "key-bare" (one keystroke).
+// windows::show, by "Вперед >" or bare), "results" or "results-bare" (a results window opened
+// by "Результат" or bare), "scoring" (the scoring step alone), "greying" (an entry window
+// disabled and repainted), "key-tala" or "key-bare" (one keystroke). With --count-each the region's instructions are in g_lastInstructions after it.
 class Counted {
 public:
-    explicit Counted(const char *side)
-        : m_on(g_countedSide == side)
+    Counted(const char *side, const QString &what)
+        : m_on(countingEach() || g_countedSide == side)
     {
-        if (m_on) {
-            ++g_countedRegions;
-            TALA_BENCH_TOGGLE_COUNTING();
-        }
+        if (!m_on)
+            return;
+        ++g_countedRegions;
+        if (countingEach())
+            m_label = std::string(side) + " " + what.toStdString();
+        TALA_BENCH_TOGGLE_COUNTING();
     }
     ~Counted()
     {
-        if (m_on)
-            TALA_BENCH_TOGGLE_COUNTING();
+        if (!m_on)
+            return;
+        TALA_BENCH_TOGGLE_COUNTING();
+        if (countingEach()) {
+            TALA_BENCH_DUMP_COUNTS(m_label.c_str());
+            ++g_dumps;
+            g_lastInstructions = readDump();
+        }
     }
     Counted(const Counted &) = delete;
     Counted &operator=(const Counted &) = delete;
 
 private:
     bool m_on;
+    std::string m_label;
 };
+
+// ---- Options ----
 
 struct Options {
     int startReps = 40;
     int windowReps = 60;
     int keyReps = 4000;
-    int settleMs = -1; // after each window is closed; by default 80 ms on a real display, 10 offscreen
+    int scoreReps = 200; // calls of the scoring step per round
+    int settleMs = -1;   // after each window is closed; by default 80 ms on a real display, 10 offscreen
     std::string platform;
-    std::string grabDir; // where to save pictures of both sides' windows, for a look
-    std::string window = "both"; // lsi, leary or both
+    std::string grabDir;         // where to save pictures of both sides' windows, for a look
+    std::string window = "all";  // which methods' windows
     bool start = true;
-    bool windows = true;
+    bool windows = true; // entry windows
+    bool results = true; // results windows and the scoring step
     bool keys = true;
+    bool header = true;
+    bool list = false;
 };
+
+const char kUsage[] =
+    "usage: tala_bench [--start-reps N] [--window-reps N] [--key-reps N] [--score-reps N] [--settle-ms N]\n"
+    "                  [--only start,windows,results,keys] [--window all|both|NAME[,NAME...]] [--grab DIR]\n"
+    "                  [--count SIDE | --count-each BASE [--keep-dumps]] [--no-header] [--list]\n"
+    "  NAME: an entry or results window (Form4), a method's entry in the method list (LSI), its\n"
+    "        position there (1-10), or leary b5 lsi schutz thomas guilford pspt schmieschek d44 mlv;\n"
+    "        both: lsi,leary\n"
+    "  SIDE: show forward bare results results-bare scoring greying key-tala key-bare\n";
 
 Options parse(int argc, char **argv)
 {
@@ -135,6 +221,8 @@ Options parse(int argc, char **argv)
             o.windowReps = std::stoi(value());
         else if (a == "--key-reps")
             o.keyReps = std::stoi(value());
+        else if (a == "--score-reps")
+            o.scoreReps = std::max(1, std::stoi(value()));
         else if (a == "--settle-ms")
             o.settleMs = std::stoi(value());
         else if (a == "--grab")
@@ -143,23 +231,141 @@ Options parse(int argc, char **argv)
             o.window = value();
         else if (a == "--count")
             g_countedSide = value();
+        else if (a == "--count-each")
+            g_dumpBase = value();
+        else if (a == "--keep-dumps")
+            g_keepDumps = true;
+        else if (a == "--no-header")
+            o.header = false;
+        else if (a == "--list")
+            o.list = true;
         else if (a == "--only") {
             const std::string v = value();
             o.start = v.find("start") != std::string::npos;
             o.windows = v.find("windows") != std::string::npos;
+            o.results = v.find("results") != std::string::npos;
             o.keys = v.find("keys") != std::string::npos;
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: tala_bench [--start-reps N] [--window-reps N] [--key-reps N] [--settle-ms N]\n"
-                        "                  [--only start,windows,keys] [--window lsi|leary|both] [--grab DIR]\n"
-                        "                  [--count show|forward|bare|key-tala|key-bare]\n");
+            std::printf("%s", kUsage);
             std::exit(0);
         } else
-            fail("unknown argument " + a);
+            fail("unknown argument " + a + "\n" + kUsage);
     }
     if (o.settleMs < 0)
         o.settleMs = o.platform == "offscreen" ? 10 : 80;
+    if (countingEach() && !TALA_BENCH_UNDER_VALGRIND())
+        fail("--count-each needs callgrind: valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="
+             + g_dumpBase + " tala_bench ...");
+    if (countingEach() && o.start)
+        fail("--count-each counts regions in this process: leave out start (--only windows,results,keys); "
+             "bench/run counts the start-up programs whole");
     return o;
 }
+
+// ---- Which methods ----
+
+// Latin names for the methods whose entries in the method list are not in Latin letters.
+const std::map<std::string, QString> kLatinNames = {
+    {"leary", QStringLiteral("Т.Лири")},     {"b5", QStringLiteral("B-5")},
+    {"lsi", QStringLiteral("LSI")},          {"schutz", QStringLiteral("В.Шутца")},
+    {"thomas", QStringLiteral("Томаса")},    {"guilford", QStringLiteral("Гилфорда")},
+    {"pspt", QStringLiteral("PSPT")},        {"schmieschek", QStringLiteral("Шмишека")},
+    {"d44", QStringLiteral("D-44")},         {"mlv", QStringLiteral("МЛВ")},
+};
+
+const tala::Method *methodNamed(const std::string &name)
+{
+    const QString n = QString::fromStdString(name);
+    const std::vector<tala::Method> &all = tala::methods();
+    bool isNumber = false;
+    const int position = n.toInt(&isNumber);
+    if (isNumber)
+        return position >= 1 && size_t(position) <= all.size() ? &all[size_t(position - 1)] : nullptr;
+    const auto latin = kLatinNames.find(QString::fromStdString(name).toLower().toStdString());
+    for (const tala::Method &m : all) {
+        if (n.compare(m.entryWindowName, Qt::CaseInsensitive) == 0
+            || (!m.resultsWindowName.isEmpty() && n.compare(m.resultsWindowName, Qt::CaseInsensitive) == 0)
+            || n.compare(m.menuEntry, Qt::CaseInsensitive) == 0
+            || (latin != kLatinNames.end() && latin->second == m.menuEntry))
+            return &m;
+    }
+    return nullptr;
+}
+
+std::vector<const tala::Method *> selectedMethods(const std::string &spec)
+{
+    std::vector<const tala::Method *> chosen;
+    if (spec == "all") {
+        for (const tala::Method &m : tala::methods())
+            chosen.push_back(&m);
+        return chosen;
+    }
+    const std::string names = spec == "both" ? std::string("lsi,leary") : spec;
+    size_t from = 0;
+    while (from <= names.size()) {
+        const size_t comma = std::min(names.find(',', from), names.size());
+        const std::string name = names.substr(from, comma - from);
+        from = comma + 1;
+        if (name.empty())
+            continue;
+        const tala::Method *m = methodNamed(name);
+        if (!m)
+            fail("no method or window " + name + " (tala_bench --list shows them)");
+        if (std::find(chosen.begin(), chosen.end(), m) == chosen.end())
+            chosen.push_back(m);
+    }
+    return chosen;
+}
+
+// The chosen methods, one a line: position, entry window, results window ("-" for none yet),
+// entry of the method list.
+void listMethods(const std::vector<const tala::Method *> &chosen)
+{
+    for (const tala::Method *m : chosen)
+        std::printf("%-3d %-7s %-7s %s\n", int(m - tala::methods().data()) + 1, qPrintable(m->entryWindowName),
+                    m->resultsWindowName.isEmpty() || !m->score ? "-" : qPrintable(m->resultsWindowName),
+                    qPrintable(m->menuEntry));
+}
+
+// ---- Figures ----
+
+using Row = std::variant<bench::Comparison, bench::Share>;
+
+// The measure the table shows of a timed region: its wall time in ms, or its instructions in
+// millions.
+double measured(const Times &t)
+{
+    return countingEach() ? t.instructions / 1e6 : t.wall;
+}
+
+// A figure of Tala against its bare counterpart, with the processor time of both beside it
+// when timed.
+struct Figure {
+    bench::Comparison main;
+    bench::Comparison cpu;
+
+    Figure(const std::string &what, double aim)
+        : main{what, countingEach() ? "M" : "ms", aim, {}, {}}
+        , cpu{"  processor time of that", "ms", aim, {}, {}}
+    {
+    }
+    void add(const Times &tala, const Times &bare)
+    {
+        main.tala.push_back(measured(tala));
+        main.bare.push_back(measured(bare));
+        cpu.tala.push_back(tala.cpu);
+        cpu.bare.push_back(bare.cpu);
+    }
+    void addTo(std::vector<Row> &rows) const
+    {
+        rows.emplace_back(main);
+        if (!countingEach())
+            rows.emplace_back(cpu);
+    }
+};
+
+// Entry and results windows are to open within 5 % of their bare counterparts.
+constexpr double kWindowAim = 1.05;
 
 // ---- 1. Start-up, as whole processes ----
 
@@ -186,7 +392,7 @@ Times runProcess(const char *path)
     return {ms, toMs(usage.ru_utime) + toMs(usage.ru_stime)};
 }
 
-std::vector<bench::Comparison> startUp(const Options &o)
+std::vector<Row> startUp(const Options &o)
 {
     bench::Comparison wall{"start-up to painted menu + backdrop", "ms", 1.10, {}, {}};
     bench::Comparison cpu{"  processor time of that process", "ms", 1.10, {}, {}};
@@ -290,9 +496,13 @@ template <class T> int countOf(const QWidget *w)
 
 void describe(const char *side, const QWidget *w)
 {
-    std::printf("  %-5s %s: %d QLineEdit, %d QLabel, %d QPushButton\n", side,
-                w->objectName().toUtf8().constData(), countOf<QLineEdit *>(w), countOf<QLabel *>(w),
-                countOf<QPushButton *>(w));
+    note("  %-5s %s: %d QLineEdit, %d QLabel, %d QPushButton\n", side, w->objectName().toUtf8().constData(),
+         countOf<QLineEdit *>(w), countOf<QLabel *>(w), countOf<QPushButton *>(w));
+}
+
+std::string labelOf(const tala::Method &m, const QString &window)
+{
+    return window.toStdString() + " (" + m.menuEntry.toStdString() + ")";
 }
 
 // ---- 2. Opening an entry window ----
@@ -303,12 +513,12 @@ Times openTalaByShow(const QString &name)
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
     {
-        Counted counted("show");
+        Counted counted("show", name);
         tala::windows::show(name);
         if (!g_watch->wait())
             fail(name.toStdString() + " was not painted");
     }
-    return {msSince(t0), cpuMs() - c0};
+    return {msSince(t0), cpuMs() - c0, g_lastInstructions};
 }
 
 Times openTalaByForward(const tala::Method &m, const QString &name)
@@ -323,12 +533,12 @@ Times openTalaByForward(const tala::Method &m, const QString &name)
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
     {
-        Counted counted("forward");
+        Counted counted("forward", name);
         forward->click();
         if (!g_watch->wait())
             fail(name.toStdString() + " was not painted after \"Вперед >\"");
     }
-    return {msSince(t0), cpuMs() - c0};
+    return {msSince(t0), cpuMs() - c0, g_lastInstructions};
 }
 
 void closeTala(const QString &name, int settleMs)
@@ -338,60 +548,60 @@ void closeTala(const QString &name, int settleMs)
 }
 
 // The bare window's opening, timed like Tala's: construction, show and first paint.
-Times openBare(const tala::EntryWindowDecl &decl, bench::BareWindow **opened)
+Times openBare(const tala::EntryWindowDecl &decl, const bench::Look &look, bench::BareWindow **opened)
 {
     const QString name = QStringLiteral("bare ") + decl.name;
     g_watch->arm(name);
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
     {
-        Counted counted("bare");
-        auto *w = new bench::BareWindow(decl);
+        Counted counted("bare", decl.name);
+        auto *w = new bench::BareWindow(decl, look);
         w->setObjectName(name);
         w->show();
         if (!g_watch->wait())
             fail("the bare window was not painted");
         *opened = w;
     }
-    return {msSince(t0), cpuMs() - c0};
+    return {msSince(t0), cpuMs() - c0, g_lastInstructions};
 }
 
-void closeBare(bench::BareWindow *w, int settleMs)
+void closeBare(QWidget *w, int settleMs)
 {
     delete w;
     settle(settleMs);
 }
 
-Times openAndCloseBare(const tala::EntryWindowDecl &decl, int settleMs, bool describeIt = false)
+Times openAndCloseBare(const tala::EntryWindowDecl &decl, const bench::Look &look, int settleMs,
+                       bool describeIt = false)
 {
     bench::BareWindow *w = nullptr;
-    const Times t = openBare(decl, &w);
+    const Times t = openBare(decl, look, &w);
     if (describeIt)
         describe("bare", w);
     closeBare(w, settleMs);
     return t;
 }
 
-std::vector<bench::Comparison> openWindow(const Options &o, const tala::Method &m)
+std::vector<Row> openWindow(const Options &o, const tala::Method &m)
 {
-    const tala::EntryWindowDecl decl = m.entryWindow();
-    const std::string label = decl.name.toStdString() + " (" + m.menuEntry.toStdString() + ")";
-    bench::Comparison byShow{"open " + label + " by windows::show", "ms", 1.10, {}, {}};
-    bench::Comparison byShowCpu{"  processor time of that", "ms", 1.10, {}, {}};
-    bench::Comparison byForward{"open " + label + " by \"Вперед >\"", "ms", 1.10, {}, {}};
-    bench::Comparison byForwardCpu{"  processor time of that", "ms", 1.10, {}, {}};
+    const tala::EntryWindowDecl &decl = tala::entryDeclaration(m);
+    const std::string label = labelOf(m, decl.name);
+    Figure byShow("open " + label + " by windows::show", kWindowAim);
+    Figure byForward("open " + label + " by \"Вперед >\"", kWindowAim);
 
     // Warm-up, and a look at what both sides hold.
     openTalaByShow(decl.name);
     describe("Tala", tala::windows::find(decl.name));
+    const bench::Look look = bench::lookOf(tala::windows::find(decl.name));
     closeTala(decl.name, o.settleMs);
-    openAndCloseBare(decl, o.settleMs, true);
+    openAndCloseBare(decl, look, o.settleMs, true);
     for (int i = 0; i < 3; ++i) {
         openTalaByShow(decl.name);
         closeTala(decl.name, o.settleMs);
         openTalaByForward(m, decl.name);
         closeTala(decl.name, o.settleMs);
-        openAndCloseBare(decl, o.settleMs);
+        openAndCloseBare(decl, look, o.settleMs);
     }
 
     // Rounds of three, the order turning each round.
@@ -408,24 +618,259 @@ std::vector<bench::Comparison> openWindow(const Options &o, const tala::Method &
                 closeTala(decl.name, o.settleMs);
                 break;
             case 2:
-                bare = openAndCloseBare(decl, o.settleMs);
+                bare = openAndCloseBare(decl, look, o.settleMs);
                 break;
             }
         }
-        byShow.tala.push_back(show.wall);
-        byShow.bare.push_back(bare.wall);
-        byShowCpu.tala.push_back(show.cpu);
-        byShowCpu.bare.push_back(bare.cpu);
-        byForward.tala.push_back(forward.wall);
-        byForward.bare.push_back(bare.wall);
-        byForwardCpu.tala.push_back(forward.cpu);
-        byForwardCpu.bare.push_back(bare.cpu);
+        byShow.add(show, bare);
+        byForward.add(forward, bare);
     }
-    return {byShow, byShowCpu, byForward, byForwardCpu};
+    std::vector<Row> rows;
+    byShow.addTo(rows);
+    byForward.addTo(rows);
+    return rows;
 }
 
-// Saves what the screen shows of each side's window, to check that the bare one looks the same.
-void grab(const Options &o, const tala::EntryWindowDecl &decl)
+// ---- 3. Opening a results window from "Результат", and the scoring step ----
+
+// A full sheet that passes the window's check: in every box of the entry order one of the
+// accepted characters (a tile "d/d" where the boxes take tiles), picked by a fixed
+// pseudo-random sequence; the spare boxes with their spare text, the time box with its first
+// text.
+struct FullSheet {
+    std::map<int, std::vector<QString>> grids;
+    std::map<QString, QString> fields;
+
+    tala::AnswerSheet sheet() const { return tala::AnswerSheet(grids, fields); }
+};
+
+FullSheet fullSheet(const tala::EntryWindowDecl &decl)
+{
+    FullSheet s;
+    for (const tala::GridDecl &g : decl.grids)
+        s.grids[g.number].assign(g.boxes.size(), QString());
+    for (const tala::BoxRef &b : decl.spareBoxes)
+        s.grids[b.grid].at(size_t(b.index)) = decl.spareText;
+    QString characters = decl.keys.accepted;
+    if (decl.keys.typing == tala::Typing::Tile)
+        characters.remove(QLatin1Char('/'));
+    if (characters.isEmpty())
+        fail(decl.name.toStdString() + " accepts no answer character");
+    quint32 seed = 20240611;
+    auto pick = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return characters.at(qsizetype((seed >> 16) % quint32(characters.size())));
+    };
+    for (const tala::BoxRef &b : decl.entryOrder) {
+        QString text(pick());
+        if (decl.keys.typing == tala::Typing::Tile)
+            text += QLatin1Char('/') + QString(pick());
+        s.grids[b.grid].at(size_t(b.index)) = text;
+    }
+    if (decl.minutesBox)
+        s.fields[decl.minutesBox->name] = decl.minutesBox->initialText;
+    return s;
+}
+
+void fill(tala::EntryWindow *entry, const FullSheet &s)
+{
+    for (const auto &[grid, texts] : s.grids)
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (tala::AnswerBox *box = entry->box({grid, int(i)}))
+                box->setAnswerText(texts[i]);
+}
+
+std::map<QString, QString> labelTexts(const QWidget *w)
+{
+    std::map<QString, QString> texts;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        if (!l->objectName().isEmpty())
+            texts[l->objectName()] = l->text();
+    return texts;
+}
+
+Times openResultsByResult(tala::EntryWindow *entry, const QString &results)
+{
+    if (!entry->isEnabled() || !entry->isVisible())
+        fail(entry->objectName().toStdString() + " is not ready for \"Результат\"");
+    g_watch->arm(results);
+    const double c0 = cpuMs();
+    const Clock::time_point t0 = Clock::now();
+    {
+        Counted counted("results", results);
+        entry->resultButton()->click();
+        if (!g_watch->wait())
+            fail(results.toStdString() + " was not painted after \"Результат\"");
+    }
+    return {msSince(t0), cpuMs() - c0, g_lastInstructions};
+}
+
+Times openBareResults(const tala::ResultsWindowDecl &decl, const std::map<QString, QString> &values,
+                      const bench::Look &look, bench::BareResultsWindow **opened)
+{
+    const QString name = QStringLiteral("bare ") + decl.name;
+    g_watch->arm(name);
+    const double c0 = cpuMs();
+    const Clock::time_point t0 = Clock::now();
+    {
+        Counted counted("results-bare", decl.name);
+        auto *w = new bench::BareResultsWindow(decl, values, look);
+        w->setObjectName(name);
+        w->show();
+        if (!g_watch->wait())
+            fail("the bare results window was not painted");
+        *opened = w;
+    }
+    return {msSince(t0), cpuMs() - c0, g_lastInstructions};
+}
+
+Times openAndCloseBareResults(const tala::ResultsWindowDecl &decl, const std::map<QString, QString> &values,
+                              const bench::Look &look, int settleMs, bool describeIt = false)
+{
+    bench::BareResultsWindow *w = nullptr;
+    const Times t = openBareResults(decl, values, look, &w);
+    if (describeIt)
+        describe("bare", w);
+    closeBare(w, settleMs);
+    return t;
+}
+
+// The scoring step alone, called `reps` times on the sheet: the time (µs) and the instructions
+// (thousands) of one call.
+struct ScoringTimes {
+    double us = 0;
+    double kiloInstructions = 0;
+};
+
+ScoringTimes scoreAlone(const tala::Method &m, const tala::AnswerSheet &sheet, int reps)
+{
+    size_t written = 0;
+    const Clock::time_point t0 = Clock::now();
+    {
+        Counted counted("scoring", m.entryWindowName);
+        for (int r = 0; r < reps; ++r)
+            written += m.score(sheet, QLatin1Char(',')).size();
+    }
+    const double ms = msSince(t0);
+    if (written == 0)
+        fail("the scoring step of " + m.entryWindowName.toStdString() + " wrote nothing");
+    return {ms * 1000 / reps, g_lastInstructions / 1e3 / reps};
+}
+
+// What the scoring step does to the entry window besides: disabling it, and the repaint that
+// greys it, timed alone; then the window is enabled and repainted again, untimed.
+Times greyEntryWindow(tala::EntryWindow *entry, int settleMs)
+{
+    const QString name = entry->objectName();
+    g_watch->arm(name);
+    const double c0 = cpuMs();
+    const Clock::time_point t0 = Clock::now();
+    {
+        Counted counted("greying", name);
+        entry->setEnabled(false);
+        if (!g_watch->wait())
+            fail(name.toStdString() + " was not repainted when disabled");
+    }
+    const Times t{msSince(t0), cpuMs() - c0, g_lastInstructions};
+    g_watch->arm(name);
+    entry->setEnabled(true);
+    if (!g_watch->wait())
+        fail(name.toStdString() + " was not repainted when enabled again");
+    settle(settleMs);
+    return t;
+}
+
+// Opens the method's entry window, fills it with a full sheet and gives it the focus, ready for
+// "Результат"; fails unless the sheet passes the window's check.
+tala::EntryWindow *openFilled(const Options &o, const tala::Method &m, const FullSheet &sheet)
+{
+    const tala::EntryWindowDecl &decl = tala::entryDeclaration(m);
+    g_watch->arm(decl.name);
+    tala::windows::show(decl.name);
+    if (!g_watch->wait())
+        fail(decl.name.toStdString() + " was not painted");
+    auto *entry = tala::windows::find<tala::EntryWindow>(decl.name);
+    if (!entry)
+        fail(decl.name.toStdString() + " is not an entry window");
+    fill(entry, sheet);
+    if (!tala::failedBoxes(decl, entry->answers()).empty())
+        fail("the full sheet does not pass the check of " + decl.name.toStdString());
+    if (m.score(entry->answers(), QLatin1Char(',')) != m.score(sheet.sheet(), QLatin1Char(',')))
+        fail(decl.name.toStdString() + " does not hold the sheet it was given");
+    activate(entry, o.settleMs);
+    return entry;
+}
+
+bool hasResultsWindow(const tala::Method &m)
+{
+    return m.score && m.resultsWindow && !m.resultsWindowName.isEmpty();
+}
+
+std::vector<Row> openResults(const Options &o, const tala::Method &m)
+{
+    const QString results = m.resultsWindowName;
+    const tala::ResultsWindowDecl &decl = tala::resultsDeclaration(m);
+    const FullSheet sheet = fullSheet(tala::entryDeclaration(m));
+    const tala::AnswerSheet answers = sheet.sheet();
+    tala::EntryWindow *entry = openFilled(o, m, sheet);
+
+    // Warm-up, a look at what both sides hold, and the texts the scoring step leaves in the
+    // results window: the bare window shows the same.
+    openResultsByResult(entry, results);
+    const QWidget *talaResults = tala::windows::find(results);
+    describe("Tala", talaResults);
+    const std::map<QString, QString> texts = labelTexts(talaResults);
+    const bench::Look look = bench::lookOf(talaResults);
+    for (const tala::LabelText &v : m.score(answers, tala::platform().decimalSeparator()))
+        if (texts.count(v.label) == 0 || texts.at(v.label) != v.text)
+            fail(results.toStdString() + " does not show what the scoring step wrote into " + v.label.toStdString());
+    closeTala(results, o.settleMs);
+    openAndCloseBareResults(decl, texts, look, o.settleMs, true);
+    for (int i = 0; i < 3; ++i) {
+        openResultsByResult(entry, results);
+        closeTala(results, o.settleMs);
+        openAndCloseBareResults(decl, texts, look, o.settleMs);
+        scoreAlone(m, answers, o.scoreReps);
+        greyEntryWindow(entry, o.settleMs);
+    }
+
+    Figure opening("open " + labelOf(m, results) + " from \"Результат\"", kWindowAim);
+    bench::Share scoring{"  the scoring step alone, of that", countingEach() ? "K" : "us",
+                         countingEach() ? "M" : "ms", 1000, 0.01, {}, {}};
+    bench::Share greying{"  greying " + entry->objectName().toStdString() + " alone (no bare part), of that",
+                         countingEach() ? "M" : "ms", countingEach() ? "M" : "ms", 1, 0, {}, {}};
+    // Rounds of two openings, the order turning each round, and the scoring step.
+    for (int i = 0; i < o.windowReps; ++i) {
+        Times tala, bare;
+        for (int k = 0; k < 2; ++k) {
+            if ((i + k) % 2 == 0) {
+                tala = openResultsByResult(entry, results);
+                closeTala(results, o.settleMs);
+            } else {
+                bare = openAndCloseBareResults(decl, texts, look, o.settleMs);
+            }
+        }
+        const ScoringTimes step = scoreAlone(m, answers, o.scoreReps);
+        const Times grey = greyEntryWindow(entry, o.settleMs);
+        opening.add(tala, bare);
+        scoring.part.push_back(countingEach() ? step.kiloInstructions : step.us);
+        scoring.whole.push_back(measured(tala));
+        greying.part.push_back(measured(grey));
+        greying.whole.push_back(measured(tala));
+    }
+    closeTala(entry->objectName(), o.settleMs);
+
+    std::vector<Row> rows;
+    opening.addTo(rows);
+    rows.emplace_back(scoring);
+    rows.emplace_back(greying);
+    return rows;
+}
+
+// ---- Pictures of both sides ----
+
+// Saves what the screen shows of each side's windows, to check that the bare ones look the same.
+void grab(const Options &o, const tala::Method &m)
 {
     auto save = [&o](QWidget *w, const QString &file) {
         const QPixmap shot = w->screen()->grabWindow(0, w->frameGeometry().x(), w->frameGeometry().y(),
@@ -433,24 +878,47 @@ void grab(const Options &o, const tala::EntryWindowDecl &decl)
         const QString path = QString::fromStdString(o.grabDir) + QLatin1Char('/') + file;
         if (!shot.save(path))
             fail("cannot save " + path.toStdString());
-        std::printf("  saved %s\n", qPrintable(path));
+        note("  saved %s\n", qPrintable(path));
     };
+    const tala::EntryWindowDecl &decl = tala::entryDeclaration(m);
+    if (decl.grids.empty())
+        return;
     openTalaByShow(decl.name);
     settle(o.settleMs * 3);
     save(tala::windows::find(decl.name), QStringLiteral("tala-") + decl.name + QStringLiteral(".png"));
+    const bench::Look look = bench::lookOf(tala::windows::find(decl.name));
     closeTala(decl.name, o.settleMs);
     bench::BareWindow *bare = nullptr;
-    openBare(decl, &bare);
+    openBare(decl, look, &bare);
     settle(o.settleMs * 3);
     save(bare, QStringLiteral("bare-") + decl.name + QStringLiteral(".png"));
     closeBare(bare, o.settleMs);
+
+    if (!hasResultsWindow(m))
+        return;
+    const QString results = m.resultsWindowName;
+    tala::EntryWindow *entry = openFilled(o, m, fullSheet(decl));
+    openResultsByResult(entry, results);
+    settle(o.settleMs * 3);
+    QWidget *talaResults = tala::windows::find(results);
+    save(talaResults, QStringLiteral("tala-") + results + QStringLiteral(".png"));
+    const std::map<QString, QString> texts = labelTexts(talaResults);
+    const bench::Look resultsLook = bench::lookOf(talaResults);
+    closeTala(results, o.settleMs);
+    closeTala(decl.name, o.settleMs);
+    bench::BareResultsWindow *bareResults = nullptr;
+    openBareResults(tala::resultsDeclaration(m), texts, resultsLook, &bareResults);
+    settle(o.settleMs * 3);
+    save(bareResults, QStringLiteral("bare-") + results + QStringLiteral(".png"));
+    closeBare(bareResults, o.settleMs);
 }
 
-// ---- 3. One keystroke with its focus move ----
+// ---- 4. One keystroke with its focus move ----
 
 struct KeyTimes {
     double handled; // the key press and release delivered
     double painted; // and the repaint they cause done
+    double instructions;
 };
 
 KeyTimes typeOne(QWidget *window, QLineEdit *from, QLineEdit *to)
@@ -462,34 +930,41 @@ KeyTimes typeOne(QWidget *window, QLineEdit *from, QLineEdit *to)
 
     QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
-    Counted counted(qobject_cast<tala::EntryWindow *>(window) ? "key-tala" : "key-bare");
-    const Clock::time_point t0 = Clock::now();
-    QCoreApplication::sendEvent(window->windowHandle(), &press);
-    QCoreApplication::sendEvent(window->windowHandle(), &release);
-    const double handled = msSince(t0);
-    QCoreApplication::processEvents();
-    const double painted = msSince(t0);
+    const bool talaSide = qobject_cast<tala::EntryWindow *>(window) != nullptr;
+    double handled = 0, painted = 0;
+    {
+        Counted counted(talaSide ? "key-tala" : "key-bare", QStringLiteral("1"));
+        const Clock::time_point t0 = Clock::now();
+        QCoreApplication::sendEvent(window->windowHandle(), &press);
+        QCoreApplication::sendEvent(window->windowHandle(), &release);
+        handled = msSince(t0);
+        QCoreApplication::processEvents();
+        painted = msSince(t0);
+    }
     if (window->focusWidget() != to || from->text() != QStringLiteral("1"))
         fail("the key did not give \"1\" and the focus to the next box in " + window->objectName().toStdString());
-    return {handled * 1000, painted * 1000};
+    return {handled * 1000, painted * 1000, g_lastInstructions};
 }
 
-std::vector<bench::Comparison> keystroke(const Options &o, const tala::Method &lsi)
+std::vector<Row> keystroke(const Options &o, const tala::Method &lsi)
 {
-    const tala::EntryWindowDecl decl = lsi.entryWindow();
+    const tala::EntryWindowDecl &decl = tala::entryDeclaration(lsi);
     openTalaByShow(decl.name);
     auto *talaWindow = tala::windows::find<tala::EntryWindow>(decl.name);
     QLineEdit *talaFrom = talaWindow->box({1, 0});
     QLineEdit *talaTo = talaWindow->box({1, 1});
 
-    auto *bare = new bench::BareWindow(decl);
+    auto *bare = new bench::BareWindow(decl, bench::lookOf(talaWindow));
     bare->setObjectName(QStringLiteral("bare ") + decl.name);
     g_watch->arm(bare->objectName());
     bare->show();
     g_watch->wait();
 
-    bench::Comparison handled{"key \"1\" + focus move, handled", "us", 1.2, {}, {}};
-    bench::Comparison painted{"key \"1\" + focus move, handled and repainted", "us", 1.2, {}, {}};
+    const std::string unit = countingEach() ? "K" : "us";
+    bench::Comparison handled{"key \"1\" + focus move, handled", unit, 1.2, {}, {}};
+    bench::Comparison painted{countingEach() ? "key \"1\" + focus move + repaint"
+                                             : "key \"1\" + focus move, handled and repainted",
+                              unit, 1.2, {}, {}};
 
     // Blocks of repetitions, each in its own window made active first; the order of the two
     // sides turns each block.
@@ -507,12 +982,14 @@ std::vector<bench::Comparison> keystroke(const Options &o, const tala::Method &l
             for (int i = 0; i < perBlock; ++i) {
                 const KeyTimes t = typeOne(window, from, to);
                 (talaSide ? handled.tala : handled.bare).push_back(t.handled);
-                (talaSide ? painted.tala : painted.bare).push_back(t.painted);
+                (talaSide ? painted.tala : painted.bare).push_back(countingEach() ? t.instructions / 1e3 : t.painted);
             }
         }
     }
     delete bare;
     closeTala(decl.name, o.settleMs);
+    if (countingEach())
+        return {painted};
     return {handled, painted};
 }
 
@@ -535,15 +1012,19 @@ int main(int argc, char *argv[])
 {
     g_standardMessages = qInstallMessageHandler(quietMessages);
     const Options o = parse(argc, argv);
-    std::vector<bench::Comparison> results;
+    const std::vector<const tala::Method *> chosen = selectedMethods(o.window);
+    if (o.list) {
+        listMethods(chosen);
+        return 0;
+    }
+    std::vector<Row> rows;
     if (o.start) {
-        std::printf("start-up: %d rounds of three processes...\n", o.startReps);
-        std::fflush(stdout);
-        for (const auto &c : startUp(o))
-            results.push_back(c);
+        note("start-up: %d rounds of three processes...\n", o.startReps);
+        for (Row &r : startUp(o))
+            rows.push_back(std::move(r));
     }
 
-    if (o.windows || o.keys) {
+    if (o.windows || o.results || o.keys || !o.grabDir.empty()) {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Tala"));
         PaintWatch watch;
@@ -555,30 +1036,36 @@ int main(int argc, char *argv[])
         watch.wait();
         settle(o.settleMs * 2);
 
-        const tala::Method *lsi = tala::methodByMenuEntry(QStringLiteral("LSI"));
-        const tala::Method *leary = &tala::methods()[0];
-        if (!o.grabDir.empty()) {
-            grab(o, lsi->entryWindow());
-            grab(o, leary->entryWindow());
-        }
-        if (o.windows) {
-            std::printf("windows: %d rounds of three openings per window...\n", o.windowReps);
-            std::fflush(stdout);
-            if (o.window != "leary")
-                for (const auto &c : openWindow(o, *lsi))
-                    results.push_back(c);
-            if (o.window == "lsi") {
-            } else if (leary->entryWindow().grids.empty())
-                std::printf("  Form9 (Т.Лири) is not declared yet: its grids are empty; skipped\n");
-            else
-                for (const auto &c : openWindow(o, *leary))
-                    results.push_back(c);
+        if (!o.grabDir.empty())
+            for (const tala::Method *m : chosen)
+                grab(o, *m);
+        if (o.windows || o.results)
+            note("windows: %d rounds of three entry-window openings, of two results-window openings\n",
+                 o.windowReps);
+        for (const tala::Method *m : chosen) {
+            if (tala::entryDeclaration(*m).grids.empty()) {
+                note("  %s (%s) is not declared yet: its grids are empty; skipped\n", qPrintable(m->entryWindowName),
+                     qPrintable(m->menuEntry));
+                continue;
+            }
+            if (o.windows) {
+                note("%s...\n", qPrintable(m->entryWindowName));
+                for (Row &r : openWindow(o, *m))
+                    rows.push_back(std::move(r));
+            }
+            if (o.results && hasResultsWindow(*m)) {
+                note("%s...\n", qPrintable(m->resultsWindowName));
+                for (Row &r : openResults(o, *m))
+                    rows.push_back(std::move(r));
+            } else if (o.results) {
+                note("  %s (%s) has no results window yet; skipped\n", qPrintable(m->entryWindowName),
+                     qPrintable(m->menuEntry));
+            }
         }
         if (o.keys) {
-            std::printf("keys: %d keystrokes per side...\n", o.keyReps);
-            std::fflush(stdout);
-            for (const auto &c : keystroke(o, *lsi))
-                results.push_back(c);
+            note("keys: %d keystrokes per side...\n", o.keyReps);
+            for (Row &r : keystroke(o, *tala::methodByMenuEntry(QStringLiteral("LSI"))))
+                rows.push_back(std::move(r));
         }
         tala::windows::discardAll();
     }
@@ -587,8 +1074,15 @@ int main(int argc, char *argv[])
         std::printf("counted regions: %d\n", g_countedRegions);
         return 0;
     }
-    bench::printHeader(o.platform);
-    for (const auto &c : results)
-        bench::print(c);
+    if (o.header)
+        bench::printHeader(o.platform, countingEach() ? "instructions per operation (callgrind)" : "time");
+    int over = 0;
+    for (const Row &r : rows) {
+        std::visit([&](const auto &figure) {
+            bench::print(figure);
+            over += !bench::meetsAim(figure);
+        }, r);
+    }
+    note("%d of %zu figures miss their aim\n", over, rows.size());
     return 0;
 }
