@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QThread>
 
 #include <algorithm>
 #include <condition_variable>
@@ -180,12 +181,14 @@ private:
     std::vector<std::thread> m_workers;
 };
 
+// One processor reads and writes; the others score, eight at most. The count heeds the processors
+// the program may run on (taskset, containers), not merely those the machine has.
 int threadCount(int asked)
 {
     if (asked > 0)
         return asked;
-    const unsigned machine = std::thread::hardware_concurrency();
-    return machine <= 1 ? 0 : int(std::min(machine, 8u));
+    const int processors = QThread::idealThreadCount();
+    return processors <= 1 ? 0 : std::min(processors - 1, 8);
 }
 
 struct Totals {
