@@ -26,7 +26,23 @@ std::optional<char32_t> firstRefused(QStringView text, const auto &accepted)
 BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text)
 {
     // Accepted characters are single UTF-16 units: decideAnswerKey takes nothing above U+FFFF.
-    auto accepted = [&scheme](QChar c) { return !c.isSurrogate() && scheme.accepted.contains(c); };
+    // The list is a few characters: looked along, without a search call a character.
+    const QStringView list(scheme.accepted);
+    auto accepted = [list](QChar c) {
+        if (c.isSurrogate())
+            return false;
+        for (QChar a : list)
+            if (a == c)
+                return true;
+        return false;
+    };
+    if (text.size() == 1) {
+        // Most answers: one character, never beyond a limit.
+        const QChar c = text.at(0);
+        if (accepted(c))
+            return {};
+        return {BoxTextFault::NotAccepted, c.isSurrogate() ? 0xFFFD : char32_t(c.unicode())};
+    }
     if (scheme.typing == Typing::Replace && text.size() > 1) {
         const std::optional<char32_t> refused = firstRefused(text, accepted);
         return {refused ? BoxTextFault::NotAccepted : BoxTextFault::NotOneCharacter, refused.value_or(0)};

@@ -20,10 +20,26 @@ struct FailedBox {
     friend bool operator==(const FailedBox &, const FailedBox &) = default;
 };
 
-// The boxes that make the window's check before scoring fail, in grid and index order, every
-// box examined (no early stop). Empty when the check passes, and always for a window without
-// a check. Boxes outside the entry order are examined by the completeness check as they are
-// (spare boxes hold their spare text), and not at all by the exact-values check.
+// The check before scoring of one entry window, with what it needs of the declaration worked out
+// once, so that asking it for many sheets (tala score) costs no more than looking at their boxes.
+// The declaration must outlive it.
+class SheetCheck {
+public:
+    explicit SheetCheck(const EntryWindowDecl &decl);
+
+    // The boxes that make the window's check before scoring fail, in grid and index order, every
+    // box examined (no early stop). Empty when the check passes, and always for a window without
+    // a check. Boxes outside the entry order are examined by the completeness check as they are
+    // (spare boxes hold their spare text), and not at all by the exact-values check.
+    std::vector<FailedBox> failedBoxes(const AnswerSheet &answers) const;
+
+private:
+    const EntryWindowDecl *m_decl;
+    // By grid of the declaration: whether its box i is in the entry order.
+    std::vector<std::vector<bool>> m_inOrder;
+};
+
+// SheetCheck(decl).failedBoxes(answers), for a single sheet.
 std::vector<FailedBox> failedBoxes(const EntryWindowDecl &decl, const AnswerSheet &answers);
 
 } // namespace tala

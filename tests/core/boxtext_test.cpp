@@ -117,6 +117,14 @@ void BoxTextTest::verdicts_data()
         << append << QStringLiteral("012") << BoxTextVerdict{F::NotAccepted, U'2'};
     QTest::newRow("append: limit") << scheme("01", Typing::Append, 2) << QStringLiteral("011")
                                    << BoxTextVerdict{F::TooLong, 0};
+    QTest::newRow("append: one accepted character, a limit of one")
+        << scheme("01", Typing::Append, 1) << QStringLiteral("0") << BoxTextVerdict{};
+    QTest::newRow("append: one refused character, a limit of one")
+        << scheme("01", Typing::Append, 1) << QStringLiteral("7") << BoxTextVerdict{F::NotAccepted, U'7'};
+    QTest::newRow("append: a lone high surrogate")
+        << append << QString(QChar(0xD83D)) << BoxTextVerdict{F::NotAccepted, 0xFFFD};
+    QTest::newRow("append: a lone low surrogate after an answer")
+        << append << QStringLiteral("1") + QChar(0xDE00) << BoxTextVerdict{F::NotAccepted, 0xFFFD};
     QTest::newRow("tile") << tile << QStringLiteral("3/5") << BoxTextVerdict{};
     QTest::newRow("tile: digits without the slash") << tile << QStringLiteral("35") << BoxTextVerdict{};
     QTest::newRow("tile: a slash alone") << tile << QStringLiteral("/") << BoxTextVerdict{};

@@ -1,6 +1,7 @@
 // The check before scoring, box by box: which boxes make it fail, for each kind of check.
 #include "core/check.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace tala;
@@ -46,6 +47,9 @@ class CheckTest : public QObject {
 private Q_SLOTS:
     void failedBoxes_data();
     void failedBoxes();
+    void gridsInDeclarationOrder();
+    void oneCheckForManySheets_data();
+    void oneCheckForManySheets();
 };
 
 void CheckTest::failedBoxes_data()
@@ -73,6 +77,18 @@ void CheckTest::failedBoxes_data()
     QTest::newRow("exact values never look at a spare box")
         << Check::ExactValues << L({"1", "1", "1"}) << L({"1", "1", ""}) << Failed{};
     QTest::newRow("no check") << Check::MarkEmpty << L({"", "", ""}) << L({"", "", ""}) << Failed{};
+    QTest::newRow("completeness: a sheet without the second grid")
+        << Check::Completeness << L({"1", "1", "1"}) << QStringList{}
+        << Failed{{{2, 0}, E}, {{2, 1}, E}, {{2, 2}, E}};
+    QTest::newRow("exact values: a sheet without the second grid")
+        << Check::ExactValues << L({"1", "1", "1"}) << QStringList{} << Failed{{{2, 0}, N}, {{2, 1}, N}};
+    QTest::newRow("completeness: a grid shorter than declared")
+        << Check::Completeness << L({"1", "1"}) << L({"0", "1", "None"}) << Failed{{{1, 2}, E}};
+    QTest::newRow("exact values: a grid shorter than declared")
+        << Check::ExactValues << L({"1", "1"}) << L({"0", "1", "None"}) << Failed{{{1, 2}, N}};
+    QTest::newRow("exact values: an accepted character twice")
+        << Check::ExactValues << L({"11", "00", "1"}) << L({"0", "1", "None"})
+        << Failed{{{1, 0}, N}, {{1, 1}, N}};
 }
 
 void CheckTest::failedBoxes()
@@ -87,6 +103,63 @@ void CheckTest::failedBoxes()
         QCOMPARE(boxName(got[k].box), boxName(expected[k].box));
         QCOMPARE(int(got[k].fault), int(expected[k].fault));
     }
+}
+
+// The grids are examined in the order the window declares them, not by their numbers.
+void CheckTest::gridsInDeclarationOrder()
+{
+    EntryWindowDecl w = window(Check::Completeness);
+    std::swap(w.grids[0], w.grids[1]);
+    const Failed got = tala::failedBoxes(w, sheet(L({"", "1", "1"}), L({"1", "", "None"})));
+    QCOMPARE(got, (Failed{{{2, 1}, BoxFault::Empty}, {{1, 0}, BoxFault::Empty}}));
+    w.check = Check::ExactValues;
+    const Failed exact = SheetCheck(w).failedBoxes(sheet(L({"", "1", "1"}), L({"1", "", "None"})));
+    QCOMPARE(exact, (Failed{{{2, 1}, BoxFault::NotAnAnswer}, {{1, 0}, BoxFault::NotAnAnswer}}));
+}
+
+void CheckTest::oneCheckForManySheets_data()
+{
+    QTest::addColumn<Check>("check");
+    QTest::newRow("completeness") << Check::Completeness;
+    QTest::newRow("exact values") << Check::ExactValues;
+    QTest::newRow("no check") << Check::MarkEmpty;
+}
+
+// One check asked for sheet after sheet answers each as the rule of its kind says, box by box,
+// whatever sheets came before.
+void CheckTest::oneCheckForManySheets()
+{
+    QFETCH(Check, check);
+    const EntryWindowDecl w = window(check);
+    const SheetCheck once(w);
+    const QStringList texts = L({"", "0", "1", "7", "10", " ", "None"});
+    QRandomGenerator random(int(check) + 11);
+    int failing = 0;
+    for (int round = 0; round < 300; ++round) {
+        QStringList grid1, grid2;
+        for (int i = 0; i < 3; ++i) {
+            // Mostly answers, so that many sheets pass.
+            grid1 << (random.bounded(3) ? texts.at(1 + random.bounded(2)) : texts.at(random.bounded(texts.size())));
+            grid2 << (random.bounded(3) ? texts.at(1 + random.bounded(2)) : texts.at(random.bounded(texts.size())));
+        }
+        Failed expected;
+        const QStringList *grids[] = {&grid1, &grid2};
+        for (int g = 0; g < 2; ++g)
+            for (int i = 0; i < 3; ++i) {
+                const QString &t = grids[g]->at(i);
+                const bool inOrder = !(g == 1 && i == 2);
+                if (check == Check::Completeness && t.isEmpty())
+                    expected.push_back({{g + 1, i}, BoxFault::Empty});
+                if (check == Check::ExactValues && inOrder && t != QLatin1String("0") && t != QLatin1String("1"))
+                    expected.push_back({{g + 1, i}, BoxFault::NotAnAnswer});
+            }
+        const AnswerSheet s = sheet(grid1, grid2);
+        QCOMPARE(once.failedBoxes(s), expected);
+        QCOMPARE(tala::failedBoxes(w, s), expected);
+        failing += expected.empty() ? 0 : 1;
+    }
+    if (check != Check::MarkEmpty)
+        QVERIFY(failing > 30 && failing < 270); // both kinds of sheet were asked about
 }
 
 QTEST_GUILESS_MAIN(CheckTest)
