@@ -77,6 +77,22 @@ bool CsvRecord::blank() const
     return true;
 }
 
+bool CsvRecord::ascii() const
+{
+    // Eight bytes at a time: a long record of answers is checked in a few dozen steps.
+    const char *p = m_bytes.constData();
+    const char *const end = p + m_bytes.size();
+    quint64 high = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        high |= word;
+    }
+    for (; p < end; ++p)
+        high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
 void CsvRecord::take(const char *bytes, qsizetype size)
 {
     m_bytes.resize(size);

@@ -30,22 +30,24 @@ constexpr std::array<LatinName, 10> kLatinNames = {{
     {"Form23", "mlv"},
 }};
 
-// One-character texts of ASCII without an allocation each: most answers are one of these.
-const QString &asciiText(unsigned char c)
+// One-character texts of ASCII without an allocation each: most answers are one of these. They
+// point into a table of their own, so copying one touches no reference count either.
+constexpr std::array<char16_t, 128> kAsciiUnits = [] {
+    std::array<char16_t, 128> u{};
+    for (size_t i = 0; i < u.size(); ++i)
+        u[i] = char16_t(i);
+    return u;
+}();
+const std::array<QString, 128> kAsciiTexts = [] {
+    std::array<QString, 128> t;
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i] = QString::fromRawData(reinterpret_cast<const QChar *>(&kAsciiUnits[i]), 1);
+    return t;
+}();
+
+inline QString asciiText(unsigned char c)
 {
-    static const std::array<char16_t, 128> units = [] {
-        std::array<char16_t, 128> u{};
-        for (size_t i = 0; i < u.size(); ++i)
-            u[i] = char16_t(i);
-        return u;
-    }();
-    static const std::array<QString, 128> texts = [] {
-        std::array<QString, 128> t;
-        for (size_t i = 0; i < t.size(); ++i)
-            t[i] = QString::fromRawData(reinterpret_cast<const QChar *>(&units[i]), 1);
-        return t;
-    }();
-    return texts[c];
+    return kAsciiTexts[c];
 }
 
 QString cellText(QByteArrayView cell)
@@ -133,35 +135,23 @@ std::optional<SheetScorer> SheetScorer::forMethod(const Method &method, QChar de
     s.m_results = &resultsDeclaration(method);
     s.m_separator = decimalSeparator;
     const EntryWindowDecl &e = *s.m_entry;
+    s.m_check.emplace(e);
     // One character a box: the box takes no more (Replace, a limit of one), or the check refuses more.
     s.m_oneCharacter =
         e.keys.typing == Typing::Replace || e.keys.maxLength == 1 || e.check == Check::ExactValues;
+    std::map<int, std::vector<QString>> blank;
     for (const GridDecl &g : e.grids)
-        s.m_blankGrids[g.number].assign(g.boxes.size(), QString());
+        blank[g.number].assign(g.boxes.size(), QString());
     for (const BoxRef &spare : e.spareBoxes)
-        s.m_blankGrids[spare.grid].at(size_t(spare.index)) = e.spareText;
+        blank[spare.grid].at(size_t(spare.index)) = e.spareText;
     for (size_t k = 0; k < e.entryOrder.size(); ++k) {
         const BoxRef b = e.entryOrder[k];
         s.m_itemOfBox[{b.grid, b.index}] = int(k);
-        const auto grid = s.m_blankGrids.find(b.grid);
-        s.m_slots.emplace_back(size_t(std::distance(s.m_blankGrids.begin(), grid)), size_t(b.index));
     }
-    for (size_t c = 0; c < s.m_asciiHeld.size(); ++c)
-        s.m_asciiHeld[c] = answerBoxCanHold(e.keys, asciiText((unsigned char)c)).ok();
-    // A sheet of one accepted character in every box, the spare boxes holding their text: every
-    // box holds some text (Completeness) and exactly one accepted character (ExactValues).
-    switch (e.check) {
-    case Check::Completeness:
-        s.m_acceptedSheetsPass = e.spareBoxes.empty() || !e.spareText.isEmpty();
-        break;
-    case Check::ExactValues:
-    case Check::MarkEmpty:
-        s.m_acceptedSheetsPass = true;
-        break;
-    }
+    s.m_blankSheet = AnswerSheet(blank);
 
     // The order the step writes its labels in, from a sheet of empty boxes.
-    std::map<int, std::vector<QString>> grids = s.m_blankGrids;
+    std::map<int, std::vector<QString>> grids = std::move(blank);
     if (e.check == Check::MarkEmpty)
         for (const BoxRef &b : e.entryOrder)
             grids[b.grid].at(size_t(b.index)) = e.emptyMark;
@@ -206,19 +196,10 @@ QString SheetScorer::itemName(int k) const
     return name;
 }
 
-SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
+// The answers of a well-shaped row into the workspace, in entry order (and the time); false with
+// the fault named when the row holds too few or too many.
+bool SheetScorer::takeAnswers(const CsvRecord &record, Workspace &work, QString &time) const
 {
-    Outcome o;
-    if (record.fault != CsvRecord::Fault::None) {
-        o.faults << recordFault(record.fault);
-        return o;
-    }
-    for (size_t c = 0; c < record.size(); ++c)
-        if (!isUtf8(record.cell(c))) {
-            o.faults << recordFault(CsvRecord::Fault::NotUtf8);
-            return o;
-        }
-
     const int n = items();
     const qsizetype expected = n + (hasTime() ? 1 : 0);
     qsizetype given = qsizetype(record.size()) - 1; // the cells after the identifier
@@ -226,11 +207,7 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
     while (lastFilled > 0 && record.cell(size_t(lastFilled)).isEmpty())
         --lastFilled;
 
-    // Scratch kept by each scoring thread from row to row.
-    thread_local std::vector<QString> answers;
-    thread_local std::vector<bool> faulty;
-    answers.clear();
-    QString time;
+    const std::vector<QString *> &boxes = work.m_boxes;
     if (m_oneCharacter && n > 1 && lastFilled == 1 && record.cell(1).size() > 1) {
         // All the answers in one cell, a character each; counted before they are taken apart.
         const QString all = utf8Text(record.cell(1));
@@ -241,76 +218,96 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
         for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1)
             ++count;
         if (count != n) {
-            o.faults << QStringLiteral("%1 in one cell, expected %2").arg(answerCount(count)).arg(n);
-            return o;
+            work.m_faults.emplace_back(
+                0, QStringLiteral("%1 in one cell, expected %2").arg(answerCount(count)).arg(n));
+            return false;
         }
-        for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1) {
+        size_t k = 0;
+        for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1, ++k) {
             if (all.at(i).unicode() < 0x80)
-                answers.push_back(asciiText(static_cast<unsigned char>(all.at(i).unicode())));
+                *boxes[k] = asciiText(static_cast<unsigned char>(all.at(i).unicode()));
             else
-                answers.push_back(all.mid(i, isPair(i) ? 2 : 1));
+                *boxes[k] = all.mid(i, isPair(i) ? 2 : 1);
         }
-    } else {
-        // Empty cells after the last expected one are no answers (a spreadsheet's trailing commas).
-        if (given > expected)
-            given = std::max(expected, lastFilled);
-        if (given != expected) {
-            if (hasTime())
-                o.faults << QStringLiteral("%1 after the identifier, expected %2: %3 answers, then the time")
-                                .arg(given == 1 ? QStringLiteral("1 cell")
-                                                : QStringLiteral("%1 cells").arg(given))
-                                .arg(expected)
-                                .arg(n);
-            else
-                o.faults << QStringLiteral("%1, expected %2").arg(answerCount(given)).arg(n);
-            return o;
-        }
-        for (int k = 0; k < n; ++k)
-            answers.push_back(cellText(record.cell(size_t(k) + 1)));
+        return true;
+    }
+    // Empty cells after the last expected one are no answers (a spreadsheet's trailing commas).
+    if (given > expected)
+        given = std::max(expected, lastFilled);
+    if (given != expected) {
         if (hasTime())
-            time = cellText(record.cell(size_t(n) + 1));
-    }
-
-    std::vector<std::pair<int, QString>> faults; // by item
-    faulty.assign(size_t(n), false);
-    const EntryWindowDecl &e = *m_entry;
-    const bool markEmpty = e.check == Check::MarkEmpty;
-    bool everyAnswerAccepted = true; // every box holds one accepted character
-    for (int k = 0; k < n; ++k) {
-        const QString &text = answers[size_t(k)];
-        if (text.size() == 1 && text.at(0).unicode() < 0x80 && m_asciiHeld[text.at(0).unicode()])
-            continue;
-        everyAnswerAccepted = false;
-        if (markEmpty && text == e.emptyMark)
-            continue; // what "Результат" writes into an empty box
-        const BoxTextVerdict v = answerBoxCanHold(e.keys, text);
-        if (v.ok())
-            continue;
-        QString why;
-        if (v.fault == BoxTextFault::TooLong)
-            why = QStringLiteral("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
-        else if (e.keys.typing == Typing::Replace || QStringView(text).toUcs4().size() == 1)
-            why = QStringLiteral("%1 is not one of %2").arg(quoted(text), acceptedList());
+            work.m_faults.emplace_back(
+                0, QStringLiteral("%1 after the identifier, expected %2: %3 answers, then the time")
+                       .arg(given == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(given))
+                       .arg(expected)
+                       .arg(n));
         else
-            why = QStringLiteral("%1 holds %2, not one of %3")
-                      .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), acceptedList());
-        faults.emplace_back(k, itemName(k) + QStringLiteral(": ") + why);
-        faulty[size_t(k)] = true;
+            work.m_faults.emplace_back(0, QStringLiteral("%1, expected %2").arg(answerCount(given)).arg(n));
+        return false;
     }
+    for (int k = 0; k < n; ++k)
+        *boxes[size_t(k)] = cellText(record.cell(size_t(k) + 1));
+    if (hasTime())
+        time = cellText(record.cell(size_t(n) + 1));
+    return true;
+}
 
-    std::map<int, std::vector<QString>> grids = m_blankGrids;
-    thread_local std::vector<std::vector<QString> *> gridTexts;
-    gridTexts.clear();
-    for (auto &[number, texts] : grids)
-        gridTexts.push_back(&texts);
-    for (int k = 0; k < n; ++k) {
-        const auto [grid, index] = m_slots[size_t(k)];
-        QString &box = (*gridTexts[grid])[index];
-        box = answers[size_t(k)];
-        if (markEmpty && box.isEmpty())
-            box = e.emptyMark;
+bool SheetScorer::evaluate(const CsvRecord &record, Workspace &work) const
+{
+    const EntryWindowDecl &e = *m_entry;
+    if (work.m_entry != m_entry) {
+        work.m_entry = m_entry;
+        work.m_sheet = m_blankSheet;
+        work.m_boxes.clear();
+        for (const BoxRef &b : e.entryOrder) {
+            QString *box = work.m_sheet.box(b);
+            if (!box)
+                qFatal("tala score: the entry order of %s names %s, a box its grids lack",
+                       qPrintable(e.name), qPrintable(boxName(b)));
+            work.m_boxes.push_back(box);
+        }
     }
-    std::map<QString, QString> fields;
+    work.m_faults.clear();
+    work.m_values.clear();
+    if (record.fault != CsvRecord::Fault::None) {
+        work.m_faults.emplace_back(0, recordFault(record.fault));
+        return false;
+    }
+    if (!record.ascii())
+        for (size_t c = 0; c < record.size(); ++c)
+            if (!isUtf8(record.cell(c))) {
+                work.m_faults.emplace_back(0, recordFault(CsvRecord::Fault::NotUtf8));
+                return false;
+            }
+    QString time;
+    if (!takeAnswers(record, work, time))
+        return false;
+
+    // Each answer in its box, as the entry window's keys could have left it.
+    const int n = items();
+    std::vector<std::pair<int, QString>> &faults = work.m_faults;
+    work.m_faulty.assign(size_t(n), false);
+    const bool markEmpty = e.check == Check::MarkEmpty;
+    for (int k = 0; k < n; ++k) {
+        QString &text = *work.m_boxes[size_t(k)];
+        const BoxTextVerdict v = markEmpty && text == e.emptyMark
+            ? BoxTextVerdict{} // what "Результат" writes into an empty box
+            : answerBoxCanHold(e.keys, text);
+        if (!v.ok()) {
+            QString why;
+            if (v.fault == BoxTextFault::TooLong)
+                why = QStringLiteral("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
+            else if (e.keys.typing == Typing::Replace || QStringView(text).toUcs4().size() == 1)
+                why = QStringLiteral("%1 is not one of %2").arg(quoted(text), acceptedList());
+            else
+                why = QStringLiteral("%1 holds %2, not one of %3")
+                          .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), acceptedList());
+            faults.emplace_back(k, itemName(k) + QStringLiteral(": ") + why);
+            work.m_faulty[size_t(k)] = true;
+        }
+        if (markEmpty && text.isEmpty())
+            text = e.emptyMark;
+    }
     if (e.minutesBox) {
         const MinutesBoxDecl &t = *e.minutesBox;
         if (!minutesBoxCanHold(time).ok())
@@ -318,24 +315,21 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
                 n, QStringLiteral("time: %1 is not a whole number of minutes").arg(quoted(time)));
         else if (!time.isEmpty() && leadingNumber(time) > t.limit)
             faults.emplace_back(n, QStringLiteral("time: %1 is more than %2 minutes").arg(time).arg(t.limit));
-        fields[t.name] = time;
+        work.m_sheet.setField(t.name, time);
     }
-    const AnswerSheet sheet(std::move(grids), std::move(fields));
+    const AnswerSheet &sheet = work.m_sheet;
 
-    // The check is asked unless the sheet is one that every kind of check lets through: its rule
-    // for each is what the check's declaration says (windowdecl.h), and tests hold failedBoxes to
-    // it. Sparing the check the well-formed rows keeps a long file fast.
-    const bool checkPasses = everyAnswerAccepted && m_acceptedSheetsPass;
-    for (const FailedBox &f : checkPasses ? std::vector<FailedBox>() : failedBoxes(e, sheet)) {
+    // The window's check before scoring, as "Результат" runs it.
+    for (const FailedBox &f : m_check->failedBoxes(sheet)) {
         const auto it = m_itemOfBox.find({f.box.grid, f.box.index});
         if (it == m_itemOfBox.end()) {
             faults.emplace_back(n, boxName(f.box) + QStringLiteral(": does not hold ") + quoted(e.spareText));
             continue;
         }
         const int k = it->second;
-        if (faulty[size_t(k)])
+        if (work.m_faulty[size_t(k)])
             continue;
-        const QString &text = answers[size_t(k)];
+        const QString &text = *work.m_boxes[size_t(k)];
         faults.emplace_back(
             k,
             itemName(k) + QStringLiteral(": ")
@@ -345,68 +339,91 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
     if (!faults.empty()) {
         std::stable_sort(faults.begin(), faults.end(),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (auto &[k, why] : faults)
-            o.faults << std::move(why);
-        return o;
+        return false;
     }
 
-    const LabelTexts out = m_method->score(sheet, m_separator);
-    o.values.resize(m_columns.size());
-    std::vector<bool> written(size_t(m_columns.size()), false);
+    work.m_written = m_method->score(sheet, m_separator);
+    const LabelTexts &out = work.m_written;
+    std::vector<const QString *> &values = work.m_values;
+    values.assign(size_t(m_columns.size()), nullptr);
     for (size_t i = 0; i < out.size(); ++i) {
         int c = i < size_t(m_columns.size()) && out[i].label == m_columns.at(qsizetype(i)) ? int(i) : -1;
         if (c < 0)
             c = m_columnOf.value(out[i].label, -1);
-        if (c < 0 || written[size_t(c)]) {
+        if (c < 0 || values[size_t(c)]) {
             // Not a value of a well-formed row: a fault of the method, never to pass for a result.
-            o.values.clear();
-            o.faults << QStringLiteral("the scoring step wrote %1 %2")
-                            .arg(out[i].label,
-                                 c < 0 ? QStringLiteral("unknown to its results window")
-                                       : QStringLiteral("twice"));
-            return o;
+            faults.emplace_back(0, QStringLiteral("the scoring step wrote %1 %2")
+                                       .arg(out[i].label,
+                                            c < 0 ? QStringLiteral("unknown to its results window")
+                                                  : QStringLiteral("twice")));
+            values.clear();
+            return false;
         }
-        written[size_t(c)] = true;
-        o.values[c] = out[i].text;
+        values[size_t(c)] = &out[i].text;
     }
     for (qsizetype c = 0; c < m_columns.size(); ++c)
-        if (!written[size_t(c)]) {
-            o.values.clear();
-            o.faults << QStringLiteral("the scoring step did not write %1").arg(m_columns.at(c));
-            return o;
+        if (!values[size_t(c)]) {
+            faults.emplace_back(0, QStringLiteral("the scoring step did not write %1").arg(m_columns.at(c)));
+            values.clear();
+            return false;
         }
+    return true;
+}
+
+SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
+{
+    Workspace work;
+    Outcome o;
+    if (evaluate(record, work))
+        for (const QString *v : work.m_values)
+            o.values << *v;
+    else
+        for (const auto &[k, why] : work.m_faults)
+            o.faults << why;
     return o;
 }
 
 bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors) const
 {
-    const Outcome o = evaluate(record);
+    Workspace work;
+    return scoreRow(record, work, out, errors);
+}
+
+bool SheetScorer::scoreRow(const CsvRecord &record, Workspace &work, QByteArray &out, QByteArray &errors) const
+{
+    const bool scored = evaluate(record, work);
 
     const QByteArrayView id = record.size() > 0 ? record.cell(0) : QByteArrayView();
-    if (isUtf8(id))
+    if (record.ascii() || isUtf8(id))
         appendCsvCell(out, id);
     else
         appendCsvCell(out, QByteArrayView(utf8Text(id).toUtf8()));
     for (qsizetype c = 0; c < m_columns.size(); ++c) {
         out += ',';
-        if (o.faults.isEmpty())
-            appendCsvCell(out, QStringView(o.values.at(c)));
+        if (scored)
+            appendCsvCell(out, QStringView(*work.m_values[size_t(c)]));
     }
     out += ',';
-    if (!o.faults.isEmpty()) {
-        appendCsvCell(out, QStringView(o.faults.join(QStringLiteral("; "))));
+    if (!scored) {
+        QString all;
+        for (size_t f = 0; f < work.m_faults.size(); ++f) {
+            if (f > 0)
+                all += QStringLiteral("; ");
+            all += work.m_faults[f].second;
+        }
+        appendCsvCell(out, QStringView(all));
         const QByteArray where = record.lastLine > record.firstLine
             ? QByteArray("line ") + QByteArray::number(record.firstLine) + " (to line "
                 + QByteArray::number(record.lastLine) + "): "
             : QByteArray("line ") + QByteArray::number(record.firstLine) + ": ";
-        for (const QString &f : o.faults) {
+        for (const auto &[k, why] : work.m_faults) {
             errors += where;
-            errors += f.toUtf8();
+            errors += why.toUtf8();
             errors += '\n';
         }
     }
     out += '\n';
-    return o.faults.isEmpty();
+    return scored;
 }
 
 } // namespace tala::batch

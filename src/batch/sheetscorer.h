@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/csv.h"
+#include "core/check.h"
 #include "core/scoring.h"
 #include "core/windowdecl.h"
 #include "methods/method.h"
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -28,9 +28,26 @@ const Method *findMethod(const QString &name);
 // and every fault is named. Otherwise the method's own scoring step gives the values, exactly
 // the texts its results window shows.
 //
-// scoreRow is const and keeps no state: rows may be scored on several threads at once.
+// The scorer is const and keeps no state: rows may be scored on several threads at once, each
+// thread with a Workspace of its own.
 class SheetScorer {
 public:
+    // What one scoring thread keeps from row to row, so that a row allocates nothing of its own
+    // but what the scoring step returns: the answer sheet, filled again for every row, and the
+    // row's faults. A workspace serves the scorers of one method; used for another, it is set up
+    // again.
+    class Workspace {
+    private:
+        friend class SheetScorer;
+        const EntryWindowDecl *m_entry = nullptr; // the window whose sheet it holds
+        AnswerSheet m_sheet;
+        std::vector<QString *> m_boxes; // by entry order: the box of m_sheet the answer goes to
+        std::vector<bool> m_faulty; // by entry order: a fault is named for the item already
+        std::vector<std::pair<int, QString>> m_faults; // by item, the time and spare boxes last
+        LabelTexts m_written; // what the scoring step wrote
+        std::vector<const QString *> m_values; // by column: the text written into m_written
+    };
+
     // nullopt for a method without a scoring step. The declarations are built here, on the
     // calling thread.
     static std::optional<SheetScorer> forMethod(const Method &method, QChar decimalSeparator);
@@ -52,6 +69,8 @@ public:
 
     // Appends the row's line of output to `out` and a line "line N: …" per fault to `errors`;
     // returns whether the row was scored.
+    bool scoreRow(const CsvRecord &record, Workspace &work, QByteArray &out, QByteArray &errors) const;
+    // The same with a workspace of its own, for a single row.
     bool scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors) const;
 
     // The faults of a row, or the values it scores to (in the order of columns()).
@@ -64,23 +83,21 @@ public:
 private:
     SheetScorer() = default;
     QString itemName(int k) const;
-    void checkAnswers(const std::vector<QString> &answers, QStringList &faults) const;
+    // Fills the workspace's faults, sorted, or when there are none its values; true for the latter.
+    bool evaluate(const CsvRecord &record, Workspace &work) const;
+    bool takeAnswers(const CsvRecord &record, Workspace &work, QString &time) const;
 
     const Method *m_method = nullptr;
     const EntryWindowDecl *m_entry = nullptr;
     const ResultsWindowDecl *m_results = nullptr;
+    std::optional<SheetCheck> m_check;
+    AnswerSheet m_blankSheet; // spare boxes hold their text, the rest empty
     QChar m_separator;
     bool m_oneCharacter = false;
     QStringList m_columns;
     QStringList m_headings;
-    std::map<int, std::vector<QString>> m_blankGrids; // spare boxes hold their text, the rest empty
     QHash<QString, int> m_columnOf;
     std::map<std::pair<int, int>, int> m_itemOfBox; // (grid, index) → position in the entry order
-    std::vector<std::pair<size_t, size_t>>
-        m_slots; // by entry order: the grid's place in m_blankGrids, the index
-    // answerBoxCanHold of every one-character ASCII text, worked out once: most answers are one.
-    std::array<bool, 128> m_asciiHeld{};
-    bool m_acceptedSheetsPass = false; // a sheet of accepted answers passes the window's check
 };
 
 } // namespace tala::batch

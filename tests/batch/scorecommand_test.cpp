@@ -67,6 +67,7 @@ private Q_SLOTS:
     void helpAndList();
     void separators();
     void sameOutputOnAnyNumberOfThreads();
+    void threadsGiveTheRowsAlone();
 };
 
 void ScoreCommandTest::statuses_data()
@@ -232,6 +233,44 @@ void ScoreCommandTest::sameOutputOnAnyNumberOfThreads()
         QCOMPARE(many.status, one.status);
         QCOMPARE(many.out, one.out);
         QCOMPARE(many.err, one.err);
+    }
+}
+
+// However many scoring threads there are, and whether the reading thread scores some chunks
+// itself while it waits, the output is the header and then each row as it scores on its own, in
+// the order of the input. Far more chunks of rows than may be under way at once.
+void ScoreCommandTest::threadsGiveTheRowsAlone()
+{
+    const std::optional<SheetScorer> scorer =
+        SheetScorer::forMethod(*findMethod(QStringLiteral("lsi")), QLatin1Char(','));
+    QVERIFY(scorer);
+    QByteArray input;
+    QByteArray expected = scorer->headerLine(false);
+    QByteArray expectedErr;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray answers(97, '0');
+        for (int k = 0; k < 97; ++k)
+            answers[k] = char('0' + (i * 13 + k * 5 + k * k * i) % 3 % 2);
+        if (i % 997 == 0)
+            answers[(i / 997) % 97] = 'x';
+        QByteArray oneACell;
+        for (char a : answers)
+            oneACell += (oneACell.isEmpty() ? "" : ",") + QByteArray(1, a);
+        QByteArray row = "s" + QByteArray::number(i) + "," + (i % 3 ? oneACell : answers);
+        input += row + "\n";
+        QBuffer line(&row);
+        line.open(QIODevice::ReadOnly);
+        CsvReader reader(line);
+        CsvRecord record;
+        QVERIFY(reader.next(record));
+        record.firstLine = record.lastLine = i + 1;
+        scorer->scoreRow(record, expected, expectedErr);
+    }
+    for (int threads : {1, 2, 3, 8}) {
+        const Run r = run({QStringLiteral("lsi")}, input, threads);
+        QCOMPARE(r.status, kSomeRowFailed);
+        QCOMPARE(r.out, QString::fromUtf8(expected));
+        QCOMPARE(r.err, QString::fromUtf8(expectedErr));
     }
 }
 
