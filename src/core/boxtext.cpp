@@ -21,28 +21,21 @@ std::optional<char32_t> firstRefused(QStringView text, const auto &accepted)
     return std::nullopt;
 }
 
-} // namespace
-
-BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text)
+// Accepted characters are single UTF-16 units: decideAnswerKey takes nothing above U+FFFF. The
+// list is a few characters, looked along without a search call and without an early stop (the
+// answers come in no order a branch could guess).
+bool isAccepted(QStringView accepted, QChar c)
 {
-    // Accepted characters are single UTF-16 units: decideAnswerKey takes nothing above U+FFFF.
-    // The list is a few characters: looked along, without a search call a character.
-    const QStringView list(scheme.accepted);
-    auto accepted = [list](QChar c) {
-        if (c.isSurrogate())
-            return false;
-        for (QChar a : list)
-            if (a == c)
-                return true;
-        return false;
-    };
-    if (text.size() == 1) {
-        // Most answers: one character, never beyond a limit.
-        const QChar c = text.at(0);
-        if (accepted(c))
-            return {};
-        return {BoxTextFault::NotAccepted, c.isSurrogate() ? 0xFFFD : char32_t(c.unicode())};
-    }
+    bool found = false;
+    for (QChar a : accepted)
+        found |= a == c;
+    return found && !c.isSurrogate();
+}
+
+// Out of line, so that the one-character case keeps no stack frame of its own.
+[[gnu::noinline]] BoxTextVerdict longerOrEmptyCanHold(const KeyScheme &scheme, const QString &text)
+{
+    auto accepted = [list = QStringView(scheme.accepted)](QChar c) { return isAccepted(list, c); };
     if (scheme.typing == Typing::Replace && text.size() > 1) {
         const std::optional<char32_t> refused = firstRefused(text, accepted);
         return {refused ? BoxTextFault::NotAccepted : BoxTextFault::NotOneCharacter, refused.value_or(0)};
@@ -52,6 +45,19 @@ BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text)
     if (scheme.typing != Typing::Replace && scheme.maxLength > 0 && text.size() > scheme.maxLength)
         return {BoxTextFault::TooLong, 0};
     return {};
+}
+
+} // namespace
+
+BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text)
+{
+    if (text.size() != 1)
+        return longerOrEmptyCanHold(scheme, text);
+    // Most answers: one character, never beyond a limit.
+    const QChar c = text.at(0);
+    if (isAccepted(scheme.accepted, c))
+        return {};
+    return {BoxTextFault::NotAccepted, c.isSurrogate() ? 0xFFFD : char32_t(c.unicode())};
 }
 
 BoxTextVerdict minutesBoxCanHold(const QString &text)
