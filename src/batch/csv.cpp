@@ -133,17 +133,18 @@ namespace {
 
 constexpr qsizetype kReadSize = 64 * 1024;
 
-// The bytes that end an unquoted cell, or may: separator, quote, line ends.
-constexpr std::array<bool, 256> kSpecial = [] {
-    std::array<bool, 256> special{};
-    for (unsigned char c : {',', '"', '\n', '\r'})
-        special[c] = true;
-    return special;
+// The bytes that end an unquoted cell: separator, line ends. Inside an unquoted cell a quote is
+// a character like any other; after the closing quote of a quoted one it is kept as it stands.
+constexpr std::array<bool, 256> kEndsUnquoted = [] {
+    std::array<bool, 256> ends{};
+    for (unsigned char c : {',', '\n', '\r'})
+        ends[c] = true;
+    return ends;
 }();
 
-inline bool isSpecial(char c)
+inline bool endsUnquoted(char c)
 {
-    return kSpecial[static_cast<unsigned char>(c)];
+    return kEndsUnquoted[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -303,9 +304,7 @@ bool CsvReader::next(CsvRecord &r)
             bool atCellStart = false;
             while (p < last) {
                 const char ch = *p;
-                if (!isSpecial(ch) || ch == '"') {
-                    // Inside an unquoted cell a quote is a character like any other; after the
-                    // closing quote of a quoted one it is kept as it stands.
+                if (!endsUnquoted(ch)) {
                     ++p;
                     continue;
                 }

@@ -269,11 +269,12 @@ bool SheetScorer::evaluate(const CsvRecord &record, Workspace &work) const
     }
     work.m_faults.clear();
     work.m_values.clear();
+    work.m_ascii = record.ascii();
     if (record.fault != CsvRecord::Fault::None) {
         work.m_faults.emplace_back(0, recordFault(record.fault));
         return false;
     }
-    if (!record.ascii())
+    if (!work.m_ascii)
         for (size_t c = 0; c < record.size(); ++c)
             if (!isUtf8(record.cell(c))) {
                 work.m_faults.emplace_back(0, recordFault(CsvRecord::Fault::NotUtf8));
@@ -394,7 +395,7 @@ bool SheetScorer::scoreRow(const CsvRecord &record, Workspace &work, QByteArray 
     const bool scored = evaluate(record, work);
 
     const QByteArrayView id = record.size() > 0 ? record.cell(0) : QByteArrayView();
-    if (record.ascii() || isUtf8(id))
+    if (work.m_ascii || isUtf8(id))
         appendCsvCell(out, id);
     else
         appendCsvCell(out, QByteArrayView(utf8Text(id).toUtf8()));

@@ -40,6 +40,7 @@ public:
     private:
         friend class SheetScorer;
         const EntryWindowDecl *m_entry = nullptr; // the window whose sheet it holds
+        bool m_ascii = false; // the row's bytes are all ASCII
         AnswerSheet m_sheet;
         std::vector<QString *> m_boxes; // by entry order: the box of m_sheet the answer goes to
         std::vector<bool> m_faulty; // by entry order: a fault is named for the item already
