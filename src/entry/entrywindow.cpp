@@ -7,6 +7,7 @@
 #include "entry/widgets.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tala {
@@ -279,7 +280,14 @@ void EntryWindow::scoringStep()
         return;
     for (const LabelText &v : values)
         results->writeValue(v.label, v.text);
+    // Disabled at once, so that it takes no input; drawn greyed only once the results are on
+    // the screen, so that the operator does not wait for the repaint of every box first.
+    setUpdatesEnabled(false);
     setEnabled(false);
+    results->afterFirstPaint([entry = QPointer<EntryWindow>(this)] {
+        if (entry)
+            entry->setUpdatesEnabled(true);
+    });
 }
 
 AnswerSheet EntryWindow::answers() const

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+#include <utility>
 #include <QShortcut>
 
 namespace tala {
@@ -57,6 +59,7 @@ QString ResultsWindow::resultsText() const
 
 void ResultsWindow::unloadStep()
 {
+    runAfterFirstPaint();
     auto *entry = windows::find<EntryWindow>(m_entryWindowName);
     if (!entry)
         return;
@@ -67,8 +70,25 @@ void ResultsWindow::unloadStep()
     }
 }
 
+ResultsWindow::~ResultsWindow()
+{
+    runAfterFirstPaint();
+}
+
+void ResultsWindow::afterFirstPaint(std::function<void()> step)
+{
+    m_afterFirstPaint = std::move(step);
+}
+
+void ResultsWindow::runAfterFirstPaint()
+{
+    if (auto step = std::exchange(m_afterFirstPaint, nullptr))
+        step();
+}
+
 void ResultsWindow::paintEvent(QPaintEvent *)
 {
+    runAfterFirstPaint();
     if (m_decl.lines.empty())
         return;
     QPainter p(this);

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -23,6 +25,10 @@ public:
     // with a warning (and an assertion in debug builds).
     void writeValue(const QString &label, const QString &text);
     QPushButton *okButton() const { return m_ok; }
+
+    // Runs once the window has been painted for the first time, or when it goes away before.
+    void afterFirstPaint(std::function<void()> step);
+    ~ResultsWindow() override;
     // The results as the clipboard gets them (core/resultslayout.h, resultsText).
     QString resultsText() const;
 
@@ -36,6 +42,8 @@ private:
     QString m_entryWindowName;
     QHash<QString, QLabel *> m_values; // the value labels by objectName
     QPushButton *m_ok = nullptr;
+    std::function<void()> m_afterFirstPaint;
+    void runAfterFirstPaint();
 };
 
 } // namespace tala
