@@ -129,6 +129,18 @@ const std::array<Fraction, 4> kFractions = {{
 
 QString labelName(int number) { return QStringLiteral("Label%1").arg(number); }
 
+// The names of Label0 … Label44, made once for all scoring runs.
+const QString &cachedLabelName(int number)
+{
+    static const std::array<QString, 45> names = [] {
+        std::array<QString, 45> n;
+        for (int i = 0; i < int(n.size()); ++i)
+            n[size_t(i)] = labelName(i);
+        return n;
+    }();
+    return names[size_t(number)];
+}
+
 ResultsWindowDecl resultsWindow()
 {
     ResultsWindowDecl w;
@@ -201,17 +213,18 @@ LabelTexts scoreOctants(const AnswerSheet &answers, QChar decimalSeparator)
     const qint64 friendlinessTenths = 10 * (raw[7] - raw[3]) + 7 * (raw[8] - raw[2] - raw[4] + raw[6]);
 
     LabelTexts out;
+    out.reserve(3 * kOctants + 3);
     for (int k = 1; k <= kOctants; ++k)
-        out.push_back({labelName(kFirstRawLabel - 1 + k), generalNumberText(raw[size_t(k)])});
+        out.push_back({cachedLabelName(kFirstRawLabel - 1 + k), generalNumberText(raw[size_t(k)])});
     for (int k = 1; k <= kOctants; ++k)
-        out.push_back({labelName(kFirstPercentageLabel - 1 + k),
+        out.push_back({cachedLabelName(kFirstPercentageLabel - 1 + k),
                        total == 0 ? QString()
                                   : generalNumberText(truncatedPercentage(raw[size_t(k)], total), decimalSeparator)});
     out.push_back({kDominanceLabel, generalNumberText(Decimal{dominanceTenths, 1}, decimalSeparator)});
     out.push_back({kFriendlinessLabel, generalNumberText(Decimal{friendlinessTenths, 1}, decimalSeparator)});
     for (const Fraction &f : kFractions) {
-        out.push_back({labelName(f.numeratorLabel), generalNumberText(raw[size_t(f.numeratorOctant)])});
-        out.push_back({labelName(f.denominatorLabel), generalNumberText(raw[size_t(f.denominatorOctant)])});
+        out.push_back({cachedLabelName(f.numeratorLabel), generalNumberText(raw[size_t(f.numeratorOctant)])});
+        out.push_back({cachedLabelName(f.denominatorLabel), generalNumberText(raw[size_t(f.denominatorOctant)])});
     }
     out.push_back({kUnusedLabel, QString()});
     return out;
