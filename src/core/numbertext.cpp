@@ -56,7 +56,8 @@ DigitString fromDecimal(Decimal value)
     d.pointPosition = int(all.size()) - value.scale;
     while (all.endsWith(QLatin1Char('0')))
         all.chop(1);
-    // Keep at most 15 significant digits, rounding half away from zero as the double path does.
+    // Keep at most 15 significant digits, rounding half away from zero (the double path rounds an
+    // exact tie to even; no result of the methods has more than 15 digits).
     if (all.size() > 15) {
         const bool roundUp = all.at(15) >= QLatin1Char('5');
         all.truncate(15);

@@ -18,6 +18,7 @@ struct Decimal {
 // The usual text of a result value: at most 15 significant digits, no trailing zeros, no
 // trailing separator, a minus sign for negatives, no leading blank, no thousands separator,
 // a zero before the separator below 1, and the given regional decimal separator.
+// A value that is not finite (infinity, NaN) gives "0" (" 0" in the second form).
 QString generalNumberText(double value, QChar decimalSeparator);
 QString generalNumberText(Decimal value, QChar decimalSeparator);
 QString generalNumberText(qint64 value);
