@@ -292,15 +292,15 @@ const tala::Method *methodNamed(const std::string &name)
     return nullptr;
 }
 
-std::vector<const tala::Method *> selectedMethods(const std::string &spec)
+std::vector<const tala::Method *> selectedMethods(const std::string &selection)
 {
     std::vector<const tala::Method *> chosen;
-    if (spec == "all") {
+    if (selection == "all") {
         for (const tala::Method &m : tala::methods())
             chosen.push_back(&m);
         return chosen;
     }
-    const std::string names = spec == "both" ? std::string("lsi,leary") : spec;
+    const std::string names = selection == "both" ? std::string("lsi,leary") : selection;
     size_t from = 0;
     while (from <= names.size()) {
         const size_t comma = std::min(names.find(',', from), names.size());
