@@ -280,13 +280,15 @@ void EntryWindow::scoringStep()
         return;
     for (const LabelText &v : values)
         results->writeValue(v.label, v.text);
-    // Disabled at once, so that it takes no input; drawn greyed only once the results are on
-    // the screen, so that the operator does not wait for the repaint of every box first.
-    setUpdatesEnabled(false);
-    setEnabled(false);
+    // Input is held back at once; the window is disabled (and drawn greyed) only once the
+    // results are on the screen, so that the operator does not wait for every box to change
+    // its state and repaint first.
+    holdInput(true);
     results->afterFirstPaint([entry = QPointer<EntryWindow>(this)] {
-        if (entry)
-            entry->setUpdatesEnabled(true);
+        if (!entry)
+            return;
+        entry->setEnabled(false);
+        entry->holdInput(false);
     });
 }
 

@@ -88,7 +88,8 @@ void ResultsWindow::runAfterFirstPaint()
 
 void ResultsWindow::paintEvent(QPaintEvent *)
 {
-    runAfterFirstPaint();
+    if (m_afterFirstPaint && !std::exchange(m_afterFirstPaintQueued, true))
+        QMetaObject::invokeMethod(this, &ResultsWindow::runAfterFirstPaint, Qt::QueuedConnection);
     if (m_decl.lines.empty())
         return;
     QPainter p(this);

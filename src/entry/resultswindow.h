@@ -26,7 +26,8 @@ public:
     void writeValue(const QString &label, const QString &text);
     QPushButton *okButton() const { return m_ok; }
 
-    // Runs once the window has been painted for the first time, or when it goes away before.
+    // Runs once the window's first paint has reached the screen (from the event loop, after
+    // the paint), or when the window goes away before.
     void afterFirstPaint(std::function<void()> step);
     ~ResultsWindow() override;
     // The results as the clipboard gets them (core/resultslayout.h, resultsText).
@@ -43,6 +44,7 @@ private:
     QHash<QString, QLabel *> m_values; // the value labels by objectName
     QPushButton *m_ok = nullptr;
     std::function<void()> m_afterFirstPaint;
+    bool m_afterFirstPaintQueued = false;
     void runAfterFirstPaint();
 };
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace tala {
 
@@ -47,6 +49,34 @@ Window *programWindow(QWindow *handle)
     return nullptr;
 }
 
+// Installed on the application while a window's input is held: swallows every input event
+// addressed to that window, its controls or its window handle. (The close box is refused by
+// Window::closeEvent.)
+class InputHold final : public QObject {
+public:
+    explicit InputHold(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!event->isInputEvent() && event->type() != QEvent::Shortcut && event->type() != QEvent::InputMethod)
+            return false;
+        if (watched->isWidgetType())
+            return static_cast<QWidget *>(watched)->window() == m_window;
+        if (watched->isWindowType())
+            return watched == m_window->windowHandle();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 // Watches the keyboard focus move between top-level windows: a move from one program window
 // straight to another is an activation of the second.
 void watchActivations()
@@ -60,7 +90,7 @@ void watchActivations()
         Window *from = programWindow(previous);
         previous = now;
         Window *to = programWindow(now);
-        if (from && to && from != to && to->isEnabled())
+        if (from && to && from != to && to->takesInput())
             to->activatedFromProgram();
     });
 }
@@ -114,10 +144,18 @@ bool Window::message(const QString &text)
 
 void Window::onPress(QAbstractButton *button, std::function<void()> action)
 {
-    connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] {
-        if (!windows::messageOpen())
+    connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
+        if (!windows::messageOpen() && !m_inputHold)
             action();
     });
+}
+
+void Window::holdInput(bool hold)
+{
+    if (hold && !m_inputHold)
+        m_inputHold = new InputHold(this);
+    else if (!hold && m_inputHold)
+        delete std::exchange(m_inputHold, nullptr);
 }
 
 bool Window::event(QEvent *event)
@@ -149,7 +187,7 @@ void Window::closeEvent(QCloseEvent *event)
 {
     // The close box runs the unload step; a disabled window cannot be closed by the operator.
     event->ignore();
-    if (isEnabled() && !windows::messageOpen() && windows::find(objectName()) == this)
+    if (takesInput() && !windows::messageOpen() && windows::find(objectName()) == this)
         windows::unload(objectName());
 }
 

@@ -41,6 +41,13 @@ public:
     // the box blocks mouse and keys, but a screen reader can still press a button behind it.
     void onPress(QAbstractButton *button, std::function<void()> action);
 
+    // Holds back every input to the window, the operator's and a screen reader's (keys, mouse,
+    // the close box, a pressed button), until released: for the moment between handing over to
+    // another window and disabling this one, which costs a state change in every control.
+    void holdInput(bool hold);
+    // Enabled and not held: whether the window acts on input now.
+    bool takesInput() const { return isEnabled() && !m_inputHold; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
@@ -49,6 +56,7 @@ private:
     bool m_centred = false;
     QMargins m_marginsUsed;
     int m_openMessages = 0;
+    QObject *m_inputHold = nullptr;
 };
 
 namespace windows {

@@ -68,7 +68,6 @@ tala::ResultsWindow *ResultsCopyTest::score(const QString &menuEntry, const QStr
     tala::EntryWindow *entry = openMethod(menuEntry, method->entryWindowName);
     if (!entry || !typeText(answers) || focused() != entry->resultButton())
         return nullptr;
-    QTest::ignoreMessage(QtWarningMsg, "Keyboard event not accepted by receiving widget");
     pressKey(Qt::Key_Return);
     return tala::windows::find<tala::ResultsWindow>(method->resultsWindowName);
 }

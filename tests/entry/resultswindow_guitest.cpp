@@ -49,12 +49,23 @@ void pressIn(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoMo
     QApplication::sendEvent(w, &release);
 }
 
-// Enter on the focused "Результат": the scoring step disables the window before the key is
-// released, so the release finds no taker.
+// Enter on the focused "Результат". The scoring step holds the entry window's input before the
+// key is released: the release is swallowed, and so finds no complaint about a missing taker.
 void pressEnterToScore(Qt::Key key = Qt::Key_Return)
 {
-    QTest::ignoreMessage(QtWarningMsg, "Keyboard event not accepted by receiving widget");
     pressKey(key);
+}
+
+// Whether the entry window refuses its close box and leaves its answers as they are under the
+// key that would clear a box.
+bool refusesInput(EntryWindow *entry, const QString &window, Qt::Key clearKey, Qt::KeyboardModifiers modifiers)
+{
+    const QMap<QString, QString> answers = boxTexts(entry);
+    entry->close();
+    if (!windows::isLoaded(window) || !entry->isVisible())
+        return false;
+    pressIn(entry->findChild<AnswerBox *>(QStringLiteral("Text1(0)")), clearKey, modifiers);
+    return boxTexts(entry) == answers;
 }
 
 const QString kLsi = QStringLiteral("Form4");
@@ -122,7 +133,8 @@ void ResultsWindowTest::lsiTypedThroughScoresAndDisablesTheEntryWindow()
                                                        QStringLiteral("13"), QStringLiteral("13"),
                                                        QStringLiteral("12"), QStringLiteral("10")}));
     QCOMPARE(results->okButton()->text(), QStringLiteral("OK!"));
-    QVERIFY(!entry->isEnabled());
+    QVERIFY(!entry->takesInput());
+    QTRY_VERIFY(!entry->isEnabled());
     QVERIFY(entry->isVisible());
     QVERIFY(!windows::find(tala::shell::kMenu)->isVisible());
 
@@ -181,7 +193,7 @@ void ResultsWindowTest::lsiSecondRunOpensAFreshResultsWindow()
                                                       QStringLiteral("13"), QStringLiteral("10"),
                                                       QStringLiteral("13"), QStringLiteral("13"),
                                                       QStringLiteral("12"), QStringLiteral("10")}));
-    QVERIFY(!entry->isEnabled());
+    QTRY_VERIFY(!entry->isEnabled());
 
     // Closed again, then "Отмена": the menu comes back and LSI opens empty next time.
     second->close();
@@ -265,13 +277,14 @@ void ResultsWindowTest::closingHandsBackToTheEntryWindow()
     QVERIFY2(results, qPrintable(QStringLiteral("focus on %1, messages %2").arg(focusName(),
                                                                                  m_fake.messages.join(u'|'))));
     QVERIFY(results->isVisible());
-    QVERIFY(!entry->isEnabled());
     const QMap<QString, QString> answers = boxTexts(entry);
 
-    // A disabled entry window refuses its close box and every key.
-    entry->close();
-    QVERIFY(windows::isLoaded(str(m.window)));
-    pressIn(entry->findChild<AnswerBox *>(QStringLiteral("Text1(0)")), m.clearKey, m.clearModifiers);
+    // From "Результат" on, the entry window refuses its close box and every key: held at once,
+    // then disabled once the results are painted.
+    QVERIFY(!entry->takesInput());
+    QVERIFY(refusesInput(entry, str(m.window), m.clearKey, m.clearModifiers));
+    QTRY_VERIFY(!entry->isEnabled());
+    QVERIFY(refusesInput(entry, str(m.window), m.clearKey, m.clearModifiers));
     QCOMPARE(boxTexts(entry), answers);
 
     if (byCloseBox)

@@ -191,7 +191,7 @@ void FramingTest::disabledEntryWindowIgnoresTheCloseBox()
     QTRY_VERIFY(windows::isLoaded(kLsiResults));
     auto *results = windows::find<tala::ResultsWindow>(kLsiResults);
     QTRY_VERIFY(desktop::isActiveOnDesktop(m_server, results));
-    QVERIFY(!entry->isEnabled());
+    QTRY_VERIFY(!entry->isEnabled());
 
     // The window manager's close request reaches the disabled entry window and is refused.
     const QPointer<tala::EntryWindow> alive(entry);

@@ -110,7 +110,7 @@ void KeyboardTest::enterOnTheFocusedResultButtonScores()
     QTRY_VERIFY(windows::isLoaded(QStringLiteral("Form5")));
     auto *results = windows::find<tala::ResultsWindow>(QStringLiteral("Form5"));
     QTRY_VERIFY(desktop::isActiveOnDesktop(m_server, results));
-    QVERIFY(!entry->isEnabled());
+    QTRY_VERIFY(!entry->isEnabled());
     QVERIFY(m_platform.messages.isEmpty());
     // The values of these very answers.
     const tala::LabelTexts expected = lsi().score(entry->answers(), tala::platform().decimalSeparator());

@@ -69,7 +69,7 @@ void ScoringTest::typedSheetScoresAndHandsBack()
     auto *results = windows::find<tala::ResultsWindow>(m.resultsWindowName);
     QVERIFY(results);
     QTRY_VERIFY(desktop::isActiveOnDesktop(m_server, results));
-    QVERIFY(!entry->isEnabled());
+    QTRY_VERIFY(!entry->isEnabled());
     QVERIFY(m_platform.messages.isEmpty());
 
     // The window shows the values of these very answers, every value label written.
