@@ -22,19 +22,18 @@ long long withDigit(long long value, QChar digit)
 
 long long leadingNumber(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
+    const QChar *p = text.constData();
+    const QChar *const end = p + text.size();
+    while (p != end && isBlank(*p))
+        ++p;
     bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
+    if (p != end && (*p == QLatin1Char('-') || *p == QLatin1Char('+'))) {
+        negative = *p == QLatin1Char('-');
+        ++p;
     }
     long long value = 0;
-    while (i < text.size() && isDigit(text.at(i))) {
-        value = withDigit(value, text.at(i));
-        ++i;
-    }
+    for (; p != end && isDigit(*p); ++p)
+        value = withDigit(value, *p);
     return negative ? -value : value;
 }
 
@@ -63,7 +62,7 @@ FlooredNumber flooredLeadingNumber(const QString &text)
 
 bool toInteger(const QString &text, long long *value)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     qsizetype i = 0;
     bool negative = false;
     if (i < trimmed.size() && (trimmed.at(i) == QLatin1Char('-') || trimmed.at(i) == QLatin1Char('+'))) {

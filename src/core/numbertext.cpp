@@ -1,5 +1,8 @@
 #include "core/numbertext.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +12,21 @@ namespace tala {
 
 namespace {
 
-// A value as its decimal digits: digits (no leading zeros unless the value is zero), and the
-// position of the decimal point counted from the left of digits (may be <= 0 or > size).
+// A value as its decimal digits: at most 15 significant digits, no leading or trailing zeros
+// (none at all for zero), and the position of the decimal point counted from the left of the
+// digits (may be <= 0 or > size).
 struct DigitString {
+    static constexpr int kMaxDigits = 15;
     bool negative = false;
-    QString digits;   // significant digits, no trailing zeros; empty for zero
+    std::array<char, 24> digits{};
+    int size = 0;
     int pointPosition = 0;
+
+    void dropTrailingZeros()
+    {
+        while (size > 0 && digits[size_t(size - 1)] == '0')
+            --size;
+    }
 };
 
 DigitString fromDouble(double value)
@@ -30,16 +42,11 @@ DigitString fromDouble(double value)
         d.negative = true;
         ++p;
     }
-    QString mantissa;
-    while (*p && *p != 'e') {
-        if (*p != '.')
-            mantissa += QLatin1Char(*p);
-        ++p;
-    }
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.' && d.size < DigitString::kMaxDigits)
+            d.digits[size_t(d.size++)] = *p;
     const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    while (mantissa.endsWith(QLatin1Char('0')))
-        mantissa.chop(1);
-    d.digits = mantissa;
+    d.dropTrailingZeros();
     d.pointPosition = exponent + 1;
     return d;
 }
@@ -52,69 +59,82 @@ DigitString fromDecimal(Decimal value)
     d.negative = value.units < 0;
     // Avoid overflow on the most negative value by working on the unsigned magnitude.
     const quint64 magnitude = d.negative ? quint64(0) - quint64(value.units) : quint64(value.units);
-    QString all = QString::number(magnitude);
-    d.pointPosition = int(all.size()) - value.scale;
-    while (all.endsWith(QLatin1Char('0')))
-        all.chop(1);
+    char *const first = d.digits.data();
+    d.size = int(std::to_chars(first, first + d.digits.size(), magnitude).ptr - first);
+    d.pointPosition = d.size - value.scale;
+    d.dropTrailingZeros();
     // Keep at most 15 significant digits, rounding half away from zero (the double path rounds an
     // exact tie to even; no result of the methods has more than 15 digits).
-    if (all.size() > 15) {
-        const bool roundUp = all.at(15) >= QLatin1Char('5');
-        all.truncate(15);
+    if (d.size > DigitString::kMaxDigits) {
+        const bool roundUp = d.digits[DigitString::kMaxDigits] >= '5';
+        d.size = DigitString::kMaxDigits;
         if (roundUp) {
-            int i = int(all.size()) - 1;
-            while (i >= 0 && all.at(i) == QLatin1Char('9')) {
-                all[i] = QLatin1Char('0');
+            int i = d.size - 1;
+            while (i >= 0 && d.digits[size_t(i)] == '9') {
+                d.digits[size_t(i)] = '0';
                 --i;
             }
             if (i < 0) {
-                all.prepend(QLatin1Char('1'));
+                // All nines: the value becomes the next power of ten.
+                d.digits[0] = '1';
+                d.size = 1;
                 ++d.pointPosition;
             } else {
-                all[i] = QChar(all.at(i).unicode() + 1);
+                ++d.digits[size_t(i)];
             }
         }
-        while (all.endsWith(QLatin1Char('0')))
-            all.chop(1);
+        d.dropTrailingZeros();
     }
-    d.digits = all;
     return d;
 }
 
-QString format(const DigitString &d, QChar separator, bool zeroBeforeSeparator)
+// The text of a value that is not zero: the leading character if any, the integer part (a "0"
+// for none when zeroBeforeSeparator), then the separator and the fraction if there is one.
+// Made in one allocation: these texts are written on every scoring run.
+QString compose(const DigitString &d, QChar lead, QChar separator, bool zeroBeforeSeparator)
 {
-    if (d.digits.isEmpty())
-        return QStringLiteral("0");
-    QString integerPart;
-    QString fraction;
-    if (d.pointPosition <= 0) {
-        fraction = QString(-d.pointPosition, QLatin1Char('0')) + d.digits;
-    } else if (d.pointPosition >= d.digits.size()) {
-        integerPart = d.digits + QString(d.pointPosition - int(d.digits.size()), QLatin1Char('0'));
-    } else {
-        integerPart = d.digits.left(d.pointPosition);
-        fraction = d.digits.mid(d.pointPosition);
+    const int n = d.size;
+    const int p = d.pointPosition;
+    const int integerDigits = p <= 0 ? 0 : std::min(p, n); // then p - n zeros when p > n
+    const int integerZeros = p > n ? p - n : 0;
+    const int fractionZeros = p < 0 ? -p : 0;
+    const int fractionDigits = n - integerDigits;
+    const bool zeroInteger = integerDigits == 0 && zeroBeforeSeparator;
+    const qsizetype length = (lead.isNull() ? 0 : 1) + integerDigits + integerZeros + (zeroInteger ? 1 : 0)
+        + (fractionDigits > 0 ? 1 + fractionZeros + fractionDigits : 0);
+    QString text(length, Qt::Uninitialized);
+    QChar *out = text.data();
+    if (!lead.isNull())
+        *out++ = lead;
+    if (zeroInteger)
+        *out++ = QLatin1Char('0');
+    const char *digit = d.digits.data();
+    for (int i = 0; i < integerDigits; ++i)
+        *out++ = QLatin1Char(*digit++);
+    for (int i = 0; i < integerZeros; ++i)
+        *out++ = QLatin1Char('0');
+    if (fractionDigits > 0) {
+        *out++ = separator;
+        for (int i = 0; i < fractionZeros; ++i)
+            *out++ = QLatin1Char('0');
+        for (int i = 0; i < fractionDigits; ++i)
+            *out++ = QLatin1Char(*digit++);
     }
-    if (integerPart.isEmpty() && zeroBeforeSeparator)
-        integerPart = QStringLiteral("0");
-    QString text = integerPart;
-    if (!fraction.isEmpty())
-        text += separator + fraction;
     return text;
 }
 
 QString general(const DigitString &d, QChar separator)
 {
-    const QString body = format(d, separator, true);
-    return d.negative && !d.digits.isEmpty() ? QLatin1Char('-') + body : body;
+    if (d.size == 0)
+        return QStringLiteral("0");
+    return compose(d, d.negative ? QLatin1Char('-') : QChar(), separator, true);
 }
 
 QString signedBlank(const DigitString &d)
 {
-    const QString body = format(d, QLatin1Char('.'), false);
-    if (d.digits.isEmpty())
+    if (d.size == 0)
         return QStringLiteral(" 0");
-    return (d.negative ? QLatin1Char('-') : QLatin1Char(' ')) + body;
+    return compose(d, d.negative ? QLatin1Char('-') : QLatin1Char(' '), QLatin1Char('.'), false);
 }
 
 // numerator * factor / denominator truncated toward zero, worked out in 128 bits so that no
@@ -146,7 +166,9 @@ QString generalNumberText(Decimal value, QChar decimalSeparator)
 
 QString generalNumberText(qint64 value)
 {
-    return QString::number(value);
+    char buffer[24];
+    const char *const end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return QString::fromLatin1(buffer, end - buffer);
 }
 
 QString signedBlankNumberText(double value)

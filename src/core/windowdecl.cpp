@@ -1,5 +1,7 @@
 #include "core/windowdecl.h"
 
+#include <array>
+
 namespace tala {
 
 QString boxName(BoxRef box)
@@ -11,6 +13,19 @@ QString boxName(BoxRef box)
 QString elementName(const QString &array, int index)
 {
     return array + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+QString labelName(int number)
+{
+    static const std::array<QString, 64> made = [] {
+        std::array<QString, 64> names;
+        for (size_t i = 0; i < names.size(); ++i)
+            names[i] = QLatin1String("Label") + QString::number(i);
+        return names;
+    }();
+    if (number >= 0 && size_t(number) < made.size())
+        return made[size_t(number)];
+    return QLatin1String("Label") + QString::number(number);
 }
 
 std::vector<TwipsRect> row(int count, int left, int top, int step, int width, int height)
@@ -102,9 +117,9 @@ void addCaptionValueRows(ResultsWindowDecl &w, const CaptionValueRows &rows, con
 {
     for (qsizetype k = 0; k < captions.size(); ++k) {
         const int top = rows.top + rows.rowStep * int(k);
-        w.labels.push_back({QStringLiteral("Label%1").arg(rows.firstCaption + k), captions.at(k),
+        w.labels.push_back({labelName(rows.firstCaption + int(k)), captions.at(k),
                             {rows.captionLeft, top, rows.captionWidth, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(rows.firstValue + k), QString(),
+        w.labels.push_back({labelName(rows.firstValue + int(k)), QString(),
                             {rows.valueLeft, top, rows.valueWidth, 255}});
     }
 }

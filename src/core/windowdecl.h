@@ -56,6 +56,9 @@ struct BoxRef {
 
 QString boxName(BoxRef box);                         // "Text1(0)"
 QString elementName(const QString &array, int index); // "Label3(0)"
+// "Label12". Made once for the numbers the windows use (0 to 63) and shared after, since
+// scoring steps name their value labels on every run.
+QString labelName(int number);
 
 struct GridDecl {
     int number = 1;                // the control array Text<number>

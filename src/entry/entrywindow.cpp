@@ -28,6 +28,11 @@ EntryWindow::EntryWindow(const EntryWindowDecl &decl, Scoring scoring)
     buildButtons();
     applyTabOrder();
     centreOnScreen();
+
+    std::map<int, std::vector<QString>> grids;
+    for (const auto &[number, grid] : m_grids)
+        grids[number].resize(grid.size());
+    m_sheet = AnswerSheet(std::move(grids));
 }
 
 void EntryWindow::buildLabels()
@@ -237,9 +242,9 @@ void EntryWindow::clearPressed()
         firstBox()->setFocus(Qt::OtherFocusReason);
 }
 
-bool EntryWindow::markFailedBoxes()
+bool EntryWindow::markFailedBoxes(const AnswerSheet &answers)
 {
-    const std::vector<FailedBox> failed = failedBoxes(m_decl, answers());
+    const std::vector<FailedBox> failed = failedBoxes(m_decl, answers);
     for (const FailedBox &f : failed)
         if (AnswerBox *b = box(f.box))
             b->setMarked(true);
@@ -259,7 +264,9 @@ void EntryWindow::resultPressed()
         for (AnswerBox *b : m_order)
             if (b->text().isEmpty())
                 b->setAnswerText(m_decl.emptyMark);
-    } else if (!markFailedBoxes()) {
+    }
+    const AnswerSheet &answers = currentAnswers();
+    if (m_decl.check != Check::MarkEmpty && !markFailedBoxes(answers)) {
         if (!message(kSomethingWrong))
             return;
         if (m_decl.failedCheckFocusesFirstBox && firstBox())
@@ -267,14 +274,14 @@ void EntryWindow::resultPressed()
         return;
     }
     unmarkAllBoxes();
-    scoringStep();
+    scoringStep(answers);
 }
 
-void EntryWindow::scoringStep()
+void EntryWindow::scoringStep(const AnswerSheet &answers)
 {
     if (!m_scoring.step || m_scoring.resultsWindow.isEmpty())
         return; // this method's scoring is not part of the program yet
-    const LabelTexts values = m_scoring.step(answers(), platform().decimalSeparator());
+    const LabelTexts values = m_scoring.step(answers, platform().decimalSeparator());
     auto *results = qobject_cast<ResultsWindow *>(windows::show(m_scoring.resultsWindow));
     if (!results)
         return;
@@ -292,19 +299,15 @@ void EntryWindow::scoringStep()
     });
 }
 
-AnswerSheet EntryWindow::answers() const
+const AnswerSheet &EntryWindow::currentAnswers() const
 {
-    std::map<int, std::vector<QString>> grids;
-    for (const auto &[number, grid] : m_grids) {
-        std::vector<QString> &texts = grids[number];
-        texts.reserve(grid.size());
-        for (const AnswerBox *b : grid)
-            texts.push_back(b->text());
-    }
-    std::map<QString, QString> fields;
+    for (const auto &[number, grid] : m_grids)
+        for (size_t i = 0; i < grid.size(); ++i)
+            if (QString *text = m_sheet.box({number, int(i)}))
+                *text = grid[i]->text();
     if (m_minutes)
-        fields[m_minutes->objectName()] = m_minutes->text();
-    return AnswerSheet(std::move(grids), std::move(fields));
+        m_sheet.setField(m_minutes->objectName(), m_minutes->text());
+    return m_sheet;
 }
 
 void EntryWindow::ratingSwitchPressed()

@@ -45,7 +45,7 @@ public:
     void cancelPressed();
 
     // The box texts as the scoring step reads them.
-    AnswerSheet answers() const;
+    AnswerSheet answers() const { return currentAnswers(); }
 
     void unloadStep() override;
     void activatedFromProgram() override { activationStep(); }
@@ -64,10 +64,12 @@ private:
 
     void characterTyped(AnswerBox *box, char32_t code) override;
     void minutesConfirmed(AnswerBox *box);
+    // The box texts, written into the window's one sheet (no allocation); good until the next call.
+    const AnswerSheet &currentAnswers() const;
     // Marks every box that fails the check before scoring; true when none does.
-    bool markFailedBoxes();
+    bool markFailedBoxes(const AnswerSheet &answers);
     void unmarkAllBoxes();
-    void scoringStep();
+    void scoringStep(const AnswerSheet &answers);
     void ratingSwitchPressed();
     void emptyAllBoxes();
 
@@ -77,6 +79,7 @@ private:
     std::map<int, std::vector<AnswerBox *>> m_grids;
     std::vector<AnswerBox *> m_order;
     AnswerBox *m_minutes = nullptr;
+    mutable AnswerSheet m_sheet; // one text per box of m_grids, and the minutes box's
     QPushButton *m_clear = nullptr;
     QPushButton *m_result = nullptr;
     QPushButton *m_cancel = nullptr;

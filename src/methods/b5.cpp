@@ -110,8 +110,9 @@ LabelTexts scaleTotals(const AnswerSheet &answers, QChar)
         total[size_t((n - 1) % kScales)] += isReversed(n) ? 6 - answer : answer;
     }
     LabelTexts out;
+    out.reserve(kScales);
     for (int s = 0; s < kScales; ++s)
-        out.push_back({QStringLiteral("Label%1").arg(6 + s), signedBlankNumberText(Decimal{total[size_t(s)], 0})});
+        out.push_back({labelName(6 + s), signedBlankNumberText(Decimal{total[size_t(s)], 0})});
     return out;
 }
 

@@ -88,9 +88,9 @@ ResultsWindowDecl resultsWindow()
     const std::array<SumRow, 5> sums = {{{360, 735}, {1080, 735}, {1800, 615}, {2400, 615}, {2760, 615}}};
     for (int r = 0; r < int(sums.size()); ++r) {
         const SumRow &s = sums[size_t(r)];
-        w.labels.push_back({QStringLiteral("Label%1").arg(26 + r), QStringLiteral("Ст%1=").arg(1 + r),
+        w.labels.push_back({labelName(26 + r), QStringLiteral("Ст%1=").arg(1 + r),
                             {2400, s.top, 615, 255}});
-        w.labels.push_back({QStringLiteral("Label%1").arg(31 + r), QString(), {3120, s.top, s.valueWidth, 255}});
+        w.labels.push_back({labelName(31 + r), QString(), {3120, s.top, s.valueWidth, 255}});
     }
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {1920, 4680, 1215, 375}, {8.25, true}};
     return w;
@@ -128,18 +128,19 @@ LabelTexts Pod21(const AnswerSheet &answers, QChar decimalSeparator)
         attempted > 0 ? signedBlankNumberText(truncatedPercentage(total, attempted)) + QStringLiteral(" %")
                       : QString();
 
+    const std::array<qint64, 5> sums = {correct[0] + correct[1], correct[2] + correct[3], correct[4] + correct[5],
+                                        correct[6], correct[7]};
     LabelTexts out;
+    out.reserve(correct.size() + 5 + sums.size());
     for (size_t g = 0; g < correct.size(); ++g)
-        out.push_back({QStringLiteral("Label%1").arg(13 + int(g)), generalNumberText(correct[g])});
+        out.push_back({labelName(13 + int(g)), generalNumberText(correct[g])});
     out.push_back({QStringLiteral("Label21"), generalNumberText(total)});
     out.push_back({QStringLiteral("Label22"), generalNumberText(attempted)});
     out.push_back({QStringLiteral("Label23"), time});
     out.push_back({QStringLiteral("Label24"), speed});
     out.push_back({QStringLiteral("Label36"), productivity});
-    const std::array<qint64, 5> sums = {correct[0] + correct[1], correct[2] + correct[3], correct[4] + correct[5],
-                                        correct[6], correct[7]};
     for (size_t s = 0; s < sums.size(); ++s)
-        out.push_back({QStringLiteral("Label%1").arg(31 + int(s)), generalNumberText(sums[s])});
+        out.push_back({labelName(31 + int(s)), generalNumberText(sums[s])});
     return out;
 }
 

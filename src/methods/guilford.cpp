@@ -53,7 +53,7 @@ EntryWindowDecl entryWindow()
     // always hold "None", so that the completeness check over all sixty boxes passes on them.
     for (int s = 0; s < kSubtests; ++s) {
         const int grid = s + 1;
-        w.labels.push_back({QStringLiteral("Label%1").arg(3 + s), QStringLiteral("Субтест №%1").arg(grid),
+        w.labels.push_back({labelName(3 + s), QStringLiteral("Субтест №%1").arg(grid),
                             {120, kRowTops[size_t(s)], 1095, 255}, {8.25, true}});
         w.grids.push_back({grid, row(kBoxesPerRow, 1320, kRowTops[size_t(s)], 360, 255, 285)});
         for (int j = 0; j < kBoxesPerRow; ++j) {
@@ -106,6 +106,7 @@ ResultsWindowDecl resultsWindow()
 LabelTexts Pod15(const AnswerSheet &answers, QChar)
 {
     LabelTexts out;
+    out.reserve(kSubtests);
     for (int s = 0; s < kSubtests; ++s) {
         qint64 count = 0;
         for (int j = 0; j < kItemCounts[size_t(s)]; ++j) {
@@ -114,7 +115,7 @@ LabelTexts Pod15(const AnswerSheet &answers, QChar)
             if (toInteger(answers.text(s + 1, j), &answer) && answer == keyed)
                 ++count;
         }
-        out.push_back({QStringLiteral("Label%1").arg(5 + s), generalNumberText(count)});
+        out.push_back({labelName(5 + s), generalNumberText(count)});
     }
     return out;
 }

@@ -127,20 +127,6 @@ const std::array<Fraction, 4> kFractions = {{
     {"4F=", 42, 40, 4, 41, 8, 3960, 3840, 4080}, // IV over VIII
 }};
 
-QString labelName(int number) { return QStringLiteral("Label%1").arg(number); }
-
-// The names of Label0 … Label44, made once for all scoring runs.
-const QString &cachedLabelName(int number)
-{
-    static const std::array<QString, 45> names = [] {
-        std::array<QString, 45> n;
-        for (int i = 0; i < int(n.size()); ++i)
-            n[size_t(i)] = labelName(i);
-        return n;
-    }();
-    return names[size_t(number)];
-}
-
 ResultsWindowDecl resultsWindow()
 {
     ResultsWindowDecl w;
@@ -215,16 +201,16 @@ LabelTexts scoreOctants(const AnswerSheet &answers, QChar decimalSeparator)
     LabelTexts out;
     out.reserve(3 * kOctants + 3);
     for (int k = 1; k <= kOctants; ++k)
-        out.push_back({cachedLabelName(kFirstRawLabel - 1 + k), generalNumberText(raw[size_t(k)])});
+        out.push_back({labelName(kFirstRawLabel - 1 + k), generalNumberText(raw[size_t(k)])});
     for (int k = 1; k <= kOctants; ++k)
-        out.push_back({cachedLabelName(kFirstPercentageLabel - 1 + k),
+        out.push_back({labelName(kFirstPercentageLabel - 1 + k),
                        total == 0 ? QString()
                                   : generalNumberText(truncatedPercentage(raw[size_t(k)], total), decimalSeparator)});
     out.push_back({kDominanceLabel, generalNumberText(Decimal{dominanceTenths, 1}, decimalSeparator)});
     out.push_back({kFriendlinessLabel, generalNumberText(Decimal{friendlinessTenths, 1}, decimalSeparator)});
     for (const Fraction &f : kFractions) {
-        out.push_back({cachedLabelName(f.numeratorLabel), generalNumberText(raw[size_t(f.numeratorOctant)])});
-        out.push_back({cachedLabelName(f.denominatorLabel), generalNumberText(raw[size_t(f.denominatorOctant)])});
+        out.push_back({labelName(f.numeratorLabel), generalNumberText(raw[size_t(f.numeratorOctant)])});
+        out.push_back({labelName(f.denominatorLabel), generalNumberText(raw[size_t(f.denominatorOctant)])});
     }
     out.push_back({kUnusedLabel, QString()});
     return out;

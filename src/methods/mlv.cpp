@@ -118,8 +118,9 @@ LabelTexts Pod23(const AnswerSheet &answers, QChar)
         count[Up] - count[Down], count[Pos] - count[Neg], count[For] - count[Bac],
     };
     LabelTexts out;
+    out.reserve(values.size());
     for (int r = 0; r < int(values.size()); ++r)
-        out.push_back({QStringLiteral("Label%1").arg(10 + r), generalNumberText(values[size_t(r)])});
+        out.push_back({labelName(10 + r), generalNumberText(values[size_t(r)])});
     return out;
 }
 

@@ -86,11 +86,12 @@ ResultsWindowDecl resultsWindow()
 LabelTexts Pod17(const AnswerSheet &answers, QChar)
 {
     LabelTexts out;
+    out.reserve(kScales);
     for (int s = 0; s < kScales; ++s) {
         qint64 sum = 0;
         for (int item : kKey[size_t(s)])
             sum += leadingNumber(answers.text(1, item - 1));
-        out.push_back({QStringLiteral("Label%1").arg(15 + s), generalNumberText(sum)});
+        out.push_back({labelName(15 + s), generalNumberText(sum)});
     }
     return out;
 }

@@ -88,6 +88,7 @@ int answerOf(const QString &text)
 LabelTexts Pod19(const AnswerSheet &answers, QChar)
 {
     LabelTexts out;
+    out.reserve(kScales.size());
     for (int s = 0; s < int(kScales.size()); ++s) {
         const Scale &scale = kScales[size_t(s)];
         qint64 count = 0;
@@ -99,7 +100,7 @@ LabelTexts Pod19(const AnswerSheet &answers, QChar)
             const int a = answerOf(answers.text(1, item - 1));
             count += a == 1 || a == 2;
         }
-        out.push_back({QStringLiteral("Label%1").arg(12 + s), generalNumberText(count * scale.weight)});
+        out.push_back({labelName(12 + s), generalNumberText(count * scale.weight)});
     }
     return out;
 }

@@ -120,8 +120,9 @@ LabelTexts Pod6(const AnswerSheet &answers, QChar)
         {25, di}, {26, dc}, {27, da}, {28, di + dc + da},
     }};
     LabelTexts out;
+    out.reserve(values.size());
     for (const auto &[label, value] : values)
-        out.push_back({QStringLiteral("Label%1").arg(label), generalNumberText(qint64(value))});
+        out.push_back({labelName(label), generalNumberText(qint64(value))});
     return out;
 }
 

@@ -175,11 +175,12 @@ LabelTexts Pod8(const AnswerSheet &answers, QChar)
             ++count[key.b];
     }
     LabelTexts out;
+    out.reserve(kModeValues.size() + kSums.size());
     for (const ModeValue &m : kModeValues)
-        out.push_back({QStringLiteral("Label%1").arg(m.label), withLevel(count[m.mode], m.levels)});
+        out.push_back({labelName(m.label), withLevel(count[m.mode], m.levels)});
     for (const SumValue &s : kSums)
         out.push_back(
-            {QStringLiteral("Label%1").arg(s.label), withLevel(count[s.first] + count[s.second], s.levels)});
+            {labelName(s.label), withLevel(count[s.first] + count[s.second], s.levels)});
     return out;
 }
 
