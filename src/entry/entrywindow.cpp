@@ -20,6 +20,7 @@ EntryWindow::EntryWindow(const EntryWindowDecl &decl, Scoring scoring)
     : Window(decl.name, decl.caption, decl.client)
     , m_decl(decl)
     , m_scoring(std::move(scoring))
+    , m_check(decl)
 {
     buildLabels();
     buildGrids();
@@ -33,6 +34,10 @@ EntryWindow::EntryWindow(const EntryWindowDecl &decl, Scoring scoring)
     for (const auto &[number, grid] : m_grids)
         grids[number].resize(grid.size());
     m_sheet = AnswerSheet(std::move(grids));
+    for (const auto &[number, grid] : m_grids)
+        for (size_t i = 0; i < grid.size(); ++i)
+            if (QString *text = m_sheet.box({number, int(i)}))
+                m_sheetTexts.emplace_back(grid[i], text);
 }
 
 void EntryWindow::buildLabels()
@@ -244,7 +249,7 @@ void EntryWindow::clearPressed()
 
 bool EntryWindow::markFailedBoxes(const AnswerSheet &answers)
 {
-    const std::vector<FailedBox> failed = failedBoxes(m_decl, answers);
+    const std::vector<FailedBox> failed = m_check.failedBoxes(answers);
     for (const FailedBox &f : failed)
         if (AnswerBox *b = box(f.box))
             b->setMarked(true);
@@ -282,11 +287,13 @@ void EntryWindow::scoringStep(const AnswerSheet &answers)
     if (!m_scoring.step || m_scoring.resultsWindow.isEmpty())
         return; // this method's scoring is not part of the program yet
     const LabelTexts values = m_scoring.step(answers, platform().decimalSeparator());
-    auto *results = qobject_cast<ResultsWindow *>(windows::show(m_scoring.resultsWindow));
+    // Written before the window is shown, so that it is laid out and drawn once, values and all.
+    auto *results = qobject_cast<ResultsWindow *>(windows::load(m_scoring.resultsWindow));
     if (!results)
         return;
     for (const LabelText &v : values)
         results->writeValue(v.label, v.text);
+    windows::show(m_scoring.resultsWindow);
     // Input is held back at once; the window is disabled (and drawn greyed) only once the
     // results are on the screen, so that the operator does not wait for every box to change
     // its state and repaint first.
@@ -301,10 +308,8 @@ void EntryWindow::scoringStep(const AnswerSheet &answers)
 
 const AnswerSheet &EntryWindow::currentAnswers() const
 {
-    for (const auto &[number, grid] : m_grids)
-        for (size_t i = 0; i < grid.size(); ++i)
-            if (QString *text = m_sheet.box({number, int(i)}))
-                *text = grid[i]->text();
+    for (const auto &[box, text] : m_sheetTexts)
+        *text = box->text();
     if (m_minutes)
         m_sheet.setField(m_minutes->objectName(), m_minutes->text());
     return m_sheet;

@@ -2,6 +2,7 @@
 
 #include "entry/answerbox.h"
 #include "entry/window.h"
+#include "core/check.h"
 #include "core/scoring.h"
 #include "core/windowdecl.h"
 
@@ -80,6 +81,8 @@ private:
     std::vector<AnswerBox *> m_order;
     AnswerBox *m_minutes = nullptr;
     mutable AnswerSheet m_sheet; // one text per box of m_grids, and the minutes box's
+    std::vector<std::pair<const AnswerBox *, QString *>> m_sheetTexts; // each box and its text in m_sheet
+    SheetCheck m_check;
     QPushButton *m_clear = nullptr;
     QPushButton *m_result = nullptr;
     QPushButton *m_cancel = nullptr;
