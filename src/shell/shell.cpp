@@ -47,7 +47,8 @@ Window *create(const QString &name)
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    // The sizes compiled in (data/CMakeLists.txt, TALA_WINDOW_ICON_SIZES).
+    for (int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     return icon;
 }
