@@ -7,6 +7,8 @@
 #include "shell/shell.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void cleanup() { discardAllWindows(); }
 
     void startsWithAnEmptyChoiceOfTheTenMethods();
+    void windowsCarryTheProgramIconInTitleBarSizes();
     void backdropCoversTheScreenBehindTheMenu();
     void forwardWithoutAMethodAsksForOne();
     void theMessageBoxAsksForAMethodAndLeavesTheFocus();
@@ -55,6 +58,21 @@ private Q_SLOTS:
 private:
     FakePlatform m_fake;
 };
+
+// The icon is compiled in from the rendered sizes: a size lost from the build would leave the
+// title bars with the window manager's default picture, without any error.
+void MenuTest::windowsCarryTheProgramIconInTitleBarSizes()
+{
+    tala::Window *menu = startProgram();
+    QVERIFY(menu);
+    const QIcon icon = menu->windowIcon();
+    for (int size : {16, 24, 32, 48, 64}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY(image.hasAlphaChannel() && image.pixelColor(size / 2, size / 2).alpha() > 0);
+    }
+}
 
 void MenuTest::startsWithAnEmptyChoiceOfTheTenMethods()
 {
