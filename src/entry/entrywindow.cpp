@@ -271,7 +271,7 @@ void EntryWindow::resultPressed()
                 b->setAnswerText(m_decl.emptyMark);
     }
     const AnswerSheet &answers = currentAnswers();
-    if (m_decl.check != Check::MarkEmpty && !markFailedBoxes(answers)) {
+    if (!markFailedBoxes(answers)) {
         if (!message(kSomethingWrong))
             return;
         if (m_decl.failedCheckFocusesFirstBox && firstBox())

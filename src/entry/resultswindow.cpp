@@ -88,7 +88,9 @@ void ResultsWindow::runAfterFirstPaint()
 
 void ResultsWindow::paintEvent(QPaintEvent *)
 {
-    if (m_afterFirstPaint && !std::exchange(m_afterFirstPaintQueued, true))
+    // From the event loop, once this paint has been flushed; a second paint before then queues
+    // a call that finds the step already run.
+    if (m_afterFirstPaint)
         QMetaObject::invokeMethod(this, &ResultsWindow::runAfterFirstPaint, Qt::QueuedConnection);
     if (m_decl.lines.empty())
         return;

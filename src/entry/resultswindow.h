@@ -44,7 +44,6 @@ private:
     QHash<QString, QLabel *> m_values; // the value labels by objectName
     QPushButton *m_ok = nullptr;
     std::function<void()> m_afterFirstPaint;
-    bool m_afterFirstPaintQueued = false;
     void runAfterFirstPaint();
 };
 

@@ -69,15 +69,10 @@ LabelTexts Pod4(const AnswerSheet &answers, QChar)
     for (int s = 0; s < 8; ++s)
         for (int item : kKey[size_t(s)])
             score[size_t(s)] += leadingNumber(answers.text(1, item - 1));
-    // Literals: a sheet's labels are copied without an allocation or a reference count.
-    static const std::array<QString, 8> kLabels = {
-        QStringLiteral("Label10"), QStringLiteral("Label11"), QStringLiteral("Label12"), QStringLiteral("Label13"),
-        QStringLiteral("Label14"), QStringLiteral("Label15"), QStringLiteral("Label16"), QStringLiteral("Label17"),
-    };
     LabelTexts out;
     out.reserve(8);
     for (int s = 0; s < 8; ++s)
-        out.push_back({kLabels[size_t(s)], generalNumberText(qint64(score[size_t(s)]))});
+        out.push_back({labelName(10 + s), generalNumberText(qint64(score[size_t(s)]))});
     return out;
 }
 
