@@ -61,12 +61,7 @@ class ScoreWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        quietPlatformWarnings();
-        tala::shell::setUpApplication();
-        tala::shell::install();
-    }
+    void initTestCase() { setUpProgram(); }
     void cleanup() { discardAllWindows(); }
 
     void fileScoresAsTheResultsWindowShows_data();

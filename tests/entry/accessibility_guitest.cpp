@@ -20,12 +20,7 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        quietPlatformWarnings();
-        tala::shell::setUpApplication();
-        tala::shell::install();
-    }
+    void initTestCase() { setUpProgram(); }
     void init()
     {
         m_fake.reset();

@@ -55,12 +55,7 @@ class EntryWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        quietPlatformWarnings();
-        tala::shell::setUpApplication();
-        tala::shell::install();
-    }
+    void initTestCase() { setUpProgram(); }
     void init() { m_fake.reset(); }
     void cleanup() { discardAllWindows(); }
 

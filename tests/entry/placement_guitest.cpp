@@ -24,12 +24,7 @@ class PlacementTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        quietPlatformWarnings();
-        tala::shell::setUpApplication();
-        tala::shell::install();
-    }
+    void initTestCase() { setUpProgram(); }
     void cleanup() { discardAllWindows(); }
 
     void placedOnASmallScreen_data();

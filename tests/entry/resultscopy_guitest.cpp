@@ -39,12 +39,7 @@ class ResultsCopyTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        quietPlatformWarnings();
-        tala::shell::setUpApplication();
-        tala::shell::install();
-    }
+    void initTestCase() { setUpProgram(); }
     void init() { m_fake.reset(); }
     void cleanup() { discardAllWindows(); }
 

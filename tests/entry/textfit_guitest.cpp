@@ -175,12 +175,7 @@ class TextFitTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        quietPlatformWarnings();
-        tala::shell::setUpApplication();
-        tala::shell::install();
-    }
+    void initTestCase() { setUpProgram(); }
     void cleanup() { discardAllWindows(); }
 
     void fixedTextsFit_data();

@@ -25,12 +25,7 @@ class MenuTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        quietPlatformWarnings();
-        tala::shell::setUpApplication();
-        tala::shell::install();
-    }
+    void initTestCase() { setUpProgram(); }
     void init()
     {
         m_fake.reset();

@@ -174,6 +174,15 @@ inline void quietPlatformWarnings()
     });
 }
 
+// What a widget test does once before its first case: the program set up as at its start, its
+// windows made by the program's own factory.
+inline void setUpProgram()
+{
+    quietPlatformWarnings();
+    tala::shell::setUpApplication();
+    tala::shell::install();
+}
+
 // Top-level widgets of that name not yet on their way out.
 inline int instancesOf(const QString &name)
 {
