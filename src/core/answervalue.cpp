@@ -18,71 +18,66 @@ long long withDigit(long long value, QChar digit)
 {
     return value >= kLimit / 10 ? kLimit : value * 10 + (digit.unicode() - '0');
 }
-
-// A sign (optional) and the digits after it, read from the start of the text: the signed value
-// of the digits (limited as withDigit does), how many there were, and where they end.
-struct SignedDigits {
-    long long value = 0;
-    bool negative = false;
-    qsizetype digits = 0;
-    const QChar *end = nullptr;
-};
-
-SignedDigits readSignedDigits(QStringView text)
-{
-    SignedDigits r;
-    const QChar *p = text.data();
-    const QChar *const last = p + text.size();
-    if (p != last && (*p == QLatin1Char('-') || *p == QLatin1Char('+'))) {
-        r.negative = *p == QLatin1Char('-');
-        ++p;
-    }
-    long long magnitude = 0;
-    for (; p != last && isDigit(*p); ++p, ++r.digits)
-        magnitude = withDigit(magnitude, *p);
-    r.value = r.negative ? -magnitude : magnitude;
-    r.end = p;
-    return r;
-}
-
-// The text from its first character that is not a blank.
-QStringView afterBlanks(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
-    return QStringView(text).sliced(i);
-}
 } // namespace
 
 long long leadingNumber(const QString &text)
 {
-    return readSignedDigits(afterBlanks(text)).value;
+    const QChar *p = text.constData();
+    const QChar *const end = p + text.size();
+    while (p != end && isBlank(*p))
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == QLatin1Char('-') || *p == QLatin1Char('+'))) {
+        negative = *p == QLatin1Char('-');
+        ++p;
+    }
+    long long value = 0;
+    for (; p != end && isDigit(*p); ++p)
+        value = withDigit(value, *p);
+    return negative ? -value : value;
 }
 
 FlooredNumber flooredLeadingNumber(const QString &text)
 {
-    const QStringView rest = afterBlanks(text);
-    const SignedDigits number = readSignedDigits(rest);
-    const QChar *p = number.end;
-    const QChar *const last = rest.data() + rest.size();
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text.at(i)))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    while (i < text.size() && isDigit(text.at(i)))
+        ++i;
     bool fraction = false;
-    if (p != last && *p == QLatin1Char('.'))
-        for (++p; p != last && isDigit(*p); ++p)
-            fraction = fraction || *p != QLatin1Char('0');
+    if (i < text.size() && text.at(i) == QLatin1Char('.'))
+        for (++i; i < text.size() && isDigit(text.at(i)); ++i)
+            fraction = fraction || text.at(i) != QLatin1Char('0');
+    const long long truncated = leadingNumber(text);
     if (!fraction)
-        return {number.value, true};
+        return {truncated, true};
     // Truncation went toward zero; below zero the floor is one further down.
-    return {number.negative ? number.value - 1 : number.value, false};
+    return {negative ? truncated - 1 : truncated, false};
 }
 
 bool toInteger(const QString &text, long long *value)
 {
     const QStringView trimmed = QStringView(text).trimmed();
-    const SignedDigits number = readSignedDigits(trimmed);
-    if (number.digits == 0 || number.end != trimmed.data() + trimmed.size())
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < trimmed.size() && (trimmed.at(i) == QLatin1Char('-') || trimmed.at(i) == QLatin1Char('+'))) {
+        negative = trimmed.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    if (i == trimmed.size())
         return false;
-    *value = number.value;
+    long long result = 0;
+    for (; i < trimmed.size(); ++i) {
+        if (!isDigit(trimmed.at(i)))
+            return false;
+        result = withDigit(result, trimmed.at(i));
+    }
+    *value = negative ? -result : result;
     return true;
 }
 
