@@ -2,7 +2,7 @@
 // Form2 have been painted.
 #include "firstpaint.h"
 
-#include "entry/window.h"
+#include "windows/window.h"
 #include "shell/shell.h"
 
 #include <QApplication>

@@ -14,10 +14,10 @@
 #include "stats.h"
 
 #include "core/check.h"
-#include "entry/answerbox.h"
-#include "entry/entrywindow.h"
-#include "entry/platform.h"
-#include "entry/window.h"
+#include "windows/answerbox.h"
+#include "windows/entrywindow.h"
+#include "windows/platform.h"
+#include "windows/window.h"
 #include "methods/method.h"
 #include "shell/shell.h"
 

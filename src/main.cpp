@@ -1,5 +1,5 @@
 #include "batch/scorecommand.h"
-#include "entry/window.h"
+#include "windows/window.h"
 #include "shell/commandline.h"
 #include "shell/shell.h"
 
@@ -37,7 +37,7 @@ int runScore(int argc, char *argv[])
     if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)
         || !err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return tala::batch::kUsageError;
-    // The regional decimal separator, as the desktop program takes it (entry/platform.cpp).
+    // The regional decimal separator, as the desktop program takes it (windows/platform.cpp).
     const QString point = QLocale::system().decimalPoint();
     tala::batch::Console console{in, out, err, point.isEmpty() ? QLatin1Char('.') : point.at(0)};
     const int code = tala::batch::scoreCommand(QCoreApplication::arguments().mid(2), console);

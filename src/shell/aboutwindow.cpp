@@ -1,6 +1,6 @@
 #include "shell/aboutwindow.h"
 
-#include "entry/widgets.h"
+#include "windows/widgets.h"
 #include "shell/shell.h"
 #include "version.h"
 

@@ -1,6 +1,6 @@
 #include "shell/backdrop.h"
 
-#include "entry/platform.h"
+#include "windows/platform.h"
 #include "shell/shell.h"
 
 namespace tala {

@@ -1,7 +1,7 @@
 #include "shell/exitwindow.h"
 
-#include "entry/platform.h"
-#include "entry/widgets.h"
+#include "windows/platform.h"
+#include "windows/widgets.h"
 #include "shell/shell.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "shell/menuwindow.h"
 
-#include "entry/platform.h"
-#include "entry/widgets.h"
+#include "windows/platform.h"
+#include "windows/widgets.h"
 #include "methods/method.h"
 #include "shell/shell.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/window.h"
+#include "windows/window.h"
 
 class QComboBox;
 

@@ -5,7 +5,7 @@
 #include "batch/csv.h"
 #include "batch/scorecommand.h"
 #include "batch/sheetscorer.h"
-#include "entry/resultswindow.h"
+#include "windows/resultswindow.h"
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 

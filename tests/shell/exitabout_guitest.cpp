@@ -2,7 +2,7 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
-#include "entry/window.h"
+#include "windows/window.h"
 #include "shell/aboutwindow.h"
 #include "shell/shell.h"
 

@@ -3,7 +3,7 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
-#include "entry/window.h"
+#include "windows/window.h"
 #include "shell/shell.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/platform.h"
+#include "windows/platform.h"
 
 #include <QStringList>
 

@@ -4,10 +4,10 @@
 // program, choose a method, type into whatever holds the focus, and what every method's windows
 // are expected to be, written down once for all widget tests.
 
-#include "entry/answerbox.h"
-#include "entry/entrywindow.h"
-#include "entry/platform.h"
-#include "entry/window.h"
+#include "windows/answerbox.h"
+#include "windows/entrywindow.h"
+#include "windows/platform.h"
+#include "windows/window.h"
 #include "methods/method.h"
 #include "shell/shell.h"
 #include "support/fakeplatform.h"

@@ -3,7 +3,7 @@
 // message box of the program closes does not.
 #include "x11/desktop.h"
 
-#include "entry/answerbox.h"
+#include "windows/answerbox.h"
 
 #include <QPushButton>
 

@@ -5,8 +5,8 @@
 // stacking, the active window, the bell), and a platform that keeps the real beep but notes
 // message boxes instead of blocking on them.
 
-#include "entry/entrywindow.h"
-#include "entry/platform.h"
+#include "windows/entrywindow.h"
+#include "windows/platform.h"
 #include "methods/method.h"
 #include "shell/menuwindow.h"
 #include "shell/shell.h"

@@ -3,7 +3,7 @@
 // manager cannot close.
 #include "x11/desktop.h"
 
-#include "entry/resultswindow.h"
+#include "windows/resultswindow.h"
 
 #include <QLabel>
 #include <QPointer>

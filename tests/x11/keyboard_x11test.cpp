@@ -2,8 +2,8 @@
 // bell watched on the server itself (XKB bell notifications on a connection of our own).
 #include "x11/desktop.h"
 
-#include "entry/answerbox.h"
-#include "entry/resultswindow.h"
+#include "windows/answerbox.h"
+#include "windows/resultswindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>

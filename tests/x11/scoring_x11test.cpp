@@ -3,8 +3,8 @@
 // Enter or the window manager's close box, and the answers still in the entry window.
 #include "x11/desktop.h"
 
-#include "entry/answerbox.h"
-#include "entry/resultswindow.h"
+#include "windows/answerbox.h"
+#include "windows/resultswindow.h"
 
 #include <QLabel>
 

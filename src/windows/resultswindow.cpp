@@ -1,8 +1,8 @@
-#include "entry/resultswindow.h"
+#include "windows/resultswindow.h"
 
 #include "core/resultslayout.h"
-#include "entry/entrywindow.h"
-#include "entry/widgets.h"
+#include "windows/entrywindow.h"
+#include "windows/widgets.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
-#include "entry/answerbox.h"
-#include "entry/entrywindow.h"
+#include "windows/answerbox.h"
+#include "windows/entrywindow.h"
 #include "shell/shell.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "entry/window.h"
+#include "windows/window.h"
 
-#include "entry/platform.h"
-#include "entry/widgets.h"
+#include "windows/platform.h"
+#include "windows/widgets.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

@@ -5,9 +5,9 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
-#include "entry/answerbox.h"
-#include "entry/entrywindow.h"
-#include "entry/widgets.h"
+#include "windows/answerbox.h"
+#include "windows/entrywindow.h"
+#include "windows/widgets.h"
 #include "methods/method.h"
 #include "shell/shell.h"
 

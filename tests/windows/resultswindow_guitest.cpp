@@ -3,9 +3,9 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
-#include "entry/answerbox.h"
-#include "entry/entrywindow.h"
-#include "entry/resultswindow.h"
+#include "windows/answerbox.h"
+#include "windows/entrywindow.h"
+#include "windows/resultswindow.h"
 #include "shell/shell.h"
 
 #include <QKeyEvent>

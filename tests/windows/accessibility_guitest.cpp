@@ -2,8 +2,8 @@
 // named widget carrying its objectName as accessible description, every answer box named after its
 // item, and labels and buttons named by their visible text. The descriptions are there while a
 // client is active, also for windows built before it became active.
-#include "entry/answerbox.h"
-#include "entry/entrywindow.h"
+#include "windows/answerbox.h"
+#include "windows/entrywindow.h"
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 #include "methods/method.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/windowdecl.h"
-#include "entry/window.h"
+#include "windows/window.h"
 
 #include <QHash>
 

@@ -1,10 +1,10 @@
-#include "entry/entrywindow.h"
+#include "windows/entrywindow.h"
 
 #include "core/answervalue.h"
 #include "core/check.h"
-#include "entry/platform.h"
-#include "entry/resultswindow.h"
-#include "entry/widgets.h"
+#include "windows/platform.h"
+#include "windows/resultswindow.h"
+#include "windows/widgets.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "support/guifixture.h"
 
 #include "core/scoring.h"
-#include "entry/resultswindow.h"
+#include "windows/resultswindow.h"
 #include "shell/shell.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "entry/platform.h"
+#include "windows/platform.h"
 
 #include <QApplication>
 #include <QGuiApplication>

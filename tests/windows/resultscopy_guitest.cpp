@@ -4,7 +4,7 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
-#include "entry/resultswindow.h"
+#include "windows/resultswindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "entry/widgets.h"
+#include "windows/widgets.h"
 
 #include <QAccessible>
 #include <QApplication>

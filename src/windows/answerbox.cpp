@@ -1,6 +1,6 @@
-#include "entry/answerbox.h"
+#include "windows/answerbox.h"
 
-#include "entry/widgets.h"
+#include "windows/widgets.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry/answerbox.h"
-#include "entry/window.h"
+#include "windows/answerbox.h"
+#include "windows/window.h"
 #include "core/check.h"
 #include "core/scoring.h"
 #include "core/windowdecl.h"

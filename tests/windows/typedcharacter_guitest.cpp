@@ -1,6 +1,6 @@
 // Which character code a key press types into an answer box, and that an answer box hands every
 // such code to its handler while keys that type nothing keep their usual meaning.
-#include "entry/answerbox.h"
+#include "windows/answerbox.h"
 
 #include <QKeyEvent>
 #include <QTest>
