@@ -198,9 +198,8 @@ const char kUsage[] =
     "usage: tala_bench [--start-reps N] [--window-reps N] [--key-reps N] [--score-reps N] [--settle-ms N]\n"
     "                  [--only start,windows,results,keys] [--window all|both|NAME[,NAME...]] [--grab DIR]\n"
     "                  [--count SIDE | --count-each BASE [--keep-dumps]] [--no-header] [--list]\n"
-    "  NAME: an entry or results window (Form4), a method's entry in the method list (LSI), its\n"
-    "        position there (1-10), or leary b5 lsi schutz thomas guilford pspt schmieschek d44 mlv;\n"
-    "        both: lsi,leary\n"
+    "  NAME: an entry or results window, a method's entry in the method list, its position there\n"
+    "        (1-10), or its name for tala score (--list shows them all); both: LSI and Т.Лири\n"
     "  SIDE: show forward bare results results-bare scoring greying key-tala key-bare\n";
 
 Options parse(int argc, char **argv)
@@ -264,15 +263,6 @@ Options parse(int argc, char **argv)
 
 // ---- Which methods ----
 
-// Latin names for the methods whose entries in the method list are not in Latin letters.
-const std::map<std::string, QString> kLatinNames = {
-    {"leary", QStringLiteral("Т.Лири")},     {"b5", QStringLiteral("B-5")},
-    {"lsi", QStringLiteral("LSI")},          {"schutz", QStringLiteral("В.Шутца")},
-    {"thomas", QStringLiteral("Томаса")},    {"guilford", QStringLiteral("Гилфорда")},
-    {"pspt", QStringLiteral("PSPT")},        {"schmieschek", QStringLiteral("Шмишека")},
-    {"d44", QStringLiteral("D-44")},         {"mlv", QStringLiteral("МЛВ")},
-};
-
 const tala::Method *methodNamed(const std::string &name)
 {
     const QString n = QString::fromStdString(name);
@@ -281,12 +271,10 @@ const tala::Method *methodNamed(const std::string &name)
     const int position = n.toInt(&isNumber);
     if (isNumber)
         return position >= 1 && size_t(position) <= all.size() ? &all[size_t(position - 1)] : nullptr;
-    const auto latin = kLatinNames.find(QString::fromStdString(name).toLower().toStdString());
     for (const tala::Method &m : all) {
-        if (n.compare(m.entryWindowName, Qt::CaseInsensitive) == 0
-            || (!m.resultsWindowName.isEmpty() && n.compare(m.resultsWindowName, Qt::CaseInsensitive) == 0)
-            || n.compare(m.menuEntry, Qt::CaseInsensitive) == 0
-            || (latin != kLatinNames.end() && latin->second == m.menuEntry))
+        if (n.compare(m.entryWindowName(), Qt::CaseInsensitive) == 0
+            || n.compare(m.resultsWindowName(), Qt::CaseInsensitive) == 0
+            || n.compare(m.menuEntry, Qt::CaseInsensitive) == 0 || n.compare(m.latinName, Qt::CaseInsensitive) == 0)
             return &m;
     }
     return nullptr;
@@ -300,7 +288,8 @@ std::vector<const tala::Method *> selectedMethods(const std::string &selection)
             chosen.push_back(&m);
         return chosen;
     }
-    const std::string names = selection == "both" ? std::string("lsi,leary") : selection;
+    // The window with one grid and the one with the most boxes.
+    const std::string names = selection == "both" ? std::string("LSI,Т.Лири") : selection;
     size_t from = 0;
     while (from <= names.size()) {
         const size_t comma = std::min(names.find(',', from), names.size());
@@ -317,14 +306,14 @@ std::vector<const tala::Method *> selectedMethods(const std::string &selection)
     return chosen;
 }
 
-// The chosen methods, one a line: position, entry window, results window ("-" for none yet),
+// The chosen methods, one a line: position, entry window, results window, name for tala score,
 // entry of the method list.
 void listMethods(const std::vector<const tala::Method *> &chosen)
 {
     for (const tala::Method *m : chosen)
-        std::printf("%-3d %-7s %-7s %s\n", int(m - tala::methods().data()) + 1, qPrintable(m->entryWindowName),
-                    m->resultsWindowName.isEmpty() || !m->score ? "-" : qPrintable(m->resultsWindowName),
-                    qPrintable(m->menuEntry));
+        std::printf("%-3d %-7s %-7s %-12s %s\n", int(m - tala::methods().data()) + 1,
+                    qPrintable(m->entryWindowName()), qPrintable(m->resultsWindowName()),
+                    qPrintable(m->latinName), qPrintable(m->menuEntry));
 }
 
 // ---- Figures ----
@@ -747,13 +736,13 @@ ScoringTimes scoreAlone(const tala::Method &m, const tala::AnswerSheet &sheet, i
     size_t written = 0;
     const Clock::time_point t0 = Clock::now();
     {
-        Counted counted("scoring", m.entryWindowName);
+        Counted counted("scoring", m.entryWindowName());
         for (int r = 0; r < reps; ++r)
             written += m.score(sheet, QLatin1Char(',')).size();
     }
     const double ms = msSince(t0);
     if (written == 0)
-        fail("the scoring step of " + m.entryWindowName.toStdString() + " wrote nothing");
+        fail("the scoring step of " + m.entryWindowName().toStdString() + " wrote nothing");
     return {ms * 1000 / reps, g_lastInstructions / 1e3 / reps};
 }
 
@@ -801,14 +790,9 @@ tala::EntryWindow *openFilled(const Options &o, const tala::Method &m, const Ful
     return entry;
 }
 
-bool hasResultsWindow(const tala::Method &m)
-{
-    return m.score && m.resultsWindow && !m.resultsWindowName.isEmpty();
-}
-
 std::vector<Row> openResults(const Options &o, const tala::Method &m)
 {
-    const QString results = m.resultsWindowName;
+    const QString results = m.resultsWindowName();
     const tala::ResultsWindowDecl &decl = tala::resultsDeclaration(m);
     const FullSheet sheet = fullSheet(tala::entryDeclaration(m));
     const tala::AnswerSheet answers = sheet.sheet();
@@ -894,9 +878,7 @@ void grab(const Options &o, const tala::Method &m)
     save(bare, QStringLiteral("bare-") + decl.name + QStringLiteral(".png"));
     closeBare(bare, o.settleMs);
 
-    if (!hasResultsWindow(m))
-        return;
-    const QString results = m.resultsWindowName;
+    const QString results = m.resultsWindowName();
     tala::EntryWindow *entry = openFilled(o, m, fullSheet(decl));
     openResultsByResult(entry, results);
     settle(o.settleMs * 3);
@@ -1043,23 +1025,15 @@ int main(int argc, char *argv[])
             note("windows: %d rounds of three entry-window openings, of two results-window openings\n",
                  o.windowReps);
         for (const tala::Method *m : chosen) {
-            if (tala::entryDeclaration(*m).grids.empty()) {
-                note("  %s (%s) is not declared yet: its grids are empty; skipped\n", qPrintable(m->entryWindowName),
-                     qPrintable(m->menuEntry));
-                continue;
-            }
             if (o.windows) {
-                note("%s...\n", qPrintable(m->entryWindowName));
+                note("%s...\n", qPrintable(m->entryWindowName()));
                 for (Row &r : openWindow(o, *m))
                     rows.push_back(std::move(r));
             }
-            if (o.results && hasResultsWindow(*m)) {
-                note("%s...\n", qPrintable(m->resultsWindowName));
+            if (o.results) {
+                note("%s...\n", qPrintable(m->resultsWindowName()));
                 for (Row &r : openResults(o, *m))
                     rows.push_back(std::move(r));
-            } else if (o.results) {
-                note("  %s (%s) has no results window yet; skipped\n", qPrintable(m->entryWindowName),
-                     qPrintable(m->menuEntry));
             }
         }
         if (o.keys) {

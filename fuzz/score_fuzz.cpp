@@ -42,8 +42,7 @@ std::vector<const Method *> scoredMethods()
 {
     std::vector<const Method *> scored;
     for (const Method &m : methods())
-        if (m.score)
-            scored.push_back(&m);
+        scored.push_back(&m);
     return scored;
 }
 

@@ -37,7 +37,7 @@ QString methodNames()
 {
     QStringList names;
     for (const Method &m : methods())
-        names << latinName(m);
+        names << m.latinName;
     return names.join(QStringLiteral(", "));
 }
 
@@ -57,15 +57,11 @@ QString listText()
 {
     QString text;
     for (const Method &m : methods()) {
-        text += latinName(m) + QLatin1Char('\t') + m.menuEntry + QLatin1Char('\t');
-        const std::optional<SheetScorer> s = SheetScorer::forMethod(m, QLatin1Char('.'));
-        if (!s) {
-            text += QStringLiteral("not scored yet\n");
-            continue;
-        }
-        text += answersDescription(*s) + QLatin1Char('\n');
-        for (qsizetype c = 0; c < s->columns().size(); ++c)
-            text += QLatin1Char('\t') + s->columns().at(c) + QLatin1Char('\t') + s->headings().at(c)
+        text += m.latinName + QLatin1Char('\t') + m.menuEntry + QLatin1Char('\t');
+        const SheetScorer s = SheetScorer::forMethod(m, QLatin1Char('.'));
+        text += answersDescription(s) + QLatin1Char('\n');
+        for (qsizetype c = 0; c < s.columns().size(); ++c)
+            text += QLatin1Char('\t') + s.columns().at(c) + QLatin1Char('\t') + s.headings().at(c)
                 + QLatin1Char('\n');
     }
     return text;
@@ -361,9 +357,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
             console,
             QStringLiteral("unknown method '%1'; the methods: %2").arg(positional.at(0), methodNames()));
     const QChar separator = parser.isSet(decimalPoint) ? QLatin1Char('.') : console.regionalSeparator;
-    const std::optional<SheetScorer> scorer = SheetScorer::forMethod(*method, separator);
-    if (!scorer)
-        return usageError(console, QStringLiteral("the method '%1' is not scored yet").arg(positional.at(0)));
+    const SheetScorer scorer = SheetScorer::forMethod(*method, separator);
 
     QFile file;
     QIODevice *input = &console.in;
@@ -379,10 +373,10 @@ int scoreCommand(const QStringList &arguments, Console &console)
         input = &file;
     }
 
-    if (console.out.write(scorer->headerLine(byLabelName)) < 0)
+    if (console.out.write(scorer.headerLine(byLabelName)) < 0)
         return kUsageError;
     CsvReader reader(*input);
-    const Totals totals = scoreAll(reader, *scorer, console);
+    const Totals totals = scoreAll(reader, scorer, console);
     if (reader.readFailed()) {
         write(console.err,
               QStringLiteral("tala score: reading %1 failed: %2\n").arg(inputName, input->errorString()));

@@ -3,7 +3,7 @@
 #include "core/answervalue.h"
 #include "core/boxtext.h"
 #include "core/check.h"
-#include "core/resultslayout.h"
+#include "core/resultstext.h"
 
 #include <algorithm>
 #include <array>
@@ -11,24 +11,6 @@
 namespace tala::batch {
 
 namespace {
-
-// By the name of the method's entry window, which the method list keeps stable.
-struct LatinName {
-    const char *entryWindow;
-    const char *latin;
-};
-constexpr std::array<LatinName, 10> kLatinNames = {{
-    {"Form9", "leary"},
-    {"Form10", "b5"},
-    {"Form4", "lsi"},
-    {"Form6", "schutz"},
-    {"Form8", "thomas"},
-    {"Form15", "guilford"},
-    {"Form17", "pspt"},
-    {"Form19", "schmieschek"},
-    {"Form21", "d44"},
-    {"Form23", "mlv"},
-}};
 
 // One-character texts of ASCII without an allocation each: most answers are one of these. They
 // point into a table of their own, so copying one touches no reference count either.
@@ -106,29 +88,16 @@ QString recordFault(CsvRecord::Fault fault)
 
 } // namespace
 
-QString latinName(const Method &method)
-{
-    for (const LatinName &n : kLatinNames)
-        if (method.entryWindowName == QLatin1String(n.entryWindow))
-            return QString::fromLatin1(n.latin);
-    return {};
-}
-
 const Method *findMethod(const QString &name)
 {
-    for (const Method &m : methods()) {
-        const QString latin = latinName(m);
-        if (m.menuEntry.compare(name, Qt::CaseInsensitive) == 0
-            || (!latin.isEmpty() && latin.compare(name, Qt::CaseInsensitive) == 0))
+    for (const Method &m : methods())
+        if (m.menuEntry.compare(name, Qt::CaseInsensitive) == 0 || m.latinName.compare(name, Qt::CaseInsensitive) == 0)
             return &m;
-    }
     return nullptr;
 }
 
-std::optional<SheetScorer> SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
+SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
 {
-    if (!method.score || !method.resultsWindow)
-        return std::nullopt;
     SheetScorer s;
     s.m_method = &method;
     s.m_entry = &entryDeclaration(method);

@@ -16,8 +16,6 @@
 
 namespace tala::batch {
 
-// The plain Latin name of a method ("lsi", "leary", …); empty for a method it does not know.
-QString latinName(const Method &method);
 // The method of that menu entry or Latin name, any case; nullptr for none.
 const Method *findMethod(const QString &name);
 
@@ -49,13 +47,12 @@ public:
         std::vector<const QString *> m_values; // by column: the text written into m_written
     };
 
-    // nullopt for a method without a scoring step. The declarations are built here, on the
-    // calling thread.
-    static std::optional<SheetScorer> forMethod(const Method &method, QChar decimalSeparator);
+    // The declarations are built here, on the calling thread.
+    static SheetScorer forMethod(const Method &method, QChar decimalSeparator);
 
     const Method &method() const { return *m_method; }
     // The value labels in the order the scoring step writes them, and their headings (the
-    // caption beside each, core/resultslayout.h).
+    // caption beside each, core/resultstext.h).
     const QStringList &columns() const { return m_columns; }
     const QStringList &headings() const { return m_headings; }
     int items() const { return int(m_entry->entryOrder.size()); }

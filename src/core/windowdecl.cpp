@@ -113,15 +113,41 @@ QStringList standardTabOrder(const EntryWindowDecl &decl, const QStringList &aft
                                           + after);
 }
 
-void addCaptionValueRows(ResultsWindowDecl &w, const CaptionValueRows &rows, const QStringList &captions)
+const LabelDecl *ResultsWindowDecl::label(const QString &name) const
 {
+    for (const LabelDecl &l : labels)
+        if (l.name == name)
+            return &l;
+    return nullptr;
+}
+
+void addCaptionValueRows(ResultsWindowDecl &w, const CaptionValueRows &rows, const QStringList &captions,
+                         const QStringList &valueNames)
+{
+    ResultsBlockDecl block;
     for (qsizetype k = 0; k < captions.size(); ++k) {
         const int top = rows.top + rows.rowStep * int(k);
-        w.labels.push_back({labelName(rows.firstCaption + int(k)), captions.at(k),
-                            {rows.captionLeft, top, rows.captionWidth, 255}});
-        w.labels.push_back({labelName(rows.firstValue + int(k)), QString(),
-                            {rows.valueLeft, top, rows.valueWidth, 255}});
+        const QString caption = labelName(rows.firstCaption + int(k));
+        const QString value = labelName(rows.firstValue + int(k));
+        w.labels.push_back({caption, captions.at(k), {rows.captionLeft, top, rows.captionWidth, 255}});
+        w.labels.push_back({value, QString(), {rows.valueLeft, top, rows.valueWidth, 255}});
+        block.lines.push_back({caption, {{value, valueNames.value(k)}}});
     }
+    w.blocks.push_back(std::move(block));
+}
+
+bool isValueName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 64)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!(letter || (i > 0 && (digit || c == u'_'))))
+            return false;
+    }
+    return true;
 }
 
 } // namespace tala

@@ -113,17 +113,47 @@ struct EntryWindowDecl {
     bool activationFocusesFirstBox = true;
 };
 
+// One value of a results window.
+struct ValueDecl {
+    QString label; // the value label the scoring step writes ("Label10")
+    // Its stable name, the same in every version: letters, digits and underscores, a letter
+    // first, at most 64 characters ("lsi_a"), fit for a variable name in a statistics package.
+    // Whatever else records and exports will need of a value (its range, how to draw it) is
+    // declared beside it here.
+    QString name;
+};
+
+// One line of a results block: a caption and the values it names, left to right. In a table,
+// one value for each of the block's columns; in a fraction, the numerator, then the denominator.
+struct ResultsLineDecl {
+    QString caption; // objectName of its caption label
+    std::vector<ValueDecl> values;
+    bool fraction = false; // its two values stand one over the other with a rule between ("3/5")
+};
+
+// A block of a results window read as a whole: a column of caption/value lines, or a table whose
+// column headings stand over its values.
+struct ResultsBlockDecl {
+    QStringList columns; // objectNames of the column heading labels of a table; none for a column
+    std::vector<ResultsLineDecl> lines;
+};
+
 struct ResultsWindowDecl {
     QString name;
     QString caption;
     QSize client;
     std::vector<LabelDecl> labels; // caption labels with their texts, value labels empty
     std::vector<LineDecl> lines;
+    // What the window says, block by block, in the order a person reads it: which caption names
+    // which value labels. The copy to the clipboard and the columns of `tala score` follow it.
+    std::vector<ResultsBlockDecl> blocks;
     ButtonDecl okButton;
     bool closingShowsEntryWindow = true; // otherwise closing only re-enables it
 
     // The labels the scoring step writes: those declared without a text, in declaration order.
     QStringList valueLabels() const;
+    // The declared label of that name; nullptr for none.
+    const LabelDecl *label(const QString &name) const;
 };
 
 // Builders for the common shapes of the declarations.
@@ -183,7 +213,13 @@ struct CaptionValueRows {
     int valueWidth = 0;
 };
 
-// Appends one row per caption text to the window's labels, each caption followed by its value.
-void addCaptionValueRows(ResultsWindowDecl &w, const CaptionValueRows &rows, const QStringList &captions);
+// Appends one row per caption text to the window's labels, each caption followed by its value,
+// and a block of these lines, the k-th value named valueNames[k].
+void addCaptionValueRows(ResultsWindowDecl &w, const CaptionValueRows &rows, const QStringList &captions,
+                         const QStringList &valueNames);
+
+// Whether the text may name a value: ASCII letters, digits and underscores, a letter first, 1 to
+// 64 characters.
+bool isValueName(const QString &name);
 
 } // namespace tala

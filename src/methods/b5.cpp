@@ -89,7 +89,9 @@ ResultsWindowDecl resultsWindow()
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 6, .top = 960, .captionLeft = 960,
                          .captionWidth = 375, .valueLeft = 1440, .valueWidth = 855},
-                        captions);
+                        captions,
+                        {QStringLiteral("b5_n"), QStringLiteral("b5_e"), QStringLiteral("b5_o"),
+                         QStringLiteral("b5_a"), QStringLiteral("b5_c")});
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 2880, 1575, 495}, {9.75, true}};
     return w;
 }
@@ -121,9 +123,8 @@ LabelTexts scaleTotals(const AnswerSheet &answers, QChar)
 Method b5Method()
 {
     return {.menuEntry = QStringLiteral("B-5"),
-            .entryWindowName = QStringLiteral("Form10"),
+            .latinName = QStringLiteral("b5"),
             .entryWindow = entryWindow,
-            .resultsWindowName = QStringLiteral("Form12"),
             .resultsWindow = resultsWindow,
             .score = scaleTotals};
 }

@@ -76,11 +76,15 @@ ResultsWindowDecl resultsWindow()
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 13, .top = 240, .captionLeft = 600,
                          .captionWidth = 700, .valueLeft = 1440, .valueWidth = 855},
-                        left);
-    w.labels.push_back({QStringLiteral("Label25"), QStringLiteral("Производ.="), {2760, 3960, 975, 255}});
-    w.labels.push_back({QStringLiteral("Label36"), QString(), {3840, 3960, 735, 255}});
+                        left,
+                        {QStringLiteral("d44_id1"), QStringLiteral("d44_id2"), QStringLiteral("d44_id3"),
+                         QStringLiteral("d44_id4"), QStringLiteral("d44_id5"), QStringLiteral("d44_id6"),
+                         QStringLiteral("d44_id7"), QStringLiteral("d44_id8"), QStringLiteral("d44_idsum"),
+                         QStringLiteral("d44_id0"), QStringLiteral("d44_time"), QStringLiteral("d44_idv")});
     // The five sums on the right, each level with the group rows it adds up: captions
-    // Label26 … Label30, values Label31 … Label35.
+    // Label26 … Label30, values Label31 … Label35; under them the productivity. The left column
+    // is read whole, then the right one.
+    ResultsBlockDecl right;
     struct SumRow {
         int top;
         int valueWidth;
@@ -91,7 +95,12 @@ ResultsWindowDecl resultsWindow()
         w.labels.push_back({labelName(26 + r), QStringLiteral("Ст%1=").arg(1 + r),
                             {2400, s.top, 615, 255}});
         w.labels.push_back({labelName(31 + r), QString(), {3120, s.top, s.valueWidth, 255}});
+        right.lines.push_back({labelName(26 + r), {{labelName(31 + r), QStringLiteral("d44_st%1").arg(1 + r)}}});
     }
+    w.labels.push_back({QStringLiteral("Label25"), QStringLiteral("Производ.="), {2760, 3960, 975, 255}});
+    w.labels.push_back({QStringLiteral("Label36"), QString(), {3840, 3960, 735, 255}});
+    right.lines.push_back({QStringLiteral("Label25"), {{QStringLiteral("Label36"), QStringLiteral("d44_productivity")}}});
+    w.blocks.push_back(std::move(right));
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {1920, 4680, 1215, 375}, {8.25, true}};
     return w;
 }
@@ -149,9 +158,8 @@ LabelTexts Pod21(const AnswerSheet &answers, QChar decimalSeparator)
 Method d44Method()
 {
     return {.menuEntry = QStringLiteral("D-44"),
-            .entryWindowName = QStringLiteral("Form21"),
+            .latinName = QStringLiteral("d44"),
             .entryWindow = entryWindow,
-            .resultsWindowName = QStringLiteral("Form22"),
             .resultsWindow = resultsWindow,
             .score = Pod21};
 }

@@ -87,13 +87,15 @@ ResultsWindowDecl resultsWindow()
     w.caption = QStringLiteral("Результаты Гилфорда");
     w.client = {3150, 2475};
     // One row per subtest: its caption Label1 … Label4 and its count Label5 … Label8.
-    QStringList captions;
-    for (int s = 0; s < kSubtests; ++s)
+    QStringList captions, names;
+    for (int s = 0; s < kSubtests; ++s) {
         captions << QStringLiteral("Субтест №%1 =").arg(1 + s);
+        names << QStringLiteral("guilford_%1").arg(1 + s);
+    }
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 5, .top = 240, .captionLeft = 360,
                          .captionWidth = 1095, .valueLeft = 1680, .valueWidth = 1095},
-                        captions);
+                        captions, names);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {840, 1800, 1335, 375}, {8.25, true}};
     // Closing only re-enables the entry window; it is not brought back to the front.
     w.closingShowsEntryWindow = false;
@@ -125,9 +127,8 @@ LabelTexts Pod15(const AnswerSheet &answers, QChar)
 Method guilfordMethod()
 {
     return {.menuEntry = QStringLiteral("Гилфорда"),
-            .entryWindowName = QStringLiteral("Form15"),
+            .latinName = QStringLiteral("guilford"),
             .entryWindow = entryWindow,
-            .resultsWindowName = QStringLiteral("Form16"),
             .resultsWindow = resultsWindow,
             .score = Pod15};
 }

@@ -106,7 +106,9 @@ constexpr int kFirstRawLabel = 11;        // Label11 … Label18: raw I … VIII
 constexpr int kFirstPercentageLabel = 19; // Label19 … Label26: percentages of I … VIII
 const QString kDominanceLabel = QStringLiteral("Label28");
 const QString kFriendlinessLabel = QStringLiteral("Label30");
-const QString kUnusedLabel = QStringLiteral("Label43"); // has no content, emptied by every run
+// Beside the title; it shows nothing and is emptied by every run (the rating is named only where
+// the results are copied).
+const QString kUnusedLabel = QStringLiteral("Label43");
 
 struct Fraction {
     const char *caption;
@@ -172,6 +174,28 @@ ResultsWindowDecl resultsWindow()
     for (const Fraction &f : kFractions)
         w.lines.push_back({3960, f.denominatorTop, 4200, f.denominatorTop});
 
+    // Read as: the title with the label beside it, the table with its headings, dominance and
+    // friendliness, the fractions.
+    w.blocks.push_back({{}, {{QStringLiteral("Label44"), {{kUnusedLabel, QStringLiteral("leary_note")}}}}});
+    ResultsBlockDecl table{{QStringLiteral("Label1"), QStringLiteral("Label2")}, {}};
+    for (int k = 1; k <= kOctants; ++k)
+        table.lines.push_back({labelName(2 + k),
+                               {{labelName(kFirstRawLabel - 1 + k), QStringLiteral("leary_raw_%1").arg(k)},
+                                {labelName(kFirstPercentageLabel - 1 + k), QStringLiteral("leary_pct_%1").arg(k)}}});
+    w.blocks.push_back(std::move(table));
+    w.blocks.push_back({{},
+                        {{QStringLiteral("Label27"), {{kDominanceLabel, QStringLiteral("leary_dominance")}}},
+                         {QStringLiteral("Label29"), {{kFriendlinessLabel, QStringLiteral("leary_friendliness")}}}}});
+    ResultsBlockDecl fractions;
+    for (int i = 0; i < int(kFractions.size()); ++i) {
+        const Fraction &f = kFractions[size_t(i)];
+        fractions.lines.push_back({labelName(f.captionLabel),
+                                   {{labelName(f.numeratorLabel), QStringLiteral("leary_f%1_num").arg(i + 1)},
+                                    {labelName(f.denominatorLabel), QStringLiteral("leary_f%1_den").arg(i + 1)}},
+                                   true});
+    }
+    w.blocks.push_back(std::move(fractions));
+
     // "ОК!" in Cyrillic letters.
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("ОК!"), {2160, 4680, 1092, 372}, {12, true}};
     return w;
@@ -221,9 +245,8 @@ LabelTexts scoreOctants(const AnswerSheet &answers, QChar decimalSeparator)
 Method learyMethod()
 {
     return {.menuEntry = QStringLiteral("Т.Лири"),
-            .entryWindowName = QStringLiteral("Form9"),
+            .latinName = QStringLiteral("leary"),
             .entryWindow = entryWindow,
-            .resultsWindowName = QStringLiteral("Form11"),
             .resultsWindow = resultsWindow,
             .score = scoreOctants};
 }

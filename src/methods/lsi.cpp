@@ -51,13 +51,15 @@ ResultsWindowDecl resultsWindow()
     w.client = {2790, 4200};
     w.labels.push_back({QStringLiteral("Label1"), QStringLiteral("Результаты теста LSI"),
                         {120, 120, 2535, 255}, {9.75, true}});
-    QStringList captions;
-    for (QChar letter : QStringLiteral("ABCDEFGH"))
+    QStringList captions, names;
+    for (QChar letter : QStringLiteral("ABCDEFGH")) {
         captions << QStringLiteral("Шкала %1 :").arg(letter);
+        names << QStringLiteral("lsi_") + letter.toLower();
+    }
     addCaptionValueRows(w,
                         {.firstCaption = 2, .firstValue = 10, .top = 600, .captionLeft = 480,
                          .captionWidth = 855, .valueLeft = 1440, .valueWidth = 855},
-                        captions);
+                        captions, names);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3600, 1335, 375}, {9.75, true}};
     return w;
 }
@@ -81,9 +83,8 @@ LabelTexts Pod4(const AnswerSheet &answers, QChar)
 Method lsiMethod()
 {
     return {.menuEntry = QStringLiteral("LSI"),
-            .entryWindowName = QStringLiteral("Form4"),
+            .latinName = QStringLiteral("lsi"),
             .entryWindow = entryWindow,
-            .resultsWindowName = QStringLiteral("Form5"),
             .resultsWindow = resultsWindow,
             .score = Pod4};
 }

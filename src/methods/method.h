@@ -9,13 +9,17 @@
 
 namespace tala {
 
+// A method, all of it declared in its own file.
 struct Method {
-    QString menuEntry;                       // the entry of the method list
-    QString entryWindowName;                 // the name its entry window declares
+    QString menuEntry; // the entry of the method list
+    QString latinName; // how `tala score` names it: "lsi", ASCII lower case
     EntryWindowDecl (*entryWindow)() = nullptr;
-    QString resultsWindowName = {};          // empty while the method is not scored yet
     ResultsWindowDecl (*resultsWindow)() = nullptr;
     ScoringStep score = nullptr;
+
+    // The names its windows declare.
+    const QString &entryWindowName() const;
+    const QString &resultsWindowName() const;
 };
 
 // The ten methods in the order of the method list.

@@ -13,6 +13,16 @@ const std::vector<Method> &methods()
     return list;
 }
 
+const QString &Method::entryWindowName() const
+{
+    return entryDeclaration(*this).name;
+}
+
+const QString &Method::resultsWindowName() const
+{
+    return resultsDeclaration(*this).name;
+}
+
 const Method *methodByMenuEntry(const QString &entry)
 {
     for (const Method &m : methods())
@@ -26,26 +36,25 @@ const Method *methodByMenuEntry(const QString &entry)
 namespace tala {
 
 namespace {
-template <class Decl>
-const Decl &cached(std::map<const Method *, std::unique_ptr<Decl>> &cache, const Method &method, Decl (*build)())
+// By the function that builds it, which stays the same whatever copy of the Method asks.
+template <class Decl> const Decl &cached(Decl (*build)())
 {
-    std::unique_ptr<Decl> &slot = cache[&method];
+    static std::map<Decl (*)(), std::unique_ptr<Decl>> cache;
+    std::unique_ptr<Decl> &slot = cache[build];
     if (!slot)
-        slot = std::make_unique<Decl>(build ? build() : Decl());
+        slot = std::make_unique<Decl>(build());
     return *slot;
 }
 } // namespace
 
 const EntryWindowDecl &entryDeclaration(const Method &method)
 {
-    static std::map<const Method *, std::unique_ptr<EntryWindowDecl>> cache;
-    return cached(cache, method, method.entryWindow);
+    return cached(method.entryWindow);
 }
 
 const ResultsWindowDecl &resultsDeclaration(const Method &method)
 {
-    static std::map<const Method *, std::unique_ptr<ResultsWindowDecl>> cache;
-    return cached(cache, method, method.resultsWindow);
+    return cached(method.resultsWindow);
 }
 
 } // namespace tala

@@ -93,7 +93,10 @@ ResultsWindowDecl resultsWindow()
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 10, .top = 120, .captionLeft = 600,
                          .captionWidth = 495, .valueLeft = 1200, .valueWidth = 855},
-                        captions);
+                        captions,
+                        {QStringLiteral("mlv_up"), QStringLiteral("mlv_down"), QStringLiteral("mlv_pos"),
+                         QStringLiteral("mlv_neg"), QStringLiteral("mlv_for"), QStringLiteral("mlv_bac"),
+                         QStringLiteral("mlv_f1"), QStringLiteral("mlv_f2"), QStringLiteral("mlv_f3")});
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3480, 1215, 375}, {8.25, true}};
     return w;
 }
@@ -129,9 +132,8 @@ LabelTexts Pod23(const AnswerSheet &answers, QChar)
 Method mlvMethod()
 {
     return {.menuEntry = QStringLiteral("МЛВ"),
-            .entryWindowName = QStringLiteral("Form23"),
+            .latinName = QStringLiteral("mlv"),
             .entryWindow = entryWindow,
-            .resultsWindowName = QStringLiteral("Form24"),
             .resultsWindow = resultsWindow,
             .score = Pod23};
 }

@@ -70,13 +70,15 @@ ResultsWindowDecl resultsWindow()
     w.name = QStringLiteral("Form18");
     w.caption = QStringLiteral("Результаты PSPT");
     w.client = {2730, 5985};
-    QStringList captions;
-    for (QChar letter : kScaleLetters)
+    QStringList captions, names;
+    for (QChar letter : kScaleLetters) {
         captions << QStringLiteral("Шкала ") + letter;
+        names << QStringLiteral("pspt_") + letter.toLower();
+    }
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 15, .top = 120, .captionLeft = 480,
                          .captionWidth = 975, .valueLeft = 1560, .valueWidth = 735},
-                        captions);
+                        captions, names);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 5400, 1215, 375}, {8.25, true}};
     return w;
 }
@@ -101,9 +103,8 @@ LabelTexts Pod17(const AnswerSheet &answers, QChar)
 Method psptMethod()
 {
     return {.menuEntry = QStringLiteral("PSPT"),
-            .entryWindowName = QStringLiteral("Form17"),
+            .latinName = QStringLiteral("pspt"),
             .entryWindow = entryWindow,
-            .resultsWindowName = QStringLiteral("Form18"),
             .resultsWindow = resultsWindow,
             .score = Pod17};
 }

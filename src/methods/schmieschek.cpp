@@ -65,13 +65,15 @@ ResultsWindowDecl resultsWindow()
     w.name = QStringLiteral("Form20");
     w.caption = QStringLiteral("Результаты Шмишека");
     w.client = {3120, 4875};
-    QStringList captions;
-    for (const Scale &scale : kScales)
+    QStringList captions, names;
+    for (const Scale &scale : kScales) {
         captions << QLatin1String(scale.name) + QLatin1Char('=');
+        names << QStringLiteral("schmieschek_") + QString::fromLatin1(scale.name).toLower();
+    }
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 12, .top = 120, .captionLeft = 720,
                          .captionWidth = 735, .valueLeft = 1560, .valueWidth = 855},
-                        captions);
+                        captions, names);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {960, 4200, 1215, 375}, {8.25, true}};
     return w;
 }
@@ -110,9 +112,8 @@ LabelTexts Pod19(const AnswerSheet &answers, QChar)
 Method schmieschekMethod()
 {
     return {.menuEntry = QStringLiteral("Шмишека"),
-            .entryWindowName = QStringLiteral("Form19"),
+            .latinName = QStringLiteral("schmieschek"),
             .entryWindow = entryWindow,
-            .resultsWindowName = QStringLiteral("Form20"),
             .resultsWindow = resultsWindow,
             .score = Pod19};
 }

@@ -45,8 +45,8 @@ bool inRange(const FlooredNumber &value, int low, int high)
     return value.whole ? low <= value.floor && value.floor <= high : low <= value.floor && value.floor < high;
 }
 
-// Three columns of caption/value pairs: the counts, the sums per need and in all, the
-// differences.
+// Three columns of caption/value pairs, each a block read whole: the counts, the sums per need
+// and in all, the differences.
 ResultsWindowDecl resultsWindow()
 {
     ResultsWindowDecl w;
@@ -62,15 +62,21 @@ ResultsWindowDecl resultsWindow()
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 7, .top = 120, .captionLeft = 120,
                          .captionWidth = 375, .valueLeft = 600, .valueWidth = 615},
-                        counts);
+                        counts,
+                        {QStringLiteral("schutz_ie"), QStringLiteral("schutz_iw"), QStringLiteral("schutz_ce"),
+                         QStringLiteral("schutz_cw"), QStringLiteral("schutz_ae"), QStringLiteral("schutz_aw")});
     addCaptionValueRows(w,
                         {.firstCaption = 13, .firstValue = 17, .top = 120, .captionLeft = 1560,
                          .captionWidth = 495, .valueLeft = 2160, .valueWidth = 615},
-                        sums);
+                        sums,
+                        {QStringLiteral("schutz_si"), QStringLiteral("schutz_sc"), QStringLiteral("schutz_sa"),
+                         QStringLiteral("schutz_sum")});
     addCaptionValueRows(w,
                         {.firstCaption = 21, .firstValue = 25, .top = 120, .captionLeft = 3000,
                          .captionWidth = 495, .valueLeft = 3720, .valueWidth = 615},
-                        differences);
+                        differences,
+                        {QStringLiteral("schutz_di"), QStringLiteral("schutz_dc"), QStringLiteral("schutz_da"),
+                         QStringLiteral("schutz_ds")});
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {2280, 1800, 1455, 375}, {9.75, true}};
     return w;
 }
@@ -131,9 +137,8 @@ LabelTexts Pod6(const AnswerSheet &answers, QChar)
 Method schutzMethod()
 {
     return {.menuEntry = QStringLiteral("В.Шутца"),
-            .entryWindowName = QStringLiteral("Form6"),
+            .latinName = QStringLiteral("schutz"),
             .entryWindow = entryWindow,
-            .resultsWindowName = QStringLiteral("Form7"),
             .resultsWindow = resultsWindow,
             .score = Pod6};
 }

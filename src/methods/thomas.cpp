@@ -123,7 +123,7 @@ ResultsWindowDecl resultsWindow()
     w.caption = QStringLiteral("Результаты Томаса");
     w.client = {4980, 3075};
     // Captions Label1–Label5 and values Label6–Label10 on the left for the modes, captions
-    // Label11–Label16 and values Label17–Label22 on the right for the sums.
+    // Label11–Label16 and values Label17–Label22 on the right for the sums; each a block.
     const QStringList modes = {QStringLiteral("SOP="), QStringLiteral("SOT="), QStringLiteral("KOM="),
                                QStringLiteral("IZB="), QStringLiteral("PRI=")};
     const QStringList sums = {QStringLiteral("OBK="), QStringLiteral("SBK="), QStringLiteral("EXT="),
@@ -131,11 +131,15 @@ ResultsWindowDecl resultsWindow()
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 6, .top = 120, .captionLeft = 120,
                          .captionWidth = 615, .valueLeft = 840, .valueWidth = 1335},
-                        modes);
+                        modes,
+                        {QStringLiteral("thomas_sop"), QStringLiteral("thomas_sot"), QStringLiteral("thomas_kom"),
+                         QStringLiteral("thomas_izb"), QStringLiteral("thomas_pri")});
     addCaptionValueRows(w,
                         {.firstCaption = 11, .firstValue = 17, .top = 120, .captionLeft = 2520,
                          .captionWidth = 615, .valueLeft = 3240, .valueWidth = 1455},
-                        sums);
+                        sums,
+                        {QStringLiteral("thomas_obk"), QStringLiteral("thomas_sbk"), QStringLiteral("thomas_ext"),
+                         QStringLiteral("thomas_int"), QStringLiteral("thomas_agr"), QStringLiteral("thomas_tol")});
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {3120, 2400, 1095, 375}, {9.75, true}};
     return w;
 }
@@ -189,9 +193,8 @@ LabelTexts Pod8(const AnswerSheet &answers, QChar)
 Method thomasMethod()
 {
     return {.menuEntry = QStringLiteral("Томаса"),
-            .entryWindowName = QStringLiteral("Form8"),
+            .latinName = QStringLiteral("thomas"),
             .entryWindow = entryWindow,
-            .resultsWindowName = QStringLiteral("Form13"),
             .resultsWindow = resultsWindow,
             .score = Pod8};
 }

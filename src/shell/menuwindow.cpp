@@ -54,7 +54,7 @@ void MenuWindow::forwardPressed()
     const Method *method = methodByMenuEntry(text);
     if (!method)
         return;
-    windows::show(method->entryWindowName);
+    windows::show(method->entryWindowName());
     hide();
 }
 

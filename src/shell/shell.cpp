@@ -34,10 +34,10 @@ Window *create(const QString &name)
     if (name == kAbout)
         return new AboutWindow;
     for (const Method &m : methods()) {
-        if (m.entryWindowName == name)
-            return new EntryWindow(entryDeclaration(m), {m.score, m.resultsWindowName});
-        if (!m.resultsWindowName.isEmpty() && m.resultsWindowName == name)
-            return new ResultsWindow(resultsDeclaration(m), m.entryWindowName);
+        if (m.entryWindowName() == name)
+            return new EntryWindow(entryDeclaration(m), {m.score, m.resultsWindowName()});
+        if (m.resultsWindowName() == name)
+            return new ResultsWindow(resultsDeclaration(m), m.entryWindowName());
     }
     return nullptr;
 }

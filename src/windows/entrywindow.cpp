@@ -284,8 +284,6 @@ void EntryWindow::resultPressed()
 
 void EntryWindow::scoringStep(const AnswerSheet &answers)
 {
-    if (!m_scoring.step || m_scoring.resultsWindow.isEmpty())
-        return; // this method's scoring is not part of the program yet
     const LabelTexts values = m_scoring.step(answers, platform().decimalSeparator());
     // Written before the window is shown, so that it is laid out and drawn once, values and all.
     auto *results = qobject_cast<ResultsWindow *>(windows::load(m_scoring.resultsWindow));
@@ -293,6 +291,8 @@ void EntryWindow::scoringStep(const AnswerSheet &answers)
         return;
     for (const LabelText &v : values)
         results->writeValue(v.label, v.text);
+    if (m_ratingLabel)
+        results->setRating(m_ratingLabel->text()); // named where the results are copied
     windows::show(m_scoring.resultsWindow);
     // Input is held back at once; the window is disabled (and drawn greyed) only once the
     // results are on the screen, so that the operator does not wait for every box to change

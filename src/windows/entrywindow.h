@@ -23,7 +23,7 @@ class EntryWindow : public Window, private AnswerBoxHandler {
     Q_OBJECT
 public:
     // What "Результат" hands the answers to: the method's scoring step and the name of the
-    // results window it fills. No step: the window checks the answers and stops there.
+    // results window it fills.
     struct Scoring {
         ScoringStep step = nullptr;
         QString resultsWindow;

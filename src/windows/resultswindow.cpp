@@ -1,6 +1,6 @@
 #include "windows/resultswindow.h"
 
-#include "core/resultslayout.h"
+#include "core/resultstext.h"
 #include "windows/entrywindow.h"
 #include "windows/widgets.h"
 
@@ -51,10 +51,13 @@ void ResultsWindow::writeValue(const QString &label, const QString &text)
 
 QString ResultsWindow::resultsText() const
 {
-    return tala::resultsText(m_decl, [this](const QString &label) {
-        const QLabel *l = m_values.value(label);
-        return l ? l->text() : QString();
-    });
+    return tala::resultsText(
+        m_decl,
+        [this](const QString &label) {
+            const QLabel *l = m_values.value(label);
+            return l ? l->text() : QString();
+        },
+        m_rating);
 }
 
 void ResultsWindow::unloadStep()

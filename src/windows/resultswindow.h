@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -30,7 +31,10 @@ public:
     // the paint), or when the window goes away before.
     void afterFirstPaint(std::function<void()> step);
     ~ResultsWindow() override;
-    // The results as the clipboard gets them (core/resultslayout.h, resultsText).
+    // The rating the results are of, where the entry window has several (Leary's): the window
+    // does not show it, the copied results name it on their first line.
+    void setRating(QString rating) { m_rating = std::move(rating); }
+    // The results as the clipboard gets them (core/resultstext.h, resultsText).
     QString resultsText() const;
 
     void unloadStep() override;
@@ -41,6 +45,7 @@ protected:
 private:
     const ResultsWindowDecl &m_decl;
     QString m_entryWindowName;
+    QString m_rating;
     QHash<QString, QLabel *> m_values; // the value labels by objectName
     QPushButton *m_ok = nullptr;
     std::function<void()> m_afterFirstPaint;

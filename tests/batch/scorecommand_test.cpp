@@ -185,10 +185,10 @@ void ScoreCommandTest::helpAndList()
     QCOMPARE(list.status, kAllScored);
     for (const tala::Method &m : tala::methods())
         QVERIFY2(
-            list.out.contains(QLatin1Char('\n') + latinName(m) + QLatin1Char('\t') + m.menuEntry
+            list.out.contains(QLatin1Char('\n') + m.latinName + QLatin1Char('\t') + m.menuEntry
                               + QLatin1Char('\t'))
-                || list.out.startsWith(latinName(m) + QLatin1Char('\t') + m.menuEntry + QLatin1Char('\t')),
-            qPrintable(latinName(m)));
+                || list.out.startsWith(m.latinName + QLatin1Char('\t') + m.menuEntry + QLatin1Char('\t')),
+            qPrintable(m.latinName));
     QVERIFY(
         list.out.contains(QString::fromUtf8("lsi\tLSI\t97 answers of 0, 1, one a cell or all in one cell\n"
                                             "\tLabel10\tШкала A :\n")));

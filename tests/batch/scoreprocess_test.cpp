@@ -151,7 +151,7 @@ void ScoreProcessTest::examples_data()
 {
     QTest::addColumn<QString>("name");
     for (const tala::Method &m : tala::methods())
-        QTest::addRow("%s", qPrintable(tala::batch::latinName(m))) << tala::batch::latinName(m);
+        QTest::addRow("%s", qPrintable(m.latinName)) << m.latinName;
 }
 
 // Every example scores all its rows but one, whose faults it names.

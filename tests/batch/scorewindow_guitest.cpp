@@ -77,7 +77,7 @@ void ScoreWindowTest::fileScoresAsTheResultsWindowShows_data()
     QTest::addColumn<int>("sheet");
     QTest::addColumn<QChar>("separator");
     for (size_t m = 0; m < tala::methods().size(); ++m) {
-        const QByteArray name = tala::batch::latinName(tala::methods()[m]).toLatin1();
+        const QByteArray name = tala::methods()[m].latinName.toLatin1();
         for (QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
             const char sep = char(separator.unicode());
             QTest::addRow("%s, random, '%c'", name.constData(), sep)
@@ -106,7 +106,7 @@ void ScoreWindowTest::fileScoresAsTheResultsWindowShows()
     m_fake.reset();
     m_fake.separator = separator;
     startProgram();
-    tala::EntryWindow *entry = openMethod(m.menuEntry, m.entryWindowName);
+    tala::EntryWindow *entry = openMethod(m.menuEntry, m.entryWindowName());
     QVERIFY(entry);
     for (int k = 0; k < answers.size(); ++k) {
         if (answers.at(k).isEmpty())
@@ -127,7 +127,7 @@ void ScoreWindowTest::fileScoresAsTheResultsWindowShows()
     }
     entry->resultButton()->click();
     QVERIFY2(m_fake.messages.isEmpty(), qPrintable(m_fake.messages.join(u'|')));
-    auto *results = tala::windows::find<tala::ResultsWindow>(m.resultsWindowName);
+    auto *results = tala::windows::find<tala::ResultsWindow>(m.resultsWindowName());
     QVERIFY(results);
 
     // The same answers from a file.
@@ -144,7 +144,7 @@ void ScoreWindowTest::fileScoresAsTheResultsWindowShows()
     errBuffer.open(QIODevice::WriteOnly);
     tala::batch::Console console{in, outBuffer, errBuffer, separator};
     const int status = tala::batch::scoreCommand(
-        {tala::batch::latinName(m), QStringLiteral("--header"), QStringLiteral("labels")}, console);
+        {m.latinName, QStringLiteral("--header"), QStringLiteral("labels")}, console);
     QCOMPARE(QString::fromUtf8(err), QString());
     QCOMPARE(status, tala::batch::kAllScored);
 

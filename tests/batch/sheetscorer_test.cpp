@@ -316,7 +316,7 @@ void SheetScorerTest::everyMethodHasItsOwnLatinName()
 {
     QStringList names;
     for (const Method &m : methods()) {
-        const QString latin = latinName(m);
+        const QString latin = m.latinName;
         QVERIFY2(!latin.isEmpty(), qPrintable(m.menuEntry));
         QVERIFY2(!names.contains(latin), qPrintable(latin));
         names << latin;

@@ -211,7 +211,7 @@ void LearyTest::resultsWindow()
 {
     const ResultsWindowDecl &w = results();
     QCOMPARE(w.name, QStringLiteral("Form11"));
-    QCOMPARE(learyMethod().resultsWindowName, QStringLiteral("Form11"));
+    QCOMPARE(learyMethod().resultsWindowName(), QStringLiteral("Form11"));
     QCOMPARE(w.caption, QStringLiteral("Результат Т.Лири"));
     QCOMPARE(w.client, QSize(5790, 5130));
     QVERIFY(w.closingShowsEntryWindow);

@@ -45,15 +45,15 @@ void MethodListTest::entries()
     const Method &m = methods()[size_t(position)];
     QCOMPARE(m.menuEntry, entry);
     QCOMPARE(methodByMenuEntry(entry), &m);
-    QCOMPARE(m.entryWindowName, window);
+    QCOMPARE(m.entryWindowName(), window);
     const EntryWindowDecl &decl = entryDeclaration(m);
     QCOMPARE(decl.name, window);
     QCOMPARE(decl.caption, caption);
     // Built once: the same declaration again.
     QCOMPARE(&entryDeclaration(m), &decl);
-    if (!m.resultsWindowName.isEmpty()) {
+    if (!m.resultsWindowName().isEmpty()) {
         QVERIFY(m.resultsWindow && m.score);
-        QCOMPARE(resultsDeclaration(m).name, m.resultsWindowName);
+        QCOMPARE(resultsDeclaration(m).name, m.resultsWindowName());
     } else {
         QVERIFY(!m.resultsWindow && !m.score);
     }

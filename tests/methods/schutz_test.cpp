@@ -425,7 +425,7 @@ void SchutzTest::resultsControls_data()
 void SchutzTest::resultsWindow()
 {
     const Method m = schutzMethod();
-    QCOMPARE(m.resultsWindowName, QStringLiteral("Form7"));
+    QCOMPARE(m.resultsWindowName(), QStringLiteral("Form7"));
     const ResultsWindowDecl w = m.resultsWindow();
     QCOMPARE(w.name, QStringLiteral("Form7"));
     QCOMPARE(w.caption, QStringLiteral("Результаты В.Щутца"));

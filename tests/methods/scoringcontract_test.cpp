@@ -85,9 +85,9 @@ void ScoringContractTest::resultsWindowMatchesItsMethod()
     for (const Method &m : methods()) {
         const QByteArray name = m.menuEntry.toUtf8();
         QVERIFY2(bool(m.score) == bool(m.resultsWindow), name.constData());
-        QVERIFY2(bool(m.score) == !m.resultsWindowName.isEmpty(), name.constData());
+        QVERIFY2(bool(m.score) == !m.resultsWindowName().isEmpty(), name.constData());
         if (m.score)
-            QCOMPARE(resultsDeclaration(m).name, m.resultsWindowName);
+            QCOMPARE(resultsDeclaration(m).name, m.resultsWindowName());
     }
 }
 

@@ -453,7 +453,7 @@ void ThomasTest::resultsControls_data()
 void ThomasTest::resultsWindow()
 {
     const Method m = thomasMethod();
-    QCOMPARE(m.resultsWindowName, u"Form13"_s);
+    QCOMPARE(m.resultsWindowName(), u"Form13"_s);
     const ResultsWindowDecl w = m.resultsWindow();
     QCOMPARE(w.name, u"Form13"_s);
     QCOMPARE(w.caption, u"Результаты Томаса"_s);

@@ -75,7 +75,7 @@ void AccessibilityTest::entryWindowsCanBeFoundAndRead()
     QFETCH(int, position);
     const tala::Method &m = tala::methods()[size_t(position)];
     startProgram();
-    tala::EntryWindow *entry = openMethod(m.menuEntry, m.entryWindowName);
+    tala::EntryWindow *entry = openMethod(m.menuEntry, m.entryWindowName());
     QVERIFY(entry);
     const tala::EntryWindowDecl &decl = tala::entryDeclaration(m);
     QCOMPARE(entry->windowTitle(), decl.caption);
@@ -125,12 +125,12 @@ void AccessibilityTest::windowsBuiltBeforeAClientAppearsCanBeRead()
     const tala::Method &m = tala::methods()[size_t(position)];
     QAccessible::setActive(false);
     startProgram();
-    tala::EntryWindow *entry = openMethod(m.menuEntry, m.entryWindowName);
+    tala::EntryWindow *entry = openMethod(m.menuEntry, m.entryWindowName());
     QVERIFY(entry);
     QList<tala::Window *> built = {tala::windows::find(tala::shell::kMenu), entry,
                                    tala::windows::load(tala::shell::kExitConfirmation)};
-    if (!m.resultsWindowName.isEmpty())
-        built << tala::windows::show(m.resultsWindowName);
+    if (!m.resultsWindowName().isEmpty())
+        built << tala::windows::show(m.resultsWindowName());
     for (tala::Window *w : built) {
         QVERIFY(w);
         // Built without a client: the case this test is about.

@@ -63,7 +63,7 @@ tala::EntryWindow *BuiltWindowTest::openRowMethod()
     m_method = &tala::methods()[size_t(position)];
     startProgram();
     for (int opening = 0; opening < 2; ++opening) {
-        tala::EntryWindow *entry = openMethod(m_method->menuEntry, m_method->entryWindowName);
+        tala::EntryWindow *entry = openMethod(m_method->menuEntry, m_method->entryWindowName());
         if (!entry || opening == 1)
             return entry;
         tala::windows::unload(entry->objectName());

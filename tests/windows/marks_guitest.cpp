@@ -110,7 +110,7 @@ void MarksTest::failedBoxesAreMarked()
         return;
     }
     QCOMPARE(markedBoxes(entry), expected);
-    QVERIFY(!windows::isLoaded(m.resultsWindowName));
+    QVERIFY(!windows::isLoaded(m.resultsWindowName()));
     // A screen reader hears it; the tint is on.
     AnswerBox *marked = entry->box(order[middle]);
     QCOMPARE(marked->accessibleName(), nameBefore + str(": ошибка"));

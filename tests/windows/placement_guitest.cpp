@@ -40,8 +40,8 @@ void PlacementTest::placedOnASmallScreen_data()
     for (const char *shell : {"Form1", "Form3", "Form14"})
         QTest::newRow(shell) << QString::fromLatin1(shell);
     for (const tala::Method &m : tala::methods()) {
-        QTest::newRow(qPrintable(m.entryWindowName)) << m.entryWindowName;
-        QTest::newRow(qPrintable(m.resultsWindowName)) << m.resultsWindowName;
+        QTest::newRow(qPrintable(m.entryWindowName())) << m.entryWindowName();
+        QTest::newRow(qPrintable(m.resultsWindowName())) << m.resultsWindowName();
     }
 }
 

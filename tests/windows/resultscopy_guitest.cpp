@@ -1,6 +1,7 @@
 // The copy keys of a results window: the results go to the clipboard as plain text, in the texts
-// the window shows, and nothing of the window changes. One window of each layout: LSI's column of
-// captions and values, Leary's table with its fractions and its values under their captions.
+// the window shows, block by block, and nothing of the window changes. One window of each layout:
+// LSI's column of captions and values, Leary's table with its headings, its fractions and its
+// values under their captions, and the rating the results are of.
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
@@ -48,29 +49,40 @@ private Q_SLOTS:
     void otherKeysCopyNothing();
 
 private:
-    tala::ResultsWindow *score(const QString &menuEntry, const QString &answers);
+    tala::ResultsWindow *score(const QString &menuEntry, const QString &answers, int ratingSwitches = 0);
 
     FakePlatform m_fake;
 };
 
-// Opens the method, types the answers, one a box, and presses Enter on "Результат".
-tala::ResultsWindow *ResultsCopyTest::score(const QString &menuEntry, const QString &answers)
+// Opens the method, presses the rating switch so many times, types the answers, one a box, and
+// presses Enter on "Результат".
+tala::ResultsWindow *ResultsCopyTest::score(const QString &menuEntry, const QString &answers, int ratingSwitches)
 {
     const tala::Method *method = tala::methodByMenuEntry(menuEntry);
     if (!method)
         return nullptr;
     startProgram();
-    tala::EntryWindow *entry = openMethod(menuEntry, method->entryWindowName);
-    if (!entry || !typeText(answers) || focused() != entry->resultButton())
+    tala::EntryWindow *entry = openMethod(menuEntry, method->entryWindowName());
+    if (!entry)
+        return nullptr;
+    for (int i = 0; i < ratingSwitches; ++i) {
+        const auto &r = entry->decl().ratingSwitch;
+        auto *button = r ? entry->findChild<QPushButton *>(r->button.name) : nullptr;
+        if (!button)
+            return nullptr;
+        button->click();
+    }
+    if (!focusOn(entry->firstBox()) || !typeText(answers) || focused() != entry->resultButton())
         return nullptr;
     pressKey(Qt::Key_Return);
-    return tala::windows::find<tala::ResultsWindow>(method->resultsWindowName);
+    return tala::windows::find<tala::ResultsWindow>(method->resultsWindowName());
 }
 
 void ResultsCopyTest::copyKeysPutTheResultsOnTheClipboard_data()
 {
     QTest::addColumn<QString>("menuEntry");
     QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("ratingSwitches");
     QTest::addColumn<Keys>("keys");
     QTest::addColumn<QString>("expected");
 
@@ -84,48 +96,59 @@ void ResultsCopyTest::copyKeysPutTheResultsOnTheClipboard_data()
                                        "Шкала G :\t12\n"
                                        "Шкала H :\t10\n");
     const QString allOnes(97, QLatin1Char('1'));
-    QTest::newRow("LSI, Ctrl+C") << str("LSI") << allOnes << Keys{Qt::Key_C, Qt::ControlModifier} << lsi;
+    QTest::newRow("LSI, Ctrl+C") << str("LSI") << allOnes << 0 << Keys{Qt::Key_C, Qt::ControlModifier} << lsi;
     // Every other key the platform copies with.
     for (const QKeySequence &copy : QKeySequence::keyBindings(QKeySequence::Copy)) {
         const QKeyCombination k = copy[0];
         if (copy != QKeySequence(Qt::ControlModifier | Qt::Key_C))
             QTest::addRow("LSI, %s", qPrintable(copy.toString()))
-                << str("LSI") << allOnes << Keys{k.key(), k.keyboardModifiers()} << lsi;
+                << str("LSI") << allOnes << 0 << Keys{k.key(), k.keyboardModifiers()} << lsi;
     }
 
-    // The empty label beside the title gives an empty value; raw and percentage share the octant's
-    // line; a fraction reads numerator over denominator.
-    QTest::newRow("Leary, Ctrl+C") << str("Т.Лири") << leary() << Keys{Qt::Key_C, Qt::ControlModifier}
-                                   << QStringLiteral("Результат Т.Лири\n"
-                                                     "Методика Т Лири\t\n"
-                                                     "Доминирование :\t6,8\n"
-                                                     "I\t8\t50\n"
-                                                     "II\t4\t25\n"
-                                                     "Дружелюбие:\t-2,8\n"
-                                                     "III\t0\t0\n"
-                                                     "IV\t0\t0\n"
-                                                     "V\t4\t25\n"
-                                                     "1F=\t8/4\n"
-                                                     "VI\t0\t0\n"
-                                                     "2F=\t4/0\n"
-                                                     "VII\t0\t0\n"
-                                                     "3F=\t0/0\n"
-                                                     "VIII\t0\t0\n"
-                                                     "4F=\t0/0\n");
+    // The first line names the rating, which the window does not show; the empty label beside the
+    // title gives an empty value. Then each block whole: the table with its headings, dominance
+    // and friendliness, the fractions as numerator over denominator.
+    const auto learyText = [](const char *rating) {
+        return QStringLiteral("Результат Т.Лири\t") + str(rating)
+            + QStringLiteral("\n"
+                             "Методика Т Лири\t\n"
+                             "\n"
+                             "\tСырые\tВ процентах\n"
+                             "I\t8\t50\n"
+                             "II\t4\t25\n"
+                             "III\t0\t0\n"
+                             "IV\t0\t0\n"
+                             "V\t4\t25\n"
+                             "VI\t0\t0\n"
+                             "VII\t0\t0\n"
+                             "VIII\t0\t0\n"
+                             "\n"
+                             "Доминирование :\t6,8\n"
+                             "Дружелюбие:\t-2,8\n"
+                             "\n"
+                             "1F=\t8/4\n"
+                             "2F=\t4/0\n"
+                             "3F=\t0/0\n"
+                             "4F=\t0/0\n");
+    };
+    const Keys ctrlC{Qt::Key_C, Qt::ControlModifier};
+    QTest::newRow("Leary, Самооценка") << str("Т.Лири") << leary() << 0 << ctrlC << learyText("Самооценка");
+    QTest::newRow("Leary, БПС") << str("Т.Лири") << leary() << 1 << ctrlC << learyText("БПС");
+    QTest::newRow("Leary, МПС") << str("Т.Лири") << leary() << 2 << ctrlC << learyText("МПС");
+    QTest::newRow("Leary, round to Самооценка") << str("Т.Лири") << leary() << 3 << ctrlC << learyText("Самооценка");
 }
 
 void ResultsCopyTest::copyKeysPutTheResultsOnTheClipboard()
 {
     QFETCH(QString, menuEntry);
     QFETCH(QString, answers);
+    QFETCH(int, ratingSwitches);
     QFETCH(Keys, keys);
     QFETCH(QString, expected);
     const tala::Method *method = tala::methodByMenuEntry(menuEntry);
     QVERIFY(method);
-    if (!method->score)
-        QSKIP("this method is not scored yet");
 
-    tala::ResultsWindow *results = score(menuEntry, answers);
+    tala::ResultsWindow *results = score(menuEntry, answers, ratingSwitches);
     QVERIFY2(results, qPrintable(focusName() + QLatin1Char(' ') + m_fake.messages.join(u'|')));
     QVERIFY(activate(results));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -137,7 +160,7 @@ void ResultsCopyTest::copyKeysPutTheResultsOnTheClipboard()
 
     // Nothing of the window changes: same pixels, still open, the focus still on "OK!".
     QCOMPARE(results->grab().toImage(), before);
-    QCOMPARE(tala::windows::find<tala::ResultsWindow>(method->resultsWindowName), results);
+    QCOMPARE(tala::windows::find<tala::ResultsWindow>(method->resultsWindowName()), results);
     QVERIFY(results->isVisible());
     QCOMPARE(focused(), static_cast<QWidget *>(results->okButton()));
     QCOMPARE(m_fake.beeps, 0);

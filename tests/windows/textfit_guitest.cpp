@@ -190,9 +190,9 @@ void TextFitTest::fixedTextsFit_data()
     for (const char *shell : {"Form1", "Form3", "Form14"})
         QTest::newRow(shell) << QString::fromLatin1(shell);
     for (const tala::Method &m : tala::methods()) {
-        QTest::newRow(qPrintable(m.entryWindowName)) << m.entryWindowName;
-        if (!m.resultsWindowName.isEmpty())
-            QTest::newRow(qPrintable(m.resultsWindowName)) << m.resultsWindowName;
+        QTest::newRow(qPrintable(m.entryWindowName())) << m.entryWindowName();
+        if (!m.resultsWindowName().isEmpty())
+            QTest::newRow(qPrintable(m.resultsWindowName())) << m.resultsWindowName();
     }
 }
 
@@ -203,9 +203,9 @@ void TextFitTest::fixedTextsFit()
     QVERIFY(w);
     QStringList values, ratings;
     for (const tala::Method &m : tala::methods()) {
-        if (m.resultsWindowName == window)
+        if (m.resultsWindowName() == window)
             values = tala::resultsDeclaration(m).valueLabels();
-        if (m.entryWindowName == window && tala::entryDeclaration(m).ratingSwitch)
+        if (m.entryWindowName() == window && tala::entryDeclaration(m).ratingSwitch)
             ratings = tala::entryDeclaration(m).ratingSwitch->cycle;
     }
     QStringList misfits;
@@ -220,14 +220,14 @@ void TextFitTest::valueTextsFit_data()
     QTest::addColumn<int>("method");
     for (size_t i = 0; i < tala::methods().size(); ++i)
         if (tala::methods()[i].score)
-            QTest::newRow(qPrintable(tala::methods()[i].resultsWindowName)) << int(i);
+            QTest::newRow(qPrintable(tala::methods()[i].resultsWindowName())) << int(i);
 }
 
 void TextFitTest::valueTextsFit()
 {
     QFETCH(int, method);
     const tala::Method &m = tala::methods()[size_t(method)];
-    auto *results = qobject_cast<tala::ResultsWindow *>(windows::load(m.resultsWindowName));
+    auto *results = qobject_cast<tala::ResultsWindow *>(windows::load(m.resultsWindowName()));
     QVERIFY(results);
     const tala::EntryWindowDecl &decl = tala::entryDeclaration(m);
     std::map<QString, std::set<QString>> shown;
@@ -237,7 +237,7 @@ void TextFitTest::valueTextsFit()
                 for (const tala::LabelText &v : m.score(sheetFor(decl, answers, minutes), separator))
                     shown[v.label].insert(v.text);
     for (const auto &[window, labelTexts] : extremes())
-        if (window == m.resultsWindowName)
+        if (window == m.resultsWindowName())
             for (const QString &label : tala::resultsDeclaration(m).valueLabels())
                 if (labelTexts.first == QLatin1String("*") || labelTexts.first == label)
                     for (const QString &t : labelTexts.second)

@@ -65,8 +65,8 @@ void ScoringTest::typedSheetScoresAndHandsBack()
     QCOMPARE(desktop::boxTexts(entry), run.boxTexts);
 
     QVERIFY(desktop::pressKeys({QStringLiteral("Return")}));
-    QTRY_VERIFY(windows::isLoaded(m.resultsWindowName));
-    auto *results = windows::find<tala::ResultsWindow>(m.resultsWindowName);
+    QTRY_VERIFY(windows::isLoaded(m.resultsWindowName()));
+    auto *results = windows::find<tala::ResultsWindow>(m.resultsWindowName());
     QVERIFY(results);
     QTRY_VERIFY(desktop::isActiveOnDesktop(m_server, results));
     QTRY_VERIFY(!entry->isEnabled());
@@ -90,7 +90,7 @@ void ScoringTest::typedSheetScoresAndHandsBack()
         QVERIFY(desktop::askToClose(results));
     else
         QVERIFY(desktop::pressKeys({QStringLiteral("Return")}));
-    QTRY_VERIFY(!windows::isLoaded(m.resultsWindowName));
+    QTRY_VERIFY(!windows::isLoaded(m.resultsWindowName()));
     QTRY_VERIFY(entry->isEnabled());
     QVERIFY(entry->isVisible());
     QCOMPARE(desktop::boxTexts(entry), run.boxTexts);
