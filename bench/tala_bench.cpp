@@ -928,9 +928,9 @@ KeyTimes typeOne(QWidget *window, QLineEdit *from, QLineEdit *to)
     return {handled * 1000, painted * 1000, g_lastInstructions};
 }
 
-std::vector<Row> keystroke(const Options &o, const tala::Method &lsi)
+std::vector<Row> keystroke(const Options &o, const tala::Method &method)
 {
-    const tala::EntryWindowDecl &decl = tala::entryDeclaration(lsi);
+    const tala::EntryWindowDecl &decl = tala::entryDeclaration(method);
     openTalaByShow(decl.name);
     auto *talaWindow = tala::windows::find<tala::EntryWindow>(decl.name);
     QLineEdit *talaFrom = talaWindow->box({1, 0});

@@ -90,7 +90,7 @@ struct MinutesBoxDecl {
 };
 
 struct EntryWindowDecl {
-    QString name;     // objectName of the window, "Form4"
+    QString name;     // objectName of the window
     QString caption;
     QSize client;     // twips
     std::vector<LabelDecl> labels; // fixed labels and the item-number labels
@@ -117,7 +117,8 @@ struct EntryWindowDecl {
 struct ValueDecl {
     QString label; // the value label the scoring step writes ("Label10")
     // Its stable name, the same in every version: letters, digits and underscores, a letter
-    // first, at most 64 characters ("lsi_a"), fit for a variable name in a statistics package.
+    // first, at most 64 characters, its method's name and an underscore first; fit for a variable
+    // name in a statistics package.
     // Whatever else records and exports will need of a value (its range, how to draw it) is
     // declared beside it here.
     QString name;

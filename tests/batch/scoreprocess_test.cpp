@@ -158,8 +158,6 @@ void ScoreProcessTest::examples_data()
 void ScoreProcessTest::examples()
 {
     QFETCH(QString, name);
-    if (!tala::methodByMenuEntry(tala::batch::findMethod(name)->menuEntry)->score)
-        QSKIP("the method is not scored yet");
     QVERIFY2(QFileInfo::exists(example(name)), qPrintable(example(name)));
     const Run r = run({name, example(name)});
     QCOMPARE(r.status, 1);

@@ -96,8 +96,6 @@ void ScoreWindowTest::fileScoresAsTheResultsWindowShows()
     QFETCH(int, sheet);
     QFETCH(QChar, separator);
     const tala::Method &m = tala::methods()[size_t(method)];
-    if (!m.score)
-        QSKIP("this method is not scored yet");
     const tala::EntryWindowDecl &e = tala::entryDeclaration(m);
     const QStringList answers = answersFor(e, Sheet(sheet), quint32(method * 10 + sheet));
     const QString time = QStringLiteral("23");

@@ -173,8 +173,6 @@ void SheetScorerTest::faults()
     QFETCH(QByteArray, row);
     QFETCH(QStringList, faults);
     const std::optional<SheetScorer> s = SheetScorer::forMethod(*findMethod(method), QLatin1Char(','));
-    if (!s)
-        QSKIP("the method is not scored yet");
     const SheetScorer::Outcome o = s->evaluate(recordOf(row));
     QCOMPARE(o.faults, faults);
 
@@ -255,8 +253,6 @@ void SheetScorerTest::wellFormedRowsScoreAsTheStep()
     QFETCH(scoringtable::Fields, fields);
     QFETCH(QChar, separator);
     const std::optional<SheetScorer> s = SheetScorer::forMethod(*findMethod(method), separator);
-    if (!s)
-        QSKIP("the method is not scored yet");
     const SheetScorer::Outcome o = s->evaluate(recordOf(row));
     QCOMPARE(o.faults, QStringList());
     QCOMPARE(o.values, stepValues(*s, answers, fields, separator));
@@ -266,8 +262,6 @@ void SheetScorerTest::wellFormedRowsScoreAsTheStep()
 void SheetScorerTest::outputLine()
 {
     const std::optional<SheetScorer> s = SheetScorer::forMethod(method("leary"), QLatin1Char(','));
-    if (!s)
-        QSKIP("Leary's method is not scored yet");
     // 16 answers "1" in octant I, nothing else: percentages 100 and 0, dominance 16, friendliness 0.
     QString answers(128, QLatin1Char('0'));
     for (int first : {1, 33, 65, 97})
@@ -354,8 +348,6 @@ void SheetScorerTest::entryOrderIsItemOrder()
 {
     QFETCH(int, method);
     const EntryWindowDecl &e = entryDeclaration(methods()[size_t(method)]);
-    if (e.entryOrder.empty())
-        QSKIP("the entry window is not declared yet");
     std::map<int, const GridDecl *> grids;
     for (const GridDecl &g : e.grids)
         grids[g.number] = &g;
@@ -408,8 +400,6 @@ void SheetScorerTest::acceptedSheetsPassTheCheck()
     QFETCH(int, method);
     const Method &m = methods()[size_t(method)];
     const EntryWindowDecl &e = entryDeclaration(m);
-    if (e.entryOrder.empty())
-        QSKIP("the entry window is not declared yet");
     QRandomGenerator random(uint(method) + 1);
     const int n = int(e.entryOrder.size());
     for (int round = 0; round < 200; ++round) {

@@ -1,8 +1,12 @@
-// The method list: the ten menu entries in order, each naming the entry window it opens, and the
-// window names the list keeps agreeing with the windows' own declarations.
+// The method list: the ten menu entries in order, and every method whole: its entry window, its
+// results window and its scoring step, its name for `tala score`, and windows of its own. A method
+// that loses any of them fails here.
 #include "methods/method.h"
 
+#include <QRegularExpression>
 #include <QTest>
+
+#include <set>
 
 using namespace tala;
 
@@ -10,58 +14,70 @@ class MethodListTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void entries_data();
-    void entries();
     void listOrder();
+    void everyMethodWhole_data();
+    void everyMethodWhole();
+    void namesOfTheirOwn();
+    void lookUp();
 };
 
-void MethodListTest::entries_data()
+// The entries of the method list, as the menu shows them.
+void MethodListTest::listOrder()
 {
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("caption");
-
-    QTest::newRow("Leary") << 0 << QStringLiteral("Т.Лири") << QStringLiteral("Form9") << QStringLiteral("Т.Лири");
-    QTest::newRow("B-5, Latin B") << 1 << QStringLiteral("B-5") << QStringLiteral("Form10") << QStringLiteral("B - 5");
-    QTest::newRow("LSI") << 2 << QStringLiteral("LSI") << QStringLiteral("Form4") << QStringLiteral("LSI");
-    QTest::newRow("Schutz, Cyrillic В") << 3 << QStringLiteral("В.Шутца") << QStringLiteral("Form6") << QStringLiteral("В.Шутц");
-    QTest::newRow("Thomas") << 4 << QStringLiteral("Томаса") << QStringLiteral("Form8") << QStringLiteral("Томас");
-    QTest::newRow("Guilford") << 5 << QStringLiteral("Гилфорда") << QStringLiteral("Form15") << QStringLiteral("Гилфорд");
-    QTest::newRow("PSPT") << 6 << QStringLiteral("PSPT") << QStringLiteral("Form17") << QStringLiteral("PSPT");
-    QTest::newRow("Schmieschek") << 7 << QStringLiteral("Шмишека") << QStringLiteral("Form19") << QStringLiteral("Шмишек");
-    QTest::newRow("D-44") << 8 << QStringLiteral("D-44") << QStringLiteral("Form21") << QStringLiteral("D-44");
-    QTest::newRow("MLV") << 9 << QStringLiteral("МЛВ") << QStringLiteral("Form23") << QStringLiteral("МЛВ");
+    QStringList entries;
+    for (const Method &m : methods())
+        entries << m.menuEntry;
+    // "B-5" with a Latin B, "В.Шутца" with a Cyrillic В.
+    QCOMPARE(entries, QStringList({QStringLiteral("Т.Лири"), QStringLiteral("B-5"), QStringLiteral("LSI"),
+                                   QStringLiteral("В.Шутца"), QStringLiteral("Томаса"), QStringLiteral("Гилфорда"),
+                                   QStringLiteral("PSPT"), QStringLiteral("Шмишека"), QStringLiteral("D-44"),
+                                   QStringLiteral("МЛВ")}));
 }
 
-void MethodListTest::entries()
+void MethodListTest::everyMethodWhole_data()
+{
+    QTest::addColumn<int>("position");
+    for (size_t i = 0; i < methods().size(); ++i)
+        QTest::newRow(methods()[i].menuEntry.toUtf8().constData()) << int(i);
+}
+
+void MethodListTest::everyMethodWhole()
 {
     QFETCH(int, position);
-    QFETCH(QString, entry);
-    QFETCH(QString, window);
-    QFETCH(QString, caption);
-
-    QVERIFY(size_t(position) < methods().size());
     const Method &m = methods()[size_t(position)];
-    QCOMPARE(m.menuEntry, entry);
-    QCOMPARE(methodByMenuEntry(entry), &m);
-    QCOMPARE(m.entryWindowName(), window);
-    const EntryWindowDecl &decl = entryDeclaration(m);
-    QCOMPARE(decl.name, window);
-    QCOMPARE(decl.caption, caption);
-    // Built once: the same declaration again.
-    QCOMPARE(&entryDeclaration(m), &decl);
-    if (!m.resultsWindowName().isEmpty()) {
-        QVERIFY(m.resultsWindow && m.score);
-        QCOMPARE(resultsDeclaration(m).name, m.resultsWindowName());
-    } else {
-        QVERIFY(!m.resultsWindow && !m.score);
+    QVERIFY(m.entryWindow);
+    QVERIFY(m.resultsWindow);
+    QVERIFY2(m.score, "no scoring step");
+    QVERIFY(QRegularExpression(QStringLiteral("^[a-z][a-z0-9]*$")).match(m.latinName).hasMatch());
+
+    const EntryWindowDecl &entry = entryDeclaration(m);
+    const ResultsWindowDecl &results = resultsDeclaration(m);
+    QVERIFY(!entry.name.isEmpty() && !entry.caption.isEmpty() && !entry.entryOrder.empty());
+    QVERIFY(!results.name.isEmpty() && !results.caption.isEmpty() && !results.valueLabels().isEmpty());
+    QCOMPARE(m.entryWindowName(), entry.name);
+    QCOMPARE(m.resultsWindowName(), results.name);
+    // Built once: the same declarations again, whatever copy of the method asks.
+    const Method copy = m;
+    QCOMPARE(&entryDeclaration(copy), &entry);
+    QCOMPARE(&resultsDeclaration(copy), &results);
+}
+
+// No two methods share a name for `tala score` or a window.
+void MethodListTest::namesOfTheirOwn()
+{
+    std::set<QString> latin, windows;
+    for (const Method &m : methods()) {
+        QVERIFY2(latin.insert(m.latinName).second, qPrintable(m.latinName));
+        QVERIFY2(windows.insert(m.entryWindowName()).second, qPrintable(m.entryWindowName()));
+        QVERIFY2(windows.insert(m.resultsWindowName()).second, qPrintable(m.resultsWindowName()));
     }
 }
 
-void MethodListTest::listOrder()
+// The menu finds a method by its exact entry only.
+void MethodListTest::lookUp()
 {
-    QCOMPARE(methods().size(), size_t(10));
+    for (const Method &m : methods())
+        QCOMPARE(methodByMenuEntry(m.menuEntry), &m);
     QVERIFY(!methodByMenuEntry(QStringLiteral("lsi")));
     QVERIFY(!methodByMenuEntry(QStringLiteral("LSI ")));
     QVERIFY(!methodByMenuEntry(QString()));

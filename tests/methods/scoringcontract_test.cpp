@@ -13,7 +13,6 @@ class ScoringContractTest : public QObject {
 private Q_SLOTS:
     void writesExactlyTheDeclaredValueLabels_data();
     void writesExactlyTheDeclaredValueLabels();
-    void resultsWindowMatchesItsMethod();
 };
 
 // Every method, with sheets of every accepted character in every box, an alternating sheet,
@@ -48,8 +47,7 @@ void ScoringContractTest::writesExactlyTheDeclaredValueLabels()
     QFETCH(int, method);
     QFETCH(scoringtable::Answers, answers);
     const Method &m = methods()[size_t(method)];
-    if (!m.score)
-        QSKIP("this method has no scoring step yet");
+    QVERIFY2(m.score, "no scoring step");
     QVERIFY(m.resultsWindow);
     const QStringList declared = resultsDeclaration(m).valueLabels();
     QVERIFY(!declared.isEmpty());
@@ -75,19 +73,6 @@ void ScoringContractTest::writesExactlyTheDeclaredValueLabels()
                 unknown << l;
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not written: ") + missing.join(u' ')));
         QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("not declared: ") + unknown.join(u' ')));
-    }
-}
-
-// A scored method names its results window, declares it under that name, and only scored
-// methods have one.
-void ScoringContractTest::resultsWindowMatchesItsMethod()
-{
-    for (const Method &m : methods()) {
-        const QByteArray name = m.menuEntry.toUtf8();
-        QVERIFY2(bool(m.score) == bool(m.resultsWindow), name.constData());
-        QVERIFY2(bool(m.score) == !m.resultsWindowName().isEmpty(), name.constData());
-        if (m.score)
-            QCOMPARE(resultsDeclaration(m).name, m.resultsWindowName());
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <deque>
 #include <vector>
 
 namespace guitest {
@@ -244,18 +245,13 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// What each method's windows must be, as the method list and the method descriptions give it.
-
-enum class Numbering {
-    Plain,         // "1" … "n"
-    BlankFrom100,  // from item 100 on a blank and n − 100: " 0", " 1", …
-    DigitFrom100,  // from item 100 on n mod 100 alone: "0", "1", …
-};
+// What the widget tests drive in each method's windows, read from the method's declarations: the
+// windows must do what their declarations say.
 
 enum class FailedCheck {
     FocusFirstBox,  // "Что-то не так!", then the focus goes to the first box
     FocusStays,     // "Что-то не так!", the focus stays on "Результат"
-    NoCheck,        // no check: empty boxes are marked "-"
+    NoCheck,        // no check: empty boxes are marked
 };
 
 enum class HandBack {
@@ -264,15 +260,20 @@ enum class HandBack {
     EnablesOnly,             // it is only enabled again
 };
 
+// A text kept for the whole run, for the places that want a C string (row names, messages).
+inline const char *kept(const QString &text)
+{
+    static std::deque<QByteArray> texts;
+    texts.push_back(text.toUtf8());
+    return texts.back().constData();
+}
+
 struct MethodFacts {
     const char *menuEntry;
     const char *window;
     const char *caption;
     const char *results;
     int items;               // answer boxes in the entry order
-    const char *labelArray;  // the item-number labels
-    int labels;
-    Numbering numbering;
     const char *answer;      // keys that answer one item
     const char *answered;    // what the box then holds
     const char *refusedDigits;
@@ -285,65 +286,58 @@ struct MethodFacts {
     FailedCheck failedCheck;
     bool backspaceEditsFirstBox;
     HandBack handBack;
-    bool typingReplaces = true; // an answer typed into a filled box takes its place
+    bool typingReplaces; // an answer typed into a filled box takes its place
 
     QString name() const { return str(menuEntry); }
 };
 
+inline MethodFacts factsOf(const tala::Method &method)
+{
+    const tala::EntryWindowDecl &e = tala::entryDeclaration(method);
+    const tala::ResultsWindowDecl &r = tala::resultsDeclaration(method);
+    const QString &accepted = e.keys.accepted;
+    QString answer, answered;
+    if (e.keys.typing == tala::Typing::Tile) {
+        // A tile: a first digit, then the second, which completes it; the highest digits, so that
+        // no answer holds the "1" the paste tests put on the clipboard.
+        QString digits;
+        for (QChar c : accepted)
+            if (c.isDigit())
+                digits.prepend(c);
+        answer = digits.left(2);
+        answered = answer.left(1) + QLatin1Char('/') + answer.mid(1);
+    } else {
+        answer = accepted.contains(QLatin1Char('1')) ? QStringLiteral("1") : accepted.left(1);
+        answered = answer;
+    }
+    QString refused;
+    for (QChar d : QStringLiteral("0123456789"))
+        if (!accepted.contains(d))
+            refused += d;
+    const bool esc = e.keys.clearKey == tala::Code::Esc;
+    const FailedCheck failed = e.check == tala::Check::MarkEmpty ? FailedCheck::NoCheck
+        : e.failedCheckFocusesFirstBox                          ? FailedCheck::FocusFirstBox
+                                                                : FailedCheck::FocusStays;
+    const HandBack handBack = !r.closingShowsEntryWindow ? HandBack::EnablesOnly
+        : e.activationFocusesFirstBox                    ? HandBack::ShowsAndFocusesFirstBox
+                                                         : HandBack::ShowsWithoutFocus;
+    return {kept(method.menuEntry), kept(e.name), kept(e.caption), kept(r.name), int(e.entryOrder.size()),
+            kept(answer), kept(answered), kept(refused), esc ? Qt::Key_Escape : Qt::Key_U,
+            esc ? Qt::NoModifier : Qt::ControlModifier, kept(e.clearButton.name), kept(e.resultButton.name),
+            kept(e.cancelButton.name), e.clearFocusesFirstBox, failed, e.keys.firstBoxBackspaceEdits, handBack,
+            e.keys.typing == tala::Typing::Replace};
+}
+
+// The methods of the method list, in its order.
 inline const std::vector<MethodFacts> &allMethods()
 {
-    using N = Numbering;
-    using F = FailedCheck;
-    using H = HandBack;
-    const auto ctrl = Qt::ControlModifier;
-    const auto none = Qt::NoModifier;
-    static const std::vector<MethodFacts> facts = {
-        {"Т.Лири", "Form9", "Т.Лири", "Form11", 128, "Label2", 128, N::BlankFrom100, "1", "1", "23456789",
-         Qt::Key_U, ctrl, "Command2", "Command4", "Command3", false, F::FocusStays, false, H::ShowsAndFocusesFirstBox},
-        {"B-5", "Form10", "B - 5", "Form12", 60, "Label2", 60, N::Plain, "1", "1", "06789",
-         Qt::Key_U, ctrl, "Command3", "Command2", "Command1", false, F::FocusStays, false, H::ShowsAndFocusesFirstBox},
-        {"LSI", "Form4", "LSI", "Form5", 97, "Label3", 97, N::Plain, "1", "1", "23456789",
-         Qt::Key_U, ctrl, "Command3", "Command2", "Command1", false, F::FocusFirstBox, false, H::ShowsAndFocusesFirstBox},
-        {"В.Шутца", "Form6", "В.Шутц", "Form7", 54, "Label3", 54, N::Plain, "1", "1", "",
-         Qt::Key_U, ctrl, "Command3", "Command2", "Command1", false, F::FocusFirstBox, false, H::ShowsAndFocusesFirstBox},
-        {"Томаса", "Form8", "Томас", "Form13", 30, "Label3", 30, N::Plain, "1", "1", "23456789",
-         Qt::Key_U, ctrl, "Command3", "Command2", "Command1", false, F::FocusFirstBox, false, H::ShowsAndFocusesFirstBox},
-        {"Гилфорда", "Form15", "Гилфорд", "Form16", 55, "Label7", 15, N::Plain, "1", "1", "056789",
-         Qt::Key_U, ctrl, "Command3", "Command2", "Command1", false, F::FocusFirstBox, false, H::EnablesOnly},
-        {"PSPT", "Form17", "PSPT", "Form18", 107, "Label3", 107, N::DigitFrom100, "1", "1", "3456789",
-         Qt::Key_U, ctrl, "Command3", "Command2", "Command1", true, F::FocusFirstBox, false, H::ShowsAndFocusesFirstBox},
-        {"Шмишека", "Form19", "Шмишек", "Form20", 97, "Label3", 97, N::Plain, "1", "1", "056789",
-         Qt::Key_U, ctrl, "Command3", "Command2", "Command1", true, F::FocusStays, false, H::ShowsAndFocusesFirstBox},
-        {"D-44", "Form21", "D-44", "Form22", 44, "Label3", 44, N::Plain, "53", "5/3", "789",
-         Qt::Key_U, ctrl, "Command3", "Command2", "Command1", false, F::NoCheck, true, H::ShowsWithoutFocus, false},
-        {"МЛВ", "Form23", "МЛВ", "Form24", 26, "Label3", 26, N::Plain, "1", "1", "23456789",
-         Qt::Key_Escape, none, "Command3", "Command2", "Command1", true, F::FocusStays, false, H::ShowsAndFocusesFirstBox, false},
-    };
+    static const std::vector<MethodFacts> facts = [] {
+        std::vector<MethodFacts> all;
+        for (const tala::Method &m : tala::methods())
+            all.push_back(factsOf(m));
+        return all;
+    }();
     return facts;
-}
-
-// The text of item-number label k.
-inline QString itemLabelText(const MethodFacts &m, int k)
-{
-    const int n = k + 1;
-    if (n < 100 || m.numbering == Numbering::Plain)
-        return QString::number(n);
-    if (m.numbering == Numbering::BlankFrom100)
-        return QLatin1Char(' ') + QString::number(n - 100);
-    return QString::number(n % 100);
-}
-
-// Whether the method's entry window is declared yet (its boxes exist).
-inline bool entryWindowDeclared(const MethodFacts &m)
-{
-    const tala::Method *method = tala::methodByMenuEntry(m.name());
-    return method && method->entryWindow && !method->entryWindow().entryOrder.empty();
-}
-
-inline bool scoringDeclared(const MethodFacts &m)
-{
-    const tala::Method *method = tala::methodByMenuEntry(m.name());
-    return entryWindowDeclared(m) && method->resultsWindow && method->score;
 }
 
 } // namespace guitest

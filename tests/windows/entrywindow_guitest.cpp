@@ -84,7 +84,7 @@ private Q_SLOTS:
 
 private:
     static void methodRows();
-    // Starts the program and opens the method of the current row; skips a method not declared yet.
+    // Starts the program and opens the method of the current row.
     EntryWindow *openRowMethod();
     // Types the method's answer into every box, following the focus; the boxes in the order
     // the focus visited them.
@@ -107,8 +107,6 @@ EntryWindow *EntryWindowTest::openRowMethod()
     const int method = *static_cast<const int *>(QTest::qData("method", qMetaTypeId<int>()));
     m_method = &allMethods()[size_t(method)];
     m_window = nullptr;
-    if (!entryWindowDeclared(*m_method))
-        return nullptr;
     startProgram();
     m_window = openMethod(m_method->name(), str(m_method->window));
     return m_window;
@@ -139,11 +137,8 @@ bool EntryWindowTest::typeEveryAnswer(QList<AnswerBox *> &order, QString &why)
 
 #define OPEN_ROW_METHOD()                                                                          \
     do {                                                                                           \
-        if (!openRowMethod()) {                                                                    \
-            if (!entryWindowDeclared(*m_method))                                                   \
-                QSKIP("this method's entry window is not declared yet");                           \
+        if (!openRowMethod())                                                                      \
             QFAIL("the menu did not open the entry window");                                       \
-        }                                                                                          \
     } while (false)
 
 #define TYPE_EVERY_ANSWER(order)                                                                   \
@@ -160,13 +155,12 @@ void EntryWindowTest::opensEmptyAndNumbered()
     QCOMPARE(boxes.size(), m.items);
     for (AnswerBox *b : boxes)
         QVERIFY2(b->text().isEmpty(), qPrintable(b->objectName()));
-    for (int k = 0; k < m.labels; ++k) {
-        const QString name = QStringLiteral("%1(%2)").arg(str(m.labelArray)).arg(k);
-        auto *label = m_window->findChild<QLabel *>(name);
-        QVERIFY2(label, qPrintable(name));
-        QCOMPARE(label->text(), itemLabelText(m, k));
+    // Every label shows its declared text (the item numbers are the method's tests').
+    for (const tala::LabelDecl &l : m_window->decl().labels) {
+        auto *label = m_window->findChild<QLabel *>(l.name);
+        QVERIFY2(label, qPrintable(l.name));
+        QCOMPARE(label->text(), l.text);
     }
-    QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("%1(%2)").arg(str(m.labelArray)).arg(m.labels)));
     QCOMPARE(m_window->findChild<QPushButton *>(str(m.clearButton))->text(), str("Очистить"));
     QCOMPARE(m_window->findChild<QPushButton *>(str(m.resultButton))->text(), str("Результат"));
     QCOMPARE(m_window->findChild<QPushButton *>(str(m.cancelButton))->text(), str("Отмена"));

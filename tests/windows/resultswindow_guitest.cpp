@@ -221,8 +221,6 @@ void ResultsWindowTest::everyMethodScoresFromItsMenuEntry()
     QFETCH(int, method);
     QFETCH(QChar, separator);
     const MethodFacts &m = allMethods()[size_t(method)];
-    if (!scoringDeclared(m))
-        QSKIP("this method is not scored yet");
     m_fake.separator = separator;
     EntryWindow *entry = nullptr;
     ResultsWindow *results = scoreByTyping(m, entry);
@@ -264,8 +262,6 @@ void ResultsWindowTest::closingHandsBackToTheEntryWindow()
     QFETCH(int, method);
     QFETCH(bool, byCloseBox);
     const MethodFacts &m = allMethods()[size_t(method)];
-    if (!scoringDeclared(m))
-        QSKIP("this method is not scored yet");
     EntryWindow *entry = nullptr;
     ResultsWindow *results = scoreByTyping(m, entry);
     QVERIFY(entry);
@@ -312,8 +308,6 @@ void ResultsWindowTest::resultsWindowsOpenCentred()
 {
     QFETCH(int, method);
     const MethodFacts &m = allMethods()[size_t(method)];
-    if (!scoringDeclared(m))
-        QSKIP("this method is not scored yet");
     EntryWindow *entry = nullptr;
     ResultsWindow *results = scoreByTyping(m, entry);
     QVERIFY(results);

@@ -52,8 +52,6 @@ void ScoringTest::typedSheetScoresAndHandsBack()
     QFETCH(QString, method);
     QFETCH(bool, byCloseBox);
     const tala::Method &m = *tala::methodByMenuEntry(method);
-    if (!m.score)
-        QSKIP("this method is not scored yet");
     tala::EntryWindow *entry = desktop::openMethod(m_server, m);
     QVERIFY2(entry, "the entry window did not open as the active window");
     // Box 1 holds the focus (the D-44 window sets none of its own, but box 1 is first in tab order).
