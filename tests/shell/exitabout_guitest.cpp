@@ -79,7 +79,7 @@ void ExitAboutTest::cancelAsksOnceAndSetsTheOrigin()
     QCOMPARE(control(kExitConfirmation, QStringLiteral("Command1"))->text(), str("Остаться"));
     QCOMPARE(control(kExitConfirmation, QStringLiteral("Command2"))->text(), str("В Мир иной!"));
     // "Остаться" holds the focus, so Enter stays.
-    QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QStringLiteral("Command1"), kWaitMs);
     // The menu stays visible and usable behind it.
     QVERIFY(menu->isVisible());
     QVERIFY(menu->isEnabled());
@@ -118,14 +118,14 @@ void ExitAboutTest::stayClosesTheQuestionAndShowsTheMenu()
         activate(windows::find(kExitConfirmation));
     }
     if (byKeyboard) {
-        QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusName(), QStringLiteral("Command1"), kWaitMs);
         QVERIFY(pressKey(Qt::Key_Return));
     } else {
         control(kExitConfirmation, QStringLiteral("Command1"))->click();
     }
     QVERIFY(!windows::isLoaded(kExitConfirmation));
     QVERIFY(menu->isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), menu);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), menu, kWaitMs);
     QCOMPARE(methodList()->currentText(), QStringLiteral("LSI"));
     if (entry)
         QVERIFY(entry->isVisible());
@@ -188,7 +188,7 @@ void ExitAboutTest::goodByeClosesAboutAndShowsTheMenu()
     QTest::mouseClick(goodBye, Qt::LeftButton);
     QVERIFY(!windows::isLoaded(kAbout));
     QVERIFY(menu->isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), menu);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), menu, kWaitMs);
     QCOMPARE(m_fake.ended, 0);
 }
 

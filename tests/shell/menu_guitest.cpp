@@ -89,7 +89,7 @@ void MenuTest::startsWithAnEmptyChoiceOfTheTenMethods()
         items << list->itemText(i);
     QCOMPARE(items, expected);
 
-    QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QStringLiteral("Command1"), kWaitMs);
     QCOMPARE(control(kMenu, QStringLiteral("Command1"))->text(), str("Вперед >"));
     QVERIFY(m_fake.messages.isEmpty());
 }
@@ -110,7 +110,7 @@ void MenuTest::forwardWithoutAMethodAsksForOne()
     startProgram();
     const int loaded = windows::loadedCount();
     // "Вперед >" holds the focus at start; Enter presses it.
-    QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QStringLiteral("Command1"), kWaitMs);
     QVERIFY(pressKey(Qt::Key_Return));
     QCOMPARE(m_fake.messages, QStringList{str("Выбирите методику!")});
     QVERIFY(windows::find(kMenu)->isVisible());
@@ -124,7 +124,7 @@ void MenuTest::forwardWithoutAMethodAsksForOne()
 void MenuTest::theMessageBoxAsksForAMethodAndLeavesTheFocus()
 {
     tala::Window *menu = startProgram();
-    QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QStringLiteral("Command1"), kWaitMs);
     MessageBoxAnswerer answerer;
     {
         RealMessagePlatform real;

@@ -25,6 +25,10 @@
 
 namespace guitest {
 
+// How long a widget test waits for what the event loop should bring within a few milliseconds:
+// long enough for a sanitizer build on a busy machine, short enough that a fault fails fast.
+constexpr int kWaitMs = 1000;
+
 inline QString str(const char *utf8)
 {
     return QString::fromUtf8(utf8);

@@ -165,7 +165,7 @@ void EntryWindowTest::opensEmptyAndNumbered()
     QCOMPARE(m_window->findChild<QPushButton *>(str(m.resultButton))->text(), str("Результат"));
     QCOMPARE(m_window->findChild<QPushButton *>(str(m.cancelButton))->text(), str("Отмена"));
     // The first box, item 1, holds the focus when the window opens.
-    QTRY_COMPARE(focusName(), QStringLiteral("Text1(0)"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QStringLiteral("Text1(0)"), kWaitMs);
 
     // Answers typed, then "Отмена": the next opening starts empty again.
     QVERIFY(typeText(str(m.answer).repeated(3)));
@@ -177,7 +177,7 @@ void EntryWindowTest::opensEmptyAndNumbered()
     QVERIFY(m_window);
     for (AnswerBox *b : itemBoxes(m_window))
         QVERIFY2(b->text().isEmpty(), qPrintable(b->objectName()));
-    QTRY_COMPARE(focusName(), QStringLiteral("Text1(0)"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QStringLiteral("Text1(0)"), kWaitMs);
 }
 
 void EntryWindowTest::typingWalksTheEntryOrderToResult()

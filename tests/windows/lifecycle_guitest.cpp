@@ -173,11 +173,11 @@ void LifecycleTest::buttonsRefuseWhileTheMessageIsOpen()
         if (!minutes.isEmpty())
             QCOMPARE(entry->findChild<tala::AnswerBox *>(QStringLiteral("Text2"))->text(), QString());
         QVERIFY(pressAccessibly(control(window, QStringLiteral("Command1"))));
-        QTRY_VERIFY(!windows::isLoaded(window));
+        QTRY_VERIFY_WITH_TIMEOUT(!windows::isLoaded(window), kWaitMs);
         QVERIFY(windows::isLoaded(tala::shell::kMenu));
     } else {
         QVERIFY(pressAccessibly(control(window, QStringLiteral("Command2"))));
-        QTRY_VERIFY(windows::isLoaded(tala::shell::kExitConfirmation));
+        QTRY_VERIFY_WITH_TIMEOUT(windows::isLoaded(tala::shell::kExitConfirmation), kWaitMs);
     }
 }
 

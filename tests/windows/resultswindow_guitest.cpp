@@ -129,7 +129,7 @@ void ResultsWindowTest::lsiTypedThroughScoresAndDisablesTheEntryWindow()
                                                        QStringLiteral("12"), QStringLiteral("10")}));
     QCOMPARE(results->okButton()->text(), QStringLiteral("OK!"));
     QVERIFY(!entry->takesInput());
-    QTRY_VERIFY(!entry->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!entry->isEnabled(), kWaitMs);
     QVERIFY(entry->isVisible());
     QVERIFY(!windows::find(tala::shell::kMenu)->isVisible());
 
@@ -167,7 +167,7 @@ void ResultsWindowTest::lsiSecondRunOpensAFreshResultsWindow()
     QPointer<ResultsWindow> first = results;
     QTest::mouseClick(results->okButton(), Qt::LeftButton);
     QVERIFY(!windows::isLoaded(kLsiResults));
-    QTRY_COMPARE(focusName(), QStringLiteral("Text1(0)"));
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(), QStringLiteral("Text1(0)"), kWaitMs);
 
     // Item 50 (scale C) changed to "0", then "1" typed into box 97 and Enter.
     QVERIFY(focusOn(entry->findChild<AnswerBox *>(QStringLiteral("Text1(49)"))));
@@ -188,7 +188,7 @@ void ResultsWindowTest::lsiSecondRunOpensAFreshResultsWindow()
                                                       QStringLiteral("13"), QStringLiteral("10"),
                                                       QStringLiteral("13"), QStringLiteral("13"),
                                                       QStringLiteral("12"), QStringLiteral("10")}));
-    QTRY_VERIFY(!entry->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!entry->isEnabled(), kWaitMs);
 
     // Closed again, then "Отмена": the menu comes back and LSI opens empty next time.
     second->close();
@@ -274,7 +274,7 @@ void ResultsWindowTest::closingHandsBackToTheEntryWindow()
     // then disabled once the results are painted.
     QVERIFY(!entry->takesInput());
     QVERIFY(refusesInput(entry, str(m.window), m.clearKey, m.clearModifiers));
-    QTRY_VERIFY(!entry->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!entry->isEnabled(), kWaitMs);
     QVERIFY(refusesInput(entry, str(m.window), m.clearKey, m.clearModifiers));
     QCOMPARE(boxTexts(entry), answers);
 
@@ -288,11 +288,11 @@ void ResultsWindowTest::closingHandsBackToTheEntryWindow()
     QCOMPARE(boxTexts(entry), answers);
     QVERIFY(!windows::find(tala::shell::kMenu)->isVisible());
     if (m.handBack == HandBack::ShowsAndFocusesFirstBox) {
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(entry));
-        QTRY_COMPARE(focusName(), QStringLiteral("Text1(0)"));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(entry), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(focusName(), QStringLiteral("Text1(0)"), kWaitMs);
     }
     if (m.handBack != HandBack::EnablesOnly)
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(entry), kWaitMs);
     QCOMPARE(m_fake.beeps, 0);
     QCOMPARE(m_fake.ended, 0);
 }

@@ -64,7 +64,7 @@ void ActivationTest::clickingTheEntryWindowBesideTheMenuActivatesIt()
     // A click on the window's free surface, away from every control.
     QVERIFY(desktop::clickAt(lsi->mapToGlobal(QPoint(lsi->width() - 5, lsi->height() / 2))));
     QVERIFY(desktop::waitFor([&] { return desktop::isActiveOnDesktop(m_server, lsi); }));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(lsi->firstBox()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(lsi->firstBox()), desktop::kWaitMs);
     // The answers stay as typed.
     QCOMPARE(desktop::boxTexts(lsi).mid(0, 5),
              (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QString()}));
@@ -79,7 +79,7 @@ void ActivationTest::clickingItsTitleBarActivatesItToo()
     QVERIFY(lsi->geometry().top() - frame.top() > 4); // the window manager gave it a title bar
     QVERIFY(desktop::clickAt(titleBar));
     QVERIFY(desktop::waitFor([&] { return desktop::isActiveOnDesktop(m_server, lsi); }));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(lsi->firstBox()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(lsi->firstBox()), desktop::kWaitMs);
 }
 
 QTEST_MAIN(ActivationTest)

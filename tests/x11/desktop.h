@@ -43,6 +43,10 @@
 
 namespace desktop {
 
+// How long a test waits for the window manager and the X server: a map, a focus change, a frame
+// take some tens of milliseconds; a fault fails after this.
+constexpr int kWaitMs = 3000;
+
 // The real beep, counted; message boxes are only noted, as if OK had been pressed at once.
 class Platform : public tala::Platform {
 public:
@@ -118,7 +122,7 @@ inline bool askToClose(const QWidget *w)
                {QStringLiteral("-i"), QStringLiteral("-c"), QStringLiteral("0x%1").arg(w->winId(), 0, 16)});
 }
 
-inline bool waitFor(const std::function<bool()> &condition, int ms = 5000)
+inline bool waitFor(const std::function<bool()> &condition, int ms = kWaitMs)
 {
     return QTest::qWaitFor(condition, ms);
 }

@@ -188,16 +188,16 @@ void FramingTest::disabledEntryWindowIgnoresTheCloseBox()
     QVERIFY(entry);
     const QStringList answers = desktop::boxTexts(entry);
     QVERIFY(desktop::click(entry->resultButton()));
-    QTRY_VERIFY(windows::isLoaded(kLsiResults));
+    QTRY_VERIFY_WITH_TIMEOUT(windows::isLoaded(kLsiResults), desktop::kWaitMs);
     auto *results = windows::find<tala::ResultsWindow>(kLsiResults);
-    QTRY_VERIFY(desktop::isActiveOnDesktop(m_server, results));
-    QTRY_VERIFY(!entry->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::isActiveOnDesktop(m_server, results), desktop::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!entry->isEnabled(), desktop::kWaitMs);
 
     // The window manager's close request reaches the disabled entry window and is refused.
     const QPointer<tala::EntryWindow> alive(entry);
     CloseRequests entryCloses(entry->windowHandle());
     QVERIFY(desktop::askToClose(entry));
-    QTRY_VERIFY(entryCloses.count > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(entryCloses.count > 0, desktop::kWaitMs);
     QTest::qWait(100);
     QVERIFY2(alive && windows::find(kLsiEntry) == entry, "the close request unloaded the disabled entry window");
     QVERIFY(entry->isVisible());
@@ -208,11 +208,11 @@ void FramingTest::disabledEntryWindowIgnoresTheCloseBox()
 
     // Closing the results window the same way hands back to the entry window.
     QVERIFY(desktop::askToClose(results));
-    QTRY_VERIFY(!windows::isLoaded(kLsiResults));
-    QTRY_VERIFY(entry->isEnabled() && desktop::isActiveOnDesktop(m_server, entry));
+    QTRY_VERIFY_WITH_TIMEOUT(!windows::isLoaded(kLsiResults), desktop::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(entry->isEnabled() && desktop::isActiveOnDesktop(m_server, entry), desktop::kWaitMs);
     QVERIFY(m_server.isViewable(entry->winId()));
     QCOMPARE(desktop::boxTexts(entry), answers);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
     QVERIFY(!windows::find(tala::shell::kMenu)->isVisible());
 }
 

@@ -98,19 +98,19 @@ void KeyboardTest::enterOnTheFocusedResultButtonScores()
 {
     tala::EntryWindow *entry = desktop::openMethod(m_server, lsi());
     QVERIFY(entry);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
     const desktop::AnswerRun run = desktop::answerRun(entry->decl());
     QVERIFY(desktop::typeText(run.keys));
     // The last answer moves the focus to "Результат".
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()), desktop::kWaitMs);
     QCOMPARE(desktop::boxTexts(entry), run.boxTexts);
     QVERIFY(!windows::isLoaded(QStringLiteral("Form5")));
 
     QVERIFY(desktop::pressKeys({QStringLiteral("Return")}));
-    QTRY_VERIFY(windows::isLoaded(QStringLiteral("Form5")));
+    QTRY_VERIFY_WITH_TIMEOUT(windows::isLoaded(QStringLiteral("Form5")), desktop::kWaitMs);
     auto *results = windows::find<tala::ResultsWindow>(QStringLiteral("Form5"));
-    QTRY_VERIFY(desktop::isActiveOnDesktop(m_server, results));
-    QTRY_VERIFY(!entry->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::isActiveOnDesktop(m_server, results), desktop::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!entry->isEnabled(), desktop::kWaitMs);
     QVERIFY(m_platform.messages.isEmpty());
     // The values of these very answers.
     const tala::LabelTexts expected = lsi().score(entry->answers(), tala::platform().decimalSeparator());
@@ -146,19 +146,19 @@ void KeyboardTest::refusedKeysRingTheBell()
     tala::AnswerBox *next = entry->box(order[5]);
     box->setAnswerText(QStringLiteral("1"));
     QVERIFY(desktop::click(box));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(box), desktop::kWaitMs);
     QCOMPARE(bellsSoFar(), 0);
 
     KeyPresses seen;
     QVERIFY(desktop::pressKeys({key}));
-    QTRY_COMPARE(seen.presses.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.presses.size(), 1, desktop::kWaitMs);
     if (accepted) {
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(next));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(next), desktop::kWaitMs);
         QCOMPARE(box->text(), key);
         QCOMPARE(bellsSoFar(), 0);
         QCOMPARE(m_platform.beeps, 0);
     } else {
-        QTRY_COMPARE(m_platform.beeps, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_platform.beeps, 1, desktop::kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(m_server.bells(), 1, 2000);
         QCOMPARE(box->text(), QStringLiteral("1"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
@@ -184,12 +184,12 @@ void KeyboardTest::everyEntryWindowTakesRealKeys()
     const tala::EntryWindowDecl &decl = entry->decl();
     const std::vector<tala::BoxRef> &order = decl.entryOrder;
     QVERIFY(order.size() >= 4);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
 
     // One run of typing fills every box and ends on "Результат".
     const desktop::AnswerRun run = desktop::answerRun(decl);
     QVERIFY(desktop::typeText(run.keys));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()), desktop::kWaitMs);
     QCOMPARE(desktop::boxTexts(entry), run.boxTexts);
     QCOMPARE(bellsSoFar(), 0);
     qInfo().noquote() << entry->objectName() << order.size() << "boxes filled by" << run.keys.size()
@@ -199,9 +199,9 @@ void KeyboardTest::everyEntryWindowTakesRealKeys()
     tala::AnswerBox *second = entry->box(order[1]);
     tala::AnswerBox *third = entry->box(order[2]);
     QVERIFY(desktop::click(third));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(third));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(third), desktop::kWaitMs);
     QVERIFY(desktop::pressKeys({QStringLiteral("BackSpace")}));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(second));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(second), desktop::kWaitMs);
     QCOMPARE(third->text(), QString());
     const bool keepsPrevious = order[1].grid != order[2].grid && decl.keys.stepBackAcrossGridsKeepsPrevious;
     QCOMPARE(second->text(), keepsPrevious ? run.boxTexts.at(1) : QString());
@@ -210,12 +210,12 @@ void KeyboardTest::everyEntryWindowTakesRealKeys()
     // Keys that type no character keep their meaning and never beep.
     tala::AnswerBox *fourth = entry->box(order[3]);
     QVERIFY(desktop::click(fourth));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fourth));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(fourth), desktop::kWaitMs);
     KeyPresses seen;
     const QStringList moves = {QStringLiteral("Left"), QStringLiteral("Home"), QStringLiteral("Right"),
                                QStringLiteral("End"), QStringLiteral("Tab")};
     QVERIFY(desktop::pressKeys(moves));
-    QTRY_COMPARE(seen.presses.size(), int(moves.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(seen.presses.size(), int(moves.size()), desktop::kWaitMs);
     QCOMPARE(seen.presses.last().key, int(Qt::Key_Tab));
     QCOMPARE(bellsSoFar(), 0);
     QCOMPARE(m_platform.beeps, 0);
@@ -224,10 +224,10 @@ void KeyboardTest::everyEntryWindowTakesRealKeys()
 
     // The clear key empties a filled box and nothing else.
     QVERIFY(desktop::click(fourth));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fourth));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(fourth), desktop::kWaitMs);
     const QString clearKey = decl.keys.clearKey == tala::Code::Esc ? QStringLiteral("Escape") : QStringLiteral("ctrl+u");
     QVERIFY(desktop::pressKeys({clearKey}));
-    QTRY_COMPARE(fourth->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(fourth->text(), QString(), desktop::kWaitMs);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fourth));
     QCOMPARE(entry->box(order[4])->text(), run.boxTexts.at(4));
     QCOMPARE(bellsSoFar(), 0);
@@ -249,23 +249,23 @@ void KeyboardTest::ctrlUEmptiesABoxUnderARussianLayout()
     tala::EntryWindow *entry = desktop::openMethod(m_server, lsi());
     QVERIFY(entry);
     const std::vector<tala::BoxRef> &order = entry->decl().entryOrder;
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
     QVERIFY(desktop::typeText(QStringLiteral("1011")));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->box(order[4])));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->box(order[4])), desktop::kWaitMs);
 
     tala::AnswerBox *box = entry->box(order[2]);
     QCOMPARE(box->text(), QStringLiteral("1"));
     QVERIFY(desktop::click(box));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(box), desktop::kWaitMs);
     QCOMPARE(bellsSoFar(), 0);
 
     KeyPresses seen;
     QVERIFY(desktop::pressKeys({QStringLiteral("ctrl+Cyrillic_ghe")}));
-    QTRY_COMPARE(seen.presses.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.presses.size(), 1, desktop::kWaitMs);
     // The key really came as the Russian letter, with Ctrl.
     QCOMPARE(seen.presses.first().keysym, kCyrillicGhe);
     QVERIFY(seen.presses.first().modifiers & Qt::ControlModifier);
-    QTRY_COMPARE(box->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), QString(), desktop::kWaitMs);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
     QCOMPARE(entry->box(order[1])->text(), QStringLiteral("0"));
     QCOMPARE(entry->box(order[3])->text(), QStringLiteral("1"));

@@ -55,19 +55,19 @@ void ScoringTest::typedSheetScoresAndHandsBack()
     tala::EntryWindow *entry = desktop::openMethod(m_server, m);
     QVERIFY2(entry, "the entry window did not open as the active window");
     // Box 1 holds the focus (the D-44 window sets none of its own, but box 1 is first in tab order).
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
 
     const desktop::AnswerRun run = desktop::answerRun(entry->decl());
     QVERIFY(desktop::typeText(run.keys));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()), desktop::kWaitMs);
     QCOMPARE(desktop::boxTexts(entry), run.boxTexts);
 
     QVERIFY(desktop::pressKeys({QStringLiteral("Return")}));
-    QTRY_VERIFY(windows::isLoaded(m.resultsWindowName()));
+    QTRY_VERIFY_WITH_TIMEOUT(windows::isLoaded(m.resultsWindowName()), desktop::kWaitMs);
     auto *results = windows::find<tala::ResultsWindow>(m.resultsWindowName());
     QVERIFY(results);
-    QTRY_VERIFY(desktop::isActiveOnDesktop(m_server, results));
-    QTRY_VERIFY(!entry->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::isActiveOnDesktop(m_server, results), desktop::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!entry->isEnabled(), desktop::kWaitMs);
     QVERIFY(m_platform.messages.isEmpty());
 
     // The window shows the values of these very answers, every value label written.
@@ -88,14 +88,14 @@ void ScoringTest::typedSheetScoresAndHandsBack()
         QVERIFY(desktop::askToClose(results));
     else
         QVERIFY(desktop::pressKeys({QStringLiteral("Return")}));
-    QTRY_VERIFY(!windows::isLoaded(m.resultsWindowName()));
-    QTRY_VERIFY(entry->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!windows::isLoaded(m.resultsWindowName()), desktop::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(entry->isEnabled(), desktop::kWaitMs);
     QVERIFY(entry->isVisible());
     QCOMPARE(desktop::boxTexts(entry), run.boxTexts);
     if (tala::resultsDeclaration(m).closingShowsEntryWindow) {
-        QTRY_VERIFY(desktop::isActiveOnDesktop(m_server, entry));
+        QTRY_VERIFY_WITH_TIMEOUT(desktop::isActiveOnDesktop(m_server, entry), desktop::kWaitMs);
         if (entry->decl().activationFocusesFirstBox)
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
     }
     QVERIFY(!desktop::menu()->isVisible());
 }
