@@ -81,9 +81,11 @@ ResultsWindowDecl resultsWindow()
                          QStringLiteral("d44_id4"), QStringLiteral("d44_id5"), QStringLiteral("d44_id6"),
                          QStringLiteral("d44_id7"), QStringLiteral("d44_id8"), QStringLiteral("d44_idsum"),
                          QStringLiteral("d44_id0"), QStringLiteral("d44_time"), QStringLiteral("d44_idv")});
+    w.labels.push_back({QStringLiteral("Label25"), QStringLiteral("Производ.="), {2760, 3960, 975, 255}});
+    w.labels.push_back({QStringLiteral("Label36"), QString(), {3840, 3960, 735, 255}});
     // The five sums on the right, each level with the group rows it adds up: captions
-    // Label26 … Label30, values Label31 … Label35; under them the productivity. The left column
-    // is read whole, then the right one.
+    // Label26 … Label30, values Label31 … Label35. The left column is read whole, then the right
+    // one with the productivity below its sums.
     ResultsBlockDecl right;
     struct SumRow {
         int top;
@@ -97,8 +99,6 @@ ResultsWindowDecl resultsWindow()
         w.labels.push_back({labelName(31 + r), QString(), {3120, s.top, s.valueWidth, 255}});
         right.lines.push_back({labelName(26 + r), {{labelName(31 + r), QStringLiteral("d44_st%1").arg(1 + r)}}});
     }
-    w.labels.push_back({QStringLiteral("Label25"), QStringLiteral("Производ.="), {2760, 3960, 975, 255}});
-    w.labels.push_back({QStringLiteral("Label36"), QString(), {3840, 3960, 735, 255}});
     right.lines.push_back({QStringLiteral("Label25"), {{QStringLiteral("Label36"), QStringLiteral("d44_productivity")}}});
     w.blocks.push_back(std::move(right));
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {1920, 4680, 1215, 375}, {8.25, true}};
