@@ -48,6 +48,8 @@ private Q_SLOTS:
     void everyValueLabelIsNamedByOneLine_data() { addMethodRows(); }
     void everyValueLabelIsNamedByOneLine();
     void everyValueHasAStableName();
+    void everyControlInsideAndApart_data() { addMethodRows(); }
+    void everyControlInsideAndApart();
     void headingsAreTheCaptions_data() { addMethodRows(); }
     void headingsAreTheCaptions();
     void copyReadsBlockByBlock_data();
@@ -105,6 +107,32 @@ void ResultsTextTest::everyValueHasAStableName()
                     QVERIFY2(seen.insert(v.name).second, qPrintable(v.name + QStringLiteral(" twice")));
                 }
     }
+}
+
+// Every label, rule and the button lie inside the client area; no two controls overlap.
+void ResultsTextTest::everyControlInsideAndApart()
+{
+    QFETCH(int, method);
+    const ResultsWindowDecl &w = resultsDeclaration(methods()[size_t(method)]);
+    std::vector<std::pair<QString, TwipsRect>> controls;
+    for (const LabelDecl &l : w.labels)
+        controls.push_back({l.name, l.rect});
+    controls.push_back({w.okButton.name, w.okButton.rect});
+    for (const auto &[name, r] : controls)
+        QVERIFY2(r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 && r.left + r.width <= w.client.width()
+                     && r.top + r.height <= w.client.height(),
+                 qPrintable(name));
+    for (const LineDecl &l : w.lines)
+        for (int x : {l.x1, l.x2})
+            QVERIFY(x >= 0 && x <= w.client.width());
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const TwipsRect &a = controls[i].second;
+            const TwipsRect &b = controls[j].second;
+            const bool overlap = a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
+                && b.top < a.top + a.height;
+            QVERIFY2(!overlap, qPrintable(controls[i].first + QStringLiteral(" overlaps ") + controls[j].first));
+        }
 }
 
 // Every value label gets a heading, and two share one only where the window repeats a caption.

@@ -244,15 +244,8 @@ void LearyTest::resultsWindow()
     };
     expectedLines.sort();
     QCOMPARE(lines, expectedLines);
-
-    // Every label and the button lie inside the client area.
-    const auto inside = [&](const TwipsRect &r) {
-        return r.left >= 0 && r.top >= 0 && r.width > 0 && r.height > 0 && r.left + r.width <= w.client.width()
-               && r.top + r.height <= w.client.height();
-    };
-    for (const LabelDecl &l : w.labels)
-        QVERIFY2(inside(l.rect), qPrintable(l.name));
-    QVERIFY(inside(w.okButton.rect));
+    // That every label and the button lie inside the client area: resultstext_test, for every
+    // results window.
 }
 
 // Each control: its text (empty for a value label), font and, where the layout prescribes them,
