@@ -30,6 +30,12 @@ MenuWindow::MenuWindow()
     QPushButton *cancel = makeButton(this, {QStringLiteral("Command2"), QStringLiteral("Отмена"),
                                             {1800, 1320, 1335, 375}});
     onPress(forward, [this] { forwardPressed(); });
+    // Enter (either key) in the list's text does what "Вперед >" does, so that a method is
+    // chosen and opened from the keyboard without going on to the button.
+    connect(m_combo->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (takesInput() && !windows::messageOpen())
+            forwardPressed();
+    });
     onPress(cancel, [this] { cancelPressed(); });
     setTabOrder(forward, cancel);
     setTabOrder(cancel, m_combo);

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void theMessageBoxAsksForAMethodAndLeavesTheFocus();
     void textThatNamesNoMethodIsIgnored_data();
     void textThatNamesNoMethodIsIgnored();
+    void enterInTheListDoesWhatForwardDoes_data();
+    void enterInTheListDoesWhatForwardDoes();
     void eachMethodOpensItsWindowAndCancelReturns_data();
     void eachMethodOpensItsWindowAndCancelReturns();
     void doubleClickOpensAboutOnlyOnTheFreeSurface_data();
@@ -169,6 +171,56 @@ void MenuTest::textThatNamesNoMethodIsIgnored()
     QCOMPARE(windows::loadedCount(), loaded);
     QVERIFY(windows::find(kMenu)->isVisible());
     QCOMPARE(list->currentText(), typed);
+}
+
+// A keyboard-only operator chooses the method in the list and presses Enter there.
+void MenuTest::enterInTheListDoesWhatForwardDoes_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("typed"); // typed rather than chosen from the list
+    QTest::addColumn<bool>("keypad"); // the keypad's Enter rather than Return
+    QTest::addColumn<QString>("opens"); // the window that opens, if any
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("chosen, Return") << QStringLiteral("LSI") << false << false << QStringLiteral("Form4") << QStringList();
+    QTest::newRow("chosen, keypad Enter") << str("Т.Лири") << false << true << QStringLiteral("Form9") << QStringList();
+    QTest::newRow("typed, Return") << str("МЛВ") << true << false << QStringLiteral("Form23") << QStringList();
+    QTest::newRow("nothing chosen, Return") << QString() << false << false << QString()
+                                            << QStringList{str("Выбирите методику!")};
+    QTest::newRow("nothing chosen, keypad Enter") << QString() << false << true << QString()
+                                                  << QStringList{str("Выбирите методику!")};
+    QTest::newRow("text naming no method") << QStringLiteral("lsi") << true << false << QString() << QStringList();
+}
+
+void MenuTest::enterInTheListDoesWhatForwardDoes()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, typed);
+    QFETCH(bool, keypad);
+    QFETCH(QString, opens);
+    QFETCH(QStringList, messages);
+    tala::Window *menu = startProgram();
+    QComboBox *list = methodList();
+    QVERIFY(menu && list);
+    QVERIFY(focusOn(list));
+    if (typed)
+        QVERIFY(typeText(entry));
+    else if (!entry.isEmpty())
+        list->setCurrentIndex(list->findText(entry));
+    QCOMPARE(list->currentText(), entry);
+    const int loaded = windows::loadedCount();
+
+    QVERIFY(pressKey(keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier));
+    QCOMPARE(m_fake.messages, messages);
+    if (opens.isEmpty()) {
+        QCOMPARE(windows::loadedCount(), loaded);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(list->currentText(), entry);
+    } else {
+        QVERIFY2(windows::isLoaded(opens), qPrintable(opens));
+        QVERIFY(windows::find(opens)->isVisible());
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(windows::loadedCount(), loaded + 1);
+    }
 }
 
 void MenuTest::eachMethodOpensItsWindowAndCancelReturns_data()
