@@ -63,11 +63,13 @@ AboutWindow::AboutWindow()
     drawPicture();
 
     const FontDecl alias{13.5, true, true};
-    makeLabel(this, {QStringLiteral("Label1"), QStringLiteral("Разработчики\nизвестны как"), {2400, 240, 1575, 615}});
+    // The credits, read top to bottom: what the program is, what it holds, who makes it, when.
+    makeLabel(this, {QStringLiteral("Label1"), QStringLiteral("Рабочее место\nпсихолога"), {2400, 240, 1575, 615}});
     makeLabel(this, {QStringLiteral("Label2"), QStringLiteral("Tala"), {2400, 960, 1575, 375}, alias});
-    makeLabel(this, {QStringLiteral("Label3"), QStringLiteral("Сопровождение\nизвестно как"), {2520, 2880, 1455, 615}});
-    makeLabel(this, {QStringLiteral("Label4"), QStringLiteral("Служба"), {2520, 3600, 1455, 375}, alias});
-    makeLabel(this, {QStringLiteral("Label6"), QStringLiteral("Разработчики Tala"), {360, 4200, 3135, 375}, {9.75, true}});
+    makeLabel(this, {QStringLiteral("Label3"), QStringLiteral("Методик\nв программе —"), {2520, 2880, 1455, 615}});
+    makeLabel(this, {QStringLiteral("Label4"), QStringLiteral("десять"), {2520, 3600, 1455, 375}, alias});
+    makeLabel(this, {QStringLiteral("Label6"), QStringLiteral("Разработчики программы Tala"), {360, 4200, 3135, 375},
+                     {9.75, true}});
     makeLabel(this, {QStringLiteral("Label5"), QStringLiteral("2026"), {1560, 4680, 855, 375}, alias});
     // The program's version, in the free space right of the year.
     makeLabel(this, {QStringLiteral("Label7"), QStringLiteral("версия ") + QStringLiteral(TALA_VERSION),

@@ -3,6 +3,7 @@
 #include "support/guifixture.h"
 
 #include "windows/window.h"
+#include "methods/method.h"
 #include "shell/aboutwindow.h"
 #include "shell/shell.h"
 
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void goodByeClosesAboutAndShowsTheMenu_data();
     void goodByeClosesAboutAndShowsTheMenu();
     void aboutCloseBoxOnlyUnloadsIt();
+    void aboutCreditsReadAsTheProgramsOwn_data();
+    void aboutCreditsReadAsTheProgramsOwn();
 
 private:
     tala::Window *openQuestion();
@@ -202,6 +205,38 @@ void ExitAboutTest::aboutCloseBoxOnlyUnloadsIt()
     QVERIFY(menu->isVisible());
     QCOMPARE(windows::loadedCount(), 2);
     QCOMPARE(m_fake.ended, 0);
+}
+
+// The credits, in their labels from the top of the window down: what the program is, what it
+// holds, who makes it, the year; the version beside the year. (That every text fits its label
+// is the text-fit test's.)
+void ExitAboutTest::aboutCreditsReadAsTheProgramsOwn_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("what it is") << QStringLiteral("Label1") << str("Рабочее место\nпсихолога");
+    QTest::newRow("its name") << QStringLiteral("Label2") << QStringLiteral("Tala");
+    QTest::newRow("what it holds") << QStringLiteral("Label3") << str("Методик\nв программе —");
+    QTest::newRow("how many") << QStringLiteral("Label4") << str("десять");
+    QTest::newRow("who makes it") << QStringLiteral("Label6") << str("Разработчики программы Tala");
+    QTest::newRow("the year") << QStringLiteral("Label5") << QStringLiteral("2026");
+}
+
+void ExitAboutTest::aboutCreditsReadAsTheProgramsOwn()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QVERIFY(startProgram());
+    QVERIFY(openAbout());
+    const auto *l = control<QLabel>(kAbout, label);
+    QVERIFY(l);
+    QCOMPARE(l->text(), text);
+    // The count is the method list's.
+    if (label == QLatin1String("Label4"))
+        QCOMPARE(tala::methods().size(), size_t(10));
+    // The version stays beside the year.
+    const auto *version = control<QLabel>(kAbout, QStringLiteral("Label7"));
+    QVERIFY(version && version->text().startsWith(str("версия ")));
 }
 
 // At 2× the picture has twice the pixels and is drawn at that density, not scaled up from 1×:
