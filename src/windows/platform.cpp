@@ -1,5 +1,7 @@
 #include "windows/platform.h"
 
+#include "windows/widgets.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLocale>
@@ -13,6 +15,7 @@ Platform::~Platform() = default;
 void Platform::message(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tala"), text, QMessageBox::Ok, parent);
+    box.setStyleSheet(buttonStyleSheet()); // its OK button looks like the program's own
     box.exec();
 }
 
