@@ -11,13 +11,19 @@ class QAbstractButton;
 
 namespace tala {
 
+// What a window of fixed size asks of the window manager: a title bar with the system menu,
+// minimize and the close box, and no maximize button or function, which a window that cannot
+// change its size has no use for and which would take room from its caption.
+inline constexpr Qt::WindowFlags kFixedSizeWindow = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
 // A top-level window of the program. It carries its name as objectName and its caption as
 // window title, has a fixed client size given in twips, and is loaded, shown, hidden and
 // unloaded through the functions of namespace windows below.
 class Window : public QWidget {
     Q_OBJECT
 public:
-    Window(const QString &name, const QString &caption, QSize clientTwips, Qt::WindowFlags flags = Qt::Window);
+    Window(const QString &name, const QString &caption, QSize clientTwips, Qt::WindowFlags flags = kFixedSizeWindow);
 
     // The window's own unload step, run once when the window is unloaded, whether by the
     // close box or by the code that navigates.

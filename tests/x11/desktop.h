@@ -253,7 +253,79 @@ public:
         return state.group;
     }
 
+    // The room the window manager gives the title: in the title bar (the frame's widest shown
+    // child above the client window), its widest shown part; the others are the icon and the
+    // buttons. 0 when the frame has no such bar.
+    int titleRoom(WId w) const
+    {
+        const ::Window frame = topLevel(w);
+        const QRect client = clientRect(w);
+        QRect bar;
+        ::Window barWindow = 0;
+        for (::Window child : children(frame)) {
+            const QRect r = rect(child);
+            if (isViewable(WId(child)) && r.bottom() < client.top() && r.height() > 8
+                && r.width() > bar.width()) {
+                bar = r;
+                barWindow = child;
+            }
+        }
+        int room = 0;
+        for (::Window part : children(barWindow))
+            if (isViewable(WId(part)))
+                room = std::max(room, rect(part).width());
+        return room;
+    }
+
+    // A 32-bit property of a window as the server holds it (empty when the window lacks it).
+    std::vector<unsigned long> property(WId w, const char *name, Atom type) const
+    {
+        const Atom atom = XInternAtom(m_display, name, False);
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        std::vector<unsigned long> v;
+        if (XGetWindowProperty(m_display, ::Window(w), atom, 0, 1024, False, type, &actual, &format, &count,
+                               &after, &data)
+                == 0
+            && data) {
+            if (format == 32) {
+                const auto *values = reinterpret_cast<const unsigned long *>(data);
+                v.assign(values, values + count);
+            }
+            XFree(data);
+        }
+        return v;
+    }
+    // The names of the atoms a window's property lists (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS).
+    QStringList atomNames(WId w, const char *name) const
+    {
+        QStringList names;
+        for (unsigned long atom : property(w, name, XA_ATOM)) {
+            char *text = XGetAtomName(m_display, Atom(atom));
+            if (text) {
+                names << QString::fromLatin1(text);
+                XFree(text);
+            }
+        }
+        return names;
+    }
+
 private:
+    std::vector<::Window> children(::Window w) const
+    {
+        ::Window root = 0, parent = 0, *list = nullptr;
+        unsigned int count = 0;
+        std::vector<::Window> v;
+        if (w && XQueryTree(m_display, w, &root, &parent, &list, &count)) {
+            v.assign(list, list + count);
+            if (list)
+                XFree(list);
+        }
+        return v;
+    }
+
     std::vector<unsigned long> rootWindows(const char *property) const
     {
         const Atom atom = XInternAtom(m_display, property, False);
