@@ -3,10 +3,13 @@
 #include "windows/widgets.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace tala {
 
@@ -16,6 +19,18 @@ void Platform::message(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tala"), text, QMessageBox::Ok, parent);
     box.setStyleSheet(buttonStyleSheet()); // its OK button looks like the program's own
+    // A title bar holds the window's icon and its buttons beside the title. The toolkit sizes
+    // the box for the text and leaves the title only 50 pixels besides, so that a short text
+    // ("Что-то не так!") made a box in whose title bar a window manager cut "Tala" to "…". The
+    // box is made wide enough for the title in bold beside room for five title-bar buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        const int buttonRoom = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+        const int titleBar = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 5 * buttonRoom;
+        grid->addItem(new QSpacerItem(titleBar, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 

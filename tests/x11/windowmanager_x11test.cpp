@@ -1,7 +1,7 @@
 // What Tala's windows ask of the window manager on a real X server: a window of fixed size asks
 // for no maximize button or function (the Motif hints the toolkit writes from the window flags),
-// keeping its close box and minimize, and the window manager offers none; the backdrop is left
-// out of task bars and pagers.
+// keeping its close box and minimize, and the window manager offers none; a message box leaves
+// room for its title; the backdrop is left out of task bars and pagers.
 #include "x11/desktop.h"
 
 #include <QMessageBox>
@@ -80,7 +80,8 @@ private Q_SLOTS:
 
     void fixedSizeWindowsAskForNoMaximize_data();
     void fixedSizeWindowsAskForNoMaximize();
-    void messageBoxAsksForNoMaximize();
+    void messageBoxesAskForNoMaximizeAndShowTheirTitle_data();
+    void messageBoxesAskForNoMaximizeAndShowTheirTitle();
     void backdropIsLeftOutOfTaskBarAndPager_data();
     void backdropIsLeftOutOfTaskBarAndPager();
 
@@ -129,14 +130,32 @@ void WindowManagerTest::fixedSizeWindowsAskForNoMaximize()
     // The window manager writes its offer once it has framed the window.
     desktop::waitFor([&] { return (misfit = misfitHints(m_server, w->winId(), true)).isEmpty(); });
     QVERIFY2(misfit.isEmpty(), qPrintable(window + QStringLiteral(": ") + misfit));
+    // How the caption fares: a window manager that keeps a place for every button it may show
+    // (openbox) can still cut it, the window's width being the layout's.
+    QFont bold(QStringLiteral("Sans"), 8);
+    bold.setBold(true);
+    qInfo().noquote() << window << w->windowTitle() << "title room" << m_server.titleRoom(w->winId())
+                      << "px, the caption needs" << QFontMetrics(bold).horizontalAdvance(w->windowTitle());
 }
 
-void WindowManagerTest::messageBoxAsksForNoMaximize()
+void WindowManagerTest::messageBoxesAskForNoMaximizeAndShowTheirTitle_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no method") << QString::fromUtf8("Выбирите методику!");
+    QTest::newRow("answers incomplete") << QString::fromUtf8("Что-то не так!");
+    QTest::newRow("working time") << QString::fromUtf8("Не может быть > 25.");
+}
+
+// Message boxes are as wide as their text needs; the shortest one too must leave the window
+// manager room for "Tala" beside the title bar's icon and buttons.
+void WindowManagerTest::messageBoxesAskForNoMaximizeAndShowTheirTitle()
+{
+    QFETCH(QString, text);
     QWidget *menu = desktop::menu();
     QVERIFY(menu);
     QString misfit = QStringLiteral("no message box came up");
     QString title;
+    int room = -1;
     QTimer poll;
     poll.setInterval(20);
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -146,13 +165,20 @@ void WindowManagerTest::messageBoxAsksForNoMaximize()
         poll.stop();
         title = box->windowTitle();
         desktop::waitFor([&] { return (misfit = misfitHints(m_server, box->winId(), false)).isEmpty(); });
+        room = m_server.titleRoom(box->winId());
         box->accept();
     });
     poll.start();
     // The desktop's own message box, not the note this test's platform takes.
-    m_platform.tala::Platform::message(menu, QStringLiteral("Что-то не так!"));
+    m_platform.tala::Platform::message(menu, text);
     QCOMPARE(title, QStringLiteral("Tala"));
     QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
+    // The window manager draws titles in a bold sans-serif of about the program's size.
+    QFont bold(QStringLiteral("Sans"), 8);
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(title);
+    QVERIFY2(room >= needed,
+             qPrintable(QStringLiteral("title room %1 px, \"Tala\" needs %2").arg(room).arg(needed)));
 }
 
 void WindowManagerTest::backdropIsLeftOutOfTaskBarAndPager_data()
