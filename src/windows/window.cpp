@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -132,6 +133,7 @@ void Window::centreOnScreen()
 bool Window::message(const QString &text)
 {
     const QPointer<Window> self(this);
+    ++m_inputBreaks;
     ++m_openMessages;
     ++g_openMessages;
     platform().message(this, text);
@@ -142,16 +144,43 @@ bool Window::message(const QString &text)
     return true;
 }
 
+bool Window::takesPress() const
+{
+    return takesInput() && !windows::messageOpen();
+}
+
 void Window::onPress(QAbstractButton *button, std::function<void()> action)
 {
-    connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
-        if (!windows::messageOpen() && !m_inputHold)
+    // Every way of pressing a button (mouse, Space, Enter, a shortcut, click(), animateClick(),
+    // a screen reader's action) signals pressed() when the button goes down and clicked() when
+    // it comes up, the two apart by a timer for some of them.
+    struct Press {
+        bool down = false;
+        quint64 breaks = 0; // the window's count of input breaks when it went down
+    };
+    auto press = std::make_shared<Press>();
+    connect(button, &QAbstractButton::pressed, this, [this, press] {
+        press->down = takesPress();
+        press->breaks = m_inputBreaks;
+    });
+    connect(button, &QAbstractButton::clicked, this, [this, press, action = std::move(action)] {
+        const bool down = std::exchange(press->down, false);
+        if (down && press->breaks == m_inputBreaks && takesPress())
             action();
     });
 }
 
+void Window::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        ++m_inputBreaks;
+    QWidget::changeEvent(event);
+}
+
 void Window::holdInput(bool hold)
 {
+    if (hold)
+        ++m_inputBreaks;
     if (hold && !m_inputHold)
         m_inputHold = new InputHold(this);
     else if (!hold && m_inputHold)

@@ -43,8 +43,13 @@ public:
     [[nodiscard]] bool message(const QString &text);
     bool hasOpenMessage() const { return m_openMessages > 0; }
 
-    // Runs the action when the button is pressed, unless a message box of the program is open:
-    // the box blocks mouse and keys, but a screen reader can still press a button behind it.
+    // Runs the action when the button is pressed, if the window took input both when the button
+    // went down and when it was released, and never stopped taking it in between; no message box
+    // of the program may be open either. The box blocks mouse and keys, but a screen reader can
+    // still press a button behind it; and a press by a screen reader, by animateClick() or by a
+    // shortcut goes down at once and clicks only after a short animation, by which time the
+    // window may have handed over to another and been held or disabled. So a press is judged
+    // both when it starts and when it ends, whatever it came from.
     void onPress(QAbstractButton *button, std::function<void()> action);
 
     // Holds back every input to the window, the operator's and a screen reader's (keys, mouse,
@@ -57,12 +62,19 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Whether a press of one of the window's buttons may act now.
+    bool takesPress() const;
+
     bool m_centred = false;
     QMargins m_marginsUsed;
     int m_openMessages = 0;
     QObject *m_inputHold = nullptr;
+    // Counts the times the window stopped taking input (held, disabled, a message box of its
+    // own opened): a press that went down before the count moved does not act.
+    quint64 m_inputBreaks = 0;
 };
 
 namespace windows {
