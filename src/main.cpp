@@ -8,12 +8,77 @@
 #include <QFile>
 #include <QLocale>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kApplicationName = QStringLiteral("Tala");
+
+// The standard streams that were closed when the program started.
+struct ClosedStreams {
+    bool in = false;
+    bool out = false;
+    bool err = false;
+};
+
+// Puts /dev/null in the place of a closed standard stream, so that no descriptor opened later (the
+// event loop's, a file read, the display connection) takes its number and gets what is written
+// to the stream, or is read as the stream.
+ClosedStreams fillClosedStreams()
+{
+    ClosedStreams closed;
+    bool *const flags[] = {&closed.in, &closed.out, &closed.err};
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        *flags[fd] = true;
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+    return closed;
+}
+
+// A standard stream that was closed when the program started: reading and writing it fail.
+class ClosedStream final : public QIODevice {
+public:
+    explicit ClosedStream(const QString &why)
+    {
+        open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+        setErrorString(why); // after open(), which clears it
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
+// Writes the text to standard output; false, with one line on standard error, when it cannot.
+bool printOut(const QString &text, const ClosedStreams &closed)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    QByteArray why;
+    if (closed.out) {
+        why = "standard output is closed";
+    } else {
+        errno = 0;
+        const bool written =
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+        if (std::fflush(stdout) != 0 || !written)
+            why = std::strerror(errno);
+    }
+    if (why.isEmpty())
+        return true;
+    std::fprintf(stderr, "tala: writing to standard output failed: %s\n", why.constData());
+    return false;
+}
 
 // The desktop program: the method menu and its windows.
 int runDesktop(int argc, char *argv[])
@@ -29,30 +94,37 @@ int runDesktop(int argc, char *argv[])
 
 // `tala score …`: a Qt Core application, so that no platform plugin is loaded and no display
 // is needed.
-int runScore(int argc, char *argv[])
+int runScore(int argc, char *argv[], const ClosedStreams &closed)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(kApplicationName);
     QFile in, out, err;
-    if (!in.open(stdin, QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)
+    ClosedStream closedIn(QStringLiteral("standard input is closed"));
+    ClosedStream closedOut(QStringLiteral("standard output is closed"));
+    // Standard output unbuffered: the results leave in chunks, each write is checked as it
+    // happens, and the command closes the descriptor at its end to see the last failure.
+    if (!in.open(stdin, QIODevice::ReadOnly)
+        || !out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle)
         || !err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return tala::batch::kUsageError;
     // The regional decimal separator, as the desktop program takes it (windows/platform.cpp).
     const QString point = QLocale::system().decimalPoint();
-    tala::batch::Console console{in, out, err, point.isEmpty() ? QLatin1Char('.') : point.at(0)};
-    const int code = tala::batch::scoreCommand(QCoreApplication::arguments().mid(2), console);
-    out.flush();
-    return code;
+    tala::batch::Console console{closed.in ? static_cast<QIODevice &>(closedIn) : in,
+                                 closed.out ? static_cast<QIODevice &>(closedOut) : out, err,
+                                 point.isEmpty() ? QLatin1Char('.') : point.at(0)};
+    return tala::batch::scoreCommand(QCoreApplication::arguments().mid(2), console);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const ClosedStreams closed = fillClosedStreams();
     // Commands are told apart before any application object exists: the desktop program's
     // QApplication would need a display.
     if (argc > 1 && std::strcmp(argv[1], "score") == 0)
-        return runScore(argc, argv);
+        return runScore(argc, argv, closed);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -60,8 +132,7 @@ int main(int argc, char *argv[])
     switch (request.kind) {
     case tala::commandline::Request::Help:
     case tala::commandline::Request::Version:
-        std::fputs(request.text.toLocal8Bit().constData(), stdout);
-        return 0;
+        return printOut(request.text, closed) ? 0 : 2;
     case tala::commandline::Request::Error:
         std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
         return 2;

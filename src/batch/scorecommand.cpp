@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QThread>
@@ -24,6 +25,32 @@ namespace {
 void write(QIODevice &device, const QString &text)
 {
     device.write(text.toUtf8());
+}
+
+// Standard output: every write is checked, and so is its end (the last bytes flushed, the file
+// closed), whatever the size of the output; a failure ends the command with one line.
+bool writeOut(Console &console, const QByteArray &bytes)
+{
+    return console.out.write(bytes) == bytes.size();
+}
+
+int outputFailed(Console &console)
+{
+    write(
+        console.err,
+        QStringLiteral("tala score: writing to standard output failed: %1\n").arg(console.out.errorString()));
+    return kUsageError;
+}
+
+// The command's status once its output is complete, or the failure of its end.
+int endOutput(Console &console, int status)
+{
+    if (auto *file = qobject_cast<QFileDevice *>(&console.out)) {
+        file->close();
+        if (file->error() != QFileDevice::NoError)
+            return outputFailed(console);
+    }
+    return status;
 }
 
 int usageError(Console &console, const QString &text)
@@ -209,7 +236,7 @@ struct Totals {
 
 void flush(Console &console, Chunk &chunk, Totals &totals)
 {
-    if (console.out.write(chunk.out) != chunk.out.size())
+    if (!writeOut(console, chunk.out))
         totals.writeFailed = true;
     if (!chunk.err.isEmpty())
         console.err.write(chunk.err);
@@ -314,7 +341,7 @@ QString helpText()
                "its values stay empty and its error cell says why. The other rows are scored.\n"
                "\n"
                "Exit status: 0 every row scored, 1 some row not scored, 2 a usage error (unknown\n"
-               "method, unreadable file, bad option).\n"
+               "method, unreadable file, bad option) or a failed read or write.\n"
                "Examples of input: examples/<name>.csv\n")
         .arg(methodNames());
 }
@@ -329,13 +356,10 @@ int scoreCommand(const QStringList &arguments, Console &console)
     parser.addOptions({help, list, header, decimalPoint});
     if (!parser.parse(QStringList{QStringLiteral("tala score")} + arguments))
         return usageError(console, parser.errorText());
-    if (parser.isSet(help)) {
-        write(console.out, helpText());
-        return kAllScored;
-    }
-    if (parser.isSet(list)) {
-        write(console.out, listText());
-        return kAllScored;
+    if (parser.isSet(help) || parser.isSet(list)) {
+        if (!writeOut(console, (parser.isSet(help) ? helpText() : listText()).toUtf8()))
+            return outputFailed(console);
+        return endOutput(console, kAllScored);
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
@@ -373,8 +397,8 @@ int scoreCommand(const QStringList &arguments, Console &console)
         input = &file;
     }
 
-    if (console.out.write(scorer.headerLine(byLabelName)) < 0)
-        return kUsageError;
+    if (!writeOut(console, scorer.headerLine(byLabelName)))
+        return outputFailed(console);
     CsvReader reader(*input);
     const Totals totals = scoreAll(reader, scorer, console);
     if (reader.readFailed()) {
@@ -382,12 +406,9 @@ int scoreCommand(const QStringList &arguments, Console &console)
               QStringLiteral("tala score: reading %1 failed: %2\n").arg(inputName, input->errorString()));
         return kUsageError;
     }
-    if (totals.writeFailed) {
-        write(console.err,
-              QStringLiteral("tala score: writing the results failed: %1\n").arg(console.out.errorString()));
-        return kUsageError;
-    }
-    return totals.failed ? kSomeRowFailed : kAllScored;
+    if (totals.writeFailed)
+        return outputFailed(console);
+    return endOutput(console, totals.failed ? kSomeRowFailed : kAllScored);
 }
 
 } // namespace tala::batch

@@ -8,6 +8,8 @@ class QIODevice;
 namespace tala::batch {
 
 // What `tala score` reads from and writes to: the process's standard streams, or buffers in a test.
+// An output that is a file device is closed when the command ends, so that a failure to write its
+// last bytes is seen too.
 struct Console {
     QIODevice &in;
     QIODevice &out;

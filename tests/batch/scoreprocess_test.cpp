@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -24,11 +27,22 @@ QProcessEnvironment environment()
     return env;
 }
 
+// Where the program's standard output goes.
+enum class Output {
+    Pipe, // read by the test
+    Full, // /dev/full: every write fails with ENOSPC
+    Closed, // no descriptor 1 at all
+};
+
 Run run(const QStringList &arguments, const QByteArray &input = {},
-        const QProcessEnvironment &env = environment())
+        const QProcessEnvironment &env = environment(), Output output = Output::Pipe)
 {
     QProcess p;
     p.setProcessEnvironment(env);
+    if (output == Output::Full)
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    if (output == Output::Closed)
+        p.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     p.start(qEnvironmentVariable("TALA_EXECUTABLE"), QStringList{QStringLiteral("score")} + arguments);
     Run r;
     if (!p.waitForStarted(10000))
@@ -76,6 +90,8 @@ private Q_SLOTS:
     void regionalSeparator();
     void examples_data();
     void examples();
+    void failedWrites_data();
+    void failedWrites();
 };
 
 void ScoreProcessTest::statuses_data()
@@ -171,6 +187,63 @@ void ScoreProcessTest::examples()
     QVERIFY(!r.err.isEmpty());
     for (const QString &line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         QVERIFY2(line.startsWith(QStringLiteral("line ")), qPrintable(line));
+}
+
+Q_DECLARE_METATYPE(Output)
+
+void ScoreProcessTest::failedWrites_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // FILE stands for a file holding the input
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<Output>("output");
+    QTest::addColumn<QString>("why");
+
+    // Far more than any buffer between the program and its descriptor.
+    QByteArray many = "id,answers\n";
+    for (int i = 0; i < 20000; ++i)
+        many += "s" + QByteArray::number(i) + "," + QByteArray(97, i % 2 ? '1' : '0') + "\n";
+    const QString full = QStringLiteral("No space left on device");
+    const QString closed = QStringLiteral("standard output is closed");
+    const QStringList fromFile{QStringLiteral("lsi"), QStringLiteral("FILE")};
+    const QStringList fromInput{QStringLiteral("lsi")};
+    QTest::newRow("two rows, full") << fromFile << kRows << Output::Full << full;
+    QTest::newRow("two rows from standard input, full") << fromInput << kRows << Output::Full << full;
+    QTest::newRow("20000 rows, full") << fromFile << many << Output::Full << full;
+    QTest::newRow("two rows, closed") << fromFile << kRows << Output::Closed << closed;
+    QTest::newRow("two rows from standard input, closed") << fromInput << kRows << Output::Closed << closed;
+    QTest::newRow("20000 rows, closed") << fromFile << many << Output::Closed << closed;
+    QTest::newRow("header only, full") << fromFile << QByteArray() << Output::Full << full;
+    QTest::newRow("header only, closed") << fromFile << QByteArray() << Output::Closed << closed;
+    QTest::newRow("a row not scored, full") << fromFile << QByteArray("c,01\n") << Output::Full << full;
+    QTest::newRow("--help, full") << QStringList{QStringLiteral("--help")} << QByteArray() << Output::Full
+                                  << full;
+    QTest::newRow("--list, closed") << QStringList{QStringLiteral("--list")} << QByteArray() << Output::Closed
+                                    << closed;
+}
+
+// Output that could not be written is a failure, status 2, told in one line, whatever its size;
+// with standard output closed no descriptor the program opens (its input file, its event loop)
+// takes its place.
+void ScoreProcessTest::failedWrites()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(Output, output);
+    QFETCH(QString, why);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(input);
+    file.flush();
+    const qsizetype at = arguments.indexOf(QStringLiteral("FILE"));
+    if (at >= 0)
+        arguments[at] = file.fileName();
+    const Run r = run(arguments, at >= 0 ? QByteArray() : input, environment(), output);
+    QStringList errors = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // A row's own fault goes to standard error as ever.
+    errors.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("line ")); });
+    QCOMPARE(errors, QStringList{QStringLiteral("tala score: writing to standard output failed: ") + why});
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.err.endsWith(QLatin1Char('\n')));
 }
 
 QTEST_GUILESS_MAIN(ScoreProcessTest)

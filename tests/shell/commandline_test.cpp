@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 struct Run {
@@ -15,9 +17,17 @@ struct Run {
     QString err;
 };
 
+// Where the program's standard output goes.
+enum class Output {
+    Pipe, // read by the test
+    Full, // /dev/full: every write fails with ENOSPC
+    Closed, // no descriptor 1 at all
+};
+
 // Runs the built program with the arguments; `unset` lists variables removed from its
 // environment, `set` variables given to it.
-Run tala(const QStringList &arguments, const QStringList &unset, const QMap<QString, QString> &set)
+Run tala(const QStringList &arguments, const QStringList &unset, const QMap<QString, QString> &set,
+         Output output = Output::Pipe)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &name : unset)
@@ -26,6 +36,10 @@ Run tala(const QStringList &arguments, const QStringList &unset, const QMap<QStr
         env.insert(it.key(), it.value());
     QProcess p;
     p.setProcessEnvironment(env);
+    if (output == Output::Full)
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    if (output == Output::Closed)
+        p.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     p.start(qEnvironmentVariable("TALA_EXECUTABLE"), arguments);
     Run r;
     if (!p.waitForFinished(20000)) {
@@ -55,6 +69,8 @@ private Q_SLOTS:
     }
     void runs_data();
     void runs();
+    void failedWrites_data();
+    void failedWrites();
 };
 
 void CommandLineTest::runs_data()
@@ -116,6 +132,33 @@ void CommandLineTest::runs()
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1); // one line
         QVERIFY(r.err.endsWith(QLatin1Char('\n')));
     }
+}
+
+Q_DECLARE_METATYPE(Output)
+
+void CommandLineTest::failedWrites_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<Output>("output");
+    QTest::addColumn<QString>("why");
+    for (const char *argument : {"--version", "--help"}) {
+        QTest::addRow("%s, full", argument)
+            << QString::fromLatin1(argument) << Output::Full << QStringLiteral("No space left on device");
+        QTest::addRow("%s, closed", argument)
+            << QString::fromLatin1(argument) << Output::Closed << QStringLiteral("standard output is closed");
+    }
+}
+
+// The help or the version that could not be written is a failure, told in one line.
+void CommandLineTest::failedWrites()
+{
+    QFETCH(QString, argument);
+    QFETCH(Output, output);
+    QFETCH(QString, why);
+    const Run r = tala({argument}, {}, {}, output);
+    QVERIFY2(!r.crashed, qPrintable(r.err));
+    QCOMPARE(r.err, QStringLiteral("tala: writing to standard output failed: %1\n").arg(why));
+    QCOMPARE(r.status, 2);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
