@@ -103,10 +103,10 @@ void checkScored(const SheetScorer &s, const CsvRecord &r, const QStringList &va
         grids[spare.grid].at(size_t(spare.index)) = e.spareText;
     for (int k = 0; k < answers.size(); ++k) {
         QString text = answers.at(k);
-        const bool mark = e.check == Check::MarkEmpty && (text.isEmpty() || text == e.emptyMark);
-        if (mark)
+        const bool marks = e.check == Check::MarkEmpty;
+        if (marks && text.isEmpty())
             text = e.emptyMark;
-        else if (!answerBoxCanHold(e.keys, text).ok())
+        else if (!answerBoxCanHold(e.keys, text, marks ? QStringView(e.emptyMark) : QStringView()).ok())
             fail(QStringLiteral("item %1 scored with %2, which its box cannot hold")
                      .arg(k + 1)
                      .arg(quoted(text)),

@@ -260,13 +260,16 @@ bool SheetScorer::evaluate(const CsvRecord &record, Workspace &work) const
     const bool markEmpty = e.check == Check::MarkEmpty;
     for (int k = 0; k < n; ++k) {
         QString &text = *work.m_boxes[size_t(k)];
-        const BoxTextVerdict v = markEmpty && text == e.emptyMark
-            ? BoxTextVerdict{} // what "Результат" writes into an empty box
-            : answerBoxCanHold(e.keys, text);
+        // What "Результат" writes into an empty box, and what the keys make of it, are answers too.
+        const BoxTextVerdict v =
+            answerBoxCanHold(e.keys, text, markEmpty ? QStringView(e.emptyMark) : QStringView());
         if (!v.ok()) {
             QString why;
             if (v.fault == BoxTextFault::TooLong)
                 why = QStringLiteral("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
+            else if (v.fault == BoxTextFault::MarkRepeated)
+                why = QStringLiteral("%1 holds %2 more often than the mark of an empty box, %3")
+                          .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), quoted(e.emptyMark));
             else if (e.keys.typing == Typing::Replace || QStringView(text).toUcs4().size() == 1)
                 why = QStringLiteral("%1 is not one of %2").arg(quoted(text), acceptedList());
             else

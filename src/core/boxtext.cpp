@@ -32,10 +32,58 @@ bool isAccepted(QStringView accepted, QChar c)
     return found && !c.isSurrogate();
 }
 
+// The characters of the text that `accepted` refuses are, in order, characters of the mark,
+// each taken from it once: what is left of the mark among typed characters.
+BoxTextVerdict aroundMark(QStringView text, QStringView mark, const auto &accepted)
+{
+    qsizetype next = 0; // where the mark's rest starts
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (accepted(c))
+            continue;
+        const qsizetype at = c.isSurrogate() ? -1 : mark.indexOf(c, next);
+        if (at >= 0) {
+            next = at + 1;
+            continue;
+        }
+        if (!c.isSurrogate() && mark.contains(c))
+            return {BoxTextFault::MarkRepeated, char32_t(c.unicode())};
+        return {BoxTextFault::NotAccepted, firstRefused(text.mid(i), accepted).value_or(0xFFFD)};
+    }
+    return {};
+}
+
+bool isRestOfMark(QStringView text, QStringView mark)
+{
+    qsizetype next = 0;
+    for (QChar c : text) {
+        const qsizetype at = c.isSurrogate() ? -1 : mark.indexOf(c, next);
+        if (at < 0)
+            return false;
+        next = at + 1;
+    }
+    return true;
+}
+
 // Out of line, so that the one-character case keeps no stack frame of its own.
-[[gnu::noinline]] BoxTextVerdict longerOrEmptyCanHold(const KeyScheme &scheme, const QString &text)
+[[gnu::noinline]] BoxTextVerdict longerOrEmptyCanHold(const KeyScheme &scheme, const QString &text,
+                                                      QStringView mark)
 {
     auto accepted = [list = QStringView(scheme.accepted)](QChar c) { return isAccepted(list, c); };
+    if (!mark.isEmpty()) {
+        // Typing into a Replace box replaces the mark whole; the other schemes type around it.
+        if (scheme.typing == Typing::Replace) {
+            if (isRestOfMark(text, mark))
+                return {};
+        } else {
+            const BoxTextVerdict v = aroundMark(text, mark, accepted);
+            if (!v.ok())
+                return v;
+            if (scheme.maxLength > 0 && text.size() > scheme.maxLength)
+                return {BoxTextFault::TooLong, 0};
+            return {};
+        }
+    }
     if (scheme.typing == Typing::Replace && text.size() > 1) {
         const std::optional<char32_t> refused = firstRefused(text, accepted);
         return {refused ? BoxTextFault::NotAccepted : BoxTextFault::NotOneCharacter, refused.value_or(0)};
@@ -49,13 +97,13 @@ bool isAccepted(QStringView accepted, QChar c)
 
 } // namespace
 
-BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text)
+BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text, QStringView mark)
 {
     if (text.size() != 1)
-        return longerOrEmptyCanHold(scheme, text);
+        return longerOrEmptyCanHold(scheme, text, mark);
     // Most answers: one character, never beyond a limit.
     const QChar c = text.at(0);
-    if (isAccepted(scheme.accepted, c))
+    if (isAccepted(scheme.accepted, c) || (!c.isSurrogate() && mark.contains(c)))
         return {};
     return {BoxTextFault::NotAccepted, c.isSurrogate() ? 0xFFFD : char32_t(c.unicode())};
 }

@@ -3,6 +3,7 @@
 #include "core/keystroke.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace tala {
 
@@ -15,11 +16,17 @@ namespace tala {
 // - Replace: nothing, or exactly one accepted character;
 // - Append and Tile: any text made of accepted characters, up to maxLength when there is one
 //   (a tile "3/5" is composed by the keys "3" and "5", but "35" and "/" can be left too).
+// A window that marks its empty boxes when it scores (D-44's "-") leaves the mark in the box, and
+// the keys edit around it: a digit typed into "-" composes "-/4", and the mark's characters may
+// then stand anywhere among the typed ones, or be removed. So the box can also hold
+// - Replace: what is left of the mark (its characters in its order, each at most once);
+// - Append and Tile: accepted characters and what is left of the mark among them, up to maxLength.
 enum class BoxTextFault {
     None,
     NotOneCharacter, // Replace: more than one character
     NotAccepted, // a character the scheme refuses
     TooLong, // more characters than maxLength
+    MarkRepeated, // a character of the mark more often than the mark has it (or out of its order)
 };
 
 struct BoxTextVerdict {
@@ -30,7 +37,9 @@ struct BoxTextVerdict {
     friend bool operator==(const BoxTextVerdict &, const BoxTextVerdict &) = default;
 };
 
-BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text);
+// `mark`: what the window writes into an empty box when it scores; empty for a window that
+// writes none.
+BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text, QStringView mark = {});
 
 // A box of minutes (decideMinutesKey) holds digits only, any number of them.
 BoxTextVerdict minutesBoxCanHold(const QString &text);

@@ -66,8 +66,12 @@ private Q_SLOTS:
 
     void fileScoresAsTheResultsWindowShows_data();
     void fileScoresAsTheResultsWindowShows();
+    void typedOverMarksScoresAsTheWindowShows();
 
 private:
+    void scoresAsShown(const tala::Method &m, const QStringList &answers, const QString &time,
+                       QChar separator, tala::ResultsWindow *results);
+
     FakePlatform m_fake;
 };
 
@@ -129,10 +133,62 @@ void ScoreWindowTest::fileScoresAsTheResultsWindowShows()
     QVERIFY(results);
 
     // The same answers from a file.
+    scoresAsShown(m, answers, e.minutesBox ? time : QString(), separator, results);
+}
+
+// D-44's boxes marked "-" by a first "Результат", then a digit typed into each ("-/4"), scored
+// again: the file holding what the boxes then hold scores them as the window does.
+void ScoreWindowTest::typedOverMarksScoresAsTheWindowShows()
+{
+    const tala::Method *m = tala::batch::findMethod(QStringLiteral("d44"));
+    QVERIFY(m && m->score);
+    const tala::EntryWindowDecl &e = tala::entryDeclaration(*m);
+    m_fake.reset();
+    m_fake.separator = QLatin1Char(',');
+    startProgram();
+    tala::EntryWindow *entry = openMethod(m->menuEntry, m->entryWindowName());
+    QVERIFY(entry);
+    const QStringList answers = answersFor(e, Sheet::Alternating, 0);
+    for (int k = 0; k < answers.size(); ++k) {
+        if (k % 3 == 0)
+            continue; // left empty: marked
+        QVERIFY(focusOn(entry->box(e.entryOrder[size_t(k)])));
+        QVERIFY(typeText(keysFor(e, answers.at(k))));
+    }
+    entry->resultButton()->click();
+    auto *first = tala::windows::find<tala::ResultsWindow>(m->resultsWindowName());
+    QVERIFY(first);
+    first->okButton()->click();
+    QVERIFY(entry->takesInput());
+    QStringList held;
+    for (int k = 0; k < answers.size(); ++k) {
+        tala::AnswerBox *box = entry->box(e.entryOrder[size_t(k)]);
+        if (k % 3 == 0) {
+            QCOMPARE(box->text(), QStringLiteral("-"));
+            if (k % 2 == 0) {
+                QVERIFY(focusOn(box));
+                QVERIFY(typeText(QString::number(k % 7)));
+                QCOMPARE(box->text(), QStringLiteral("-/%1").arg(k % 7));
+            }
+        }
+        held << box->text();
+    }
+    entry->resultButton()->click();
+    QVERIFY2(m_fake.messages.isEmpty(), qPrintable(m_fake.messages.join(u'|')));
+    auto *results = tala::windows::find<tala::ResultsWindow>(m->resultsWindowName());
+    QVERIFY(results);
+    scoresAsShown(*m, held, e.minutesBox->initialText, m_fake.separator, results);
+}
+
+// The answers (and time) from a file: every row scored, every value label's text in its column.
+// The last step of a test: a failure returns from here only.
+void ScoreWindowTest::scoresAsShown(const tala::Method &m, const QStringList &answers, const QString &time,
+                                    QChar separator, tala::ResultsWindow *results)
+{
     QByteArray row = "subject";
     for (const QString &a : answers)
         row += ',' + a.toUtf8();
-    if (e.minutesBox)
+    if (tala::entryDeclaration(m).minutesBox)
         row += ',' + time.toUtf8();
     row += '\n';
     QByteArray out, err;

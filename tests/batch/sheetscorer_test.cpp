@@ -6,6 +6,7 @@
 #include "core/check.h"
 #include "methods/method.h"
 #include "support/scoringtable.h"
+#include "support/typedtexts.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void faults();
     void wellFormedRowsScoreAsTheStep_data();
     void wellFormedRowsScoreAsTheStep();
+    void everyMarkedBoxTheKeysLeaveScores_data();
+    void everyMarkedBoxTheKeysLeaveScores();
     void outputLine();
     void methodNames_data();
     void methodNames();
@@ -159,6 +162,9 @@ void SheetScorerTest::faults_data()
         {U("time: 30 is more than 25 minutes")});
     add("D-44: the answers never in one cell", "d44", row(compact(same(44, '1')) + ",25"),
         {U("2 cells after the identifier, expected 45: 44 answers, then the time")});
+    add("D-44: the mark twice", "d44",
+        row(cells(with(d44, 2, QStringLiteral("--4")) + QStringList{QStringLiteral("25")})),
+        {U("item 2: '--4' holds '-' more often than the mark of an empty box, '-'")});
     add("D-44: faults of answers and time together", "d44",
         row(cells(with(d44, 44, QStringLiteral("x")) + QStringList{QStringLiteral("-1")})),
         {U("item 44: 'x' is not one of 0, 1, 2, 3, 4, 5, 6, /"),
@@ -240,6 +246,14 @@ void SheetScorerTest::wellFormedRowsScoreAsTheStep_data()
                                  << comma;
     QTest::newRow("D-44, full stop") << U("d44") << QByteArray("s,") + cells(d44) + ",23" << marked << time
                                      << point;
+    // A digit typed into a box marked "-" composes "-/4": attempted, and wrong.
+    QStringList typedOver = tiles;
+    typedOver[0] = QStringLiteral("-/4");
+    typedOver[1] = QStringLiteral("4-");
+    typedOver[2] = QStringLiteral("-");
+    QTest::newRow("D-44, digits typed into marked boxes")
+        << U("d44") << QByteArray("s,") + cells(typedOver) + ",25" << typedOver
+        << scoringtable::Fields{{QStringLiteral("Text2"), QStringLiteral("25")}} << comma;
     QTest::newRow("D-44, nothing attempted, no time")
         << U("d44") << QByteArray("s,") + cells(same(44, QString())) + "," << same(44, '-')
         << scoringtable::Fields{{QStringLiteral("Text2"), QString()}} << comma;
@@ -256,6 +270,51 @@ void SheetScorerTest::wellFormedRowsScoreAsTheStep()
     const SheetScorer::Outcome o = s->evaluate(recordOf(row));
     QCOMPARE(o.faults, QStringList());
     QCOMPARE(o.values, stepValues(*s, answers, fields, separator));
+}
+
+void SheetScorerTest::everyMarkedBoxTheKeysLeaveScores_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("item");
+    // Every text the keys of a D-44 box can leave, from an empty box or from its mark "-",
+    // each in another item of a sheet of correct tiles.
+    const EntryWindowDecl &e = entryDeclaration(method("d44"));
+    QVERIFY(e.check == Check::MarkEmpty);
+    const std::set<QString> typed = typedtexts::reachable(
+        e.keys, e.keys.accepted + e.emptyMark + QStringLiteral("7x"), e.keys.maxLength, e.emptyMark);
+    int item = 0;
+    for (const QString &text : typed) {
+        item = item % 44 + 1;
+        QTest::addRow("'%s' in item %d", qPrintable(text), item) << text << item;
+    }
+}
+
+// The file scores every box the window can hold, to the values the window shows for it.
+void SheetScorerTest::everyMarkedBoxTheKeysLeaveScores()
+{
+    QFETCH(QString, text);
+    QFETCH(int, item);
+    const std::optional<SheetScorer> s = SheetScorer::forMethod(method("d44"), QLatin1Char(','));
+    QVERIFY(s);
+    const QStringList keys = {U("2/2"), U("3/5"), U("3/1"), U("4/2"), U("5/5"), U("1/1"), U("4/1"), U("6/4"),
+                              U("4/2"), U("4/4"), U("4/0"), U("3/2"), U("3/4"), U("4/2"), U("6/4"), U("6/2"),
+                              U("5/4"), U("3/4"), U("2/3"), U("3/5"), U("6/5"), U("3/3"), U("4/2"), U("2/4"),
+                              U("4/0"), U("5/3"), U("6/0"), U("4/3"), U("0/2"), U("0/6"), U("3/0"), U("6/0"),
+                              U("6/6"), U("3/6"), U("0/2"), U("2/1"), U("5/4"), U("4/5"), U("6/6"), U("6/0"),
+                              U("1/3"), U("5/5"), U("2/6"), U("2/4")};
+    const QStringList row = scoringtable::with(keys, item, text);
+    QStringList held = row; // as the window holds it once "Результат" has marked the empty box
+    if (text.isEmpty())
+        held[item - 1] = QStringLiteral("-");
+    const scoringtable::Fields time{{QStringLiteral("Text2"), QStringLiteral("25")}};
+    const SheetScorer::Outcome o = s->evaluate(recordOf(QByteArray("s,") + cells(row) + ",25"));
+    QCOMPARE(o.faults, QStringList());
+    QCOMPARE(o.values, stepValues(*s, held, time, QLatin1Char(',')));
+    // Only the key's own tile counts as correct; any other text is attempted (or, "-", not).
+    const bool correct = text == keys.at(item - 1);
+    QCOMPARE(o.values.at(s->columns().indexOf(QStringLiteral("Label21"))), correct ? U("44") : U("43"));
+    QCOMPARE(o.values.at(s->columns().indexOf(QStringLiteral("Label22"))),
+             held.at(item - 1) == QLatin1String("-") ? U("43") : U("44"));
 }
 
 // The line of a scored row: the identifier as given, the values as CSV cells, an empty error cell.
