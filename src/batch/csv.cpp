@@ -199,11 +199,13 @@ bool CsvReader::next(CsvRecord &r)
 {
     r.clear();
     m_start = m_pos;
-    if (m_atStart) {
-        m_atStart = false;
+    // A byte order mark at the start of a record is the file's own, or one left where files were
+    // put one after another: no part of the identifier.
+    for (;;) {
         while (m_end - m_pos < 3 && more()) { }
-        if (m_end - m_pos >= 3 && QByteArrayView(m_buffer.constData() + m_pos, 3) == "\xEF\xBB\xBF")
-            m_pos += 3;
+        if (m_end - m_pos < 3 || QByteArrayView(m_buffer.constData() + m_pos, 3) != "\xEF\xBB\xBF")
+            break;
+        m_pos += 3;
         m_start = m_pos;
     }
     char c;

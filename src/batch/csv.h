@@ -65,8 +65,9 @@ private:
 
 // Reads CSV records one at a time from a device, keeping no more of the input than the record at
 // hand: memory stays flat however long the input. Separator ',', quote '"'; a record ends at CR
-// LF, LF or a lone CR outside quotes. A UTF-8 byte order mark at the start is skipped. A quote in
-// an unquoted cell is a character like any other.
+// LF, LF or a lone CR outside quotes. A UTF-8 byte order mark at the start of a record is skipped
+// (the file's own, or one left where two files were joined); elsewhere it is a character. A quote
+// in an unquoted cell is a character like any other.
 //
 // Nothing of the input is lost to a fault: a quoted cell whose closing quote does not come before
 // the end of the input (or before maxRecordBytes) is taken to end with its line, and reading goes
@@ -101,7 +102,6 @@ private:
     qsizetype m_pos = 0;
     qsizetype m_end = 0;
     qint64 m_line = 1;
-    bool m_atStart = true;
     bool m_ended = false;
     bool m_readFailed = false;
 };

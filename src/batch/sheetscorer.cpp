@@ -204,14 +204,21 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, Workspace &work, QString 
     if (given > expected)
         given = std::max(expected, lastFilled);
     if (given != expected) {
-        if (hasTime())
-            work.m_faults.emplace_back(
-                0, QStringLiteral("%1 after the identifier, expected %2: %3 answers, then the time")
-                       .arg(given == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(given))
-                       .arg(expected)
-                       .arg(n));
-        else
-            work.m_faults.emplace_back(0, QStringLiteral("%1, expected %2").arg(answerCount(given)).arg(n));
+        // Nothing is scored: the message counts the cells up to the last one filled, as the help
+        // says empty cells after the last answer are skipped, and names those it skipped.
+        const qsizetype counted = std::min(given, lastFilled);
+        const qsizetype skipped = qsizetype(record.size()) - 1 - counted;
+        QString why = hasTime()
+            ? QStringLiteral("%1 after the identifier, expected %2: %3 answers, then the time")
+                  .arg(counted == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(counted))
+                  .arg(expected)
+                  .arg(n)
+            : QStringLiteral("%1, expected %2").arg(answerCount(counted)).arg(n);
+        if (skipped > 0)
+            why += QStringLiteral(" (%1 after the last answer skipped)")
+                       .arg(skipped == 1 ? QStringLiteral("1 empty cell")
+                                         : QStringLiteral("%1 empty cells").arg(skipped));
+        work.m_faults.emplace_back(0, why);
         return false;
     }
     for (int k = 0; k < n; ++k)

@@ -122,12 +122,33 @@ void CsvTest::records_data()
                                                    "id,x\n1,2\n")
                                      << big << L({"1-1: id|x", "2-2: 1|2"});
     QTest::newRow("byte order mark only") << QByteArray("\xEF\xBB\xBF") << big << QStringList{};
-    QTest::newRow("a mark not at the start is text") << QByteArray("a\n\xEF\xBB\xBF"
-                                                                   "b\n")
-                                                     << big
-                                                     << L({"1-1: a",
-                                                           "2-2: \xEF\xBB\xBF"
-                                                           "b"});
+    // Files put one after another leave a mark at the start of a line: no part of the identifier.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QTest::newRow("a mark at the start of a later line") << "a\n" + bom + "b,c\n"
+                                                         << big << L({"1-1: a", "2-2: b|c"});
+    QTest::newRow("a mark after CRLF") << bom + "a\r\n" + bom + "b\r\n" << big << L({"1-1: a", "2-2: b"});
+    QTest::newRow("a mark after a lone CR") << "a\r" + bom + "b" << big << L({"1-1: a", "2-2: b"});
+    QTest::newRow("marks one after another") << bom + bom + "a\n" + bom + bom + "b\n"
+                                             << big << L({"1-1: a", "2-2: b"});
+    QTest::newRow("a mark before a quoted cell") << "a\n" + bom + "\"b,c\",d\n"
+                                                 << big << L({"1-1: a", "2-2: b,c|d"});
+    QTest::newRow("a mark on a line of its own") << "a\n" + bom + "\nb\n"
+                                                 << big << L({"1-1: a", "2-2: ", "3-3: b"});
+    QTest::newRow("a mark at the end") << "a\n" + bom << big << L({"1-1: a"});
+    QTest::newRow("a mark inside a line is text") << "a," + bom + "b\n"
+                                                  << big
+                                                  << L({"1-1: a|\xEF\xBB\xBF"
+                                                        "b"});
+    QTest::newRow("a mark after a quoted line break is text") << "\"a\n" + bom + "b\"\n"
+                                                              << big
+                                                              << L({"1-2: a\\n\xEF\xBB\xBF"
+                                                                    "b"});
+    QTest::newRow("half a mark at the start of a line is text") << QByteArray("a\n\xEF\xBB"
+                                                                              "b\n")
+                                                                << big
+                                                                << L({"1-1: a",
+                                                                      "2-2: \xEF\xBB"
+                                                                      "b"});
     QTest::newRow("empty lines are records of one empty cell")
         << QByteArray("a\n\n\r\nb\n") << big << L({"1-1: a", "2-2: ", "3-3: ", "4-4: b"});
     QTest::newRow("trailing commas") << QByteArray("a,b,,\n") << big << L({"1-1: a|b||"});

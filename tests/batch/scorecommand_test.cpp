@@ -88,6 +88,14 @@ void ScoreCommandTest::statuses_data()
     QTest::newRow("a header row in other case, after a mark and empty lines")
         << A({"LSI"}) << QByteArray("\xEF\xBB\xBF\r\n\r\n ID ,x\r\n") + lsiRow("a") << kAllScored
         << kLsiHeader + QStringLiteral("a") + kLsiOnes << QString();
+    QTest::newRow("two files joined: the second one's mark is no part of its first identifier")
+        << A({"lsi"}) << QByteArray("\xEF\xBB\xBF") + lsiRow("a") + "\xEF\xBB\xBF" + lsiRow("b") << kAllScored
+        << kLsiHeader + QStringLiteral("a") + kLsiOnes + QStringLiteral("b") + kLsiOnes << QString();
+    QTest::newRow("trailing commas are no answers")
+        << A({"lsi"}) << QByteArray("C-1,,,\n") << kSomeRowFailed
+        << kLsiHeader + QStringLiteral("C-1") + kLsiNothing
+            + QStringLiteral("\"0 answers, expected 97 (3 empty cells after the last answer skipped)\"\n")
+        << QStringLiteral("line 1: 0 answers, expected 97 (3 empty cells after the last answer skipped)\n");
     QTest::newRow("only the first row can be a header") << A({"lsi"}) << lsiRow("a") + "id,1\n"
                                                         << kSomeRowFailed
                                                         << kLsiHeader + QStringLiteral("a") + kLsiOnes

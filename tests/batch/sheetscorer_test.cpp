@@ -108,6 +108,13 @@ void SheetScorerTest::faults_data()
     add("no answer at all", "lsi", "s1", {U("0 answers, expected 97")});
     add("one answer too many", "lsi", row(cells(lsi + QStringList{QStringLiteral("1")})),
         {U("98 answers, expected 97")});
+    add("empty cells only: no answers", "lsi", row(",,"),
+        {U("0 answers, expected 97 (3 empty cells after the last answer skipped)")});
+    add("too few, then an empty cell", "lsi", row("0,1,"),
+        {U("2 answers, expected 97 (1 empty cell after the last answer skipped)")});
+    add("too few, an empty cell among them", "lsi", row("0,,1"), {U("3 answers, expected 97")});
+    add("one too many, then empty cells", "lsi", row(cells(lsi + QStringList{QStringLiteral("1")}) + ",,"),
+        {U("98 answers, expected 97 (2 empty cells after the last answer skipped)")});
     add("a digit the keys refuse", "lsi", row(cells(with(lsi, 17, QStringLiteral("7")))),
         {U("item 17: '7' is not one of 0, 1")});
     add("every fault of the row, by item", "lsi",
@@ -160,6 +167,13 @@ void SheetScorerTest::faults_data()
         {U("time: '2.5' is not a whole number of minutes")});
     add("D-44: a time beyond the limit", "d44", row(cells(d44 + QStringList{QStringLiteral("30")})),
         {U("time: 30 is more than 25 minutes")});
+    add("D-44: no time, the last answers empty", "d44",
+        row(cells(with(with(d44, 43, QString()), 44, QString()))),
+        {U("42 cells after the identifier, expected 45: 44 answers, then the time (2 empty cells after the "
+           "last answer skipped)")});
+    add("D-44: empty cells only", "d44", row(",,"),
+        {U("0 cells after the identifier, expected 45: 44 answers, then the time (3 empty cells after the "
+           "last answer skipped)")});
     add("D-44: the answers never in one cell", "d44", row(compact(same(44, '1')) + ",25"),
         {U("2 cells after the identifier, expected 45: 44 answers, then the time")});
     add("D-44: the mark twice", "d44",
