@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,10 +81,19 @@ bool printOut(const QString &text, const ClosedStreams &closed)
     return false;
 }
 
-// The desktop program: the method menu and its windows.
-int runDesktop(int argc, char *argv[])
+// The desktop program: the method menu and its windows. The toolkit gets the options the
+// command line checked, and no others.
+int runDesktop(char *program, const tala::commandline::Request &request)
 {
-    QApplication app(argc, argv);
+    std::vector<QByteArray> arguments;
+    for (const QString &a : tala::commandline::toolkitArguments(QString::fromLocal8Bit(program), request))
+        arguments.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = int(arguments.size());
+    QApplication app(argc, argv.data());
     QApplication::setApplicationName(kApplicationName);
     tala::shell::setUpApplication();
     tala::shell::start();
@@ -139,10 +149,11 @@ int main(int argc, char *argv[])
     case tala::commandline::Request::Run:
         break;
     }
-    // Without a display the toolkit would abort; say so in one line instead.
-    if (const QString why = tala::commandline::missingDisplay(); !why.isEmpty()) {
+    // Without a display, or without the platform plugin asked for, the toolkit would abort; say so
+    // in one line instead.
+    if (const QString why = tala::commandline::missingPlatform(request); !why.isEmpty()) {
         std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
         return 1;
     }
-    return runDesktop(argc, argv);
+    return runDesktop(argv[0], request);
 }

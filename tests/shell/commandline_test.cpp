@@ -1,7 +1,10 @@
 // The desktop program's command line, run as a process: --help and --version without a
 // display, an unknown option or argument refused in one line, and no display reported in one
 // line instead of the toolkit's abort.
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -9,6 +12,9 @@
 #include <unistd.h>
 
 namespace {
+
+// A status for a program that had not ended when it was stopped.
+constexpr int kStillRunning = -100;
 
 struct Run {
     int status = -1;
@@ -54,6 +60,44 @@ Run tala(const QStringList &arguments, const QStringList &unset, const QMap<QStr
     return r;
 }
 
+// Whether the program, started with the arguments and environment, runs (its windows open on the
+// platform), or has ended: then how. The offscreen platform says when the menu is raised; a
+// platform that says nothing is given a few seconds.
+Run started(const QStringList &arguments, const QMap<QString, QString> &set)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_PLUGIN_PATH"})
+        env.remove(QString::fromLatin1(name));
+    for (auto it = set.begin(); it != set.end(); ++it)
+        env.insert(it.key(), it.value());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("TALA_EXECUTABLE"), arguments);
+    Run r;
+    if (!p.waitForStarted(10000))
+        return r;
+    QByteArray err;
+    QElapsedTimer running;
+    running.start();
+    while (p.state() == QProcess::Running && !err.contains("does not support raise()") && running.elapsed() < 3000) {
+        p.waitForReadyRead(100);
+        err += p.readAllStandardError();
+    }
+    if (p.state() == QProcess::Running) {
+        p.kill();
+        p.waitForFinished();
+        r.status = kStillRunning;
+        r.crashed = false;
+        return r;
+    }
+    p.waitForFinished();
+    r.status = p.exitCode();
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(err + p.readAllStandardError());
+    return r;
+}
+
 using Env = QMap<QString, QString>;
 
 } // namespace
@@ -71,6 +115,8 @@ private Q_SLOTS:
     void runs();
     void failedWrites_data();
     void failedWrites();
+    void platforms_data();
+    void platforms();
 };
 
 void CommandLineTest::runs_data()
@@ -159,6 +205,103 @@ void CommandLineTest::failedWrites()
     QVERIFY2(!r.crashed, qPrintable(r.err));
     QCOMPARE(r.err, QStringLiteral("tala: writing to standard output failed: %1\n").arg(why));
     QCOMPARE(r.status, 2);
+}
+
+void CommandLineTest::platforms_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Env>("set");
+    QTest::addColumn<int>("status"); // kStillRunning: the program started
+    QTest::addColumn<QString>("err"); // the start of its one line of standard error
+    QTest::addColumn<QString>("has"); // a part of that line; empty: none
+    QTest::addColumn<QString>("hasNot");
+
+    const QString qpa = QStringLiteral("QT_QPA_PLATFORM");
+    const QString plugins = qEnvironmentVariable("TALA_TEST_PLUGINS");
+    const QString platforms = plugins + QStringLiteral("/platforms");
+    const QString own = QStringLiteral("talatest"); // the plugin of plugins/platforms/
+    const QString bogus = QStringLiteral("tala: no platform plugin \"bogus\" (QT_QPA_PLATFORM=");
+    const QString installed = QStringLiteral("the installed ones: ");
+    const QString wayland =
+        QStringLiteral("tala: no platform plugin \"wayland\" (QT_QPA_PLATFORM=wayland): "
+                       "install the package qt6-wayland, or unset QT_QPA_PLATFORM to use X11");
+    const QStringList none;
+    auto env = [&](const QString &value) { return Env{{qpa, value}}; };
+
+    QTest::newRow("no such plugin") << none << env(QStringLiteral("bogus")) << 1
+                                    << bogus + QStringLiteral("bogus): ") << QStringLiteral("offscreen")
+                                    << own;
+    QTest::newRow("no such plugin, with options")
+        << none << env(QStringLiteral("bogus:size=9")) << 1 << bogus + QStringLiteral("bogus:size=9): ")
+        << installed << QString();
+    QTest::newRow("Wayland without its plugin")
+        << none << env(QStringLiteral("wayland")) << 1 << wayland << QString() << QString();
+    QTest::newRow("no plugin among the fallbacks: the first named")
+        << none << env(QStringLiteral("bogus;wayland")) << 1 << bogus + QStringLiteral("bogus;wayland): ")
+        << installed << QString();
+    QTest::newRow("a fallback that starts") << none << env(QStringLiteral("bogus;offscreen")) << kStillRunning
+                                            << QString() << QString() << QString();
+    QTest::newRow("a name in capitals")
+        << none << env(QStringLiteral("OFFSCREEN")) << kStillRunning << QString() << QString() << QString();
+    QTest::newRow("-platform") << QStringList{QStringLiteral("-platform"), QStringLiteral("bogus")} << Env{}
+                               << 1
+                               << QStringLiteral("tala: no platform plugin \"bogus\" (-platform bogus): ")
+                               << QStringLiteral("leave out -platform to use X11") << QString();
+    QTest::newRow("--platform") << QStringList{QStringLiteral("--platform"), QStringLiteral("bogus")} << Env{}
+                                << 1
+                                << QStringLiteral("tala: no platform plugin \"bogus\" (-platform bogus): ")
+                                << installed << QString();
+    QTest::newRow("-platform before QT_QPA_PLATFORM")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")}
+        << env(QStringLiteral("bogus")) << kStillRunning << QString() << QString() << QString();
+    QTest::newRow("-platform without a name")
+        << QStringList{QStringLiteral("-platform")} << Env{} << 2
+        << QStringLiteral("tala: Missing value after '-platform'.") << QString() << QString();
+    // Where the toolkit looks for plugins beyond its own folder.
+    QTest::newRow("QT_QPA_PLATFORM_PLUGIN_PATH")
+        << none
+        << Env{{qpa, QStringLiteral("bogus")}, {QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"), platforms}}
+        << 1 << bogus << own << QString();
+    QTest::newRow("QT_PLUGIN_PATH, its platforms folder")
+        << none
+        << Env{{qpa, QStringLiteral("bogus")},
+               {QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral("/nonexistent:") + plugins}}
+        << 1 << bogus << own << QString();
+    QTest::newRow("-platformpluginpath")
+        << QStringList{QStringLiteral("-platformpluginpath"), platforms, QStringLiteral("-platform"),
+                       QStringLiteral("bogus")}
+        << Env{} << 1 << QStringLiteral("tala: no platform plugin \"bogus\" (-platform bogus): ") << own
+        << QString();
+    QTest::newRow("QT_PLUGIN_PATH is no folder of platform plugins itself")
+        << none << Env{{qpa, QStringLiteral("bogus")}, {QStringLiteral("QT_PLUGIN_PATH"), platforms}} << 1
+        << bogus << installed << own;
+}
+
+// A platform the toolkit cannot start on is told in one line, status 1, before the toolkit
+// would abort: the plugin is looked for where the toolkit looks, by the name it takes.
+void CommandLineTest::platforms()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Env, set);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QString, has);
+    QFETCH(QString, hasNot);
+    if (qstrcmp(QTest::currentDataTag(), "Wayland without its plugin") == 0
+        && QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
+               .exists(QStringLiteral("libqwayland-generic.so")))
+        QSKIP("the Wayland plugin is installed");
+    const Run r = started(arguments, set);
+    QVERIFY2(!r.crashed, qPrintable(r.err));
+    QCOMPARE(r.status, status);
+    if (status == kStillRunning)
+        return;
+    QVERIFY2(r.err.startsWith(err), qPrintable(r.err));
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    if (!has.isEmpty())
+        QVERIFY2(r.err.contains(has), qPrintable(r.err));
+    if (!hasNot.isEmpty())
+        QVERIFY2(!r.err.contains(hasNot), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
