@@ -100,6 +100,15 @@ Run started(const QStringList &arguments, const QMap<QString, QString> &set)
 
 using Env = QMap<QString, QString>;
 
+// A display no X server serves on this machine (other test runs may have servers of their own).
+QString unusedDisplay()
+{
+    for (int n = 97;; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+}
+
 } // namespace
 
 class CommandLineTest : public QObject {
@@ -130,6 +139,7 @@ void CommandLineTest::runs_data()
 
     const QStringList noDisplay = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")};
     const QString version = QStringLiteral("tala " TALA_TEST_VERSION "\n");
+    const QString noServer = unusedDisplay();
     QTest::newRow("--version, no display") << QStringList{QStringLiteral("--version")} << noDisplay << Env{} << 0
                                           << version << QString();
     QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << noDisplay << Env{} << 0 << version << QString();
@@ -148,13 +158,15 @@ void CommandLineTest::runs_data()
                                        << QStringLiteral("tala: no graphical display: DISPLAY and WAYLAND_DISPLAY are not set");
     QTest::newRow("Wayland without X") << QStringList{} << noDisplay << Env{{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-9")}}
                                        << 1 << QString() << QStringLiteral("tala: no graphical display: DISPLAY is not set");
-    QTest::newRow("unreachable X server") << QStringList{} << noDisplay << Env{{QStringLiteral("DISPLAY"), QStringLiteral(":97")}}
-                                          << 1 << QString()
-                                          << QStringLiteral("tala: no graphical display: cannot connect to the X server at DISPLAY=:97");
+    QTest::newRow("unreachable X server")
+        << QStringList{} << noDisplay << Env{{QStringLiteral("DISPLAY"), noServer}} << 1 << QString()
+        << QStringLiteral("tala: no graphical display: cannot connect to the X server at DISPLAY=")
+            + noServer;
     QTest::newRow("xcb asked for, unreachable")
         << QStringList{} << noDisplay
-        << Env{{QStringLiteral("DISPLAY"), QStringLiteral(":97")}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}} << 1
-        << QString() << QStringLiteral("tala: no graphical display: cannot connect");
+        << Env{{QStringLiteral("DISPLAY"), noServer},
+               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}
+        << 1 << QString() << QStringLiteral("tala: no graphical display: cannot connect");
 }
 
 void CommandLineTest::runs()
