@@ -15,7 +15,6 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 
 #include <cerrno>
@@ -29,24 +28,6 @@ namespace tala::journal {
 
 namespace {
 
-// By the name of the method's entry window, which the method list keeps stable: the same names
-// as `tala score` takes.
-struct Key {
-    const char *entryWindow;
-    const char *key;
-};
-constexpr std::array<Key, 10> kKeys = {{
-    {"Form9", "leary"},
-    {"Form10", "b5"},
-    {"Form4", "lsi"},
-    {"Form6", "schutz"},
-    {"Form8", "thomas"},
-    {"Form15", "guilford"},
-    {"Form17", "pspt"},
-    {"Form19", "schmieschek"},
-    {"Form21", "d44"},
-    {"Form23", "mlv"},
-}};
 
 QString nowUtc()
 {
@@ -129,10 +110,8 @@ bool sameValues(LabelTexts a, LabelTexts b)
 
 QString methodKey(const Method &method)
 {
-    for (const Key &k : kKeys)
-        if (method.entryWindowName == QLatin1String(k.entryWindow))
-            return QString::fromLatin1(k.key);
-    return {};
+    // The name `tala score` takes, which the method's file declares and keeps.
+    return method.latinName;
 }
 
 const Method *methodByKey(const QString &key)

@@ -15,7 +15,9 @@ Request parse(const QStringList &arguments)
         "Scores paper-and-pencil psychological questionnaires: pick a method in the menu, type the\n"
         "subject's answers, press \"Результат\".\n\n"
         "  tala score METHOD [FILE|-]   scores answer sheets from a CSV file without a display\n"
-        "                               (tala score --help tells more)"));
+        "                               (tala score --help tells more)\n"
+        "  tala journal COMMAND ...     the journal of saved sheets: list, show, export, audit,\n"
+        "                               backup, check, erase (tala journal --help tells more)"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));

@@ -1,6 +1,5 @@
 // Where the journal is: the forms of --database, TALA_DATABASE and the setting, and the default.
-// Also the methods' keys, which must stay those `tala score` takes.
-#include "batch/sheetscorer.h"
+// Also the methods found again by the keys the records name them by.
 #include "journal/journal.h"
 #include "journal/location.h"
 
@@ -19,7 +18,7 @@ private Q_SLOTS:
     void parses_data();
     void parses();
     void chosenInOrder();
-    void methodKeysAreThoseOfTheBatch();
+    void methodsFoundByKeyAndMenuEntry();
 };
 
 void LocationTest::parses_data()
@@ -135,11 +134,10 @@ void LocationTest::chosenInOrder()
     qunsetenv("TALA_DATABASE");
 }
 
-void LocationTest::methodKeysAreThoseOfTheBatch()
+void LocationTest::methodsFoundByKeyAndMenuEntry()
 {
     for (const tala::Method &m : tala::methods()) {
         QVERIFY(!methodKey(m).isEmpty());
-        QCOMPARE(methodKey(m), tala::batch::latinName(m));
         QCOMPARE(methodByKey(methodKey(m)), &m);
         QCOMPARE(methodByKey(m.menuEntry), &m);
     }
