@@ -466,8 +466,12 @@ int scoreCommand(const QStringList &arguments, Console &console)
     CsvReader reader(*input);
     const Totals totals = scoreAll(reader, scorer, console, journal.get(), journal ? &saveSpec : nullptr);
     if (journal) {
-        // Saved only when every row was read and written: otherwise the transaction is dropped.
-        const bool complete = !totals.saveFailed && !reader.readFailed() && !totals.writeFailed;
+        // Saved only when every row was read and written, the last of them out of the buffer:
+        // otherwise the transaction is dropped.
+        bool outputFailed = totals.writeFailed;
+        if (auto *file = qobject_cast<QFileDevice *>(&console.out); file && !outputFailed)
+            outputFailed = !file->flush();
+        const bool complete = !totals.saveFailed && !reader.readFailed() && !outputFailed;
         if (!complete || !journal->commit()) {
             if (complete || totals.saveFailed)
                 write(console.err, QStringLiteral("tala score: nothing saved: %1\n").arg(journal->error()));
@@ -475,8 +479,9 @@ int scoreCommand(const QStringList &arguments, Console &console)
                 journal->rollback();
                 write(console.err, QStringLiteral("tala score: nothing saved, since the rows could not all be read and written\n"));
             }
-            if (!reader.readFailed() && !totals.writeFailed)
-                return kUsageError;
+            if (outputFailed && !totals.writeFailed)
+                write(console.err, QStringLiteral("tala score: writing the results failed: %1\n").arg(console.out.errorString()));
+            return kUsageError;
         } else
             write(console.err, QStringLiteral("tala score: saved %1 %2 in the journal at %3\n")
                                    .arg(totals.saved)

@@ -14,6 +14,8 @@
 #include <QSysInfo>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -29,9 +31,18 @@ namespace tala::journal {
 namespace {
 
 
+// The time as the journal writes it, made again only when the millisecond changes: a run of
+// saves (tala score --save) writes it twice a sheet, and formatting a date is dearer than saving.
 QString nowUtc()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    thread_local qint64 last = -1;
+    thread_local QString text;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms != last) {
+        last = ms;
+        text = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
+    }
+    return text;
 }
 
 QString oneLine(QString text)
@@ -167,6 +178,90 @@ Sheet makeSheet(const Method &method, const AnswerSheet &answers, const LabelTex
     return s;
 }
 
+// A statement run for every save: through SQLite's own interface where the journal is SQLite, as
+// `tala score --save` saves a million sheets in one go and Qt's binding by placeholder name would
+// cost more than the database itself; through Qt SQL for PostgreSQL. The values are bound either way.
+class Insert {
+public:
+    Insert() = default;
+    Insert(const Insert &) = delete;
+    ~Insert() { sqlite3_finalize(m_stmt); }
+
+    // False with `error` set when the statement does not compile.
+    bool prepare(QSqlDatabase &db, const QString &sql, QString &error)
+    {
+        if (db.driver()->dbmsType() == QSqlDriver::SQLite) {
+            const QVariant handle = db.driver()->handle();
+            if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(m_db = *static_cast<sqlite3 *const *>(handle.constData()))) {
+                error = QStringLiteral("the SQLite driver gives no handle");
+                return false;
+            }
+            const QByteArray text = sql.toUtf8();
+            if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
+                != SQLITE_OK) {
+                error = QString::fromUtf8(sqlite3_errmsg(m_db));
+                return false;
+            }
+            return true;
+        }
+        m_query = std::make_unique<QSqlQuery>(db);
+        if (!m_query->prepare(sql)) {
+            error = databaseWords(m_query->lastError());
+            return false;
+        }
+        return true;
+    }
+
+    // Runs it with the values (QString, qint64, or a null QVariant); the row's number (where the
+    // statement returns one), 0 where it returns none, or -1 with `error` set.
+    qint64 run(const QVariantList &values, QString &error)
+    {
+        if (m_stmt) {
+            for (int i = 0; i < values.size(); ++i) {
+                const QVariant &v = values.at(i);
+                int rc;
+                if (v.isNull())
+                    rc = sqlite3_bind_null(m_stmt, i + 1);
+                else if (v.metaType().id() == QMetaType::QString) {
+                    const QString &t = *static_cast<const QString *>(v.constData());
+                    rc = sqlite3_bind_text16(m_stmt, i + 1, t.isNull() ? static_cast<const void *>(u"") : static_cast<const void *>(t.utf16()), int(t.size() * 2), SQLITE_STATIC);
+                } else
+                    rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
+                if (rc != SQLITE_OK)
+                    return sqliteFailure(error);
+            }
+            const int rc = sqlite3_step(m_stmt);
+            if (rc != SQLITE_DONE)
+                return sqliteFailure(error);
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+            return sqlite3_last_insert_rowid(m_db);
+        }
+        for (int i = 0; i < values.size(); ++i)
+            m_query->bindValue(i, values.at(i));
+        if (!m_query->exec()) {
+            error = databaseWords(m_query->lastError());
+            return -1;
+        }
+        const qint64 id = m_query->isSelect() && m_query->next() ? m_query->value(0).toLongLong() : 0;
+        m_query->finish();
+        return id;
+    }
+
+private:
+    qint64 sqliteFailure(QString &error)
+    {
+        error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        return -1;
+    }
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<QSqlQuery> m_query;
+};
+
 struct Journal::Private {
     Location location;
     Actor actor;
@@ -174,13 +269,12 @@ struct Journal::Private {
     Dialect dialect = Dialect::SQLite;
     QString error;
     QSqlDatabase db;
-    std::unique_ptr<QSqlQuery> insertRecord, insertEntry, insertAudit;
+    std::unique_ptr<Insert> insertRecord, insertAudit;
     bool inTransaction = false;
 
     ~Private()
     {
         insertRecord.reset();
-        insertEntry.reset();
         insertAudit.reset();
         if (db.isValid()) {
             db.close();
@@ -208,10 +302,23 @@ struct Journal::Private {
         return q.exec(statement) || fail(what, q.lastError());
     }
 
-    bool prepare(std::unique_ptr<QSqlQuery> &q, const QString &statement)
+    bool prepare(std::unique_ptr<Insert> &q, const QString &statement)
     {
-        q = std::make_unique<QSqlQuery>(db);
-        return q->prepare(statement) || fail(QStringLiteral("opening"), q->lastError());
+        q = std::make_unique<Insert>();
+        QString why;
+        if (q->prepare(db, statement, why))
+            return true;
+        error = QStringLiteral("opening the journal at %1 failed: %2").arg(where(), why);
+        return false;
+    }
+
+    qint64 run(Insert &q, const QVariantList &values, const QString &what)
+    {
+        QString why;
+        const qint64 id = q.run(values, why);
+        if (id < 0)
+            error = QStringLiteral("%1 the journal at %2 failed: %3").arg(what, where(), oneLine(why));
+        return id;
     }
 
     // SQLite takes its writer lock at the start, so a transaction that reads before it writes
@@ -245,17 +352,11 @@ struct Journal::Private {
     bool audit(const QString &what, qint64 record, const QVariant &code, const QVariant &field,
                const QVariant &before, const QVariant &after)
     {
-        QSqlQuery &q = *insertAudit;
-        q.bindValue(0, nowUtc());
-        q.bindValue(1, actor.login);
-        q.bindValue(2, actor.host);
-        q.bindValue(3, what);
-        q.bindValue(4, record > 0 ? QVariant(record) : nullNumber());
-        q.bindValue(5, code);
-        q.bindValue(6, field);
-        q.bindValue(7, before);
-        q.bindValue(8, after);
-        return exec(q, QStringLiteral("writing the audit trail of"));
+        return run(*insertAudit,
+                   {nowUtc(), actor.login, actor.host, what, record > 0 ? QVariant(record) : nullNumber(), code, field,
+                    before, after},
+                   QStringLiteral("writing the audit trail of"))
+            >= 0;
     }
 
     QString sheetFault(const Sheet &s) const
@@ -285,35 +386,16 @@ struct Journal::Private {
         }
         const QString at = nowUtc();
         const QString key = methodKey(*s.method);
-        QSqlQuery &r = *insertRecord;
-        r.bindValue(0, key);
-        r.bindValue(1, text(s.rating));
-        r.bindValue(2, s.code);
-        r.bindValue(3, s.testedOn.toString(Qt::ISODate));
-        r.bindValue(4, text(s.note));
-        r.bindValue(5, text(s.values));
-        r.bindValue(6, QString(s.decimalSeparator));
-        r.bindValue(7, QStringLiteral(TALA_VERSION));
-        r.bindValue(8, at);
-        r.bindValue(9, actor.login);
-        r.bindValue(10, actor.host);
-        if (!exec(r, QStringLiteral("saving to")))
-            return std::nullopt;
-        if (!r.next()) {
-            fail(QStringLiteral("saving to"), r.lastError());
+        const qint64 id = run(*insertRecord,
+                              {key, text(s.rating), s.code, s.testedOn.toString(Qt::ISODate), text(s.note),
+                               text(s.answers), text(s.values), QString(s.decimalSeparator),
+                               QStringLiteral(TALA_VERSION), at, actor.login, actor.host},
+                              QStringLiteral("saving to"));
+        if (id <= 0) {
+            if (id == 0)
+                error = QStringLiteral("saving to the journal at %1 failed: no record number came back").arg(where());
             return std::nullopt;
         }
-        const qint64 id = r.value(0).toLongLong();
-        r.finish();
-        QSqlQuery &e = *insertEntry;
-        e.bindValue(0, id);
-        e.bindValue(1, text(s.rating));
-        e.bindValue(2, text(s.answers));
-        e.bindValue(3, actor.login);
-        e.bindValue(4, actor.host);
-        e.bindValue(5, at);
-        if (!exec(e, QStringLiteral("saving to")))
-            return std::nullopt;
         if (!audit(QStringLiteral("save"), id, s.code, nullText(), nullText(),
                    s.rating.isEmpty() ? key : key + QLatin1Char(' ') + s.rating))
             return std::nullopt;
@@ -388,8 +470,21 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         p->db.setDatabaseName(location.database);
         p->db.setConnectOptions(location.options);
     }
+    // SQLite's words for a file it may not write are "unable to open database file": the reason
+    // is the file system's.
+    const auto sqliteWhy = [&](const QString &words) {
+        if (p->dialect != Dialect::SQLite)
+            return words;
+        const QString folder = QFileInfo(location.path).absolutePath();
+        for (const QString &path : {location.path, folder})
+            if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+                return QStringLiteral("%1 (%2 cannot be written: %3)")
+                    .arg(words, path == folder ? QStringLiteral("its folder") : QStringLiteral("the file"),
+                         QString::fromLocal8Bit(std::strerror(errno)));
+        return words;
+    };
     if (!p->db.open()) {
-        error = QStringLiteral("cannot open the journal at %1: %2").arg(where, databaseWords(p->db.lastError()));
+        error = QStringLiteral("cannot open the journal at %1: %2").arg(where, sqliteWhy(databaseWords(p->db.lastError())));
         return nullptr;
     }
     QSqlQuery q(p->db);
@@ -398,12 +493,15 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next()
             || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
             error = QStringLiteral("cannot open the journal at %1: %2")
-                        .arg(where, q.lastError().isValid() ? databaseWords(q.lastError())
-                                                            : QStringLiteral("it cannot keep a write-ahead log"));
+                        .arg(where, sqliteWhy(q.lastError().isValid() ? databaseWords(q.lastError())
+                                                                      : QStringLiteral("it cannot keep a write-ahead log")));
             return nullptr;
         }
         q.finish();
-        if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL")) || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
+        // The cache large enough that a transaction of many saves (tala score --save) seldom
+        // writes a page to the log more than once.
+        if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL")) || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
+            || !q.exec(QStringLiteral("PRAGMA cache_size = -65536"))) {
             error = QStringLiteral("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
             return nullptr;
         }
@@ -414,16 +512,15 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
     q.finish();
     QString why;
     if (!migrate(p->db, kSchemaVersion, why)) {
-        error = QStringLiteral("cannot open the journal at %1: %2").arg(where, oneLine(why));
+        error = QStringLiteral("cannot open the journal at %1: %2").arg(where, sqliteWhy(oneLine(why)));
         return nullptr;
     }
     if (!p->prepare(p->insertRecord,
-                    QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, value_texts, "
-                                   "decimal_separator, program_version, saved_at, saved_by, host) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"))
-        || !p->prepare(p->insertEntry,
-                       QStringLiteral("INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, host, "
-                                      "entered_at) VALUES (?, 1, ?, ?, ?, ?, ?)"))
+                    QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                                   "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                        // SQLite hands out the number itself, at no cost; the server says it.
+                        + (p->dialect == Dialect::PostgreSQL ? QStringLiteral(" RETURNING id") : QString()))
         || !p->prepare(p->insertAudit,
                        QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, "
                                       "field, old_value, new_value) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
@@ -543,7 +640,7 @@ std::optional<Record> Journal::record(qint64 id)
     d->error.clear();
     QSqlQuery q(d->db);
     q.prepare(QStringLiteral("SELECT id, tested_on, saved_at, code, method, rating, saved_by, verified_at, note, host, "
-                             "program_version, decimal_separator, value_texts, verified_by "
+                             "program_version, decimal_separator, value_texts, verified_by, answers "
                              "FROM journal_record WHERE id = ?"));
     q.addBindValue(id);
     if (!d->exec(q, QStringLiteral("reading")))
@@ -567,6 +664,7 @@ std::optional<Record> Journal::record(qint64 id)
     r.decimalSeparator = separator.isEmpty() ? QLatin1Char('.') : separator.at(0);
     r.values = q.value(12).toString();
     r.verifiedBy = q.value(13).toString();
+    r.entries.push_back({1, r.rating, q.value(14).toString(), r.savedBy, r.host, r.savedAt});
     QSqlQuery e(d->db);
     e.prepare(QStringLiteral("SELECT entry, rating, answers, entered_by, host, entered_at FROM journal_entry "
                              "WHERE record_id = ? ORDER BY entry"));
@@ -835,16 +933,16 @@ std::optional<QStringList> Journal::check()
         while (q.next())
             faults << QStringLiteral("a row of %1 refers to a missing row of %2").arg(q.value(0).toString(), q.value(2).toString());
     }
-    if (!q.exec(QStringLiteral("SELECT r.id FROM journal_record r LEFT JOIN journal_entry e "
-                               "ON e.record_id = r.id AND e.entry = 1 WHERE e.record_id IS NULL ORDER BY r.id"))) {
+    // A record is saved with its line in the audit, in one transaction: one without is half saved.
+    if (!q.exec(QStringLiteral("SELECT r.id FROM journal_record r WHERE NOT EXISTS (SELECT 1 FROM journal_audit a "
+                               "WHERE a.record_id = r.id AND a.what = 'save') ORDER BY r.id"))) {
         d->fail(what, q.lastError());
         return std::nullopt;
     }
     while (q.next())
-        faults << QStringLiteral("record %1: its answers are missing").arg(q.value(0).toLongLong());
-    if (!q.exec(QStringLiteral("SELECT r.id, r.method, r.decimal_separator, r.value_texts, e.answers "
-                               "FROM journal_record r JOIN journal_entry e ON e.record_id = r.id AND e.entry = 1 "
-                               "ORDER BY r.id"))) {
+        faults << QStringLiteral("record %1: its save is not in the audit trail").arg(q.value(0).toLongLong());
+    if (!q.exec(QStringLiteral("SELECT id, method, decimal_separator, value_texts, answers FROM journal_record "
+                               "ORDER BY id"))) {
         d->fail(what, q.lastError());
         return std::nullopt;
     }

@@ -37,6 +37,7 @@ QStringList schemaVersion1(Dialect d)
         " code TEXT NOT NULL,"              // the subject's code
         " tested_on TEXT NOT NULL,"
         " note TEXT NOT NULL,"
+        " answers TEXT NOT NULL,"           // {"Text1":"0110…",…} as typed, the record's own
         " value_texts TEXT NOT NULL,"       // {"Label10":" 36",…} as shown
         " decimal_separator TEXT NOT NULL," // the one the values were written with
         " program_version TEXT NOT NULL,"
@@ -46,14 +47,17 @@ QStringList schemaVersion1(Dialect d)
         " verified_by TEXT,"                // both set once a second entry agrees
         " verified_at TEXT)")
              .arg(identity(d));
+    // The journal's lists are by code or by method, and in the order of the day tested. A list
+    // of all records, or by days alone, reads the table through: an index more would cost every
+    // save of `tala score --save` a tenth more.
     s << QStringLiteral("CREATE INDEX journal_record_code ON journal_record (code, tested_on)");
     s << QStringLiteral("CREATE INDEX journal_record_method ON journal_record (method, tested_on)");
-    s << QStringLiteral("CREATE INDEX journal_record_tested_on ON journal_record (tested_on)");
-    // The answers as typed: entry 1 is the record's own, entry 2 the same sheet typed again.
+    // Further entries of a record's sheet: entry 2 is the same sheet typed again to check the
+    // first, which is the record's own answers.
     s << QStringLiteral(
         "CREATE TABLE journal_entry ("
         " record_id BIGINT NOT NULL REFERENCES journal_record (id) ON DELETE CASCADE,"
-        " entry INTEGER NOT NULL CHECK (entry IN (1, 2)),"
+        " entry INTEGER NOT NULL CHECK (entry >= 2),"
         " rating TEXT NOT NULL,"
         " answers TEXT NOT NULL,"           // {"Text1":["1",…],…} as typed
         " entered_by TEXT NOT NULL,"

@@ -54,7 +54,20 @@ QString answersText(const EntryWindowDecl &entry, const AnswerSheet &answers)
             out += QLatin1Char(',');
         first = false;
         appendString(out, gridName(g.number));
-        out += QLatin1String(":[");
+        out += QLatin1Char(':');
+        const std::span<const QString> texts = answers.grid(g.number);
+        const bool oneEach = texts.size() == g.boxes.size()
+            && std::all_of(texts.begin(), texts.end(), [](const QString &t) { return t.size() == 1 && !t.at(0).isSurrogate(); });
+        if (oneEach && texts.size() > 1) {
+            // A character a box, as most sheets are: the grid as one text.
+            QString all;
+            all.reserve(qsizetype(texts.size()));
+            for (const QString &t : texts)
+                all += t.at(0);
+            appendString(out, all);
+            continue;
+        }
+        out += QLatin1Char('[');
         for (size_t i = 0; i < g.boxes.size(); ++i) {
             if (i > 0)
                 out += QLatin1Char(',');
@@ -84,9 +97,21 @@ std::optional<AnswerSheet> answersFromText(const EntryWindowDecl &entry, const Q
     std::map<int, std::vector<QString>> grids;
     for (const GridDecl &g : entry.grids) {
         const QJsonValue v = object.value(gridName(g.number));
+        std::vector<QString> &texts = grids[g.number];
+        if (v.isString()) {
+            const QString all = v.toString();
+            if (size_t(all.size()) != g.boxes.size() || g.boxes.size() < 2)
+                return std::nullopt;
+            for (QChar c : all) {
+                if (c.isSurrogate())
+                    return std::nullopt;
+                texts.emplace_back(c);
+            }
+            ++known;
+            continue;
+        }
         if (!v.isArray() || size_t(v.toArray().size()) != g.boxes.size())
             return std::nullopt;
-        std::vector<QString> &texts = grids[g.number];
         for (const QJsonValue &t : v.toArray()) {
             if (!t.isString())
                 return std::nullopt;

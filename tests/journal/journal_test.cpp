@@ -366,11 +366,17 @@ void JournalTest::checkFindsWhatIsWrong()
     const QString label = changed[0].label, was = changed[0].text;
     changed[0].text = QStringLiteral("99");
     QVERIFY(rawExec(l, QStringLiteral("UPDATE journal_record SET value_texts = '%1' WHERE id = %2").arg(valuesText(changed)).arg(a)));
-    QVERIFY(rawExec(l, QStringLiteral("UPDATE journal_entry SET answers = '{\"Text1\":[\"1\"]}' WHERE record_id = %1").arg(b)));
-    QVERIFY(rawExec(l, QStringLiteral("DELETE FROM journal_entry WHERE record_id = %1").arg(c)));
+    QVERIFY(rawExec(l, QStringLiteral("UPDATE journal_record SET answers = '{\"Text1\":[\"1\"]}' WHERE id = %1").arg(b)));
     QVERIFY(rawExec(l, QStringLiteral("UPDATE journal_record SET method = 'nope' WHERE id = %1").arg(e)));
+    // A record that came in without its audit line, as no save of the program's makes one.
+    QVERIFY(rawExec(l, QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                                      "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                                      "SELECT method, rating, code, tested_on, note, answers, value_texts, "
+                                      "decimal_separator, program_version, saved_at, saved_by, host "
+                                      "FROM journal_record WHERE id = %1").arg(c)));
+    const qint64 half = e + 1;
     QCOMPARE(*j->check(), (QStringList{
-                              QStringLiteral("record %1: its answers are missing").arg(c),
+                              QStringLiteral("record %1: its save is not in the audit trail").arg(half),
                               QStringLiteral("record %1: %2 is '99', scored again '%3'").arg(a).arg(label, was),
                               QStringLiteral("record %1: its answers are not those of the method d44").arg(b),
                               QStringLiteral("record %1: 'nope' is no method this program scores").arg(e),
@@ -417,11 +423,15 @@ void JournalTest::migratesFromEveryEarlierVersion()
             const std::optional<AnswerSheet> sheet = answersFromText(entryDeclaration(leary), answers);
             const QString values = valuesText(leary.score(*sheet, QLatin1Char('.')));
             return {
-                QStringLiteral("INSERT INTO journal_record (id, method, rating, code, tested_on, note, value_texts, "
+                QStringLiteral("INSERT INTO journal_record (id, method, rating, code, tested_on, note, answers, value_texts, "
                                "decimal_separator, program_version, saved_at, saved_by, host) VALUES (5, 'leary', 'МПС', "
-                               "'V1', '2026-01-02', '', '%1', '.', '1.0', '2026-01-02T10:00:00.000Z', 'u', 'h')").arg(values),
+                               "'V1', '2026-01-02', '', '%1', '%2', '.', '1.0', '2026-01-02T10:00:00.000Z', 'u', 'h')")
+                    .arg(answers, values),
                 QStringLiteral("INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, host, entered_at) "
-                               "VALUES (5, 1, 'МПС', '%1', 'u', 'h', '2026-01-02T10:00:00.000Z')").arg(answers),
+                               "VALUES (5, 2, 'МПС', '%1', 'v', 'h', '2026-01-03T10:00:00.000Z')").arg(answers),
+                QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
+                               "old_value, new_value) VALUES ('2026-01-02T10:00:00.000Z', 'u', 'h', 'save', 5, 'V1', "
+                               "NULL, NULL, 'leary МПС')"),
             };
         }
         }
@@ -452,6 +462,8 @@ void JournalTest::migratesFromEveryEarlierVersion()
             QVERIFY(r);
             QCOMPARE(r->code, QStringLiteral("V1"));
             QCOMPARE(r->rating, QStringLiteral("МПС"));
+            QCOMPARE(r->entries.size(), size_t(2));
+            QCOMPARE(r->entries[1].enteredBy, QStringLiteral("v"));
         }
         QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("leary")))));
         j.reset();
