@@ -340,7 +340,7 @@ void JournalProcessTest::killedAtRandomMoments()
             if (const qint64 pid = p.processId(); p.state() == QProcess::Running && pid > 0)
                 ::kill(pid_t(pid), SIGKILL);
         }
-        QVERIFY(p.waitForFinished(120000));
+        QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(120000));
         if (kill && p.exitStatus() == QProcess::CrashExit)
             ++kills;
         else
@@ -461,8 +461,13 @@ void JournalProcessTest::readOnlyDatabase()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("ro"));
         r = runProgram(save.first(), save.mid(1), env);
-        VERIFY_ONE_LINE_FAILURE(r, 2, QStringLiteral("tala score: nothing saved: "));
-        QVERIFY2(r.err.contains(QStringLiteral("read-only transaction")), qPrintable(r.err));
+        // The example's refused row is named first; then the one line of the failed save.
+        QCOMPARE(r.status, 2);
+        const QStringList err = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(err.size(), 2);
+        QVERIFY2(err.last().startsWith(QStringLiteral("tala score: nothing saved: saving to the journal at %1 failed: ").arg(url))
+                     && err.last().contains(QStringLiteral("read-only transaction")),
+                 qPrintable(r.err));
     } else {
         if (!namespacesWork())
             QSKIP("no mount namespace to make a read-only file system in (unshare -rm)");
