@@ -77,12 +77,6 @@ QString example(const QString &name)
         QCOMPARE((run).err.count(QLatin1Char('\n')), 1);                                                          \
     } while (false)
 
-std::set<QString> lines(const QString &text)
-{
-    const QStringList all = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return {all.begin(), all.end()};
-}
-
 // A command run in a mount namespace of its own (unshare, as root or in a user namespace), with
 // `setup` run there first: a file system too small or read-only, real, and seen by no one else.
 QStringList inNamespace(const QString &setup, const QStringList &command)
