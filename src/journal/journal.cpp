@@ -5,6 +5,7 @@
 #include "version.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QThread>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -490,8 +492,17 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
     QSqlQuery q(p->db);
     if (p->dialect == Dialect::SQLite) {
         // One sync of the write-ahead log per save, and a save is on disk when it is reported.
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next()
-            || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        // Switching a new file to the log takes it for a moment from every other process, and
+        // SQLite says "locked" at once rather than wait: tried again for as long as a save waits.
+        QElapsedTimer waited;
+        waited.start();
+        bool switched = false;
+        while (!(switched = q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next())
+               && q.lastError().nativeErrorCode() == QLatin1String("5") && waited.elapsed() < 10000) {
+            q.finish();
+            QThread::msleep(5);
+        }
+        if (!switched || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
             error = QStringLiteral("cannot open the journal at %1: %2")
                         .arg(where, sqliteWhy(q.lastError().isValid() ? databaseWords(q.lastError())
                                                                       : QStringLiteral("it cannot keep a write-ahead log")));

@@ -363,7 +363,7 @@ void JournalProcessTest::killedAtRandomMoments()
     qInfo("%d kills, %zu saves reported, %zu stored", kills, reported.size(), stored.size());
 }
 
-// Eight processes saving at once: every sheet saved once.
+// Eight processes saving at once, from the first save on: every sheet saved once.
 void JournalProcessTest::severalProcessesAtOnce()
 {
     Backend backend;
@@ -371,9 +371,7 @@ void JournalProcessTest::severalProcessesAtOnce()
     const int processes = 8;
     // On PostgreSQL the full load; SQLite, one writer at a time with a sync each, a tenth of it.
     const int each = journaltest::onPostgreSQL() ? 500 : 50;
-    // The schema made first, as the first save of a practice does.
-    QCOMPARE(runProgram(driver(), {QStringLiteral("save"), url, QStringLiteral("0"), QStringLiteral("x")},
-                        environment(m_home.path())).status, 0);
+    // All of them start on an empty database: one makes the tables, the others wait for it.
     std::vector<std::unique_ptr<QProcess>> running;
     for (int k = 0; k < processes; ++k) {
         running.push_back(std::make_unique<QProcess>());
