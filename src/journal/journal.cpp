@@ -278,6 +278,7 @@ struct Journal::Private {
     {
         insertRecord.reset();
         insertAudit.reset();
+        insertMany.reset();
         if (db.isValid()) {
             db.close();
             db = QSqlDatabase();
@@ -347,8 +348,64 @@ struct Journal::Private {
 
     void rollback()
     {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (inTransaction)
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         inTransaction = false;
+        pending.clear();
+    }
+
+    // PostgreSQL: the sheets of a transaction of many, sent a few hundred in one statement that
+    // stores the records and their audit lines together; a statement a sheet would be a round
+    // trip to the server each, some hundred microseconds, dearer than the saving itself.
+    static constexpr size_t kRowsAtOnce = 256;
+    std::vector<Sheet> pending;
+    std::unique_ptr<QSqlQuery> insertMany; // for kRowsAtOnce sheets
+
+    bool flushPending()
+    {
+        if (pending.empty())
+            return true;
+        const size_t n = pending.size();
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery *q = n == kRowsAtOnce ? insertMany.get() : nullptr;
+        if (!q) {
+            QString sql = QStringLiteral("WITH r AS (INSERT INTO journal_record (method, rating, code, tested_on, note, "
+                                         "answers, value_texts, decimal_separator, program_version, saved_at, saved_by, "
+                                         "host) VALUES ");
+            for (size_t i = 0; i < n; ++i)
+                sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            sql += QStringLiteral(" RETURNING id, code, method, rating, saved_at, saved_by, host) "
+                                  "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
+                                  "old_value, new_value) SELECT saved_at, saved_by, host, 'save', id, code, NULL, NULL, "
+                                  "CASE WHEN rating = '' THEN method ELSE method || ' ' || rating END FROM r");
+            auto prepared = std::make_unique<QSqlQuery>(db);
+            if (!prepared->prepare(sql))
+                return fail(QStringLiteral("saving to"), prepared->lastError());
+            q = prepared.get();
+            if (n == kRowsAtOnce)
+                insertMany = std::move(prepared);
+            else
+                own = std::move(prepared);
+        }
+        const QString at = nowUtc();
+        int k = 0;
+        for (const Sheet &s : pending)
+            for (const QVariant &v :
+                 {QVariant(methodKey(*s.method)), QVariant(text(s.rating)), QVariant(s.code),
+                  QVariant(s.testedOn.toString(Qt::ISODate)), QVariant(text(s.note)), QVariant(text(s.answers)),
+                  QVariant(text(s.values)), QVariant(QString(s.decimalSeparator)), QVariant(QStringLiteral(TALA_VERSION)),
+                  QVariant(at), QVariant(actor.login), QVariant(actor.host)})
+                q->bindValue(k++, v);
+        pending.clear();
+        if (!q->exec()) {
+            fail(QStringLiteral("saving to"), q->lastError());
+            // Before the statement of this call is let go, which the server refuses to do
+            // within a failed transaction.
+            rollback();
+            return false;
+        }
+        q->finish();
+        return true;
     }
 
     bool audit(const QString &what, qint64 record, const QVariant &code, const QVariant &field,
@@ -570,16 +627,37 @@ bool Journal::begin()
     return d->begin(QStringLiteral("saving to"));
 }
 
-std::optional<qint64> Journal::add(const Sheet &sheet)
+bool Journal::add(const Sheet &sheet)
 {
-    const std::optional<qint64> id = d->add(sheet);
-    if (!id)
+    if (!d->inTransaction)
+        return false;
+    if (d->dialect == Dialect::PostgreSQL) {
+        if (const QString why = d->sheetFault(sheet); !why.isEmpty()) {
+            d->error = QStringLiteral("not saved: ") + why;
+            d->rollback();
+            return false;
+        }
+        d->pending.push_back(sheet);
+        if (d->pending.size() < Private::kRowsAtOnce)
+            return true;
+        if (d->flushPending())
+            return true;
         d->rollback();
-    return id;
+        return false;
+    }
+    if (!d->add(sheet)) {
+        d->rollback();
+        return false;
+    }
+    return true;
 }
 
 bool Journal::commit()
 {
+    if (d->inTransaction && !d->flushPending()) {
+        d->rollback();
+        return false;
+    }
     return d->commit(QStringLiteral("saving to"));
 }
 

@@ -133,8 +133,10 @@ public:
     std::optional<qint64> save(const Sheet &sheet);
     // Many sheets in one transaction (`tala score --save`): begin(), add() each, commit(). A
     // failed add() or commit() leaves nothing of the transaction; rollback() drops it on purpose.
+    // On PostgreSQL the sheets go to the server some hundred at a time, so a fault of the
+    // database may show only at a later add() or at commit().
     bool begin();
-    std::optional<qint64> add(const Sheet &sheet);
+    bool add(const Sheet &sheet);
     bool commit();
     void rollback();
 

@@ -345,6 +345,28 @@ void JournalTest::manyInOneTransaction()
     QCOMPARE(count(l, QStringLiteral("journal_audit")), 3);
     // And the journal goes on saving after all that.
     QVERIFY(j->save(journaltest::sampleSheet(lsi, 4)));
+
+    // More sheets than go to a server in one statement; one refused past the first statement
+    // drops those already sent too.
+    QVERIFY(j->begin());
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(j->add(journaltest::sampleSheet(lsi, i)));
+    QVERIFY(!j->add(bad));
+    QVERIFY(!j->commit());
+    QCOMPARE(count(l, QStringLiteral("journal_record")), 4);
+    QVERIFY(j->begin());
+    const Method &leary = journaltest::methodOf(QStringLiteral("leary"));
+    for (int i = 0; i < 600; ++i)
+        QVERIFY(j->add(journaltest::sampleSheet(i % 2 ? lsi : leary, i)));
+    QVERIFY2(j->commit(), qPrintable(j->error()));
+    QCOMPARE(count(l, QStringLiteral("journal_record")), 604);
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), 604);
+    QCOMPARE(*j->check(), QStringList());
+    const std::vector<AuditEntry> audit = j->audit().value();
+    QCOMPARE(audit.back().what, QStringLiteral("save"));
+    QCOMPARE(audit.back().after, QStringLiteral("lsi"));
+    QCOMPARE(audit[audit.size() - 2].after, QStringLiteral("leary БПС")); // sheet 598: the second rating
+    QCOMPARE(j->record(audit.back().record)->code, QStringLiteral("S-599"));
 }
 
 void JournalTest::checkFindsWhatIsWrong()
