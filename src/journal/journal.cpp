@@ -5,8 +5,8 @@
 #include "version.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -31,7 +31,6 @@
 namespace tala::journal {
 
 namespace {
-
 
 // The time as the journal writes it, made again only when the millisecond changes: a run of
 // saves (tala score --save) writes it twice a sheet, and formatting a date is dearer than saving.
@@ -101,7 +100,8 @@ QString makeSqliteFile(const QString &path)
         if (!QDir().mkpath(parent))
             return QStringLiteral("cannot make the folder %1").arg(parent);
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-            return QStringLiteral("cannot make the folder %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("cannot make the folder %1: %2")
+                .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST)
@@ -130,7 +130,8 @@ QString methodKey(const Method &method)
 const Method *methodByKey(const QString &key)
 {
     for (const Method &m : methods())
-        if (methodKey(m).compare(key, Qt::CaseInsensitive) == 0 || m.menuEntry.compare(key, Qt::CaseInsensitive) == 0)
+        if (methodKey(m).compare(key, Qt::CaseInsensitive) == 0
+            || m.menuEntry.compare(key, Qt::CaseInsensitive) == 0)
             return &m;
     return nullptr;
 }
@@ -154,7 +155,10 @@ QString textFault(const QString &field, const QString &text, bool required)
         ++characters;
     }
     if (characters > kMaxTextLength)
-        return QStringLiteral("%1 is %2 characters long; at most %3 are kept").arg(field).arg(characters).arg(kMaxTextLength);
+        return QStringLiteral("%1 is %2 characters long; at most %3 are kept")
+            .arg(field)
+            .arg(characters)
+            .arg(kMaxTextLength);
     return {};
 }
 
@@ -169,7 +173,8 @@ Actor currentActor()
     return a;
 }
 
-Sheet makeSheet(const Method &method, const AnswerSheet &answers, const LabelTexts &values, QChar decimalSeparator)
+Sheet makeSheet(const Method &method, const AnswerSheet &answers, const LabelTexts &values,
+                QChar decimalSeparator)
 {
     Sheet s;
     s.method = &method;
@@ -194,12 +199,14 @@ public:
     {
         if (db.driver()->dbmsType() == QSqlDriver::SQLite) {
             const QVariant handle = db.driver()->handle();
-            if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(m_db = *static_cast<sqlite3 *const *>(handle.constData()))) {
+            if (qstrcmp(handle.typeName(), "sqlite3*") != 0
+                || !(m_db = *static_cast<sqlite3 *const *>(handle.constData()))) {
                 error = QStringLiteral("the SQLite driver gives no handle");
                 return false;
             }
             const QByteArray text = sql.toUtf8();
-            if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
+            if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                   &m_stmt, nullptr)
                 != SQLITE_OK) {
                 error = QString::fromUtf8(sqlite3_errmsg(m_db));
                 return false;
@@ -226,7 +233,10 @@ public:
                     rc = sqlite3_bind_null(m_stmt, i + 1);
                 else if (v.metaType().id() == QMetaType::QString) {
                     const QString &t = *static_cast<const QString *>(v.constData());
-                    rc = sqlite3_bind_text16(m_stmt, i + 1, t.isNull() ? static_cast<const void *>(u"") : static_cast<const void *>(t.utf16()), int(t.size() * 2), SQLITE_STATIC);
+                    rc = sqlite3_bind_text16(m_stmt, i + 1,
+                                             t.isNull() ? static_cast<const void *>(u"")
+                                                        : static_cast<const void *>(t.utf16()),
+                                             int(t.size() * 2), SQLITE_STATIC);
                 } else
                     rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
                 if (rc != SQLITE_OK)
@@ -294,10 +304,7 @@ struct Journal::Private {
         return false;
     }
 
-    bool exec(QSqlQuery &q, const QString &what)
-    {
-        return q.exec() || fail(what, q.lastError());
-    }
+    bool exec(QSqlQuery &q, const QString &what) { return q.exec() || fail(what, q.lastError()); }
 
     bool execText(const QString &statement, const QString &what)
     {
@@ -328,7 +335,9 @@ struct Journal::Private {
     // never finds another process's commit in its way.
     bool begin(const QString &what)
     {
-        if (!execText(dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), what))
+        if (!execText(dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                 : QStringLiteral("BEGIN"),
+                      what))
             return false;
         inTransaction = true;
         return true;
@@ -369,15 +378,18 @@ struct Journal::Private {
         std::unique_ptr<QSqlQuery> own;
         QSqlQuery *q = n == kRowsAtOnce ? insertMany.get() : nullptr;
         if (!q) {
-            QString sql = QStringLiteral("WITH r AS (INSERT INTO journal_record (method, rating, code, tested_on, note, "
-                                         "answers, value_texts, decimal_separator, program_version, saved_at, saved_by, "
-                                         "host) VALUES ");
+            QString sql = QStringLiteral(
+                "WITH r AS (INSERT INTO journal_record (method, rating, code, tested_on, note, "
+                "answers, value_texts, decimal_separator, program_version, saved_at, saved_by, "
+                "host) VALUES ");
             for (size_t i = 0; i < n; ++i)
-                sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            sql += QStringLiteral(" RETURNING id, code, method, rating, saved_at, saved_by, host) "
-                                  "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
-                                  "old_value, new_value) SELECT saved_at, saved_by, host, 'save', id, code, NULL, NULL, "
-                                  "CASE WHEN rating = '' THEN method ELSE method || ' ' || rating END FROM r");
+                sql += (i ? QStringLiteral(", ") : QString())
+                    + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            sql += QStringLiteral(
+                " RETURNING id, code, method, rating, saved_at, saved_by, host) "
+                "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
+                "old_value, new_value) SELECT saved_at, saved_by, host, 'save', id, code, NULL, NULL, "
+                "CASE WHEN rating = '' THEN method ELSE method || ' ' || rating END FROM r");
             auto prepared = std::make_unique<QSqlQuery>(db);
             if (!prepared->prepare(sql))
                 return fail(QStringLiteral("saving to"), prepared->lastError());
@@ -392,9 +404,10 @@ struct Journal::Private {
         for (const Sheet &s : pending)
             for (const QVariant &v :
                  {QVariant(methodKey(*s.method)), QVariant(text(s.rating)), QVariant(s.code),
-                  QVariant(s.testedOn.toString(Qt::ISODate)), QVariant(text(s.note)), QVariant(text(s.answers)),
-                  QVariant(text(s.values)), QVariant(QString(s.decimalSeparator)), QVariant(QStringLiteral(TALA_VERSION)),
-                  QVariant(at), QVariant(actor.login), QVariant(actor.host)})
+                  QVariant(s.testedOn.toString(Qt::ISODate)), QVariant(text(s.note)),
+                  QVariant(text(s.answers)), QVariant(text(s.values)), QVariant(QString(s.decimalSeparator)),
+                  QVariant(QStringLiteral(TALA_VERSION)), QVariant(at), QVariant(actor.login),
+                  QVariant(actor.host)})
                 q->bindValue(k++, v);
         pending.clear();
         if (!q->exec()) {
@@ -412,8 +425,8 @@ struct Journal::Private {
                const QVariant &before, const QVariant &after)
     {
         return run(*insertAudit,
-                   {nowUtc(), actor.login, actor.host, what, record > 0 ? QVariant(record) : nullNumber(), code, field,
-                    before, after},
+                   {nowUtc(), actor.login, actor.host, what, record > 0 ? QVariant(record) : nullNumber(),
+                    code, field, before, after},
                    QStringLiteral("writing the audit trail of"))
             >= 0;
     }
@@ -452,7 +465,8 @@ struct Journal::Private {
                               QStringLiteral("saving to"));
         if (id <= 0) {
             if (id == 0)
-                error = QStringLiteral("saving to the journal at %1 failed: no record number came back").arg(where());
+                error = QStringLiteral("saving to the journal at %1 failed: no record number came back")
+                            .arg(where());
             return std::nullopt;
         }
         if (!audit(QStringLiteral("save"), id, s.code, nullText(), nullText(),
@@ -486,7 +500,8 @@ Journal::Journal(std::unique_ptr<Private> p)
 
 Journal::~Journal() = default;
 
-std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QString &error, const Actor &actor)
+std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QString &error,
+                                       const Actor &actor)
 {
     auto p = std::make_unique<Private>();
     p->location = location;
@@ -495,7 +510,8 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
     const QString where = location.display();
     if (location.kind == Location::SQLite) {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-            error = QStringLiteral("the SQLite driver of Qt SQL is not installed (Debian: libqt6sql6-sqlite)");
+            error =
+                QStringLiteral("the SQLite driver of Qt SQL is not installed (Debian: libqt6sql6-sqlite)");
             return nullptr;
         }
         if (QFileInfo(location.path).isDir()) {
@@ -518,7 +534,8 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         p->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     } else {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-            error = QStringLiteral("the PostgreSQL driver of Qt SQL is not installed (Debian: libqt6sql6-psql)");
+            error =
+                QStringLiteral("the PostgreSQL driver of Qt SQL is not installed (Debian: libqt6sql6-psql)");
             return nullptr;
         }
         p->dialect = Dialect::PostgreSQL;
@@ -543,7 +560,8 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         return words;
     };
     if (!p->db.open()) {
-        error = QStringLiteral("cannot open the journal at %1: %2").arg(where, sqliteWhy(databaseWords(p->db.lastError())));
+        error = QStringLiteral("cannot open the journal at %1: %2")
+                    .arg(where, sqliteWhy(databaseWords(p->db.lastError())));
         return nullptr;
     }
     QSqlQuery q(p->db);
@@ -561,16 +579,20 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         }
         if (!switched || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
             error = QStringLiteral("cannot open the journal at %1: %2")
-                        .arg(where, sqliteWhy(q.lastError().isValid() ? databaseWords(q.lastError())
-                                                                      : QStringLiteral("it cannot keep a write-ahead log")));
+                        .arg(where,
+                             sqliteWhy(q.lastError().isValid()
+                                           ? databaseWords(q.lastError())
+                                           : QStringLiteral("it cannot keep a write-ahead log")));
             return nullptr;
         }
         q.finish();
         // The cache large enough that a transaction of many saves (tala score --save) seldom
         // writes a page to the log more than once.
-        if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL")) || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
+        if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL"))
+            || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
             || !q.exec(QStringLiteral("PRAGMA cache_size = -65536"))) {
-            error = QStringLiteral("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
+            error =
+                QStringLiteral("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
             return nullptr;
         }
     } else if (!q.exec(QStringLiteral("SET client_min_messages TO warning"))) {
@@ -583,15 +605,17 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         error = QStringLiteral("cannot open the journal at %1: %2").arg(where, sqliteWhy(oneLine(why)));
         return nullptr;
     }
-    if (!p->prepare(p->insertRecord,
-                    QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
-                                   "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                        // SQLite hands out the number itself, at no cost; the server says it.
-                        + (p->dialect == Dialect::PostgreSQL ? QStringLiteral(" RETURNING id") : QString()))
-        || !p->prepare(p->insertAudit,
-                       QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, "
-                                      "field, old_value, new_value) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+    if (!p->prepare(
+            p->insertRecord,
+            QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                           "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                // SQLite hands out the number itself, at no cost; the server says it.
+                + (p->dialect == Dialect::PostgreSQL ? QStringLiteral(" RETURNING id") : QString()))
+        || !p->prepare(
+            p->insertAudit,
+            QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, "
+                           "field, old_value, new_value) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
         error = p->error;
         return nullptr;
     }
@@ -668,8 +692,9 @@ void Journal::rollback()
 
 std::optional<std::vector<RecordSummary>> Journal::list(const Filter &filter)
 {
-    QString sql = QStringLiteral("SELECT id, tested_on, saved_at, code, method, rating, saved_by, verified_at "
-                                 "FROM journal_record WHERE 1 = 1");
+    QString sql =
+        QStringLiteral("SELECT id, tested_on, saved_at, code, method, rating, saved_by, verified_at "
+                       "FROM journal_record WHERE 1 = 1");
     QVariantList values;
     if (!filter.code.isEmpty()) {
         sql += QStringLiteral(" AND code = ?");
@@ -728,9 +753,10 @@ std::optional<Record> Journal::record(qint64 id)
 {
     d->error.clear();
     QSqlQuery q(d->db);
-    q.prepare(QStringLiteral("SELECT id, tested_on, saved_at, code, method, rating, saved_by, verified_at, note, host, "
-                             "program_version, decimal_separator, value_texts, verified_by, answers "
-                             "FROM journal_record WHERE id = ?"));
+    q.prepare(QStringLiteral(
+        "SELECT id, tested_on, saved_at, code, method, rating, saved_by, verified_at, note, host, "
+        "program_version, decimal_separator, value_texts, verified_by, answers "
+        "FROM journal_record WHERE id = ?"));
     q.addBindValue(id);
     if (!d->exec(q, QStringLiteral("reading")))
         return std::nullopt;
@@ -761,8 +787,8 @@ std::optional<Record> Journal::record(qint64 id)
     if (!d->exec(e, QStringLiteral("reading")))
         return std::nullopt;
     while (e.next())
-        r.entries.push_back({e.value(0).toInt(), e.value(1).toString(), e.value(2).toString(), e.value(3).toString(),
-                             e.value(4).toString(), e.value(5).toString()});
+        r.entries.push_back({e.value(0).toInt(), e.value(1).toString(), e.value(2).toString(),
+                             e.value(3).toString(), e.value(4).toString(), e.value(5).toString()});
     return r;
 }
 
@@ -866,7 +892,8 @@ std::optional<int> Journal::erase(const QString &code)
     QSqlQuery del(d->db);
     del.prepare(QStringLiteral("DELETE FROM journal_record WHERE code = ?"));
     del.addBindValue(code);
-    const QString after = (ids.size() == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(ids.size()))
+    const QString after =
+        (ids.size() == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(ids.size()))
         + ids.join(QStringLiteral(", "));
     if (!d->exec(del, what) || !d->audit(QStringLiteral("erase"), 0, code, nullText(), nullText(), after)) {
         d->rollback();
@@ -888,15 +915,17 @@ bool Journal::addEntry(qint64 id, const QString &rating, const QString &answers)
         return false;
     }
     QSqlQuery q(d->db);
-    q.prepare(QStringLiteral("INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, host, entered_at) "
-                             "VALUES (?, 2, ?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, host, entered_at) "
+        "VALUES (?, 2, ?, ?, ?, ?, ?)"));
     q.addBindValue(id);
     q.addBindValue(text(rating));
     q.addBindValue(text(answers));
     q.addBindValue(d->actor.login);
     q.addBindValue(d->actor.host);
     q.addBindValue(nowUtc());
-    if (!d->exec(q, what) || !d->audit(QStringLiteral("entry"), id, code, QStringLiteral("entry 2"), nullText(), answers)) {
+    if (!d->exec(q, what)
+        || !d->audit(QStringLiteral("entry"), id, code, QStringLiteral("entry 2"), nullText(), answers)) {
         d->rollback();
         return false;
     }
@@ -918,7 +947,8 @@ bool Journal::markVerified(qint64 id)
     q.addBindValue(d->actor.login);
     q.addBindValue(nowUtc());
     q.addBindValue(id);
-    if (!d->exec(q, what) || !d->audit(QStringLiteral("verify"), id, code, nullText(), nullText(), d->actor.login)) {
+    if (!d->exec(q, what)
+        || !d->audit(QStringLiteral("verify"), id, code, nullText(), nullText(), d->actor.login)) {
         d->rollback();
         return false;
     }
@@ -942,16 +972,18 @@ std::optional<std::vector<AuditEntry>> Journal::audit()
 {
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT id, happened_at, actor, host, what, record_id, code, field, old_value, new_value "
-                               "FROM journal_audit ORDER BY id"))) {
+    if (!q.exec(QStringLiteral(
+            "SELECT id, happened_at, actor, host, what, record_id, code, field, old_value, new_value "
+            "FROM journal_audit ORDER BY id"))) {
         d->fail(QStringLiteral("reading"), q.lastError());
         return std::nullopt;
     }
     std::vector<AuditEntry> lines;
     while (q.next())
-        lines.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                         q.value(4).toString(), q.value(5).toLongLong(), q.value(6).toString(), q.value(7).toString(),
-                         q.value(8).toString(), q.value(9).toString()});
+        lines.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong(),
+                         q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
+                         q.value(9).toString()});
     return lines;
 }
 
@@ -978,7 +1010,8 @@ bool Journal::backup(const QString &file)
     const QString path = QFileInfo(file).absoluteFilePath();
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        d->error = QStringLiteral("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        d->error =
+            QStringLiteral("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     ::close(fd);
@@ -1020,18 +1053,22 @@ std::optional<QStringList> Journal::check()
             return std::nullopt;
         }
         while (q.next())
-            faults << QStringLiteral("a row of %1 refers to a missing row of %2").arg(q.value(0).toString(), q.value(2).toString());
+            faults << QStringLiteral("a row of %1 refers to a missing row of %2")
+                          .arg(q.value(0).toString(), q.value(2).toString());
     }
     // A record is saved with its line in the audit, in one transaction: one without is half saved.
-    if (!q.exec(QStringLiteral("SELECT r.id FROM journal_record r WHERE NOT EXISTS (SELECT 1 FROM journal_audit a "
-                               "WHERE a.record_id = r.id AND a.what = 'save') ORDER BY r.id"))) {
+    if (!q.exec(QStringLiteral(
+            "SELECT r.id FROM journal_record r WHERE NOT EXISTS (SELECT 1 FROM journal_audit a "
+            "WHERE a.record_id = r.id AND a.what = 'save') ORDER BY r.id"))) {
         d->fail(what, q.lastError());
         return std::nullopt;
     }
     while (q.next())
-        faults << QStringLiteral("record %1: its save is not in the audit trail").arg(q.value(0).toLongLong());
-    if (!q.exec(QStringLiteral("SELECT id, method, decimal_separator, value_texts, answers FROM journal_record "
-                               "ORDER BY id"))) {
+        faults
+            << QStringLiteral("record %1: its save is not in the audit trail").arg(q.value(0).toLongLong());
+    if (!q.exec(
+            QStringLiteral("SELECT id, method, decimal_separator, value_texts, answers FROM journal_record "
+                           "ORDER BY id"))) {
         d->fail(what, q.lastError());
         return std::nullopt;
     }
@@ -1049,18 +1086,22 @@ std::optional<QStringList> Journal::check()
             faults << QStringLiteral("record %1: its values cannot be read").arg(id);
             continue;
         }
-        const std::optional<AnswerSheet> answers = answersFromText(entryDeclaration(*method), q.value(4).toString());
+        const std::optional<AnswerSheet> answers =
+            answersFromText(entryDeclaration(*method), q.value(4).toString());
         if (!answers) {
-            faults << QStringLiteral("record %1: its answers are not those of the method %2").arg(id).arg(key);
+            faults
+                << QStringLiteral("record %1: its answers are not those of the method %2").arg(id).arg(key);
             continue;
         }
-        const LabelTexts scored = method->score(*answers, separator.isEmpty() ? QLatin1Char('.') : separator.at(0));
+        const LabelTexts scored =
+            method->score(*answers, separator.isEmpty() ? QLatin1Char('.') : separator.at(0));
         if (sameValues(scored, *stored))
             continue;
         LabelTexts a = scored, b = *stored;
         QStringList differences;
         for (const LabelText &s : a) {
-            const auto at = std::find_if(b.begin(), b.end(), [&](const LabelText &t) { return t.label == s.label; });
+            const auto at =
+                std::find_if(b.begin(), b.end(), [&](const LabelText &t) { return t.label == s.label; });
             if (at == b.end())
                 differences << QStringLiteral("%1 is missing, scored again '%2'").arg(s.label, s.text);
             else if (at->text != s.text)

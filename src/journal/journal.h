@@ -39,7 +39,7 @@ struct Sheet {
     QString answers; // the box texts as answersText() gives them
     QString values;  // the value labels' texts as valuesText() gives them
     QChar decimalSeparator = QLatin1Char('.'); // the separator the values were written with
-    QString code;    // the subject's code (never a name)
+    QString code;                              // the subject's code (never a name)
     QDate testedOn;
     QString note;
 };
@@ -95,7 +95,7 @@ struct AuditEntry {
     QString at;
     QString actor;
     QString host;
-    QString what;   // save, correct, delete, export, erase, backup, entry, verify
+    QString what;      // save, correct, delete, export, erase, backup, entry, verify
     qint64 record = 0; // 0 where the line is about no one record
     QString code;
     QString field;

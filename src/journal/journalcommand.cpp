@@ -23,7 +23,8 @@ void write(QIODevice &device, const QString &text)
 
 int usageError(batch::Console &console, const QString &text)
 {
-    write(console.err, QStringLiteral("tala journal: ") + text + QStringLiteral("\nTry 'tala journal --help'.\n"));
+    write(console.err,
+          QStringLiteral("tala journal: ") + text + QStringLiteral("\nTry 'tala journal --help'.\n"));
     return kUsageError;
 }
 
@@ -86,7 +87,8 @@ bool flushed(batch::Console &console, const QByteArray &out)
 int writeOut(batch::Console &console, const QByteArray &out)
 {
     if (!flushed(console, out))
-        return failure(console, QStringLiteral("writing to standard output failed: %1").arg(console.out.errorString()));
+        return failure(
+            console, QStringLiteral("writing to standard output failed: %1").arg(console.out.errorString()));
     return kDone;
 }
 
@@ -103,8 +105,9 @@ int list(Journal *j, const Filter &filter, batch::Console &console)
         if (!records)
             return failure(console, j->error());
         for (const RecordSummary &r : *records)
-            appendRow(out, {QString::number(r.id), r.testedOn, r.savedAt, r.code, r.method, r.rating, r.savedBy,
-                            yesNo(r.verified)});
+            appendRow(out,
+                      {QString::number(r.id), r.testedOn, r.savedAt, r.code, r.method, r.rating, r.savedBy,
+                       yesNo(r.verified)});
     }
     return writeOut(console, out);
 }
@@ -113,7 +116,8 @@ int show(Journal &j, qint64 id, batch::Console &console)
 {
     const std::optional<Record> r = j.record(id);
     if (!r)
-        return failure(console, j.error().isEmpty() ? QStringLiteral("there is no record %1").arg(id) : j.error(),
+        return failure(console,
+                       j.error().isEmpty() ? QStringLiteral("there is no record %1").arg(id) : j.error(),
                        j.error().isEmpty() ? kNotSo : kUsageError);
     QByteArray out = "part,name,heading,text\n";
     const auto field = [&](const char *name, const QString &text) {
@@ -136,15 +140,17 @@ int show(Journal &j, qint64 id, batch::Console &console)
     field("verified_by", r->verifiedBy);
     field("verified_at", r->verifiedAt);
     if (!method)
-        return failure(console, QStringLiteral("record %1: '%2' is no method this program knows").arg(id).arg(r->method),
-                       kNotSo);
+        return failure(
+            console, QStringLiteral("record %1: '%2' is no method this program knows").arg(id).arg(r->method),
+            kNotSo);
     const EntryWindowDecl &entry = entryDeclaration(*method);
     std::map<std::pair<int, int>, QString> itemOf;
     for (size_t k = 0; k < entry.entryOrder.size(); ++k)
         itemOf[{entry.entryOrder[k].grid, entry.entryOrder[k].index}] =
             k < entry.itemNames.size() ? entry.itemNames[k] : QString();
     for (const Entry &e : r->entries) {
-        const QString part = e.number == 1 ? QStringLiteral("answer") : QStringLiteral("answer%1").arg(e.number);
+        const QString part =
+            e.number == 1 ? QStringLiteral("answer") : QStringLiteral("answer%1").arg(e.number);
         const std::optional<AnswerSheet> sheet = answersFromText(entry, e.answers);
         if (!sheet)
             return failure(console, QStringLiteral("record %1: its answers cannot be read").arg(id), kNotSo);
@@ -155,10 +161,12 @@ int show(Journal &j, qint64 id, batch::Console &console)
         }
         for (const GridDecl &g : entry.grids)
             for (int i = 0; i < int(g.boxes.size()); ++i)
-                appendRow(out, {part, boxName({g.number, i}), itemOf[{g.number, i}], sheet->text(g.number, i)});
+                appendRow(out,
+                          {part, boxName({g.number, i}), itemOf[{g.number, i}], sheet->text(g.number, i)});
         if (entry.minutesBox)
-            appendRow(out, {part, entry.minutesBox->name, entry.minutesBox->accessibleName,
-                            sheet->field(entry.minutesBox->name)});
+            appendRow(out,
+                      {part, entry.minutesBox->name, entry.minutesBox->accessibleName,
+                       sheet->field(entry.minutesBox->name)});
     }
     const std::optional<LabelTexts> values = valuesFromText(r->values);
     if (!values)
@@ -200,7 +208,8 @@ int exportRecords(Journal *j, const Method &method, bool byLabelName, batch::Con
                 return failure(console, j->error());
             const std::optional<LabelTexts> values = valuesFromText(r->values);
             if (!values)
-                return failure(console, QStringLiteral("record %1: its values cannot be read").arg(s.id), kNotSo);
+                return failure(console, QStringLiteral("record %1: its values cannot be read").arg(s.id),
+                               kNotSo);
             QStringList row{r->code};
             for (const QString &label : scorer.columns()) {
                 QString text;
@@ -209,7 +218,8 @@ int exportRecords(Journal *j, const Method &method, bool byLabelName, batch::Con
                         text = v.text;
                 row << text;
             }
-            row << QString::number(r->id) << r->testedOn << r->savedAt << r->rating << r->savedBy << yesNo(r->verified);
+            row << QString::number(r->id) << r->testedOn << r->savedAt << r->rating << r->savedBy
+                << yesNo(r->verified);
             appendRow(out, row);
             if (out.size() > (1 << 20)) {
                 if (!flushed(console, out))
@@ -229,8 +239,9 @@ int audit(Journal *j, batch::Console &console)
         if (!lines)
             return failure(console, j->error());
         for (const AuditEntry &e : *lines)
-            appendRow(out, {QString::number(e.id), e.at, e.actor, e.host, e.what,
-                            e.record ? QString::number(e.record) : QString(), e.code, e.field, e.before, e.after});
+            appendRow(out,
+                      {QString::number(e.id), e.at, e.actor, e.host, e.what,
+                       e.record ? QString::number(e.record) : QString(), e.code, e.field, e.before, e.after});
     }
     return writeOut(console, out);
 }
@@ -240,7 +251,8 @@ int audit(Journal *j, batch::Console &console)
 QString helpText()
 {
     return QStringLiteral(
-               "Usage: tala journal list [--code CODE] [--method M] [--from DATE] [--to DATE] [--unverified]\n"
+               "Usage: tala journal list [--code CODE] [--method M] [--from DATE] [--to DATE] "
+               "[--unverified]\n"
                "       tala journal show RECORD\n"
                "       tala journal export --method M [--header labels]\n"
                "       tala journal audit\n"
@@ -269,7 +281,8 @@ QString helpText()
                "\n"
                "Where the journal is, the first that is given:\n"
                "  --database URL      sqlite:PATH or a path, or postgresql://user@host:port/database\n"
-               "                      (host may be a socket folder: postgresql://user@%2Fvar%2Frun%2Fpostgresql/db\n"
+               "                      (host may be a socket folder: "
+               "postgresql://user@%2Fvar%2Frun%2Fpostgresql/db\n"
                "                      or ?host=/var/run/postgresql); no password in it: libpq reads\n"
                "                      ~/.pgpass and PGPASSWORD\n"
                "  TALA_DATABASE       the same forms\n"
@@ -301,7 +314,8 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(console, QStringLiteral("no command given: list, show, export, audit, backup, check or erase"));
+        return usageError(
+            console, QStringLiteral("no command given: list, show, export, audit, backup, check or erase"));
     const QString command = positional.at(0);
     const QStringList rest = positional.mid(1);
 
@@ -318,15 +332,18 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     QString why;
     if (command == QLatin1String("list"))
         why = allowed({&code, &method, &from, &to, &unverified}, 0);
-    else if (command == QLatin1String("show") || command == QLatin1String("backup") || command == QLatin1String("erase"))
+    else if (command == QLatin1String("show") || command == QLatin1String("backup")
+             || command == QLatin1String("erase"))
         why = allowed({}, 1);
     else if (command == QLatin1String("export"))
         why = allowed({&method, &header}, 0);
     else if (command == QLatin1String("audit") || command == QLatin1String("check"))
         why = allowed({}, 0);
     else
-        return usageError(console, QStringLiteral("unknown command '%1': list, show, export, audit, backup, check or erase")
-                                       .arg(command));
+        return usageError(
+            console,
+            QStringLiteral("unknown command '%1': list, show, export, audit, backup, check or erase")
+                .arg(command));
     if (!why.isEmpty())
         return usageError(console, why);
 
@@ -339,8 +356,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     if (parser.isSet(method)) {
         chosenMethod = methodByKey(parser.value(method));
         if (!chosenMethod)
-            return usageError(console, QStringLiteral("unknown method '%1'; the methods: %2")
-                                           .arg(parser.value(method), methodKeys()));
+            return usageError(console,
+                              QStringLiteral("unknown method '%1'; the methods: %2")
+                                  .arg(parser.value(method), methodKeys()));
         filter.method = methodKey(*chosenMethod);
     }
     if (parser.isSet(code)) {
@@ -353,8 +371,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
             continue;
         *date = parseDate(parser.value(*option));
         if (!date->isValid())
-            return usageError(console, QStringLiteral("--%1: '%2' is not a date of the form YYYY-MM-DD")
-                                           .arg(option->names().constFirst(), parser.value(*option)));
+            return usageError(console,
+                              QStringLiteral("--%1: '%2' is not a date of the form YYYY-MM-DD")
+                                  .arg(option->names().constFirst(), parser.value(*option)));
     }
     filter.unverifiedOnly = parser.isSet(unverified);
 
@@ -371,18 +390,22 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
             return usageError(console, QStringLiteral("'%1' is not a record number").arg(rest.at(0)));
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         if (empty)
-            return failure(console, QStringLiteral("there is no record %1: nothing has been saved yet").arg(id), kNotSo);
+            return failure(
+                console, QStringLiteral("there is no record %1: nothing has been saved yet").arg(id), kNotSo);
         return j ? show(*j, id, console) : status;
     }
     if (command == QLatin1String("export")) {
         if (!chosenMethod)
-            return usageError(console, QStringLiteral("export needs --method; the methods: %1").arg(methodKeys()));
+            return usageError(console,
+                              QStringLiteral("export needs --method; the methods: %1").arg(methodKeys()));
         bool byLabelName = false;
         if (parser.isSet(header)) {
             if (parser.value(header) == QLatin1String("labels"))
                 byLabelName = true;
             else if (parser.value(header) != QLatin1String("captions"))
-                return usageError(console, QStringLiteral("--header takes labels or captions, not '%1'").arg(parser.value(header)));
+                return usageError(
+                    console,
+                    QStringLiteral("--header takes labels or captions, not '%1'").arg(parser.value(header)));
         }
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         return j || empty ? exportRecords(j.get(), *chosenMethod, byLabelName, console) : status;
@@ -394,7 +417,8 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     if (command == QLatin1String("check")) {
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         if (empty) {
-            write(console.out, QStringLiteral("%1: no journal yet, nothing to check\n").arg(location.display()));
+            write(console.out,
+                  QStringLiteral("%1: no journal yet, nothing to check\n").arg(location.display()));
             return kDone;
         }
         if (!j)
@@ -411,7 +435,10 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         if (faults->isEmpty())
             text += QStringLiteral("%1: %2 records, all hold\n").arg(location.display()).arg(records->size());
         else
-            text += QStringLiteral("%1: %2 records, %3 faults\n").arg(location.display()).arg(records->size()).arg(faults->size());
+            text += QStringLiteral("%1: %2 records, %3 faults\n")
+                        .arg(location.display())
+                        .arg(records->size())
+                        .arg(faults->size());
         if (writeOut(console, text.toUtf8()) != kDone)
             return kUsageError;
         return faults->isEmpty() ? kDone : kNotSo;
@@ -419,7 +446,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     if (command == QLatin1String("backup")) {
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         if (empty)
-            return failure(console, QStringLiteral("there is no journal at %1: nothing has been saved yet").arg(location.display()));
+            return failure(console,
+                           QStringLiteral("there is no journal at %1: nothing has been saved yet")
+                               .arg(location.display()));
         if (!j)
             return status;
         return j->backup(rest.at(0)) ? kDone : failure(console, j->error());
@@ -430,7 +459,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         return usageError(console, bad);
     const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
     if (empty)
-        return failure(console, QStringLiteral("no records of the code '%1': nothing has been saved yet").arg(subject), kNotSo);
+        return failure(console,
+                       QStringLiteral("no records of the code '%1': nothing has been saved yet").arg(subject),
+                       kNotSo);
     if (!j)
         return status;
     const std::optional<int> erased = j->erase(subject);
@@ -438,9 +469,10 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         return failure(console, j->error());
     if (*erased == 0)
         return failure(console, QStringLiteral("no records of the code '%1'").arg(subject), kNotSo);
-    write(console.out, QStringLiteral("erased %1 %2 of the code '%3'\n")
-                           .arg(*erased)
-                           .arg(*erased == 1 ? QStringLiteral("record") : QStringLiteral("records"), subject));
+    write(console.out,
+          QStringLiteral("erased %1 %2 of the code '%3'\n")
+              .arg(*erased)
+              .arg(*erased == 1 ? QStringLiteral("record") : QStringLiteral("records"), subject));
     return kDone;
 }
 

@@ -30,7 +30,8 @@ QString parsePostgreSQL(const QString &text, Location &location)
     l.kind = Location::PostgreSQL;
     const QString userPart = m.captured(1);
     if (userPart.contains(QLatin1Char(':')))
-        return QStringLiteral("a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD");
+        return QStringLiteral(
+            "a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD");
     l.user = decoded(userPart);
     QString host = m.captured(2);
     if (host.startsWith(QLatin1Char('[')))
@@ -47,7 +48,8 @@ QString parsePostgreSQL(const QString &text, Location &location)
     const QUrlQuery query(m.captured(5));
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("password"))
-            return QStringLiteral("a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD");
+            return QStringLiteral(
+                "a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD");
         if (key == QLatin1String("host"))
             l.host = value;
         else if (key == QLatin1String("port")) {
@@ -98,7 +100,8 @@ QString parseLocation(const QString &text, Location &location)
         path = path.mid(7);
     else if (static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
              scheme.match(path).hasMatch())
-        return QStringLiteral("'%1': the database is sqlite:PATH, a path, or postgresql://user@host:port/database")
+        return QStringLiteral(
+                   "'%1': the database is sqlite:PATH, a path, or postgresql://user@host:port/database")
             .arg(text);
     if (path.isEmpty())
         return QStringLiteral("no path given for the SQLite database");
@@ -133,7 +136,9 @@ QString chosenLocation(const QString &option, Location &location)
     if (const QString setting = settings.value(QStringLiteral("journal/database")).toString();
         !setting.isEmpty()) {
         const QString why = parseLocation(setting, location);
-        return why.isEmpty() ? why : QStringLiteral("the setting journal/database in %1: %2").arg(settings.fileName(), why);
+        return why.isEmpty()
+            ? why
+            : QStringLiteral("the setting journal/database in %1: %2").arg(settings.fileName(), why);
     }
     location = defaultLocation();
     return {};

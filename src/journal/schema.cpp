@@ -29,23 +29,22 @@ QStringList schemaVersion1(Dialect d)
     QStringList s;
     s << QStringLiteral("CREATE TABLE journal_schema (version INTEGER NOT NULL)");
     s << QStringLiteral("INSERT INTO journal_schema (version) VALUES (0)");
-    s << QStringLiteral(
-        "CREATE TABLE journal_record ("
-        " id %1,"
-        " method TEXT NOT NULL,"            // the method's stable key
-        " rating TEXT NOT NULL,"            // Leary's rating; '' for the other methods
-        " code TEXT NOT NULL,"              // the subject's code
-        " tested_on TEXT NOT NULL,"
-        " note TEXT NOT NULL,"
-        " answers TEXT NOT NULL,"           // {"Text1":"0110…",…} as typed, the record's own
-        " value_texts TEXT NOT NULL,"       // {"Label10":" 36",…} as shown
-        " decimal_separator TEXT NOT NULL," // the one the values were written with
-        " program_version TEXT NOT NULL,"
-        " saved_at TEXT NOT NULL,"
-        " saved_by TEXT NOT NULL,"          // the operator's login name
-        " host TEXT NOT NULL,"
-        " verified_by TEXT,"                // both set once a second entry agrees
-        " verified_at TEXT)")
+    s << QStringLiteral("CREATE TABLE journal_record ("
+                        " id %1,"
+                        " method TEXT NOT NULL," // the method's stable key
+                        " rating TEXT NOT NULL," // Leary's rating; '' for the other methods
+                        " code TEXT NOT NULL,"   // the subject's code
+                        " tested_on TEXT NOT NULL,"
+                        " note TEXT NOT NULL,"
+                        " answers TEXT NOT NULL,"     // {"Text1":"0110…",…} as typed, the record's own
+                        " value_texts TEXT NOT NULL," // {"Label10":" 36",…} as shown
+                        " decimal_separator TEXT NOT NULL," // the one the values were written with
+                        " program_version TEXT NOT NULL,"
+                        " saved_at TEXT NOT NULL,"
+                        " saved_by TEXT NOT NULL," // the operator's login name
+                        " host TEXT NOT NULL,"
+                        " verified_by TEXT," // both set once a second entry agrees
+                        " verified_at TEXT)")
              .arg(identity(d));
     // The journal's lists are by code or by method, and in the order of the day tested. A list
     // of all records, or by days alone, reads the table through: an index more would cost every
@@ -54,29 +53,27 @@ QStringList schemaVersion1(Dialect d)
     s << QStringLiteral("CREATE INDEX journal_record_method ON journal_record (method, tested_on)");
     // Further entries of a record's sheet: entry 2 is the same sheet typed again to check the
     // first, which is the record's own answers.
-    s << QStringLiteral(
-        "CREATE TABLE journal_entry ("
-        " record_id BIGINT NOT NULL REFERENCES journal_record (id) ON DELETE CASCADE,"
-        " entry INTEGER NOT NULL CHECK (entry >= 2),"
-        " rating TEXT NOT NULL,"
-        " answers TEXT NOT NULL,"           // {"Text1":["1",…],…} as typed
-        " entered_by TEXT NOT NULL,"
-        " host TEXT NOT NULL,"
-        " entered_at TEXT NOT NULL,"
-        " PRIMARY KEY (record_id, entry))");
+    s << QStringLiteral("CREATE TABLE journal_entry ("
+                        " record_id BIGINT NOT NULL REFERENCES journal_record (id) ON DELETE CASCADE,"
+                        " entry INTEGER NOT NULL CHECK (entry >= 2),"
+                        " rating TEXT NOT NULL,"
+                        " answers TEXT NOT NULL," // {"Text1":["1",…],…} as typed
+                        " entered_by TEXT NOT NULL,"
+                        " host TEXT NOT NULL,"
+                        " entered_at TEXT NOT NULL,"
+                        " PRIMARY KEY (record_id, entry))");
     // The audit trail outlives the records it names: no foreign key.
-    s << QStringLiteral(
-        "CREATE TABLE journal_audit ("
-        " id %1,"
-        " happened_at TEXT NOT NULL,"
-        " actor TEXT NOT NULL,"
-        " host TEXT NOT NULL,"
-        " what TEXT NOT NULL,"
-        " record_id BIGINT,"
-        " code TEXT,"
-        " field TEXT,"
-        " old_value TEXT,"
-        " new_value TEXT)")
+    s << QStringLiteral("CREATE TABLE journal_audit ("
+                        " id %1,"
+                        " happened_at TEXT NOT NULL,"
+                        " actor TEXT NOT NULL,"
+                        " host TEXT NOT NULL,"
+                        " what TEXT NOT NULL,"
+                        " record_id BIGINT,"
+                        " code TEXT,"
+                        " field TEXT,"
+                        " old_value TEXT,"
+                        " new_value TEXT)")
              .arg(identity(d));
     s << QStringLiteral("CREATE INDEX journal_audit_record ON journal_audit (record_id)");
     // Only ever appended to.
@@ -88,8 +85,9 @@ QStringList schemaVersion1(Dialect d)
     } else {
         s << QStringLiteral("CREATE FUNCTION journal_audit_append_only() RETURNS trigger LANGUAGE plpgsql AS "
                             "$$BEGIN RAISE EXCEPTION 'the audit trail is only appended to'; END$$");
-        s << QStringLiteral("CREATE TRIGGER journal_audit_append_only BEFORE UPDATE OR DELETE ON journal_audit "
-                            "FOR EACH ROW EXECUTE FUNCTION journal_audit_append_only()");
+        s << QStringLiteral(
+            "CREATE TRIGGER journal_audit_append_only BEFORE UPDATE OR DELETE ON journal_audit "
+            "FOR EACH ROW EXECUTE FUNCTION journal_audit_append_only()");
     }
     return s;
 }
@@ -128,7 +126,8 @@ int schemaVersion(QSqlDatabase &db, QString &error)
     QSqlQuery q(db);
     // Whether the table exists, asked the same way of both.
     const bool exists = dialectOf(db) == Dialect::SQLite
-        ? q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'journal_schema'"))
+        ? q.exec(
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'journal_schema'"))
         : q.exec(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = 'journal_schema' "
                                 "AND table_schema = current_schema()"));
     if (!exists) {
@@ -173,7 +172,9 @@ bool migrate(QSqlDatabase &db, int target, QString &error)
         ok = version >= 0;
     }
     if (ok && version > target) {
-        error = QStringLiteral("the journal has schema version %1, newer than this program's %2").arg(version).arg(target);
+        error = QStringLiteral("the journal has schema version %1, newer than this program's %2")
+                    .arg(version)
+                    .arg(target);
         ok = false;
     }
     for (int v = version + 1; ok && v <= target; ++v) {

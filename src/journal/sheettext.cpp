@@ -22,9 +22,10 @@ void appendString(QString &out, QStringView text)
         if (u == u'"' || u == u'\\') {
             out += QLatin1Char('\\');
             out += c;
-        } else if (u < 0x20 || (c.isSurrogate()
-                                && !(c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                                && !(c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))) {
+        } else if (u < 0x20
+                   || (c.isSurrogate()
+                       && !(c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                       && !(c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))) {
             // Control characters, and a surrogate without its pair (which UTF-8 cannot carry),
             // as escapes: the text stays exactly what was typed.
             out += QLatin1String("\\u");
@@ -57,7 +58,8 @@ QString answersText(const EntryWindowDecl &entry, const AnswerSheet &answers)
         out += QLatin1Char(':');
         const std::span<const QString> texts = answers.grid(g.number);
         const bool oneEach = texts.size() == g.boxes.size()
-            && std::all_of(texts.begin(), texts.end(), [](const QString &t) { return t.size() == 1 && !t.at(0).isSurrogate(); });
+            && std::all_of(texts.begin(), texts.end(),
+                           [](const QString &t) { return t.size() == 1 && !t.at(0).isSurrogate(); });
         if (oneEach && texts.size() > 1) {
             // A character a box, as most sheets are: the grid as one text.
             QString all;
@@ -161,7 +163,8 @@ std::optional<LabelTexts> valuesFromText(const QString &text)
             return std::nullopt;
         values.push_back({it.key(), it.value().toString()});
     }
-    std::sort(values.begin(), values.end(), [](const LabelText &a, const LabelText &b) { return a.label < b.label; });
+    std::sort(values.begin(), values.end(),
+              [](const LabelText &a, const LabelText &b) { return a.label < b.label; });
     return values;
 }
 

@@ -13,7 +13,8 @@ namespace tala::journal {
 // under its control array's name, its texts in index order, and each named single box (D-44's time
 // box) under its name: {"Text1":["3/5","",…],"Text2":"25"}. A grid whose every box holds one
 // character is one text instead, a character a box: {"Text1":"0110…"}. Every text exactly as
-// typed, spare boxes included. The names are the window's objectNames, so they stay as long as the window does.
+// typed, spare boxes included. The names are the window's objectNames, so they stay as long as the window
+// does.
 QString answersText(const EntryWindowDecl &entry, const AnswerSheet &answers);
 // The sheet again; nullopt for a text that is not the answers of that window (a grid or a box
 // missing or of another size, a name the window lacks).

@@ -116,7 +116,8 @@ void JournalTest::everyMethodKeptExactly()
         QCOMPARE(r->entries[0].answers, s.answers);
         QCOMPARE(r->entries[0].rating, s.rating);
         // Back to the boxes: the same texts the window held, the same values scored again.
-        const std::optional<AnswerSheet> answers = answersFromText(entryDeclaration(m), r->entries[0].answers);
+        const std::optional<AnswerSheet> answers =
+            answersFromText(entryDeclaration(m), r->entries[0].answers);
         QVERIFY(answers);
         QCOMPARE(answersText(entryDeclaration(m), *answers), s.answers);
         QCOMPARE(valuesFromText(r->values), valuesFromText(valuesText(m.score(*answers, QLatin1Char(',')))));
@@ -131,19 +132,22 @@ void JournalTest::codesAndNotes_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("note");
-    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::addColumn<QString>("refusal");                // empty: saved
     const QString astral = QStringLiteral("\U0001D49C"); // one character, two UTF-16 units
     QTest::newRow("200 characters") << QString(200, QLatin1Char('a')) << QString() << QString();
     QTest::newRow("200 astral characters") << astral.repeated(200) << astral.repeated(200) << QString();
-    QTest::newRow("201 characters") << QString(201, QLatin1Char('a')) << QString()
-                                    << QStringLiteral("not saved: the code is 201 characters long; at most 200 are kept");
-    QTest::newRow("note of 201") << QStringLiteral("A1") << QString(201, QChar(0x0416)) << QStringLiteral(
-        "not saved: the note is 201 characters long; at most 200 are kept");
+    QTest::newRow("201 characters")
+        << QString(201, QLatin1Char('a')) << QString()
+        << QStringLiteral("not saved: the code is 201 characters long; at most 200 are kept");
+    QTest::newRow("note of 201") << QStringLiteral("A1") << QString(201, QChar(0x0416))
+                                 << QStringLiteral(
+                                        "not saved: the note is 201 characters long; at most 200 are kept");
     QTest::newRow("empty code") << QString() << QString() << QStringLiteral("not saved: the code is empty");
-    QTest::newRow("tab in the code") << QStringLiteral("A\t1") << QString()
-                                     << QStringLiteral("not saved: the code holds a control character (U+0009)");
-    QTest::newRow("line feed in the note") << QStringLiteral("A1") << QStringLiteral("a\nb")
-                                           << QStringLiteral("not saved: the note holds a control character (U+000A)");
+    QTest::newRow("tab in the code") << QStringLiteral(
+        "A\t1") << QString() << QStringLiteral("not saved: the code holds a control character (U+0009)");
+    QTest::newRow("line feed in the note")
+        << QStringLiteral("A1") << QStringLiteral("a\nb")
+        << QStringLiteral("not saved: the note holds a control character (U+000A)");
     QTest::newRow("NUL") << QStringLiteral("A") + QChar(0) << QString()
                          << QStringLiteral("not saved: the code holds a control character (U+0000)");
     QTest::newRow("DEL") << QStringLiteral("A\x7f") << QString()
@@ -152,9 +156,10 @@ void JournalTest::codesAndNotes_data()
                                 << QStringLiteral("not saved: the code holds a control character (U+0085)");
     QTest::newRow("lone surrogate") << QStringLiteral("A") + QChar(0xD800) << QString()
                                     << QStringLiteral("not saved: the code is not valid Unicode text");
-    QTest::newRow("blanks and quotes kept") << QStringLiteral(" 'a'; DROP TABLE journal_record; -- ")
-                                            << QStringLiteral("  ") << QString();
-    QTest::newRow("right-to-left and combining") << QStringLiteral("שלום e\u0301") << QStringLiteral("\u200F") << QString();
+    QTest::newRow("blanks and quotes kept")
+        << QStringLiteral(" 'a'; DROP TABLE journal_record; -- ") << QStringLiteral("  ") << QString();
+    QTest::newRow("right-to-left and combining")
+        << QStringLiteral("שלום e\u0301") << QStringLiteral("\u200F") << QString();
 }
 
 // Any Unicode is kept exactly, quotes and SQL included; a control character or a text too long
@@ -199,7 +204,7 @@ void JournalTest::filters()
         QDate day;
     };
     const Row rows[] = {
-        {"lsi", "A1", {2026, 1, 10}}, {"b5", "A1", {2026, 2, 1}}, {"lsi", "A2", {2026, 1, 31}},
+        {"lsi", "A1", {2026, 1, 10}},    {"b5", "A1", {2026, 2, 1}},  {"lsi", "A2", {2026, 1, 31}},
         {"leary", "B1", {2025, 12, 31}}, {"lsi", "a1", {2026, 3, 1}},
     };
     std::vector<qint64> ids;
@@ -238,7 +243,9 @@ void JournalTest::filters()
     const RecordSummary leary = j->list(Filter{QStringLiteral("B1"), {}, {}, {}, {}, false})->at(0);
     QCOMPARE(leary.rating, QStringLiteral("Самооценка"));
     QCOMPARE(leary.method, QStringLiteral("leary"));
-    QCOMPARE(*j->codes(), (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1"), QStringLiteral("a1")}));
+    QCOMPARE(*j->codes(),
+             (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1"),
+                          QStringLiteral("a1")}));
 }
 
 // Every change keeps its line in the audit: who, what, the value before and after.
@@ -280,21 +287,24 @@ void JournalTest::correctionsDeletionsAndTheAudit()
         QCOMPARE(e.actor, kActor.login);
         QCOMPARE(e.host, kActor.host);
         QVERIFY(e.at.endsWith(QLatin1Char('Z')));
-        lines << QStringList{e.what, e.record ? QString::number(e.record) : QString(), e.code, e.field, e.before, e.after}
+        lines << QStringList{e.what,   e.record ? QString::number(e.record) : QString(),
+                             e.code,   e.field,
+                             e.before, e.after}
                      .join(QLatin1Char('|'));
     }
     const QString A = QString::number(a), B = QString::number(b), C = QString::number(c);
-    QCOMPARE(lines, (QStringList{
-                        QStringLiteral("save|%1|K7|||leary Самооценка").arg(A),
-                        QStringLiteral("save|%1|K8|||leary Самооценка").arg(B),
-                        QStringLiteral("save|%1|K8|||leary Самооценка").arg(C),
-                        QStringLiteral("correct|%1|K7|code|K7|K8").arg(A),
-                        QStringLiteral("correct|%1|K8|tested_on|2026-05-04|2026-05-05").arg(A),
-                        QStringLiteral("correct|%1|K8|note||перепутан код").arg(A),
-                        QStringLiteral("delete|%1|K8||leary|").arg(B),
-                        QStringLiteral("erase||K8|||2 records: %1, %2").arg(A, C),
-                        QStringLiteral("export|||method||leary: 0 records to standard output"),
-                    }));
+    QCOMPARE(lines,
+             (QStringList{
+                 QStringLiteral("save|%1|K7|||leary Самооценка").arg(A),
+                 QStringLiteral("save|%1|K8|||leary Самооценка").arg(B),
+                 QStringLiteral("save|%1|K8|||leary Самооценка").arg(C),
+                 QStringLiteral("correct|%1|K7|code|K7|K8").arg(A),
+                 QStringLiteral("correct|%1|K8|tested_on|2026-05-04|2026-05-05").arg(A),
+                 QStringLiteral("correct|%1|K8|note||перепутан код").arg(A),
+                 QStringLiteral("delete|%1|K8||leary|").arg(B),
+                 QStringLiteral("erase||K8|||2 records: %1, %2").arg(A, C),
+                 QStringLiteral("export|||method||leary: 0 records to standard output"),
+             }));
 }
 
 // The program only ever appends to the audit trail, and the database holds it to that.
@@ -387,22 +397,30 @@ void JournalTest::checkFindsWhatIsWrong()
     LabelTexts changed = *values;
     const QString label = changed[0].label, was = changed[0].text;
     changed[0].text = QStringLiteral("99");
-    QVERIFY(rawExec(l, QStringLiteral("UPDATE journal_record SET value_texts = '%1' WHERE id = %2").arg(valuesText(changed)).arg(a)));
-    QVERIFY(rawExec(l, QStringLiteral("UPDATE journal_record SET answers = '{\"Text1\":[\"1\"]}' WHERE id = %1").arg(b)));
+    QVERIFY(rawExec(l,
+                    QStringLiteral("UPDATE journal_record SET value_texts = '%1' WHERE id = %2")
+                        .arg(valuesText(changed))
+                        .arg(a)));
+    QVERIFY(rawExec(
+        l, QStringLiteral("UPDATE journal_record SET answers = '{\"Text1\":[\"1\"]}' WHERE id = %1").arg(b)));
     QVERIFY(rawExec(l, QStringLiteral("UPDATE journal_record SET method = 'nope' WHERE id = %1").arg(e)));
     // A record that came in without its audit line, as no save of the program's makes one.
-    QVERIFY(rawExec(l, QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
-                                      "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
-                                      "SELECT method, rating, code, tested_on, note, answers, value_texts, "
-                                      "decimal_separator, program_version, saved_at, saved_by, host "
-                                      "FROM journal_record WHERE id = %1").arg(c)));
+    QVERIFY(
+        rawExec(l,
+                QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                               "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                               "SELECT method, rating, code, tested_on, note, answers, value_texts, "
+                               "decimal_separator, program_version, saved_at, saved_by, host "
+                               "FROM journal_record WHERE id = %1")
+                    .arg(c)));
     const qint64 half = e + 1;
-    QCOMPARE(*j->check(), (QStringList{
-                              QStringLiteral("record %1: its save is not in the audit trail").arg(half),
-                              QStringLiteral("record %1: %2 is '99', scored again '%3'").arg(a).arg(label, was),
-                              QStringLiteral("record %1: its answers are not those of the method d44").arg(b),
-                              QStringLiteral("record %1: 'nope' is no method this program scores").arg(e),
-                          }));
+    QCOMPARE(*j->check(),
+             (QStringList{
+                 QStringLiteral("record %1: its save is not in the audit trail").arg(half),
+                 QStringLiteral("record %1: %2 is '99', scored again '%3'").arg(a).arg(label, was),
+                 QStringLiteral("record %1: its answers are not those of the method d44").arg(b),
+                 QStringLiteral("record %1: 'nope' is no method this program scores").arg(e),
+             }));
 }
 
 void JournalTest::secondEntryAndVerification()
@@ -439,21 +457,30 @@ void JournalTest::migratesFromEveryEarlierVersion()
         case 1: {
             QString answers = QStringLiteral("{");
             for (int g = 1; g <= 8; ++g)
-                answers += QStringLiteral("%1\"Text%2\":[%3]").arg(g > 1 ? QStringLiteral(",") : QString()).arg(g).arg(QStringList(16, QStringLiteral("\"1\"")).join(QLatin1Char(',')));
+                answers += QStringLiteral("%1\"Text%2\":[%3]")
+                               .arg(g > 1 ? QStringLiteral(",") : QString())
+                               .arg(g)
+                               .arg(QStringList(16, QStringLiteral("\"1\"")).join(QLatin1Char(',')));
             answers += QLatin1Char('}');
             const Method &leary = journaltest::methodOf(QStringLiteral("leary"));
             const std::optional<AnswerSheet> sheet = answersFromText(entryDeclaration(leary), answers);
             const QString values = valuesText(leary.score(*sheet, QLatin1Char('.')));
             return {
-                QStringLiteral("INSERT INTO journal_record (id, method, rating, code, tested_on, note, answers, value_texts, "
-                               "decimal_separator, program_version, saved_at, saved_by, host) VALUES (5, 'leary', 'МПС', "
-                               "'V1', '2026-01-02', '', '%1', '%2', '.', '1.0', '2026-01-02T10:00:00.000Z', 'u', 'h')")
+                QStringLiteral(
+                    "INSERT INTO journal_record (id, method, rating, code, tested_on, note, answers, "
+                    "value_texts, "
+                    "decimal_separator, program_version, saved_at, saved_by, host) VALUES (5, 'leary', "
+                    "'МПС', "
+                    "'V1', '2026-01-02', '', '%1', '%2', '.', '1.0', '2026-01-02T10:00:00.000Z', 'u', 'h')")
                     .arg(answers, values),
-                QStringLiteral("INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, host, entered_at) "
-                               "VALUES (5, 2, 'МПС', '%1', 'v', 'h', '2026-01-03T10:00:00.000Z')").arg(answers),
-                QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
-                               "old_value, new_value) VALUES ('2026-01-02T10:00:00.000Z', 'u', 'h', 'save', 5, 'V1', "
-                               "NULL, NULL, 'leary МПС')"),
+                QStringLiteral("INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, "
+                               "host, entered_at) "
+                               "VALUES (5, 2, 'МПС', '%1', 'v', 'h', '2026-01-03T10:00:00.000Z')")
+                    .arg(answers),
+                QStringLiteral(
+                    "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
+                    "old_value, new_value) VALUES ('2026-01-02T10:00:00.000Z', 'u', 'h', 'save', 5, 'V1', "
+                    "NULL, NULL, 'leary МПС')"),
             };
         }
         }
@@ -505,11 +532,13 @@ void JournalTest::refusesANewerJournal()
     QVERIFY(rawExec(l, QStringLiteral("UPDATE journal_schema SET version = %1").arg(kSchemaVersion + 1)));
     QString error;
     QVERIFY(!Journal::open(l, Journal::Open::Existing, error, kActor));
-    QCOMPARE(error, QStringLiteral("cannot open the journal at %1: the journal has schema version %2, newer than this "
-                                   "program's %3: it was made by a later Tala")
-                        .arg(l.display())
-                        .arg(kSchemaVersion + 1)
-                        .arg(kSchemaVersion));
+    QCOMPARE(
+        error,
+        QStringLiteral("cannot open the journal at %1: the journal has schema version %2, newer than this "
+                       "program's %3: it was made by a later Tala")
+            .arg(l.display())
+            .arg(kSchemaVersion + 1)
+            .arg(kSchemaVersion));
 }
 
 // The file and its folder are made readable by their owner only, before the database is in them;

@@ -73,9 +73,11 @@ int save(const QString &url, int count, const QString &prefix)
         qint64 total = 0;
         for (qint64 t : times)
             total += t;
-        std::fprintf(stderr, "saves %zu: median %s ms, mean %s ms, 99th percentile %s ms, longest %s ms\n", times.size(),
-                     qPrintable(milliseconds(times[times.size() / 2])), qPrintable(milliseconds(total / qint64(times.size()))),
-                     qPrintable(milliseconds(times[times.size() * 99 / 100])), qPrintable(milliseconds(times.back())));
+        std::fprintf(stderr, "saves %zu: median %s ms, mean %s ms, 99th percentile %s ms, longest %s ms\n",
+                     times.size(), qPrintable(milliseconds(times[times.size() / 2])),
+                     qPrintable(milliseconds(total / qint64(times.size()))),
+                     qPrintable(milliseconds(times[times.size() * 99 / 100])),
+                     qPrintable(milliseconds(times.back())));
     }
     return 0;
 }
@@ -127,8 +129,11 @@ int lists(const QString &url)
     Filter byDays;
     byDays.from = QDate(2025, 1, 1);
     byDays.to = QDate(2025, 1, 31);
-    const Case cases[] = {{"all", {}}, {"by code", byCode}, {"by code prefix", byPrefix},
-                          {"by method and days", byMethodAndDays}, {"by days", byDays}};
+    const Case cases[] = {{"all", {}},
+                          {"by code", byCode},
+                          {"by code prefix", byPrefix},
+                          {"by method and days", byMethodAndDays},
+                          {"by days", byDays}};
     for (const Case &c : cases) {
         std::vector<qint64> times;
         size_t rows = 0;
@@ -142,7 +147,8 @@ int lists(const QString &url)
             rows = r->size();
         }
         std::sort(times.begin(), times.end());
-        std::printf("%-20s %7zu records  median %s ms\n", c.name, rows, qPrintable(milliseconds(times[times.size() / 2])));
+        std::printf("%-20s %7zu records  median %s ms\n", c.name, rows,
+                    qPrintable(milliseconds(times[times.size() / 2])));
     }
     return 0;
 }

@@ -28,10 +28,10 @@ inline bool onPostgreSQL()
 }
 
 // Skips the whole test on PostgreSQL without a server; call from initTestCase().
-#define JOURNAL_TEST_REQUIRE_BACKEND()                                                                    \
-    do {                                                                                                   \
-        if (journaltest::onPostgreSQL() && qEnvironmentVariableIsEmpty("TALA_TEST_POSTGRESQL"))           \
-            QSKIP("TALA_TEST_POSTGRESQL is not set: no PostgreSQL server to test on");                     \
+#define JOURNAL_TEST_REQUIRE_BACKEND()                                                          \
+    do {                                                                                        \
+        if (journaltest::onPostgreSQL() && qEnvironmentVariableIsEmpty("TALA_TEST_POSTGRESQL")) \
+            QSKIP("TALA_TEST_POSTGRESQL is not set: no PostgreSQL server to test on");          \
     } while (false)
 
 class Backend {
@@ -111,7 +111,8 @@ private:
         db.setDatabaseName(l.database);
         db.setConnectOptions(l.options);
         if (!db.open())
-            qFatal("cannot reach the PostgreSQL server of TALA_TEST_POSTGRESQL: %s", qPrintable(db.lastError().text()));
+            qFatal("cannot reach the PostgreSQL server of TALA_TEST_POSTGRESQL: %s",
+                   qPrintable(db.lastError().text()));
         QSqlQuery(db).exec(QStringLiteral("SET client_min_messages TO warning"));
         return db;
     }
@@ -125,7 +126,8 @@ private:
 // A sheet of the method filled from its declaration alone: box k holds the k-th accepted
 // character of the entry order in turn (shifted by `seed`), spare boxes their text, a time box
 // "20"; the values are what the method's own step makes of it.
-inline tala::journal::Sheet sampleSheet(const tala::Method &method, int seed = 0, QChar separator = QLatin1Char(','))
+inline tala::journal::Sheet sampleSheet(const tala::Method &method, int seed = 0,
+                                        QChar separator = QLatin1Char(','))
 {
     const tala::EntryWindowDecl &e = tala::entryDeclaration(method);
     std::map<int, std::vector<QString>> grids;
@@ -136,13 +138,15 @@ inline tala::journal::Sheet sampleSheet(const tala::Method &method, int seed = 0
     const QString accepted = e.keys.accepted.isEmpty() ? QStringLiteral("1") : e.keys.accepted;
     for (size_t k = 0; k < e.entryOrder.size(); ++k) {
         const tala::BoxRef b = e.entryOrder[k];
-        grids[b.grid].at(size_t(b.index)) = QString(accepted.at(qsizetype((k + size_t(seed)) % size_t(accepted.size()))));
+        grids[b.grid].at(size_t(b.index)) =
+            QString(accepted.at(qsizetype((k + size_t(seed)) % size_t(accepted.size()))));
     }
     std::map<QString, QString> fields;
     if (e.minutesBox)
         fields[e.minutesBox->name] = QStringLiteral("20");
     const tala::AnswerSheet answers(std::move(grids), std::move(fields));
-    tala::journal::Sheet s = tala::journal::makeSheet(method, answers, method.score(answers, separator), separator);
+    tala::journal::Sheet s =
+        tala::journal::makeSheet(method, answers, method.score(answers, separator), separator);
     if (e.ratingSwitch)
         s.rating = e.ratingSwitch->cycle.value(seed % e.ratingSwitch->cycle.size());
     s.code = QStringLiteral("S-%1").arg(seed);

@@ -34,51 +34,63 @@ void LocationTest::parses_data()
     QTest::addColumn<QString>("options");
     const int S = Location::SQLite, P = Location::PostgreSQL;
     const QString cwd = QDir::currentPath();
-    QTest::newRow("sqlite:") << "sqlite:/var/tala/j.sqlite" << QString() << S << "/var/tala/j.sqlite" << QString()
-                             << QString() << -1 << QString() << QString();
-    QTest::newRow("bare path") << "/var/tala/../j.sqlite" << QString() << S << "/var/j.sqlite" << QString() << QString()
-                               << -1 << QString() << QString();
-    QTest::newRow("relative path") << "j.sqlite" << QString() << S << cwd + QStringLiteral("/j.sqlite") << QString() << QString() << -1
-                                   << QString() << QString();
-    QTest::newRow("sqlite: relative") << "sqlite:a b/j.sqlite" << QString() << S << cwd + QStringLiteral("/a b/j.sqlite") << QString()
-                                      << QString() << -1 << QString() << QString();
-    QTest::newRow("full URL") << "postgresql://tala@db.practice.lan:5433/journal" << QString() << P << QString()
-                              << "tala" << "db.practice.lan" << 5433 << "journal" << QString();
-    QTest::newRow("postgres://") << "postgres://tala@db/j" << QString() << P << QString() << "tala" << "db" << -1 << "j"
-                                 << QString();
-    QTest::newRow("nothing but the scheme") << "postgresql://" << QString() << P << QString() << QString() << QString()
-                                            << -1 << QString() << QString();
-    QTest::newRow("socket folder encoded") << "postgresql://tala@%2Ftmp%2Fx:5432/db" << QString() << P << QString()
-                                           << "tala" << "/tmp/x" << 5432 << "db" << QString();
-    QTest::newRow("socket folder as host=") << "postgresql:///db?host=/var/run/postgresql&port=5434" << QString() << P
-                                            << QString() << QString() << "/var/run/postgresql" << 5434 << "db"
-                                            << QString();
-    QTest::newRow("IPv6") << "postgresql://u@[::1]:5432/db" << QString() << P << QString() << "u" << "::1" << 5432
-                          << "db" << QString();
-    QTest::newRow("libpq parameters") << "postgresql://u@h/db?sslmode=require&connect_timeout=5" << QString() << P
-                                      << QString() << "u" << "h" << -1 << "db" << "sslmode=require;connect_timeout=5";
-    QTest::newRow("Cyrillic database") << "postgresql://u@h/%D0%B6%D1%83%D1%80%D0%BD%D0%B0%D0%BB" << QString() << P
-                                       << QString() << "u" << "h" << -1 << "журнал" << QString();
+    QTest::newRow("sqlite:") << "sqlite:/var/tala/j.sqlite" << QString() << S << "/var/tala/j.sqlite"
+                             << QString() << QString() << -1 << QString() << QString();
+    QTest::newRow("bare path") << "/var/tala/../j.sqlite" << QString() << S << "/var/j.sqlite" << QString()
+                               << QString() << -1 << QString() << QString();
+    QTest::newRow("relative path") << "j.sqlite" << QString() << S << cwd + QStringLiteral("/j.sqlite")
+                                   << QString() << QString() << -1 << QString() << QString();
+    QTest::newRow("sqlite: relative")
+        << "sqlite:a b/j.sqlite" << QString() << S << cwd + QStringLiteral("/a b/j.sqlite") << QString()
+        << QString() << -1 << QString() << QString();
+    QTest::newRow("full URL") << "postgresql://tala@db.practice.lan:5433/journal" << QString() << P
+                              << QString() << "tala"
+                              << "db.practice.lan" << 5433 << "journal" << QString();
+    QTest::newRow("postgres://") << "postgres://tala@db/j" << QString() << P << QString() << "tala"
+                                 << "db" << -1 << "j" << QString();
+    QTest::newRow("nothing but the scheme") << "postgresql://" << QString() << P << QString() << QString()
+                                            << QString() << -1 << QString() << QString();
+    QTest::newRow("socket folder encoded")
+        << "postgresql://tala@%2Ftmp%2Fx:5432/db" << QString() << P << QString() << "tala"
+        << "/tmp/x" << 5432 << "db" << QString();
+    QTest::newRow("socket folder as host=")
+        << "postgresql:///db?host=/var/run/postgresql&port=5434" << QString() << P << QString() << QString()
+        << "/var/run/postgresql" << 5434 << "db" << QString();
+    QTest::newRow("IPv6") << "postgresql://u@[::1]:5432/db" << QString() << P << QString() << "u"
+                          << "::1" << 5432 << "db" << QString();
+    QTest::newRow("libpq parameters")
+        << "postgresql://u@h/db?sslmode=require&connect_timeout=5" << QString() << P << QString() << "u"
+        << "h" << -1 << "db"
+        << "sslmode=require;connect_timeout=5";
+    QTest::newRow("Cyrillic database")
+        << "postgresql://u@h/%D0%B6%D1%83%D1%80%D0%BD%D0%B0%D0%BB" << QString() << P << QString() << "u"
+        << "h" << -1 << "журнал" << QString();
     const QString noPassword =
         QStringLiteral("a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD");
-    QTest::newRow("password in the URL") << "postgresql://tala:secret@db/j" << noPassword << P << QString() << QString()
-                                         << QString() << -1 << QString() << QString();
+    QTest::newRow("password in the URL") << "postgresql://tala:secret@db/j" << noPassword << P << QString()
+                                         << QString() << QString() << -1 << QString() << QString();
     QTest::newRow("empty password") << "postgresql://tala:@db/j" << noPassword << P << QString() << QString()
                                     << QString() << -1 << QString() << QString();
-    QTest::newRow("password parameter") << "postgresql://tala@db/j?password=secret" << noPassword << P << QString()
-                                        << QString() << QString() << -1 << QString() << QString();
-    QTest::newRow("bad port") << "postgresql://tala@db:http/j" << "'http' is not a port number" << P << QString()
-                              << QString() << QString() << -1 << QString() << QString();
-    QTest::newRow("port 0") << "postgresql://tala@db:0/j" << "'0' is not a port number" << P << QString() << QString()
-                            << QString() << -1 << QString() << QString();
-    QTest::newRow("parameter smuggling another") << "postgresql://u@h/db?sslmode=a;password=b"
-                                                 << "'sslmode=a;password=b' is not a connection parameter" << P
-                                                 << QString() << QString() << QString() << -1 << QString() << QString();
+    QTest::newRow("password parameter")
+        << "postgresql://tala@db/j?password=secret" << noPassword << P << QString() << QString() << QString()
+        << -1 << QString() << QString();
+    QTest::newRow("bad port") << "postgresql://tala@db:http/j"
+                              << "'http' is not a port number" << P << QString() << QString() << QString()
+                              << -1 << QString() << QString();
+    QTest::newRow("port 0") << "postgresql://tala@db:0/j"
+                            << "'0' is not a port number" << P << QString() << QString() << QString() << -1
+                            << QString() << QString();
+    QTest::newRow("parameter smuggling another")
+        << "postgresql://u@h/db?sslmode=a;password=b"
+        << "'sslmode=a;password=b' is not a connection parameter" << P << QString() << QString() << QString()
+        << -1 << QString() << QString();
     QTest::newRow("another scheme") << "mysql://u@h/db"
                                     << "'mysql://u@h/db': the database is sqlite:PATH, a path, or "
                                        "postgresql://user@host:port/database"
-                                    << S << QString() << QString() << QString() << -1 << QString() << QString();
-    QTest::newRow("sqlite: without a path") << "sqlite:" << "no path given for the SQLite database" << S << QString()
+                                    << S << QString() << QString() << QString() << -1 << QString()
+                                    << QString();
+    QTest::newRow("sqlite: without a path") << "sqlite:"
+                                            << "no path given for the SQLite database" << S << QString()
                                             << QString() << QString() << -1 << QString() << QString();
 }
 
@@ -116,7 +128,8 @@ void LocationTest::chosenInOrder()
     QCOMPARE(chosenLocation({}, l), QString());
     QCOMPARE(l.path, home.path() + QStringLiteral("/.local/share/tala/journal.sqlite"));
     {
-        QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tala"), QStringLiteral("tala"));
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tala"),
+                    QStringLiteral("tala"));
         s.setValue(QStringLiteral("journal/database"), QStringLiteral("postgresql://from@settings/db"));
     }
     QCOMPARE(chosenLocation({}, l), QString());
@@ -127,8 +140,10 @@ void LocationTest::chosenInOrder()
     QCOMPARE(l.path, QStringLiteral("/from/env.sqlite"));
     QCOMPARE(chosenLocation(QStringLiteral("/from/option.sqlite"), l), QString());
     QCOMPARE(l.path, QStringLiteral("/from/option.sqlite"));
-    QCOMPARE(chosenLocation(QStringLiteral("postgresql://a:b@h/d"), l),
-             QStringLiteral("--database: a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD"));
+    QCOMPARE(
+        chosenLocation(QStringLiteral("postgresql://a:b@h/d"), l),
+        QStringLiteral(
+            "--database: a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD"));
     qputenv("TALA_DATABASE", "ftp://x");
     QVERIFY(chosenLocation({}, l).startsWith(QStringLiteral("TALA_DATABASE: 'ftp://x'")));
     qunsetenv("TALA_DATABASE");
