@@ -1,4 +1,5 @@
 #include "batch/scorecommand.h"
+#include "journal/journalcommand.h"
 #include "windows/window.h"
 #include "shell/commandline.h"
 #include "shell/shell.h"
@@ -9,6 +10,7 @@
 #include <QLocale>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -18,7 +20,10 @@
 
 namespace {
 
-const QString kApplicationName = QStringLiteral("Tala");
+// The name of the program's folders (~/.local/share/tala/, ~/.config/tala/); the windows show
+// the display name.
+const QString kApplicationName = QStringLiteral("tala");
+const QString kDisplayName = QStringLiteral("Tala");
 
 // The standard streams that were closed when the program started.
 struct ClosedStreams {
@@ -95,6 +100,7 @@ int runDesktop(char *program, const tala::commandline::Request &request)
     int argc = int(arguments.size());
     QApplication app(argc, argv.data());
     QApplication::setApplicationName(kApplicationName);
+    QApplication::setApplicationDisplayName(kDisplayName);
     tala::shell::setUpApplication();
     tala::shell::start();
     const int code = QApplication::exec();
@@ -102,9 +108,10 @@ int runDesktop(char *program, const tala::commandline::Request &request)
     return code;
 }
 
-// `tala score …`: a Qt Core application, so that no platform plugin is loaded and no display
-// is needed.
-int runScore(int argc, char *argv[], const ClosedStreams &closed)
+// `tala score …` and `tala journal …`: a Qt Core application, so that no platform plugin is
+// loaded and no display is needed.
+int runCommand(int argc, char *argv[], const ClosedStreams &closed,
+               int (*command)(const QStringList &, tala::batch::Console &))
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(kApplicationName);
@@ -123,7 +130,7 @@ int runScore(int argc, char *argv[], const ClosedStreams &closed)
     tala::batch::Console console{closed.in ? static_cast<QIODevice &>(closedIn) : in,
                                  closed.out ? static_cast<QIODevice &>(closedOut) : out, err,
                                  point.isEmpty() ? QLatin1Char('.') : point.at(0)};
-    return tala::batch::scoreCommand(QCoreApplication::arguments().mid(2), console);
+    return command(QCoreApplication::arguments().mid(2), console);
 }
 
 } // namespace
@@ -133,8 +140,14 @@ int main(int argc, char *argv[])
     const ClosedStreams closed = fillClosedStreams();
     // Commands are told apart before any application object exists: the desktop program's
     // QApplication would need a display.
+    // A file grown past the size limit (ulimit -f) fails its write with an error the journal
+    // reports, rather than ending the program.
+    if (argc > 1 && (std::strcmp(argv[1], "score") == 0 || std::strcmp(argv[1], "journal") == 0))
+        std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 1 && std::strcmp(argv[1], "score") == 0)
-        return runScore(argc, argv, closed);
+        return runCommand(argc, argv, closed, tala::batch::scoreCommand);
+    if (argc > 1 && std::strcmp(argv[1], "journal") == 0)
+        return runCommand(argc, argv, closed, tala::journal::journalCommand);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -2,9 +2,13 @@
 
 #include "batch/csv.h"
 #include "batch/sheetscorer.h"
+#include "journal/journal.h"
+#include "journal/location.h"
+#include "journal/sheettext.h"
 #include "methods/method.h"
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -110,6 +114,16 @@ struct Chunk {
     QByteArray err;
     bool failed = false;
     bool done = false;
+    std::vector<journal::Sheet> saves; // with --save: the scored rows, to be saved in order
+};
+
+// With --save: what every saved row shares.
+struct SaveSpec {
+    const Method *method = nullptr;
+    const EntryWindowDecl *entry = nullptr; // built before the scoring threads start
+    QChar decimalSeparator;
+    QString rating; // the first of the window's ratings, where it has them
+    QDate testedOn;
 };
 
 constexpr size_t kChunkRows = 512;
@@ -117,8 +131,9 @@ constexpr qsizetype kChunkBytes = qsizetype(1) << 20; // a chunk of long rows en
 
 class Pipeline {
 public:
-    Pipeline(const SheetScorer &scorer, int threads)
+    Pipeline(const SheetScorer &scorer, int threads, const SaveSpec *save = nullptr)
         : m_scorer(scorer)
+        , m_save(save)
     {
         for (int t = 0; t < threads; ++t)
             m_workers.emplace_back([this] { work(); });
@@ -182,9 +197,33 @@ private:
         chunk.out.truncate(0);
         chunk.err.truncate(0);
         chunk.failed = false;
-        for (size_t i = 0; i < chunk.used; ++i)
+        chunk.saves.clear();
+        for (size_t i = 0; i < chunk.used; ++i) {
             if (!m_scorer.scoreRow(chunk.records[i], work, chunk.out, chunk.err))
                 chunk.failed = true;
+            else if (m_save)
+                keep(chunk, chunk.records[i], work);
+        }
+    }
+
+    // A scored row as a sheet to save, made here on the scoring thread; a row whose identifier
+    // cannot be a code is named and not saved.
+    void keep(Chunk &chunk, const CsvRecord &record, const SheetScorer::Workspace &work) const
+    {
+        journal::Sheet s;
+        s.method = m_save->method;
+        s.answers = journal::answersText(*m_save->entry, work.sheet());
+        s.values = journal::valuesText(work.written());
+        s.decimalSeparator = m_save->decimalSeparator;
+        s.code = utf8Text(record.cell(0));
+        s.rating = m_save->rating;
+        s.testedOn = m_save->testedOn;
+        if (const QString why = journal::textFault(QStringLiteral("the identifier"), s.code, true); !why.isEmpty()) {
+            chunk.err += "line " + QByteArray::number(record.firstLine) + ": not saved: " + why.toUtf8() + '\n';
+            chunk.failed = true;
+            return;
+        }
+        chunk.saves.push_back(std::move(s));
     }
 
     void work()
@@ -210,6 +249,7 @@ private:
     }
 
     const SheetScorer &m_scorer;
+    const SaveSpec *m_save;
     SheetScorer::Workspace m_own; // the submitting thread's, when it scores
     std::mutex m_mutex;
     std::condition_variable m_work;
@@ -232,7 +272,23 @@ int threadCount(int asked)
 struct Totals {
     bool failed = false;
     bool writeFailed = false;
+    bool saveFailed = false; // with --save: the transaction is dropped, nothing is saved
+    qint64 saved = 0;
 };
+
+// With --save: the chunk's scored rows into the journal's one transaction, in input order.
+void save(journal::Journal *journal, Chunk &chunk, Totals &totals)
+{
+    if (!journal || totals.saveFailed)
+        return;
+    for (const journal::Sheet &s : chunk.saves) {
+        if (!journal->add(s)) {
+            totals.saveFailed = true;
+            return;
+        }
+        ++totals.saved;
+    }
+}
 
 void flush(Console &console, Chunk &chunk, Totals &totals)
 {
@@ -244,17 +300,18 @@ void flush(Console &console, Chunk &chunk, Totals &totals)
 }
 
 // Reads, scores and writes every row of the input.
-Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console)
+Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console,
+                journal::Journal *journal = nullptr, const SaveSpec *saveSpec = nullptr)
 {
     Totals totals;
     const int threads = threadCount(console.threads);
-    Pipeline pipeline(scorer, threads);
+    Pipeline pipeline(scorer, threads, saveSpec);
     const size_t inFlight = pipeline.threaded() ? size_t(2 * threads + 2) : 1;
     std::deque<std::unique_ptr<Chunk>> pending;
     std::vector<std::unique_ptr<Chunk>> spare;
     bool first = true;
     bool more = true;
-    while (more && !totals.writeFailed) {
+    while (more && !totals.writeFailed && !totals.saveFailed) {
         std::unique_ptr<Chunk> chunk;
         if (spare.empty()) {
             chunk = std::make_unique<Chunk>();
@@ -289,6 +346,7 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console)
         // Write what is done, in order; wait when too much is under way.
         while (!pending.empty() && (pending.size() >= inFlight || pipeline.isDone(*pending.front()))) {
             pipeline.waitFor(*pending.front());
+            save(journal, *pending.front(), totals);
             flush(console, *pending.front(), totals);
             spare.push_back(std::move(pending.front()));
             pending.pop_front();
@@ -296,6 +354,7 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console)
     }
     while (!pending.empty()) {
         pipeline.waitFor(*pending.front());
+        save(journal, *pending.front(), totals);
         if (!totals.writeFailed)
             flush(console, *pending.front(), totals);
         pending.pop_front();
@@ -335,6 +394,10 @@ QString helpText()
                "                    (Label10, ...) instead of the captions\n"
                "  --decimal-point   a full stop as the decimal separator; otherwise the separator of\n"
                "                    the regional settings\n"
+               "  --save            save every scored row in the journal, its identifier as the\n"
+               "                    subject's code, tested today (Leary: rating \"Самооценка\"); all\n"
+               "                    rows in one transaction: if saving fails, nothing is saved\n"
+               "  --database URL    the journal to save in (tala journal --help tells the forms)\n"
                "  --list            the methods, their answers and their columns\n"
                "  --help            this text\n"
                "\n"
@@ -344,7 +407,8 @@ QString helpText()
                "its values stay empty and its error cell says why. The other rows are scored.\n"
                "\n"
                "Exit status: 0 every row scored, 1 some row not scored, 2 a usage error (unknown\n"
-               "method, unreadable file, bad option) or a failed read or write.\n"
+               "method, unreadable file, bad option), a failed read or write, or, with --save,\n"
+               "a failed save.\n"
                "Examples of input: examples/<name>.csv\n")
         .arg(methodNames());
 }
@@ -356,7 +420,9 @@ int scoreCommand(const QStringList &arguments, Console &console)
     const QCommandLineOption list(QStringLiteral("list"));
     const QCommandLineOption header(QStringLiteral("header"), QString(), QStringLiteral("kind"));
     const QCommandLineOption decimalPoint(QStringLiteral("decimal-point"));
-    parser.addOptions({help, list, header, decimalPoint});
+    const QCommandLineOption saveOption(QStringLiteral("save"));
+    const QCommandLineOption database(QStringLiteral("database"), QString(), QStringLiteral("url"));
+    parser.addOptions({help, list, header, decimalPoint, saveOption, database});
     if (!parser.parse(QStringList{QStringLiteral("tala score")} + arguments))
         return usageError(console, parser.errorText());
     if (parser.isSet(help) || parser.isSet(list)) {
@@ -400,10 +466,56 @@ int scoreCommand(const QStringList &arguments, Console &console)
         input = &file;
     }
 
+    // --save: the journal is opened, and its transaction begun, before the first row is read.
+    if (parser.isSet(database) && !parser.isSet(saveOption))
+        return usageError(console, QStringLiteral("--database is for --save"));
+    std::unique_ptr<journal::Journal> journal;
+    SaveSpec saveSpec;
+    if (parser.isSet(saveOption)) {
+        journal::Location location;
+        if (const QString why = journal::chosenLocation(parser.value(database), location); !why.isEmpty())
+            return usageError(console, why);
+        QString error;
+        journal = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
+        if (!journal || !journal->begin()) {
+            write(console.err, QStringLiteral("tala score: nothing saved: %1\n").arg(journal ? journal->error() : error));
+            return kUsageError;
+        }
+        saveSpec.method = method;
+        saveSpec.entry = &entryDeclaration(*method);
+        saveSpec.decimalSeparator = separator;
+        if (saveSpec.entry->ratingSwitch)
+            saveSpec.rating = saveSpec.entry->ratingSwitch->cycle.value(0);
+        saveSpec.testedOn = QDate::currentDate();
+    }
+
     if (!writeOut(console, scorer.headerLine(byLabelName)))
         return outputFailed(console);
     CsvReader reader(*input);
-    const Totals totals = scoreAll(reader, scorer, console);
+    const Totals totals = scoreAll(reader, scorer, console, journal.get(), journal ? &saveSpec : nullptr);
+    if (journal) {
+        // Saved only when every row was read and written, the last of them out of the buffer:
+        // otherwise the transaction is dropped.
+        bool outputFailed = totals.writeFailed;
+        if (auto *file = qobject_cast<QFileDevice *>(&console.out); file && !outputFailed)
+            outputFailed = !file->flush();
+        const bool complete = !totals.saveFailed && !reader.readFailed() && !outputFailed;
+        if (!complete || !journal->commit()) {
+            if (complete || totals.saveFailed)
+                write(console.err, QStringLiteral("tala score: nothing saved: %1\n").arg(journal->error()));
+            else {
+                journal->rollback();
+                write(console.err, QStringLiteral("tala score: nothing saved, since the rows could not all be read and written\n"));
+            }
+            if (outputFailed && !totals.writeFailed)
+                write(console.err, QStringLiteral("tala score: writing the results failed: %1\n").arg(console.out.errorString()));
+            return kUsageError;
+        } else
+            write(console.err, QStringLiteral("tala score: saved %1 %2 in the journal at %3\n")
+                                   .arg(totals.saved)
+                                   .arg(totals.saved == 1 ? QStringLiteral("record") : QStringLiteral("records"),
+                                        journal->location().display()));
+    }
     if (reader.readFailed()) {
         write(console.err,
               QStringLiteral("tala score: reading %1 failed: %2\n").arg(inputName, input->errorString()));

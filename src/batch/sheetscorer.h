@@ -35,6 +35,11 @@ public:
     // row's faults. A workspace serves the scorers of one method; used for another, it is set up
     // again.
     class Workspace {
+    public:
+        // After a row scored: its boxes as the scoring step read them, and what the step wrote.
+        const AnswerSheet &sheet() const { return m_sheet; }
+        const LabelTexts &written() const { return m_written; }
+
     private:
         friend class SheetScorer;
         const EntryWindowDecl *m_entry = nullptr; // the window whose sheet it holds

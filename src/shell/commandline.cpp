@@ -34,7 +34,9 @@ Request parse(const QStringList &arguments)
         "Scores paper-and-pencil psychological questionnaires: pick a method in the menu, type the\n"
         "subject's answers, press \"Результат\".\n\n"
         "  tala score METHOD [FILE|-]   scores answer sheets from a CSV file without a display\n"
-        "                               (tala score --help tells more)"));
+        "                               (tala score --help tells more)\n"
+        "  tala journal COMMAND ...     the journal of saved sheets: list, show, export, audit,\n"
+        "                               backup, check, erase (tala journal --help tells more)"));
     // The toolkit's options are single words after one dash, as the toolkit reads them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));

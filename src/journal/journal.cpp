@@ -1,0 +1,1122 @@
+#include "journal/journal.h"
+
+#include "journal/schema.h"
+#include "journal/sheettext.h"
+#include "version.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QThread>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tala::journal {
+
+namespace {
+
+// The time as the journal writes it, made again only when the millisecond changes: a run of
+// saves (tala score --save) writes it twice a sheet, and formatting a date is dearer than saving.
+QString nowUtc()
+{
+    thread_local qint64 last = -1;
+    thread_local QString text;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms != last) {
+        last = ms;
+        text = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
+    }
+    return text;
+}
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text.simplified();
+}
+
+QString databaseWords(const QSqlError &e)
+{
+    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return oneLine(text);
+}
+
+// An empty text is stored as one, never as NULL (which a null QString would bind as).
+QString text(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+QVariant nullText()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
+
+QVariant nullNumber()
+{
+    return QVariant(QMetaType(QMetaType::LongLong));
+}
+
+QString columnOf(Field field)
+{
+    switch (field) {
+    case Field::Code:
+        return QStringLiteral("code");
+    case Field::TestedOn:
+        return QStringLiteral("tested_on");
+    case Field::Note:
+        return QStringLiteral("note");
+    }
+    return {};
+}
+
+std::atomic<int> g_connections{0};
+
+// The file made before the driver opens it, so that it never exists readable by others; its
+// folder likewise, when it is made here.
+QString makeSqliteFile(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (!QDir().mkpath(parent))
+            return QStringLiteral("cannot make the folder %1").arg(parent);
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+            return QStringLiteral("cannot make the folder %1: %2")
+                .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST)
+        return QStringLiteral("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (fd >= 0)
+        ::close(fd);
+    return {};
+}
+
+bool sameValues(LabelTexts a, LabelTexts b)
+{
+    const auto byLabel = [](const LabelText &x, const LabelText &y) { return x.label < y.label; };
+    std::sort(a.begin(), a.end(), byLabel);
+    std::sort(b.begin(), b.end(), byLabel);
+    return a == b;
+}
+
+} // namespace
+
+QString methodKey(const Method &method)
+{
+    // The name `tala score` takes, which the method's file declares and keeps.
+    return method.latinName;
+}
+
+const Method *methodByKey(const QString &key)
+{
+    for (const Method &m : methods())
+        if (methodKey(m).compare(key, Qt::CaseInsensitive) == 0
+            || m.menuEntry.compare(key, Qt::CaseInsensitive) == 0)
+            return &m;
+    return nullptr;
+}
+
+QString textFault(const QString &field, const QString &text, bool required)
+{
+    if (required && text.isEmpty())
+        return QStringLiteral("%1 is empty").arg(field);
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        } else if (text.at(i).isSurrogate())
+            return QStringLiteral("%1 is not valid Unicode text").arg(field);
+        if (QChar::category(c) == QChar::Other_Control)
+            return QStringLiteral("%1 holds a control character (U+%2)")
+                .arg(field)
+                .arg(QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+        ++characters;
+    }
+    if (characters > kMaxTextLength)
+        return QStringLiteral("%1 is %2 characters long; at most %3 are kept")
+            .arg(field)
+            .arg(characters)
+            .arg(kMaxTextLength);
+    return {};
+}
+
+Actor currentActor()
+{
+    Actor a;
+    if (const passwd *pw = ::getpwuid(::geteuid()))
+        a.login = QString::fromLocal8Bit(pw->pw_name);
+    else
+        a.login = QString::number(::geteuid());
+    a.host = QSysInfo::machineHostName();
+    return a;
+}
+
+Sheet makeSheet(const Method &method, const AnswerSheet &answers, const LabelTexts &values,
+                QChar decimalSeparator)
+{
+    Sheet s;
+    s.method = &method;
+    s.answers = answersText(entryDeclaration(method), answers);
+    s.values = valuesText(values);
+    s.decimalSeparator = decimalSeparator;
+    s.testedOn = QDate::currentDate();
+    return s;
+}
+
+// A statement run for every save: through SQLite's own interface where the journal is SQLite, as
+// `tala score --save` saves a million sheets in one go and Qt's binding by placeholder name would
+// cost more than the database itself; through Qt SQL for PostgreSQL. The values are bound either way.
+class Insert {
+public:
+    Insert() = default;
+    Insert(const Insert &) = delete;
+    ~Insert() { sqlite3_finalize(m_stmt); }
+
+    // False with `error` set when the statement does not compile.
+    bool prepare(QSqlDatabase &db, const QString &sql, QString &error)
+    {
+        if (db.driver()->dbmsType() == QSqlDriver::SQLite) {
+            const QVariant handle = db.driver()->handle();
+            if (qstrcmp(handle.typeName(), "sqlite3*") != 0
+                || !(m_db = *static_cast<sqlite3 *const *>(handle.constData()))) {
+                error = QStringLiteral("the SQLite driver gives no handle");
+                return false;
+            }
+            const QByteArray text = sql.toUtf8();
+            if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                   &m_stmt, nullptr)
+                != SQLITE_OK) {
+                error = QString::fromUtf8(sqlite3_errmsg(m_db));
+                return false;
+            }
+            return true;
+        }
+        m_query = std::make_unique<QSqlQuery>(db);
+        if (!m_query->prepare(sql)) {
+            error = databaseWords(m_query->lastError());
+            return false;
+        }
+        return true;
+    }
+
+    // Runs it with the values (QString, qint64, or a null QVariant); the row's number (where the
+    // statement returns one), 0 where it returns none, or -1 with `error` set.
+    qint64 run(const QVariantList &values, QString &error)
+    {
+        if (m_stmt) {
+            for (int i = 0; i < values.size(); ++i) {
+                const QVariant &v = values.at(i);
+                int rc;
+                if (v.isNull())
+                    rc = sqlite3_bind_null(m_stmt, i + 1);
+                else if (v.metaType().id() == QMetaType::QString) {
+                    const QString &t = *static_cast<const QString *>(v.constData());
+                    rc = sqlite3_bind_text16(m_stmt, i + 1,
+                                             t.isNull() ? static_cast<const void *>(u"")
+                                                        : static_cast<const void *>(t.utf16()),
+                                             int(t.size() * 2), SQLITE_STATIC);
+                } else
+                    rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
+                if (rc != SQLITE_OK)
+                    return sqliteFailure(error);
+            }
+            const int rc = sqlite3_step(m_stmt);
+            if (rc != SQLITE_DONE)
+                return sqliteFailure(error);
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+            return sqlite3_last_insert_rowid(m_db);
+        }
+        for (int i = 0; i < values.size(); ++i)
+            m_query->bindValue(i, values.at(i));
+        if (!m_query->exec()) {
+            error = databaseWords(m_query->lastError());
+            return -1;
+        }
+        const qint64 id = m_query->isSelect() && m_query->next() ? m_query->value(0).toLongLong() : 0;
+        m_query->finish();
+        return id;
+    }
+
+private:
+    qint64 sqliteFailure(QString &error)
+    {
+        error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        return -1;
+    }
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<QSqlQuery> m_query;
+};
+
+struct Journal::Private {
+    Location location;
+    Actor actor;
+    QString connection;
+    Dialect dialect = Dialect::SQLite;
+    QString error;
+    QSqlDatabase db;
+    std::unique_ptr<Insert> insertRecord, insertAudit;
+    bool inTransaction = false;
+
+    ~Private()
+    {
+        insertRecord.reset();
+        insertAudit.reset();
+        insertMany.reset();
+        if (db.isValid()) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection);
+        }
+    }
+
+    QString where() const { return location.display(); }
+
+    bool fail(const QString &what, const QSqlError &e)
+    {
+        error = QStringLiteral("%1 the journal at %2 failed: %3").arg(what, where(), databaseWords(e));
+        return false;
+    }
+
+    bool exec(QSqlQuery &q, const QString &what) { return q.exec() || fail(what, q.lastError()); }
+
+    bool execText(const QString &statement, const QString &what)
+    {
+        QSqlQuery q(db);
+        return q.exec(statement) || fail(what, q.lastError());
+    }
+
+    bool prepare(std::unique_ptr<Insert> &q, const QString &statement)
+    {
+        q = std::make_unique<Insert>();
+        QString why;
+        if (q->prepare(db, statement, why))
+            return true;
+        error = QStringLiteral("opening the journal at %1 failed: %2").arg(where(), why);
+        return false;
+    }
+
+    qint64 run(Insert &q, const QVariantList &values, const QString &what)
+    {
+        QString why;
+        const qint64 id = q.run(values, why);
+        if (id < 0)
+            error = QStringLiteral("%1 the journal at %2 failed: %3").arg(what, where(), oneLine(why));
+        return id;
+    }
+
+    // SQLite takes its writer lock at the start, so a transaction that reads before it writes
+    // never finds another process's commit in its way.
+    bool begin(const QString &what)
+    {
+        if (!execText(dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                 : QStringLiteral("BEGIN"),
+                      what))
+            return false;
+        inTransaction = true;
+        return true;
+    }
+
+    bool commit(const QString &what)
+    {
+        // A transaction that a failure already dropped: error() still says what failed.
+        if (!inTransaction)
+            return false;
+        const bool ok = execText(QStringLiteral("COMMIT"), what);
+        if (!ok)
+            rollback();
+        inTransaction = false;
+        return ok;
+    }
+
+    void rollback()
+    {
+        if (inTransaction)
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        inTransaction = false;
+        pending.clear();
+    }
+
+    // PostgreSQL: the sheets of a transaction of many, sent a few hundred in one statement that
+    // stores the records and their audit lines together; a statement a sheet would be a round
+    // trip to the server each, some hundred microseconds, dearer than the saving itself.
+    static constexpr size_t kRowsAtOnce = 256;
+    std::vector<Sheet> pending;
+    std::unique_ptr<QSqlQuery> insertMany; // for kRowsAtOnce sheets
+
+    bool flushPending()
+    {
+        if (pending.empty())
+            return true;
+        const size_t n = pending.size();
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery *q = n == kRowsAtOnce ? insertMany.get() : nullptr;
+        if (!q) {
+            QString sql = QStringLiteral(
+                "WITH r AS (INSERT INTO journal_record (method, rating, code, tested_on, note, "
+                "answers, value_texts, decimal_separator, program_version, saved_at, saved_by, "
+                "host) VALUES ");
+            for (size_t i = 0; i < n; ++i)
+                sql += (i ? QStringLiteral(", ") : QString())
+                    + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            sql += QStringLiteral(
+                " RETURNING id, code, method, rating, saved_at, saved_by, host) "
+                "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
+                "old_value, new_value) SELECT saved_at, saved_by, host, 'save', id, code, NULL, NULL, "
+                "CASE WHEN rating = '' THEN method ELSE method || ' ' || rating END FROM r");
+            auto prepared = std::make_unique<QSqlQuery>(db);
+            if (!prepared->prepare(sql))
+                return fail(QStringLiteral("saving to"), prepared->lastError());
+            q = prepared.get();
+            if (n == kRowsAtOnce)
+                insertMany = std::move(prepared);
+            else
+                own = std::move(prepared);
+        }
+        const QString at = nowUtc();
+        int k = 0;
+        for (const Sheet &s : pending)
+            for (const QVariant &v :
+                 {QVariant(methodKey(*s.method)), QVariant(text(s.rating)), QVariant(s.code),
+                  QVariant(s.testedOn.toString(Qt::ISODate)), QVariant(text(s.note)),
+                  QVariant(text(s.answers)), QVariant(text(s.values)), QVariant(QString(s.decimalSeparator)),
+                  QVariant(QStringLiteral(TALA_VERSION)), QVariant(at), QVariant(actor.login),
+                  QVariant(actor.host)})
+                q->bindValue(k++, v);
+        pending.clear();
+        if (!q->exec()) {
+            fail(QStringLiteral("saving to"), q->lastError());
+            // Before the statement of this call is let go, which the server refuses to do
+            // within a failed transaction.
+            rollback();
+            return false;
+        }
+        q->finish();
+        return true;
+    }
+
+    bool audit(const QString &what, qint64 record, const QVariant &code, const QVariant &field,
+               const QVariant &before, const QVariant &after)
+    {
+        return run(*insertAudit,
+                   {nowUtc(), actor.login, actor.host, what, record > 0 ? QVariant(record) : nullNumber(),
+                    code, field, before, after},
+                   QStringLiteral("writing the audit trail of"))
+            >= 0;
+    }
+
+    QString sheetFault(const Sheet &s) const
+    {
+        if (!s.method || methodKey(*s.method).isEmpty())
+            return QStringLiteral("the sheet names no method");
+        const EntryWindowDecl &entry = entryDeclaration(*s.method);
+        if (entry.ratingSwitch) {
+            if (!entry.ratingSwitch->cycle.contains(s.rating))
+                return QStringLiteral("'%1' is not a rating of the method (%2)")
+                    .arg(s.rating, entry.ratingSwitch->cycle.join(QStringLiteral(", ")));
+        } else if (!s.rating.isEmpty())
+            return QStringLiteral("the method has no rating");
+        if (!s.testedOn.isValid())
+            return QStringLiteral("the date of testing is not a date");
+        if (const QString why = textFault(QStringLiteral("the code"), s.code, true); !why.isEmpty())
+            return why;
+        return textFault(QStringLiteral("the note"), s.note, false);
+    }
+
+    // Within a transaction.
+    std::optional<qint64> add(const Sheet &s)
+    {
+        if (const QString why = sheetFault(s); !why.isEmpty()) {
+            error = QStringLiteral("not saved: ") + why;
+            return std::nullopt;
+        }
+        const QString at = nowUtc();
+        const QString key = methodKey(*s.method);
+        const qint64 id = run(*insertRecord,
+                              {key, text(s.rating), s.code, s.testedOn.toString(Qt::ISODate), text(s.note),
+                               text(s.answers), text(s.values), QString(s.decimalSeparator),
+                               QStringLiteral(TALA_VERSION), at, actor.login, actor.host},
+                              QStringLiteral("saving to"));
+        if (id <= 0) {
+            if (id == 0)
+                error = QStringLiteral("saving to the journal at %1 failed: no record number came back")
+                            .arg(where());
+            return std::nullopt;
+        }
+        if (!audit(QStringLiteral("save"), id, s.code, nullText(), nullText(),
+                   s.rating.isEmpty() ? key : key + QLatin1Char(' ') + s.rating))
+            return std::nullopt;
+        return id;
+    }
+
+    // The code and method of a record, within a transaction; false when there is none.
+    bool find(qint64 id, QString &code, QString &method, const QString &what)
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT code, method FROM journal_record WHERE id = ?"));
+        q.addBindValue(id);
+        if (!exec(q, what))
+            return false;
+        if (!q.next()) {
+            error = QStringLiteral("there is no record %1 in the journal at %2").arg(id).arg(where());
+            return false;
+        }
+        code = q.value(0).toString();
+        method = q.value(1).toString();
+        return true;
+    }
+};
+
+Journal::Journal(std::unique_ptr<Private> p)
+    : d(std::move(p))
+{
+}
+
+Journal::~Journal() = default;
+
+std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QString &error,
+                                       const Actor &actor)
+{
+    auto p = std::make_unique<Private>();
+    p->location = location;
+    p->actor = actor;
+    p->connection = QStringLiteral("tala-journal-%1").arg(g_connections++);
+    const QString where = location.display();
+    if (location.kind == Location::SQLite) {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+            error =
+                QStringLiteral("the SQLite driver of Qt SQL is not installed (Debian: libqt6sql6-sqlite)");
+            return nullptr;
+        }
+        if (QFileInfo(location.path).isDir()) {
+            error = QStringLiteral("the journal %1 is a folder").arg(where);
+            return nullptr;
+        }
+        if (!QFileInfo::exists(location.path)) {
+            if (mode == Open::Existing) {
+                error = QStringLiteral("there is no journal at %1: nothing has been saved yet").arg(where);
+                return nullptr;
+            }
+            if (const QString why = makeSqliteFile(location.path); !why.isEmpty()) {
+                error = QStringLiteral("cannot make the journal at %1: %2").arg(where, why);
+                return nullptr;
+            }
+        }
+        p->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), p->connection);
+        p->db.setDatabaseName(location.path);
+        // Another process saving at the same moment is waited for, not an error.
+        p->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+            error =
+                QStringLiteral("the PostgreSQL driver of Qt SQL is not installed (Debian: libqt6sql6-psql)");
+            return nullptr;
+        }
+        p->dialect = Dialect::PostgreSQL;
+        p->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), p->connection);
+        p->db.setHostName(location.host);
+        p->db.setPort(location.port);
+        p->db.setUserName(location.user);
+        p->db.setDatabaseName(location.database);
+        p->db.setConnectOptions(location.options);
+    }
+    // SQLite's words for a file it may not write are "unable to open database file": the reason
+    // is the file system's.
+    const auto sqliteWhy = [&](const QString &words) {
+        if (p->dialect != Dialect::SQLite)
+            return words;
+        const QString folder = QFileInfo(location.path).absolutePath();
+        for (const QString &path : {location.path, folder})
+            if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+                return QStringLiteral("%1 (%2 cannot be written: %3)")
+                    .arg(words, path == folder ? QStringLiteral("its folder") : QStringLiteral("the file"),
+                         QString::fromLocal8Bit(std::strerror(errno)));
+        return words;
+    };
+    if (!p->db.open()) {
+        error = QStringLiteral("cannot open the journal at %1: %2")
+                    .arg(where, sqliteWhy(databaseWords(p->db.lastError())));
+        return nullptr;
+    }
+    QSqlQuery q(p->db);
+    if (p->dialect == Dialect::SQLite) {
+        // One sync of the write-ahead log per save, and a save is on disk when it is reported.
+        // Switching a new file to the log takes it for a moment from every other process, and
+        // SQLite says "locked" at once rather than wait: tried again for as long as a save waits.
+        QElapsedTimer waited;
+        waited.start();
+        bool switched = false;
+        while (!(switched = q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next())
+               && q.lastError().nativeErrorCode() == QLatin1String("5") && waited.elapsed() < 10000) {
+            q.finish();
+            QThread::msleep(5);
+        }
+        if (!switched || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+            error = QStringLiteral("cannot open the journal at %1: %2")
+                        .arg(where,
+                             sqliteWhy(q.lastError().isValid()
+                                           ? databaseWords(q.lastError())
+                                           : QStringLiteral("it cannot keep a write-ahead log")));
+            return nullptr;
+        }
+        q.finish();
+        // The cache large enough that a transaction of many saves (tala score --save) seldom
+        // writes a page to the log more than once.
+        if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL"))
+            || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
+            || !q.exec(QStringLiteral("PRAGMA cache_size = -65536"))) {
+            error =
+                QStringLiteral("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
+            return nullptr;
+        }
+    } else if (!q.exec(QStringLiteral("SET client_min_messages TO warning"))) {
+        error = QStringLiteral("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
+        return nullptr;
+    }
+    q.finish();
+    QString why;
+    if (!migrate(p->db, kSchemaVersion, why)) {
+        error = QStringLiteral("cannot open the journal at %1: %2").arg(where, sqliteWhy(oneLine(why)));
+        return nullptr;
+    }
+    if (!p->prepare(
+            p->insertRecord,
+            QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                           "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                // SQLite hands out the number itself, at no cost; the server says it.
+                + (p->dialect == Dialect::PostgreSQL ? QStringLiteral(" RETURNING id") : QString()))
+        || !p->prepare(
+            p->insertAudit,
+            QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, "
+                           "field, old_value, new_value) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+        error = p->error;
+        return nullptr;
+    }
+    return std::unique_ptr<Journal>(new Journal(std::move(p)));
+}
+
+const Location &Journal::location() const
+{
+    return d->location;
+}
+
+const QString &Journal::error() const
+{
+    return d->error;
+}
+
+std::optional<qint64> Journal::save(const Sheet &sheet)
+{
+    if (!d->begin(QStringLiteral("saving to")))
+        return std::nullopt;
+    const std::optional<qint64> id = d->add(sheet);
+    if (!id) {
+        d->rollback();
+        return std::nullopt;
+    }
+    if (!d->commit(QStringLiteral("saving to")))
+        return std::nullopt;
+    return id;
+}
+
+bool Journal::begin()
+{
+    return d->begin(QStringLiteral("saving to"));
+}
+
+bool Journal::add(const Sheet &sheet)
+{
+    if (!d->inTransaction)
+        return false;
+    if (d->dialect == Dialect::PostgreSQL) {
+        if (const QString why = d->sheetFault(sheet); !why.isEmpty()) {
+            d->error = QStringLiteral("not saved: ") + why;
+            d->rollback();
+            return false;
+        }
+        d->pending.push_back(sheet);
+        if (d->pending.size() < Private::kRowsAtOnce)
+            return true;
+        if (d->flushPending())
+            return true;
+        d->rollback();
+        return false;
+    }
+    if (!d->add(sheet)) {
+        d->rollback();
+        return false;
+    }
+    return true;
+}
+
+bool Journal::commit()
+{
+    if (d->inTransaction && !d->flushPending()) {
+        d->rollback();
+        return false;
+    }
+    return d->commit(QStringLiteral("saving to"));
+}
+
+void Journal::rollback()
+{
+    d->rollback();
+}
+
+std::optional<std::vector<RecordSummary>> Journal::list(const Filter &filter)
+{
+    QString sql =
+        QStringLiteral("SELECT id, tested_on, saved_at, code, method, rating, saved_by, verified_at "
+                       "FROM journal_record WHERE 1 = 1");
+    QVariantList values;
+    if (!filter.code.isEmpty()) {
+        sql += QStringLiteral(" AND code = ?");
+        values << filter.code;
+    }
+    if (!filter.codePrefix.isEmpty()) {
+        sql += QStringLiteral(" AND substr(code, 1, ?) = ?");
+        values << int(filter.codePrefix.size()) << filter.codePrefix;
+    }
+    if (!filter.method.isEmpty()) {
+        sql += QStringLiteral(" AND method = ?");
+        values << filter.method;
+    }
+    if (filter.from.isValid()) {
+        sql += QStringLiteral(" AND tested_on >= ?");
+        values << filter.from.toString(Qt::ISODate);
+    }
+    if (filter.to.isValid()) {
+        sql += QStringLiteral(" AND tested_on <= ?");
+        values << filter.to.toString(Qt::ISODate);
+    }
+    if (filter.unverifiedOnly)
+        sql += QStringLiteral(" AND verified_at IS NULL");
+    sql += QStringLiteral(" ORDER BY tested_on, id");
+    QSqlQuery q(d->db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        d->fail(QStringLiteral("reading"), q.lastError());
+        return std::nullopt;
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!d->exec(q, QStringLiteral("reading")))
+        return std::nullopt;
+    std::vector<RecordSummary> records;
+    while (q.next()) {
+        RecordSummary r;
+        r.id = q.value(0).toLongLong();
+        r.testedOn = q.value(1).toString();
+        r.savedAt = q.value(2).toString();
+        r.code = q.value(3).toString();
+        r.method = q.value(4).toString();
+        r.rating = q.value(5).toString();
+        r.savedBy = q.value(6).toString();
+        r.verified = !q.value(7).isNull();
+        records.push_back(std::move(r));
+    }
+    if (q.lastError().isValid()) {
+        d->fail(QStringLiteral("reading"), q.lastError());
+        return std::nullopt;
+    }
+    return records;
+}
+
+std::optional<Record> Journal::record(qint64 id)
+{
+    d->error.clear();
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral(
+        "SELECT id, tested_on, saved_at, code, method, rating, saved_by, verified_at, note, host, "
+        "program_version, decimal_separator, value_texts, verified_by, answers "
+        "FROM journal_record WHERE id = ?"));
+    q.addBindValue(id);
+    if (!d->exec(q, QStringLiteral("reading")))
+        return std::nullopt;
+    if (!q.next())
+        return std::nullopt;
+    Record r;
+    r.id = q.value(0).toLongLong();
+    r.testedOn = q.value(1).toString();
+    r.savedAt = q.value(2).toString();
+    r.code = q.value(3).toString();
+    r.method = q.value(4).toString();
+    r.rating = q.value(5).toString();
+    r.savedBy = q.value(6).toString();
+    r.verified = !q.value(7).isNull();
+    r.verifiedAt = q.value(7).toString();
+    r.note = q.value(8).toString();
+    r.host = q.value(9).toString();
+    r.programVersion = q.value(10).toString();
+    const QString separator = q.value(11).toString();
+    r.decimalSeparator = separator.isEmpty() ? QLatin1Char('.') : separator.at(0);
+    r.values = q.value(12).toString();
+    r.verifiedBy = q.value(13).toString();
+    r.entries.push_back({1, r.rating, q.value(14).toString(), r.savedBy, r.host, r.savedAt});
+    QSqlQuery e(d->db);
+    e.prepare(QStringLiteral("SELECT entry, rating, answers, entered_by, host, entered_at FROM journal_entry "
+                             "WHERE record_id = ? ORDER BY entry"));
+    e.addBindValue(id);
+    if (!d->exec(e, QStringLiteral("reading")))
+        return std::nullopt;
+    while (e.next())
+        r.entries.push_back({e.value(0).toInt(), e.value(1).toString(), e.value(2).toString(),
+                             e.value(3).toString(), e.value(4).toString(), e.value(5).toString()});
+    return r;
+}
+
+std::optional<QStringList> Journal::codes()
+{
+    QSqlQuery q(d->db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT DISTINCT code FROM journal_record"))) {
+        d->fail(QStringLiteral("reading"), q.lastError());
+        return std::nullopt;
+    }
+    QStringList codes;
+    while (q.next())
+        codes << q.value(0).toString();
+    // Sorted here, not by the database, whose order follows its collation.
+    codes.sort();
+    return codes;
+}
+
+bool Journal::correct(qint64 id, Field field, const QString &value)
+{
+    QString why;
+    if (field == Field::Code)
+        why = textFault(QStringLiteral("the code"), value, true);
+    else if (field == Field::Note)
+        why = textFault(QStringLiteral("the note"), value, false);
+    else if (!QDate::fromString(value, Qt::ISODate).isValid() || value.size() != 10)
+        why = QStringLiteral("'%1' is not a date of the form YYYY-MM-DD").arg(value);
+    if (!why.isEmpty()) {
+        d->error = QStringLiteral("not corrected: ") + why;
+        return false;
+    }
+    const QString what = QStringLiteral("correcting");
+    if (!d->begin(what))
+        return false;
+    const QString column = columnOf(field);
+    QSqlQuery q(d->db);
+    // The column's name comes from the fixed list above, never from the caller's text.
+    q.prepare(QStringLiteral("SELECT code, %1 FROM journal_record WHERE id = ?").arg(column));
+    q.addBindValue(id);
+    if (!d->exec(q, what) || !q.next()) {
+        if (!q.lastError().isValid())
+            d->error = QStringLiteral("there is no record %1 in the journal at %2").arg(id).arg(d->where());
+        d->rollback();
+        return false;
+    }
+    const QString code = q.value(0).toString();
+    const QString before = q.value(1).toString();
+    q.finish();
+    QSqlQuery u(d->db);
+    u.prepare(QStringLiteral("UPDATE journal_record SET %1 = ? WHERE id = ?").arg(column));
+    u.addBindValue(text(value));
+    u.addBindValue(id);
+    if (!d->exec(u, what) || !d->audit(QStringLiteral("correct"), id, code, column, before, value)) {
+        d->rollback();
+        return false;
+    }
+    return d->commit(what);
+}
+
+bool Journal::remove(qint64 id)
+{
+    const QString what = QStringLiteral("deleting from");
+    if (!d->begin(what))
+        return false;
+    QString code, method;
+    if (!d->find(id, code, method, what)) {
+        d->rollback();
+        return false;
+    }
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral("DELETE FROM journal_record WHERE id = ?"));
+    q.addBindValue(id);
+    if (!d->exec(q, what) || !d->audit(QStringLiteral("delete"), id, code, nullText(), method, nullText())) {
+        d->rollback();
+        return false;
+    }
+    return d->commit(what);
+}
+
+std::optional<int> Journal::erase(const QString &code)
+{
+    const QString what = QStringLiteral("erasing from");
+    if (!d->begin(what))
+        return std::nullopt;
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral("SELECT id FROM journal_record WHERE code = ? ORDER BY id"));
+    q.addBindValue(code);
+    if (!d->exec(q, what)) {
+        d->rollback();
+        return std::nullopt;
+    }
+    QStringList ids;
+    while (q.next())
+        ids << q.value(0).toString();
+    q.finish();
+    if (ids.isEmpty()) {
+        d->rollback();
+        return 0;
+    }
+    QSqlQuery del(d->db);
+    del.prepare(QStringLiteral("DELETE FROM journal_record WHERE code = ?"));
+    del.addBindValue(code);
+    const QString after =
+        (ids.size() == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(ids.size()))
+        + ids.join(QStringLiteral(", "));
+    if (!d->exec(del, what) || !d->audit(QStringLiteral("erase"), 0, code, nullText(), nullText(), after)) {
+        d->rollback();
+        return std::nullopt;
+    }
+    if (!d->commit(what))
+        return std::nullopt;
+    return int(ids.size());
+}
+
+bool Journal::addEntry(qint64 id, const QString &rating, const QString &answers)
+{
+    const QString what = QStringLiteral("saving to");
+    if (!d->begin(what))
+        return false;
+    QString code, method;
+    if (!d->find(id, code, method, what)) {
+        d->rollback();
+        return false;
+    }
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, host, entered_at) "
+        "VALUES (?, 2, ?, ?, ?, ?, ?)"));
+    q.addBindValue(id);
+    q.addBindValue(text(rating));
+    q.addBindValue(text(answers));
+    q.addBindValue(d->actor.login);
+    q.addBindValue(d->actor.host);
+    q.addBindValue(nowUtc());
+    if (!d->exec(q, what)
+        || !d->audit(QStringLiteral("entry"), id, code, QStringLiteral("entry 2"), nullText(), answers)) {
+        d->rollback();
+        return false;
+    }
+    return d->commit(what);
+}
+
+bool Journal::markVerified(qint64 id)
+{
+    const QString what = QStringLiteral("marking a record verified in");
+    if (!d->begin(what))
+        return false;
+    QString code, method;
+    if (!d->find(id, code, method, what)) {
+        d->rollback();
+        return false;
+    }
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral("UPDATE journal_record SET verified_by = ?, verified_at = ? WHERE id = ?"));
+    q.addBindValue(d->actor.login);
+    q.addBindValue(nowUtc());
+    q.addBindValue(id);
+    if (!d->exec(q, what)
+        || !d->audit(QStringLiteral("verify"), id, code, nullText(), nullText(), d->actor.login)) {
+        d->rollback();
+        return false;
+    }
+    return d->commit(what);
+}
+
+bool Journal::noteExport(const QString &method, int records, const QString &where)
+{
+    const QString what = QStringLiteral("writing to");
+    if (!d->begin(what))
+        return false;
+    if (!d->audit(QStringLiteral("export"), 0, nullText(), QStringLiteral("method"), nullText(),
+                  QStringLiteral("%1: %2 records to %3").arg(method).arg(records).arg(where))) {
+        d->rollback();
+        return false;
+    }
+    return d->commit(what);
+}
+
+std::optional<std::vector<AuditEntry>> Journal::audit()
+{
+    QSqlQuery q(d->db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral(
+            "SELECT id, happened_at, actor, host, what, record_id, code, field, old_value, new_value "
+            "FROM journal_audit ORDER BY id"))) {
+        d->fail(QStringLiteral("reading"), q.lastError());
+        return std::nullopt;
+    }
+    std::vector<AuditEntry> lines;
+    while (q.next())
+        lines.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong(),
+                         q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
+                         q.value(9).toString()});
+    return lines;
+}
+
+bool Journal::backup(const QString &file)
+{
+    if (d->dialect == Dialect::PostgreSQL) {
+        const Location &l = d->location;
+        QString command = QStringLiteral("pg_dump");
+        if (!l.host.isEmpty())
+            command += QStringLiteral(" -h ") + l.host;
+        if (l.port > 0)
+            command += QStringLiteral(" -p %1").arg(l.port);
+        if (!l.user.isEmpty())
+            command += QStringLiteral(" -U ") + l.user;
+        if (!l.database.isEmpty())
+            command += QStringLiteral(" -d ") + l.database;
+        d->error = QStringLiteral("the journal at %1 is kept by a PostgreSQL server: back it up with pg_dump "
+                                  "(%2 -Fc -f FILE)")
+                       .arg(d->where(), command);
+        return false;
+    }
+    // The copy is made readable by its owner only before anything is written into it; the
+    // database takes an empty file as the target of its copy.
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        d->error =
+            QStringLiteral("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    ::close(fd);
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(path);
+    if (!q.exec()) {
+        d->fail(QStringLiteral("backing up"), q.lastError());
+        QFile::remove(path);
+        return false;
+    }
+    q.finish();
+    const QString what = QStringLiteral("writing to");
+    if (!d->begin(what))
+        return false;
+    if (!d->audit(QStringLiteral("backup"), 0, nullText(), nullText(), nullText(), path)) {
+        d->rollback();
+        return false;
+    }
+    return d->commit(what);
+}
+
+std::optional<QStringList> Journal::check()
+{
+    QStringList faults;
+    const QString what = QStringLiteral("checking");
+    QSqlQuery q(d->db);
+    q.setForwardOnly(true);
+    if (d->dialect == Dialect::SQLite) {
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+            d->fail(what, q.lastError());
+            return std::nullopt;
+        }
+        while (q.next())
+            if (const QString line = q.value(0).toString(); line != QLatin1String("ok"))
+                faults << QStringLiteral("integrity check: ") + line;
+        if (!q.exec(QStringLiteral("PRAGMA foreign_key_check"))) {
+            d->fail(what, q.lastError());
+            return std::nullopt;
+        }
+        while (q.next())
+            faults << QStringLiteral("a row of %1 refers to a missing row of %2")
+                          .arg(q.value(0).toString(), q.value(2).toString());
+    }
+    // A record is saved with its line in the audit, in one transaction: one without is half saved.
+    if (!q.exec(QStringLiteral(
+            "SELECT r.id FROM journal_record r WHERE NOT EXISTS (SELECT 1 FROM journal_audit a "
+            "WHERE a.record_id = r.id AND a.what = 'save') ORDER BY r.id"))) {
+        d->fail(what, q.lastError());
+        return std::nullopt;
+    }
+    while (q.next())
+        faults
+            << QStringLiteral("record %1: its save is not in the audit trail").arg(q.value(0).toLongLong());
+    if (!q.exec(
+            QStringLiteral("SELECT id, method, decimal_separator, value_texts, answers FROM journal_record "
+                           "ORDER BY id"))) {
+        d->fail(what, q.lastError());
+        return std::nullopt;
+    }
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        const QString key = q.value(1).toString();
+        const Method *method = methodByKey(key);
+        if (!method || !method->score) {
+            faults << QStringLiteral("record %1: '%2' is no method this program scores").arg(id).arg(key);
+            continue;
+        }
+        const QString separator = q.value(2).toString();
+        const std::optional<LabelTexts> stored = valuesFromText(q.value(3).toString());
+        if (!stored) {
+            faults << QStringLiteral("record %1: its values cannot be read").arg(id);
+            continue;
+        }
+        const std::optional<AnswerSheet> answers =
+            answersFromText(entryDeclaration(*method), q.value(4).toString());
+        if (!answers) {
+            faults
+                << QStringLiteral("record %1: its answers are not those of the method %2").arg(id).arg(key);
+            continue;
+        }
+        const LabelTexts scored =
+            method->score(*answers, separator.isEmpty() ? QLatin1Char('.') : separator.at(0));
+        if (sameValues(scored, *stored))
+            continue;
+        LabelTexts a = scored, b = *stored;
+        QStringList differences;
+        for (const LabelText &s : a) {
+            const auto at =
+                std::find_if(b.begin(), b.end(), [&](const LabelText &t) { return t.label == s.label; });
+            if (at == b.end())
+                differences << QStringLiteral("%1 is missing, scored again '%2'").arg(s.label, s.text);
+            else if (at->text != s.text)
+                differences << QStringLiteral("%1 is '%2', scored again '%3'").arg(s.label, at->text, s.text);
+        }
+        for (const LabelText &t : b)
+            if (std::none_of(a.begin(), a.end(), [&](const LabelText &s) { return s.label == t.label; }))
+                differences << QStringLiteral("%1 is not a value of the method").arg(t.label);
+        faults << QStringLiteral("record %1: ").arg(id) + differences.join(QStringLiteral("; "));
+    }
+    if (q.lastError().isValid()) {
+        d->fail(what, q.lastError());
+        return std::nullopt;
+    }
+    return faults;
+}
+
+} // namespace tala::journal

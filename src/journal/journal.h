@@ -1,0 +1,178 @@
+#pragma once
+
+#include "core/scoring.h"
+#include "journal/location.h"
+#include "methods/method.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tala::journal {
+
+// The stable key a record names its method by ("leary", "b5", "lsi", …); empty for none.
+QString methodKey(const Method &method);
+// The method of a key, or of a menu entry, in any case; nullptr for none.
+const Method *methodByKey(const QString &key);
+
+// Codes and notes: at most this many characters, no control character.
+constexpr qsizetype kMaxTextLength = 200;
+// Why the text cannot be stored as the named field ("the code", "the note"); empty when it can.
+// A required text must not be empty.
+QString textFault(const QString &field, const QString &text, bool required);
+
+// Who is saving: the user's login name and the workstation's host name.
+struct Actor {
+    QString login;
+    QString host;
+};
+Actor currentActor();
+
+// A scored sheet, to be saved.
+struct Sheet {
+    const Method *method = nullptr;
+    QString rating;  // Leary's rating ("Самооценка", "БПС", "МПС"); empty for the others
+    QString answers; // the box texts as answersText() gives them
+    QString values;  // the value labels' texts as valuesText() gives them
+    QChar decimalSeparator = QLatin1Char('.'); // the separator the values were written with
+    QString code;                              // the subject's code (never a name)
+    QDate testedOn;
+    QString note;
+};
+// The sheet of an entry window's boxes and the texts its scoring step wrote.
+Sheet makeSheet(const Method &method, const AnswerSheet &answers, const LabelTexts &values,
+                QChar decimalSeparator);
+
+// A record as the journal lists it. Times are UTC, ISO 8601 with milliseconds
+// ("2026-05-04T09:30:00.125Z"); dates are ISO 8601 ("2026-05-04").
+struct RecordSummary {
+    qint64 id = 0;
+    QString method; // the method's key
+    QString rating;
+    QString code;
+    QString testedOn;
+    QString savedAt;
+    QString savedBy;
+    bool verified = false;
+};
+
+// One entry of a record's answers: 1 the first, 2 the second (typed again to check the first).
+struct Entry {
+    int number = 1;
+    QString rating;
+    QString answers; // as answersText() gives them
+    QString enteredBy;
+    QString host;
+    QString enteredAt;
+};
+
+struct Record : RecordSummary {
+    QString note;
+    QString host;
+    QString programVersion;
+    QChar decimalSeparator;
+    QString values; // as valuesText() gives them
+    QString verifiedBy;
+    QString verifiedAt;
+    std::vector<Entry> entries; // by number
+};
+
+struct Filter {
+    QString code;       // exactly this code
+    QString codePrefix; // codes that begin with this
+    QString method;     // a method's key
+    QDate from, to;     // tested on these days or between them
+    bool unverifiedOnly = false;
+};
+
+// One line of the audit trail: who did what when, and the value before and after.
+struct AuditEntry {
+    qint64 id = 0;
+    QString at;
+    QString actor;
+    QString host;
+    QString what;      // save, correct, delete, export, erase, backup, entry, verify
+    qint64 record = 0; // 0 where the line is about no one record
+    QString code;
+    QString field;
+    QString before;
+    QString after;
+};
+
+// What a record's code, date or note is corrected to.
+enum class Field { Code, TestedOn, Note };
+
+// A journal, open. Every change is one transaction: a save stores the record, its answers and
+// its audit line together or not at all. All SQL goes through prepared statements with bound
+// values. An object is used from the thread that opened it.
+class Journal {
+public:
+    enum class Open {
+        CreateIfMissing, // a SQLite file and its folder are made on the first save
+        Existing,        // a missing SQLite file is an error ("nothing saved yet")
+    };
+
+    ~Journal();
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+
+    // The journal at the location, its schema brought up to date; nullptr with `error` set when
+    // it cannot be opened (no server, no file, not a journal, made by a newer program).
+    static std::unique_ptr<Journal> open(const Location &location, Open mode, QString &error,
+                                         const Actor &actor = currentActor());
+
+    const Location &location() const;
+    // The last failure, one line: what failed and the database's own words.
+    const QString &error() const;
+
+    // The new record's number, or nullopt (error() says why; nothing was stored).
+    std::optional<qint64> save(const Sheet &sheet);
+    // Many sheets in one transaction (`tala score --save`): begin(), add() each, commit(). A
+    // failed add() or commit() leaves nothing of the transaction; rollback() drops it on purpose.
+    // On PostgreSQL the sheets go to the server some hundred at a time, so a fault of the
+    // database may show only at a later add() or at commit().
+    bool begin();
+    bool add(const Sheet &sheet);
+    bool commit();
+    void rollback();
+
+    std::optional<std::vector<RecordSummary>> list(const Filter &filter);
+    // nullopt with error() empty for a record that does not exist.
+    std::optional<Record> record(qint64 id);
+    // The codes in the journal, sorted, each once.
+    std::optional<QStringList> codes();
+
+    // Corrections and deletions, each with its audit line; false when the record does not exist
+    // (error() says so) or the change failed.
+    bool correct(qint64 id, Field field, const QString &value);
+    bool remove(qint64 id);
+    // Deletes every record of the code; how many there were.
+    std::optional<int> erase(const QString &code);
+    // A second entry of a record's answers; and the record marked verified by the actor.
+    bool addEntry(qint64 id, const QString &rating, const QString &answers);
+    bool markVerified(qint64 id);
+    // The audit line of an export, written by whoever exports.
+    bool noteExport(const QString &method, int records, const QString &where);
+
+    std::optional<std::vector<AuditEntry>> audit();
+
+    // A copy of a SQLite journal taken while it is in use, to a file that must not exist yet.
+    // For PostgreSQL, false with error() naming pg_dump.
+    bool backup(const QString &file);
+
+    // The database's own integrity check, every record whole, and every record scored again to
+    // its stored values: the faults found, one a line; empty when all holds.
+    std::optional<QStringList> check();
+
+    struct Private;
+
+private:
+    explicit Journal(std::unique_ptr<Private> d);
+    std::unique_ptr<Private> d;
+};
+
+} // namespace tala::journal

@@ -1,0 +1,479 @@
+#include "journal/journalcommand.h"
+
+#include "batch/csv.h"
+#include "batch/sheetscorer.h"
+#include "core/resultstext.h"
+#include "journal/journal.h"
+#include "journal/sheettext.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <map>
+
+namespace tala::journal {
+
+namespace {
+
+void write(QIODevice &device, const QString &text)
+{
+    device.write(text.toUtf8());
+}
+
+int usageError(batch::Console &console, const QString &text)
+{
+    write(console.err,
+          QStringLiteral("tala journal: ") + text + QStringLiteral("\nTry 'tala journal --help'.\n"));
+    return kUsageError;
+}
+
+int failure(batch::Console &console, const QString &text, int status = kUsageError)
+{
+    write(console.err, QStringLiteral("tala journal: ") + text + QLatin1Char('\n'));
+    return status;
+}
+
+QString methodKeys()
+{
+    QStringList keys;
+    for (const Method &m : methods())
+        keys << methodKey(m);
+    return keys.join(QStringLiteral(", "));
+}
+
+void appendRow(QByteArray &out, const QStringList &cells)
+{
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        batch::appendCsvCell(out, QStringView(cells.at(i)));
+    }
+    out += '\n';
+}
+
+QString yesNo(bool yes)
+{
+    return yes ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+QDate parseDate(const QString &text)
+{
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    return text.size() == 10 ? d : QDate();
+}
+
+// The journal a command reads: a SQLite journal not made yet is no error for commands that only
+// read (nothing has been saved), and `empty` says so.
+std::unique_ptr<Journal> openForReading(const Location &l, batch::Console &console, int &status, bool &empty)
+{
+    empty = false;
+    if (l.kind == Location::SQLite && !QFileInfo::exists(l.path)) {
+        empty = true;
+        return nullptr;
+    }
+    QString error;
+    std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::Existing, error);
+    if (!j)
+        status = failure(console, error);
+    return j;
+}
+
+bool flushed(batch::Console &console, const QByteArray &out)
+{
+    return console.out.write(out) == out.size();
+}
+
+int writeOut(batch::Console &console, const QByteArray &out)
+{
+    if (!flushed(console, out))
+        return failure(
+            console, QStringLiteral("writing to standard output failed: %1").arg(console.out.errorString()));
+    return kDone;
+}
+
+QByteArray listHeader()
+{
+    return "record,tested_on,saved_at,code,method,rating,operator,verified\n";
+}
+
+int list(Journal *j, const Filter &filter, batch::Console &console)
+{
+    QByteArray out = listHeader();
+    if (j) {
+        const std::optional<std::vector<RecordSummary>> records = j->list(filter);
+        if (!records)
+            return failure(console, j->error());
+        for (const RecordSummary &r : *records)
+            appendRow(out,
+                      {QString::number(r.id), r.testedOn, r.savedAt, r.code, r.method, r.rating, r.savedBy,
+                       yesNo(r.verified)});
+    }
+    return writeOut(console, out);
+}
+
+int show(Journal &j, qint64 id, batch::Console &console)
+{
+    const std::optional<Record> r = j.record(id);
+    if (!r)
+        return failure(console,
+                       j.error().isEmpty() ? QStringLiteral("there is no record %1").arg(id) : j.error(),
+                       j.error().isEmpty() ? kNotSo : kUsageError);
+    QByteArray out = "part,name,heading,text\n";
+    const auto field = [&](const char *name, const QString &text) {
+        appendRow(out, {QStringLiteral("record"), QString::fromLatin1(name), QString(), text});
+    };
+    const Method *method = methodByKey(r->method);
+    field("record", QString::number(r->id));
+    field("method", r->method);
+    field("method_name", method ? method->menuEntry : QString());
+    field("rating", r->rating);
+    field("code", r->code);
+    field("tested_on", r->testedOn);
+    field("note", r->note);
+    field("saved_at", r->savedAt);
+    field("operator", r->savedBy);
+    field("host", r->host);
+    field("program_version", r->programVersion);
+    field("decimal_separator", QString(r->decimalSeparator));
+    field("verified", yesNo(r->verified));
+    field("verified_by", r->verifiedBy);
+    field("verified_at", r->verifiedAt);
+    if (!method)
+        return failure(
+            console, QStringLiteral("record %1: '%2' is no method this program knows").arg(id).arg(r->method),
+            kNotSo);
+    const EntryWindowDecl &entry = entryDeclaration(*method);
+    std::map<std::pair<int, int>, QString> itemOf;
+    for (size_t k = 0; k < entry.entryOrder.size(); ++k)
+        itemOf[{entry.entryOrder[k].grid, entry.entryOrder[k].index}] =
+            k < entry.itemNames.size() ? entry.itemNames[k] : QString();
+    for (const Entry &e : r->entries) {
+        const QString part =
+            e.number == 1 ? QStringLiteral("answer") : QStringLiteral("answer%1").arg(e.number);
+        const std::optional<AnswerSheet> sheet = answersFromText(entry, e.answers);
+        if (!sheet)
+            return failure(console, QStringLiteral("record %1: its answers cannot be read").arg(id), kNotSo);
+        if (e.number > 1) {
+            appendRow(out, {part, QStringLiteral("rating"), QString(), e.rating});
+            appendRow(out, {part, QStringLiteral("operator"), QString(), e.enteredBy});
+            appendRow(out, {part, QStringLiteral("entered_at"), QString(), e.enteredAt});
+        }
+        for (const GridDecl &g : entry.grids)
+            for (int i = 0; i < int(g.boxes.size()); ++i)
+                appendRow(out,
+                          {part, boxName({g.number, i}), itemOf[{g.number, i}], sheet->text(g.number, i)});
+        if (entry.minutesBox)
+            appendRow(out,
+                      {part, entry.minutesBox->name, entry.minutesBox->accessibleName,
+                       sheet->field(entry.minutesBox->name)});
+    }
+    const std::optional<LabelTexts> values = valuesFromText(r->values);
+    if (!values)
+        return failure(console, QStringLiteral("record %1: its values cannot be read").arg(id), kNotSo);
+    const ResultsWindowDecl &results = resultsDeclaration(*method);
+    const QStringList labels = results.valueLabels();
+    const QStringList headings = valueHeadings(results);
+    for (qsizetype c = 0; c < labels.size(); ++c)
+        for (const LabelText &v : *values)
+            if (v.label == labels.at(c))
+                appendRow(out, {QStringLiteral("value"), v.label, headings.value(c), v.text});
+    return writeOut(console, out);
+}
+
+int exportRecords(Journal *j, const Method &method, bool byLabelName, batch::Console &console)
+{
+    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
+    QStringList header{QStringLiteral("code")};
+    for (qsizetype c = 0; c < scorer.columns().size(); ++c) {
+        const QString &heading = scorer.headings().at(c);
+        header << (byLabelName || heading.isEmpty() ? scorer.columns().at(c) : heading);
+    }
+    header << QStringLiteral("record") << QStringLiteral("tested_on") << QStringLiteral("saved_at")
+           << QStringLiteral("rating") << QStringLiteral("operator") << QStringLiteral("verified");
+    QByteArray out;
+    appendRow(out, header);
+    if (j) {
+        Filter f;
+        f.method = methodKey(method);
+        const std::optional<std::vector<RecordSummary>> records = j->list(f);
+        if (!records)
+            return failure(console, j->error());
+        // The export is in the audit before a line of it leaves.
+        if (!j->noteExport(f.method, int(records->size()), QStringLiteral("standard output")))
+            return failure(console, j->error());
+        for (const RecordSummary &s : *records) {
+            const std::optional<Record> r = j->record(s.id);
+            if (!r)
+                return failure(console, j->error());
+            const std::optional<LabelTexts> values = valuesFromText(r->values);
+            if (!values)
+                return failure(console, QStringLiteral("record %1: its values cannot be read").arg(s.id),
+                               kNotSo);
+            QStringList row{r->code};
+            for (const QString &label : scorer.columns()) {
+                QString text;
+                for (const LabelText &v : *values)
+                    if (v.label == label)
+                        text = v.text;
+                row << text;
+            }
+            row << QString::number(r->id) << r->testedOn << r->savedAt << r->rating << r->savedBy
+                << yesNo(r->verified);
+            appendRow(out, row);
+            if (out.size() > (1 << 20)) {
+                if (!flushed(console, out))
+                    return writeOut(console, out);
+                out.clear();
+            }
+        }
+    }
+    return writeOut(console, out);
+}
+
+int audit(Journal *j, batch::Console &console)
+{
+    QByteArray out = "line,at,operator,host,what,record,code,field,before,after\n";
+    if (j) {
+        const std::optional<std::vector<AuditEntry>> lines = j->audit();
+        if (!lines)
+            return failure(console, j->error());
+        for (const AuditEntry &e : *lines)
+            appendRow(out,
+                      {QString::number(e.id), e.at, e.actor, e.host, e.what,
+                       e.record ? QString::number(e.record) : QString(), e.code, e.field, e.before, e.after});
+    }
+    return writeOut(console, out);
+}
+
+} // namespace
+
+QString helpText()
+{
+    return QStringLiteral(
+               "Usage: tala journal list [--code CODE] [--method M] [--from DATE] [--to DATE] "
+               "[--unverified]\n"
+               "       tala journal show RECORD\n"
+               "       tala journal export --method M [--header labels]\n"
+               "       tala journal audit\n"
+               "       tala journal backup FILE\n"
+               "       tala journal check\n"
+               "       tala journal erase CODE\n"
+               "Each takes --database URL.\n"
+               "\n"
+               "The journal keeps the sheets saved from a results window or by 'tala score --save'.\n"
+               "No window opens; no display is needed.\n"
+               "\n"
+               "list    the records as CSV: record,tested_on,saved_at,code,method,rating,operator,verified;\n"
+               "        --code a code exactly, --method a method, --from and --to the days tested\n"
+               "        (YYYY-MM-DD, both included), --unverified those not yet verified\n"
+               "show    one record as CSV: part,name,heading,text: the record's own fields, every box\n"
+               "        as typed (by the box's name, Text1(0) ...), every value as shown (Label10 ...)\n"
+               "export  a method's records as CSV: the code, the value columns of 'tala score', then\n"
+               "        record,tested_on,saved_at,rating,operator,verified\n"
+               "audit   the audit trail: every save, correction, deletion, export, erasure and backup\n"
+               "backup  a copy of a SQLite journal, taken while it is in use, to a new FILE\n"
+               "        (a PostgreSQL journal is backed up with pg_dump)\n"
+               "check   the database's integrity check, and every record scored again to its values\n"
+               "erase   deletes every record of the subject's code (the audit says so)\n"
+               "\n"
+               "METHOD  %1 (or the menu entry)\n"
+               "\n"
+               "Where the journal is, the first that is given:\n"
+               "  --database URL      sqlite:PATH or a path, or postgresql://user@host:port/database\n"
+               "                      (host may be a socket folder: "
+               "postgresql://user@%2Fvar%2Frun%2Fpostgresql/db\n"
+               "                      or ?host=/var/run/postgresql); no password in it: libpq reads\n"
+               "                      ~/.pgpass and PGPASSWORD\n"
+               "  TALA_DATABASE       the same forms\n"
+               "  journal/database    the same in ~/.config/tala/tala.conf\n"
+               "  otherwise           ~/.local/share/tala/journal.sqlite, made on the first save\n"
+               "\n"
+               "Exit status: 0 done, 1 the check found faults (or no such record, no records of the\n"
+               "code), 2 a usage error or the journal could not be opened, read or written.\n")
+        .arg(methodKeys());
+}
+
+int journalCommand(const QStringList &arguments, batch::Console &console)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption database(QStringLiteral("database"), QString(), QStringLiteral("url"));
+    const QCommandLineOption code(QStringLiteral("code"), QString(), QStringLiteral("code"));
+    const QCommandLineOption method(QStringLiteral("method"), QString(), QStringLiteral("method"));
+    const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("date"));
+    const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("date"));
+    const QCommandLineOption unverified(QStringLiteral("unverified"));
+    const QCommandLineOption header(QStringLiteral("header"), QString(), QStringLiteral("kind"));
+    parser.addOptions({help, database, code, method, from, to, unverified, header});
+    if (!parser.parse(QStringList{QStringLiteral("tala journal")} + arguments))
+        return usageError(console, parser.errorText());
+    if (parser.isSet(help)) {
+        write(console.out, helpText());
+        return kDone;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError(
+            console, QStringLiteral("no command given: list, show, export, audit, backup, check or erase"));
+    const QString command = positional.at(0);
+    const QStringList rest = positional.mid(1);
+
+    // Each command takes its own options and arguments only.
+    const auto allowed = [&](const QList<const QCommandLineOption *> &own, qsizetype arguments) -> QString {
+        for (const QCommandLineOption *o : {&code, &method, &from, &to, &unverified, &header})
+            if (parser.isSet(*o) && !own.contains(o))
+                return QStringLiteral("'%1' does not take --%2").arg(command, o->names().constFirst());
+        if (rest.size() != arguments)
+            return arguments == 0 ? QStringLiteral("'%1' takes no argument").arg(command)
+                                  : QStringLiteral("'%1' takes one argument").arg(command);
+        return {};
+    };
+    QString why;
+    if (command == QLatin1String("list"))
+        why = allowed({&code, &method, &from, &to, &unverified}, 0);
+    else if (command == QLatin1String("show") || command == QLatin1String("backup")
+             || command == QLatin1String("erase"))
+        why = allowed({}, 1);
+    else if (command == QLatin1String("export"))
+        why = allowed({&method, &header}, 0);
+    else if (command == QLatin1String("audit") || command == QLatin1String("check"))
+        why = allowed({}, 0);
+    else
+        return usageError(
+            console,
+            QStringLiteral("unknown command '%1': list, show, export, audit, backup, check or erase")
+                .arg(command));
+    if (!why.isEmpty())
+        return usageError(console, why);
+
+    Location location;
+    if (const QString bad = chosenLocation(parser.value(database), location); !bad.isEmpty())
+        return usageError(console, bad);
+
+    Filter filter;
+    const Method *chosenMethod = nullptr;
+    if (parser.isSet(method)) {
+        chosenMethod = methodByKey(parser.value(method));
+        if (!chosenMethod)
+            return usageError(console,
+                              QStringLiteral("unknown method '%1'; the methods: %2")
+                                  .arg(parser.value(method), methodKeys()));
+        filter.method = methodKey(*chosenMethod);
+    }
+    if (parser.isSet(code)) {
+        filter.code = parser.value(code);
+        if (const QString bad = textFault(QStringLiteral("the code"), filter.code, true); !bad.isEmpty())
+            return usageError(console, bad);
+    }
+    for (const auto &[option, date] : {std::pair{&from, &filter.from}, std::pair{&to, &filter.to}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *date = parseDate(parser.value(*option));
+        if (!date->isValid())
+            return usageError(console,
+                              QStringLiteral("--%1: '%2' is not a date of the form YYYY-MM-DD")
+                                  .arg(option->names().constFirst(), parser.value(*option)));
+    }
+    filter.unverifiedOnly = parser.isSet(unverified);
+
+    int status = kDone;
+    bool empty = false;
+    if (command == QLatin1String("list")) {
+        const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
+        return j || empty ? list(j.get(), filter, console) : status;
+    }
+    if (command == QLatin1String("show")) {
+        bool ok = false;
+        const qint64 id = rest.at(0).toLongLong(&ok);
+        if (!ok || id <= 0)
+            return usageError(console, QStringLiteral("'%1' is not a record number").arg(rest.at(0)));
+        const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
+        if (empty)
+            return failure(
+                console, QStringLiteral("there is no record %1: nothing has been saved yet").arg(id), kNotSo);
+        return j ? show(*j, id, console) : status;
+    }
+    if (command == QLatin1String("export")) {
+        if (!chosenMethod)
+            return usageError(console,
+                              QStringLiteral("export needs --method; the methods: %1").arg(methodKeys()));
+        bool byLabelName = false;
+        if (parser.isSet(header)) {
+            if (parser.value(header) == QLatin1String("labels"))
+                byLabelName = true;
+            else if (parser.value(header) != QLatin1String("captions"))
+                return usageError(
+                    console,
+                    QStringLiteral("--header takes labels or captions, not '%1'").arg(parser.value(header)));
+        }
+        const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
+        return j || empty ? exportRecords(j.get(), *chosenMethod, byLabelName, console) : status;
+    }
+    if (command == QLatin1String("audit")) {
+        const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
+        return j || empty ? audit(j.get(), console) : status;
+    }
+    if (command == QLatin1String("check")) {
+        const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
+        if (empty) {
+            write(console.out,
+                  QStringLiteral("%1: no journal yet, nothing to check\n").arg(location.display()));
+            return kDone;
+        }
+        if (!j)
+            return status;
+        const std::optional<QStringList> faults = j->check();
+        if (!faults)
+            return failure(console, j->error());
+        const std::optional<std::vector<RecordSummary>> records = j->list({});
+        if (!records)
+            return failure(console, j->error());
+        QString text;
+        for (const QString &f : *faults)
+            text += f + QLatin1Char('\n');
+        if (faults->isEmpty())
+            text += QStringLiteral("%1: %2 records, all hold\n").arg(location.display()).arg(records->size());
+        else
+            text += QStringLiteral("%1: %2 records, %3 faults\n")
+                        .arg(location.display())
+                        .arg(records->size())
+                        .arg(faults->size());
+        if (writeOut(console, text.toUtf8()) != kDone)
+            return kUsageError;
+        return faults->isEmpty() ? kDone : kNotSo;
+    }
+    if (command == QLatin1String("backup")) {
+        const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
+        if (empty)
+            return failure(console,
+                           QStringLiteral("there is no journal at %1: nothing has been saved yet")
+                               .arg(location.display()));
+        if (!j)
+            return status;
+        return j->backup(rest.at(0)) ? kDone : failure(console, j->error());
+    }
+    // erase
+    const QString subject = rest.at(0);
+    if (const QString bad = textFault(QStringLiteral("the code"), subject, true); !bad.isEmpty())
+        return usageError(console, bad);
+    const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
+    if (empty)
+        return failure(console,
+                       QStringLiteral("no records of the code '%1': nothing has been saved yet").arg(subject),
+                       kNotSo);
+    if (!j)
+        return status;
+    const std::optional<int> erased = j->erase(subject);
+    if (!erased)
+        return failure(console, j->error());
+    if (*erased == 0)
+        return failure(console, QStringLiteral("no records of the code '%1'").arg(subject), kNotSo);
+    write(console.out,
+          QStringLiteral("erased %1 %2 of the code '%3'\n")
+              .arg(*erased)
+              .arg(*erased == 1 ? QStringLiteral("record") : QStringLiteral("records"), subject));
+    return kDone;
+}
+
+} // namespace tala::journal

@@ -1,0 +1,171 @@
+#include "journal/sheettext.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace tala::journal {
+
+namespace {
+
+// JSON by hand rather than through QJsonDocument: `tala score --save` writes one of these a row,
+// and building a document of a hundred strings a row would cost more than scoring it.
+void appendString(QString &out, QStringView text)
+{
+    static const char16_t hex[] = u"0123456789abcdef";
+    out += QLatin1Char('"');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (u < 0x20
+                   || (c.isSurrogate()
+                       && !(c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                       && !(c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))) {
+            // Control characters, and a surrogate without its pair (which UTF-8 cannot carry),
+            // as escapes: the text stays exactly what was typed.
+            out += QLatin1String("\\u");
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += QChar(hex[(u >> shift) & 0xF]);
+        } else
+            out += c;
+    }
+    out += QLatin1Char('"');
+}
+
+QString gridName(int number)
+{
+    return QStringLiteral("Text%1").arg(number);
+}
+
+} // namespace
+
+QString answersText(const EntryWindowDecl &entry, const AnswerSheet &answers)
+{
+    QString out;
+    out.reserve(16 + 8 * qsizetype(entry.entryOrder.size()));
+    out += QLatin1Char('{');
+    bool first = true;
+    for (const GridDecl &g : entry.grids) {
+        if (!first)
+            out += QLatin1Char(',');
+        first = false;
+        appendString(out, gridName(g.number));
+        out += QLatin1Char(':');
+        const std::span<const QString> texts = answers.grid(g.number);
+        const bool oneEach = texts.size() == g.boxes.size()
+            && std::all_of(texts.begin(), texts.end(),
+                           [](const QString &t) { return t.size() == 1 && !t.at(0).isSurrogate(); });
+        if (oneEach && texts.size() > 1) {
+            // A character a box, as most sheets are: the grid as one text.
+            QString all;
+            all.reserve(qsizetype(texts.size()));
+            for (const QString &t : texts)
+                all += t.at(0);
+            appendString(out, all);
+            continue;
+        }
+        out += QLatin1Char('[');
+        for (size_t i = 0; i < g.boxes.size(); ++i) {
+            if (i > 0)
+                out += QLatin1Char(',');
+            appendString(out, answers.text(g.number, int(i)));
+        }
+        out += QLatin1Char(']');
+    }
+    if (entry.minutesBox) {
+        if (!first)
+            out += QLatin1Char(',');
+        appendString(out, entry.minutesBox->name);
+        out += QLatin1Char(':');
+        appendString(out, answers.field(entry.minutesBox->name));
+    }
+    out += QLatin1Char('}');
+    return out;
+}
+
+std::optional<AnswerSheet> answersFromText(const EntryWindowDecl &entry, const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject object = doc.object();
+    qsizetype known = 0;
+    std::map<int, std::vector<QString>> grids;
+    for (const GridDecl &g : entry.grids) {
+        const QJsonValue v = object.value(gridName(g.number));
+        std::vector<QString> &texts = grids[g.number];
+        if (v.isString()) {
+            const QString all = v.toString();
+            if (size_t(all.size()) != g.boxes.size() || g.boxes.size() < 2)
+                return std::nullopt;
+            for (QChar c : all) {
+                if (c.isSurrogate())
+                    return std::nullopt;
+                texts.emplace_back(c);
+            }
+            ++known;
+            continue;
+        }
+        if (!v.isArray() || size_t(v.toArray().size()) != g.boxes.size())
+            return std::nullopt;
+        for (const QJsonValue &t : v.toArray()) {
+            if (!t.isString())
+                return std::nullopt;
+            texts.push_back(t.toString());
+        }
+        ++known;
+    }
+    std::map<QString, QString> fields;
+    if (entry.minutesBox) {
+        const QJsonValue v = object.value(entry.minutesBox->name);
+        if (!v.isString())
+            return std::nullopt;
+        fields[entry.minutesBox->name] = v.toString();
+        ++known;
+    }
+    if (object.size() != known)
+        return std::nullopt;
+    return AnswerSheet(std::move(grids), std::move(fields));
+}
+
+QString valuesText(const LabelTexts &values)
+{
+    QString out;
+    out.reserve(16 + 20 * qsizetype(values.size()));
+    out += QLatin1Char('{');
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        appendString(out, values[i].label);
+        out += QLatin1Char(':');
+        appendString(out, values[i].text);
+    }
+    out += QLatin1Char('}');
+    return out;
+}
+
+std::optional<LabelTexts> valuesFromText(const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    LabelTexts values;
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            return std::nullopt;
+        values.push_back({it.key(), it.value().toString()});
+    }
+    std::sort(values.begin(), values.end(),
+              [](const LabelText &a, const LabelText &b) { return a.label < b.label; });
+    return values;
+}
+
+} // namespace tala::journal

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/scoring.h"
+#include "core/windowdecl.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tala::journal {
+
+// A sheet's box texts as the journal keeps them: a JSON object with each grid of the entry window
+// under its control array's name, its texts in index order, and each named single box (D-44's time
+// box) under its name: {"Text1":["3/5","",…],"Text2":"25"}. A grid whose every box holds one
+// character is one text instead, a character a box: {"Text1":"0110…"}. Every text exactly as
+// typed, spare boxes included. The names are the window's objectNames, so they stay as long as the window
+// does.
+QString answersText(const EntryWindowDecl &entry, const AnswerSheet &answers);
+// The sheet again; nullopt for a text that is not the answers of that window (a grid or a box
+// missing or of another size, a name the window lacks).
+std::optional<AnswerSheet> answersFromText(const EntryWindowDecl &entry, const QString &text);
+
+// The value labels' texts as shown, by the label's objectName: {"Label10":" 36",…}.
+QString valuesText(const LabelTexts &values);
+// nullopt for a text that is not such an object. Sorted by label name.
+std::optional<LabelTexts> valuesFromText(const QString &text);
+
+} // namespace tala::journal

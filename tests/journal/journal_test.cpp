@@ -1,0 +1,603 @@
+// The journal on a real database: what a save keeps, the filters, corrections and the audit trail,
+// the check, transactions that leave nothing half done. Run on SQLite, and on PostgreSQL as
+// journal_test_postgresql (tests/journal/journalfixture.h).
+#include "journalfixture.h"
+
+#include "journal/schema.h"
+#include "version.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using namespace tala;
+using namespace tala::journal;
+using journaltest::Backend;
+
+namespace {
+
+const Actor kActor{QStringLiteral("operator1"), QStringLiteral("ws-3")};
+
+std::unique_ptr<Journal> openFresh(Backend &backend, Location *where = nullptr)
+{
+    const Location l = backend.fresh();
+    if (where)
+        *where = l;
+    QString error;
+    std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::CreateIfMissing, error, kActor);
+    if (!j)
+        qWarning("%s", qPrintable(error));
+    return j;
+}
+
+int count(const Location &l, const QString &table)
+{
+    int n = -1;
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("count"));
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && q.next())
+            n = q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+    return n;
+}
+
+bool rawExec(const Location &l, const QString &statement, QString *error = nullptr)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("raw"));
+        QSqlQuery q(db);
+        ok = q.exec(statement);
+        if (!ok && error)
+            *error = q.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return ok;
+}
+
+} // namespace
+
+class JournalTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { JOURNAL_TEST_REQUIRE_BACKEND(); }
+    void everyMethodKeptExactly();
+    void codesAndNotes_data();
+    void codesAndNotes();
+    void filters();
+    void correctionsDeletionsAndTheAudit();
+    void auditOnlyAppended();
+    void manyInOneTransaction();
+    void checkFindsWhatIsWrong();
+    void secondEntryAndVerification();
+    void migratesFromEveryEarlierVersion();
+    void refusesANewerJournal();
+    void sqliteFileAndBackup();
+    void postgresqlBackupNamesPgDump();
+};
+
+// A sheet of every method goes in and comes back as it was: every box text, every value text,
+// the rating, the code in any script, who saved it where and when, the program's version.
+void JournalTest::everyMethodKeptExactly()
+{
+    Backend backend;
+    std::unique_ptr<Journal> j = openFresh(backend);
+    QVERIFY(j);
+    int seed = 0;
+    for (const Method &m : methods()) {
+        if (!m.score)
+            continue;
+        Sheet s = journaltest::sampleSheet(m, ++seed);
+        s.code = QStringLiteral("Ивнв-%1 \U0001F600 ü").arg(seed);
+        s.note = QStringLiteral("повтор через месяц; \"кавычки\" и \\");
+        const QString before = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+        const std::optional<qint64> id = j->save(s);
+        QVERIFY2(id, qPrintable(j->error()));
+        const std::optional<Record> r = j->record(*id);
+        QVERIFY(r);
+        QCOMPARE(r->method, methodKey(m));
+        QCOMPARE(r->rating, s.rating);
+        QCOMPARE(r->code, s.code);
+        QCOMPARE(r->note, s.note);
+        QCOMPARE(r->testedOn, QStringLiteral("2026-05-04"));
+        QCOMPARE(r->savedBy, kActor.login);
+        QCOMPARE(r->host, kActor.host);
+        QCOMPARE(r->programVersion, QStringLiteral(TALA_VERSION));
+        QCOMPARE(r->decimalSeparator, QLatin1Char(','));
+        QVERIFY(!r->verified);
+        QVERIFY2(r->savedAt >= before && r->savedAt.endsWith(QLatin1Char('Z')), qPrintable(r->savedAt));
+        QVERIFY(QDateTime::fromString(r->savedAt, Qt::ISODateWithMs).isValid());
+        QCOMPARE(r->values, s.values);
+        QCOMPARE(r->entries.size(), size_t(1));
+        QCOMPARE(r->entries[0].answers, s.answers);
+        QCOMPARE(r->entries[0].rating, s.rating);
+        // Back to the boxes: the same texts the window held, the same values scored again.
+        const std::optional<AnswerSheet> answers =
+            answersFromText(entryDeclaration(m), r->entries[0].answers);
+        QVERIFY(answers);
+        QCOMPARE(answersText(entryDeclaration(m), *answers), s.answers);
+        QCOMPARE(valuesFromText(r->values), valuesFromText(valuesText(m.score(*answers, QLatin1Char(',')))));
+        QCOMPARE(valuesFromText(r->values)->size(), resultsDeclaration(m).valueLabels().size());
+    }
+    const std::optional<QStringList> faults = j->check();
+    QVERIFY(faults);
+    QCOMPARE(*faults, QStringList());
+}
+
+void JournalTest::codesAndNotes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("refusal");                // empty: saved
+    const QString astral = QStringLiteral("\U0001D49C"); // one character, two UTF-16 units
+    QTest::newRow("200 characters") << QString(200, QLatin1Char('a')) << QString() << QString();
+    QTest::newRow("200 astral characters") << astral.repeated(200) << astral.repeated(200) << QString();
+    QTest::newRow("201 characters")
+        << QString(201, QLatin1Char('a')) << QString()
+        << QStringLiteral("not saved: the code is 201 characters long; at most 200 are kept");
+    QTest::newRow("note of 201") << QStringLiteral("A1") << QString(201, QChar(0x0416))
+                                 << QStringLiteral(
+                                        "not saved: the note is 201 characters long; at most 200 are kept");
+    QTest::newRow("empty code") << QString() << QString() << QStringLiteral("not saved: the code is empty");
+    QTest::newRow("tab in the code") << QStringLiteral(
+        "A\t1") << QString() << QStringLiteral("not saved: the code holds a control character (U+0009)");
+    QTest::newRow("line feed in the note")
+        << QStringLiteral("A1") << QStringLiteral("a\nb")
+        << QStringLiteral("not saved: the note holds a control character (U+000A)");
+    QTest::newRow("NUL") << QStringLiteral("A") + QChar(0) << QString()
+                         << QStringLiteral("not saved: the code holds a control character (U+0000)");
+    QTest::newRow("DEL") << QStringLiteral("A\x7f") << QString()
+                         << QStringLiteral("not saved: the code holds a control character (U+007F)");
+    QTest::newRow("C1 control") << QStringLiteral("A") + QChar(0x85) << QString()
+                                << QStringLiteral("not saved: the code holds a control character (U+0085)");
+    QTest::newRow("lone surrogate") << QStringLiteral("A") + QChar(0xD800) << QString()
+                                    << QStringLiteral("not saved: the code is not valid Unicode text");
+    QTest::newRow("blanks and quotes kept")
+        << QStringLiteral(" 'a'; DROP TABLE journal_record; -- ") << QStringLiteral("  ") << QString();
+    QTest::newRow("right-to-left and combining")
+        << QStringLiteral("שלום e\u0301") << QStringLiteral("\u200F") << QString();
+}
+
+// Any Unicode is kept exactly, quotes and SQL included; a control character or a text too long
+// is refused with a message, and nothing is stored.
+void JournalTest::codesAndNotes()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, note);
+    QFETCH(QString, refusal);
+    Backend backend;
+    Location l;
+    std::unique_ptr<Journal> j = openFresh(backend, &l);
+    QVERIFY(j);
+    Sheet s = journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("lsi")));
+    s.code = code;
+    s.note = note;
+    const std::optional<qint64> id = j->save(s);
+    if (!refusal.isEmpty()) {
+        QVERIFY(!id);
+        QCOMPARE(j->error(), refusal);
+        QCOMPARE(count(l, QStringLiteral("journal_record")), 0);
+        QCOMPARE(count(l, QStringLiteral("journal_audit")), 0);
+        return;
+    }
+    QVERIFY2(id, qPrintable(j->error()));
+    QCOMPARE(j->record(*id)->code, code);
+    QCOMPARE(j->record(*id)->note, note);
+    Filter f;
+    f.code = code;
+    QCOMPARE(j->list(f)->size(), size_t(1));
+    QCOMPARE(count(l, QStringLiteral("journal_record")), 1);
+}
+
+void JournalTest::filters()
+{
+    Backend backend;
+    std::unique_ptr<Journal> j = openFresh(backend);
+    QVERIFY(j);
+    struct Row {
+        const char *method;
+        const char *code;
+        QDate day;
+    };
+    const Row rows[] = {
+        {"lsi", "A1", {2026, 1, 10}},    {"b5", "A1", {2026, 2, 1}},  {"lsi", "A2", {2026, 1, 31}},
+        {"leary", "B1", {2025, 12, 31}}, {"lsi", "a1", {2026, 3, 1}},
+    };
+    std::vector<qint64> ids;
+    for (const Row &r : rows) {
+        Sheet s = journaltest::sampleSheet(journaltest::methodOf(QString::fromLatin1(r.method)));
+        s.code = QString::fromLatin1(r.code);
+        s.testedOn = r.day;
+        ids.push_back(*j->save(s));
+    }
+    const auto idsOf = [&](const Filter &f) {
+        std::vector<qint64> found;
+        const std::optional<std::vector<RecordSummary>> records = j->list(f);
+        for (const RecordSummary &r : *records)
+            found.push_back(r.id);
+        return found;
+    };
+    QCOMPARE(idsOf({}), (std::vector<qint64>{ids[3], ids[0], ids[2], ids[1], ids[4]})); // by date tested
+    Filter byCode;
+    byCode.code = QStringLiteral("A1");
+    QCOMPARE(idsOf(byCode), (std::vector<qint64>{ids[0], ids[1]})); // exactly, case and all
+    Filter byPrefix;
+    byPrefix.codePrefix = QStringLiteral("A");
+    QCOMPARE(idsOf(byPrefix), (std::vector<qint64>{ids[0], ids[2], ids[1]}));
+    Filter byMethod;
+    byMethod.method = QStringLiteral("lsi");
+    QCOMPARE(idsOf(byMethod), (std::vector<qint64>{ids[0], ids[2], ids[4]}));
+    Filter byDates;
+    byDates.from = QDate(2026, 1, 10);
+    byDates.to = QDate(2026, 1, 31);
+    QCOMPARE(idsOf(byDates), (std::vector<qint64>{ids[0], ids[2]})); // both days included
+    Filter all;
+    all.method = QStringLiteral("lsi");
+    all.codePrefix = QStringLiteral("A");
+    all.from = QDate(2026, 1, 11);
+    QCOMPARE(idsOf(all), (std::vector<qint64>{ids[2]}));
+    const RecordSummary leary = j->list(Filter{QStringLiteral("B1"), {}, {}, {}, {}, false})->at(0);
+    QCOMPARE(leary.rating, QStringLiteral("Самооценка"));
+    QCOMPARE(leary.method, QStringLiteral("leary"));
+    QCOMPARE(*j->codes(),
+             (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1"),
+                          QStringLiteral("a1")}));
+}
+
+// Every change keeps its line in the audit: who, what, the value before and after.
+void JournalTest::correctionsDeletionsAndTheAudit()
+{
+    Backend backend;
+    Location l;
+    std::unique_ptr<Journal> j = openFresh(backend, &l);
+    QVERIFY(j);
+    Sheet s = journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("leary")));
+    s.code = QStringLiteral("K7");
+    const qint64 a = *j->save(s);
+    s.code = QStringLiteral("K8");
+    const qint64 b = *j->save(s);
+    const qint64 c = *j->save(s);
+    QVERIFY2(j->correct(a, Field::Code, QStringLiteral("K8")), qPrintable(j->error()));
+    QVERIFY(j->correct(a, Field::TestedOn, QStringLiteral("2026-05-05")));
+    QVERIFY(j->correct(a, Field::Note, QStringLiteral("перепутан код")));
+    QVERIFY(!j->correct(a, Field::TestedOn, QStringLiteral("2026-02-30")));
+    QCOMPARE(j->error(), QStringLiteral("not corrected: '2026-02-30' is not a date of the form YYYY-MM-DD"));
+    QVERIFY(!j->correct(a, Field::Code, QStringLiteral("a\rb")));
+    QVERIFY(!j->correct(999, Field::Note, QStringLiteral("x")));
+    QVERIFY(j->error().startsWith(QStringLiteral("there is no record 999 in the journal at ")));
+    QCOMPARE(j->record(a)->code, QStringLiteral("K8"));
+    QCOMPARE(j->record(a)->testedOn, QStringLiteral("2026-05-05"));
+    QVERIFY(j->remove(b));
+    QVERIFY(!j->record(b));
+    QVERIFY(j->error().isEmpty());
+    QVERIFY(!j->remove(b));
+    QCOMPARE(*j->erase(QStringLiteral("K8")), 2);
+    QCOMPARE(*j->erase(QStringLiteral("K8")), 0);
+    QCOMPARE(count(l, QStringLiteral("journal_record")), 0);
+    QCOMPARE(count(l, QStringLiteral("journal_entry")), 0); // a record's answers go with it
+    QVERIFY(j->noteExport(QStringLiteral("leary"), 0, QStringLiteral("standard output")));
+
+    const std::vector<AuditEntry> audit = j->audit().value();
+    QStringList lines;
+    for (const AuditEntry &e : audit) {
+        QCOMPARE(e.actor, kActor.login);
+        QCOMPARE(e.host, kActor.host);
+        QVERIFY(e.at.endsWith(QLatin1Char('Z')));
+        lines << QStringList{e.what,   e.record ? QString::number(e.record) : QString(),
+                             e.code,   e.field,
+                             e.before, e.after}
+                     .join(QLatin1Char('|'));
+    }
+    const QString A = QString::number(a), B = QString::number(b), C = QString::number(c);
+    QCOMPARE(lines,
+             (QStringList{
+                 QStringLiteral("save|%1|K7|||leary Самооценка").arg(A),
+                 QStringLiteral("save|%1|K8|||leary Самооценка").arg(B),
+                 QStringLiteral("save|%1|K8|||leary Самооценка").arg(C),
+                 QStringLiteral("correct|%1|K7|code|K7|K8").arg(A),
+                 QStringLiteral("correct|%1|K8|tested_on|2026-05-04|2026-05-05").arg(A),
+                 QStringLiteral("correct|%1|K8|note||перепутан код").arg(A),
+                 QStringLiteral("delete|%1|K8||leary|").arg(B),
+                 QStringLiteral("erase||K8|||2 records: %1, %2").arg(A, C),
+                 QStringLiteral("export|||method||leary: 0 records to standard output"),
+             }));
+}
+
+// The program only ever appends to the audit trail, and the database holds it to that.
+void JournalTest::auditOnlyAppended()
+{
+    Backend backend;
+    Location l;
+    std::unique_ptr<Journal> j = openFresh(backend, &l);
+    QVERIFY(j);
+    QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("b5")))));
+    QString error;
+    QVERIFY(!rawExec(l, QStringLiteral("UPDATE journal_audit SET actor = 'x'"), &error));
+    QVERIFY2(error.contains(QStringLiteral("the audit trail is only appended to")), qPrintable(error));
+    QVERIFY(!rawExec(l, QStringLiteral("DELETE FROM journal_audit"), &error));
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), 1);
+}
+
+// A transaction of many saves leaves all of them or none.
+void JournalTest::manyInOneTransaction()
+{
+    Backend backend;
+    Location l;
+    std::unique_ptr<Journal> j = openFresh(backend, &l);
+    QVERIFY(j);
+    const Method &lsi = journaltest::methodOf(QStringLiteral("lsi"));
+    QVERIFY(j->begin());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(j->add(journaltest::sampleSheet(lsi, i)));
+    j->rollback();
+    QCOMPARE(count(l, QStringLiteral("journal_record")), 0);
+
+    // A sheet refused halfway drops the whole transaction.
+    QVERIFY(j->begin());
+    QVERIFY(j->add(journaltest::sampleSheet(lsi, 1)));
+    Sheet bad = journaltest::sampleSheet(lsi, 2);
+    bad.code = QStringLiteral("x\x01");
+    QVERIFY(!j->add(bad));
+    QVERIFY(!j->commit()); // nothing left to commit
+    QCOMPARE(count(l, QStringLiteral("journal_record")), 0);
+    QCOMPARE(count(l, QStringLiteral("journal_entry")), 0);
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), 0);
+
+    QVERIFY(j->begin());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(j->add(journaltest::sampleSheet(lsi, i)));
+    QVERIFY(j->commit());
+    QCOMPARE(count(l, QStringLiteral("journal_record")), 3);
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), 3);
+    // And the journal goes on saving after all that.
+    QVERIFY(j->save(journaltest::sampleSheet(lsi, 4)));
+
+    // More sheets than go to a server in one statement; one refused past the first statement
+    // drops those already sent too.
+    QVERIFY(j->begin());
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(j->add(journaltest::sampleSheet(lsi, i)));
+    QVERIFY(!j->add(bad));
+    QVERIFY(!j->commit());
+    QCOMPARE(count(l, QStringLiteral("journal_record")), 4);
+    QVERIFY(j->begin());
+    const Method &leary = journaltest::methodOf(QStringLiteral("leary"));
+    for (int i = 0; i < 600; ++i)
+        QVERIFY(j->add(journaltest::sampleSheet(i % 2 ? lsi : leary, i)));
+    QVERIFY2(j->commit(), qPrintable(j->error()));
+    QCOMPARE(count(l, QStringLiteral("journal_record")), 604);
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), 604);
+    QCOMPARE(*j->check(), QStringList());
+    const std::vector<AuditEntry> audit = j->audit().value();
+    QCOMPARE(audit.back().what, QStringLiteral("save"));
+    QCOMPARE(audit.back().after, QStringLiteral("lsi"));
+    QCOMPARE(audit[audit.size() - 2].after, QStringLiteral("leary БПС")); // sheet 598: the second rating
+    QCOMPARE(j->record(audit.back().record)->code, QStringLiteral("S-599"));
+}
+
+void JournalTest::checkFindsWhatIsWrong()
+{
+    Backend backend;
+    Location l;
+    std::unique_ptr<Journal> j = openFresh(backend, &l);
+    QVERIFY(j);
+    const qint64 a = *j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("lsi")), 1));
+    const qint64 b = *j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("d44")), 2));
+    const qint64 c = *j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("thomas")), 3));
+    const qint64 e = *j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("b5")), 3));
+    QCOMPARE(*j->check(), QStringList());
+    // A value that the key would not give, answers of no such window, a record without answers.
+    const QString stored = j->record(a)->values;
+    const std::optional<LabelTexts> values = valuesFromText(stored);
+    QVERIFY(values && !values->empty());
+    LabelTexts changed = *values;
+    const QString label = changed[0].label, was = changed[0].text;
+    changed[0].text = QStringLiteral("99");
+    QVERIFY(rawExec(l,
+                    QStringLiteral("UPDATE journal_record SET value_texts = '%1' WHERE id = %2")
+                        .arg(valuesText(changed))
+                        .arg(a)));
+    QVERIFY(rawExec(
+        l, QStringLiteral("UPDATE journal_record SET answers = '{\"Text1\":[\"1\"]}' WHERE id = %1").arg(b)));
+    QVERIFY(rawExec(l, QStringLiteral("UPDATE journal_record SET method = 'nope' WHERE id = %1").arg(e)));
+    // A record that came in without its audit line, as no save of the program's makes one.
+    QVERIFY(
+        rawExec(l,
+                QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                               "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                               "SELECT method, rating, code, tested_on, note, answers, value_texts, "
+                               "decimal_separator, program_version, saved_at, saved_by, host "
+                               "FROM journal_record WHERE id = %1")
+                    .arg(c)));
+    const qint64 half = e + 1;
+    QCOMPARE(*j->check(),
+             (QStringList{
+                 QStringLiteral("record %1: its save is not in the audit trail").arg(half),
+                 QStringLiteral("record %1: %2 is '99', scored again '%3'").arg(a).arg(label, was),
+                 QStringLiteral("record %1: its answers are not those of the method d44").arg(b),
+                 QStringLiteral("record %1: 'nope' is no method this program scores").arg(e),
+             }));
+}
+
+void JournalTest::secondEntryAndVerification()
+{
+    Backend backend;
+    std::unique_ptr<Journal> j = openFresh(backend);
+    QVERIFY(j);
+    const Sheet s = journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("leary")), 1);
+    const qint64 id = *j->save(s);
+    QVERIFY(j->addEntry(id, QStringLiteral("БПС"), s.answers));
+    QVERIFY(!j->addEntry(id, QStringLiteral("БПС"), s.answers)); // one second entry
+    QVERIFY(j->markVerified(id));
+    const Record r = *j->record(id);
+    QCOMPARE(r.entries.size(), size_t(2));
+    QCOMPARE(r.entries[1].number, 2);
+    QCOMPARE(r.entries[1].rating, QStringLiteral("БПС"));
+    QVERIFY(r.verified);
+    QCOMPARE(r.verifiedBy, kActor.login);
+    Filter f;
+    f.unverifiedOnly = true;
+    QCOMPARE(j->list(f)->size(), size_t(0));
+    QCOMPARE(j->list({})->at(0).verified, true);
+}
+
+// A journal of every earlier schema version, with the data that version kept, opens in this
+// program: brought to the current version, its records read back and checked. Version 0 is the
+// empty database. A new version adds its step in journal/schema.cpp and, here, the fixture of
+// the version before it.
+void JournalTest::migratesFromEveryEarlierVersion()
+{
+    // Records as each version stored them, in that version's own SQL: a Leary sheet of all "1".
+    const auto fixture = [](int version) -> QStringList {
+        switch (version) {
+        case 1: {
+            QString answers = QStringLiteral("{");
+            for (int g = 1; g <= 8; ++g)
+                answers += QStringLiteral("%1\"Text%2\":[%3]")
+                               .arg(g > 1 ? QStringLiteral(",") : QString())
+                               .arg(g)
+                               .arg(QStringList(16, QStringLiteral("\"1\"")).join(QLatin1Char(',')));
+            answers += QLatin1Char('}');
+            const Method &leary = journaltest::methodOf(QStringLiteral("leary"));
+            const std::optional<AnswerSheet> sheet = answersFromText(entryDeclaration(leary), answers);
+            const QString values = valuesText(leary.score(*sheet, QLatin1Char('.')));
+            return {
+                QStringLiteral(
+                    "INSERT INTO journal_record (id, method, rating, code, tested_on, note, answers, "
+                    "value_texts, "
+                    "decimal_separator, program_version, saved_at, saved_by, host) VALUES (5, 'leary', "
+                    "'МПС', "
+                    "'V1', '2026-01-02', '', '%1', '%2', '.', '1.0', '2026-01-02T10:00:00.000Z', 'u', 'h')")
+                    .arg(answers, values),
+                QStringLiteral("INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, "
+                               "host, entered_at) "
+                               "VALUES (5, 2, 'МПС', '%1', 'v', 'h', '2026-01-03T10:00:00.000Z')")
+                    .arg(answers),
+                QStringLiteral(
+                    "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
+                    "old_value, new_value) VALUES ('2026-01-02T10:00:00.000Z', 'u', 'h', 'save', 5, 'V1', "
+                    "NULL, NULL, 'leary МПС')"),
+            };
+        }
+        }
+        return {};
+    };
+    for (int version = 0; version < kSchemaVersion; ++version) {
+        Backend backend;
+        const Location l = backend.fresh();
+        if (l.kind == Location::SQLite)
+            QVERIFY(QFile(l.path).open(QIODevice::WriteOnly));
+        {
+            QSqlDatabase db = Backend::raw(l, QStringLiteral("old"));
+            QString error;
+            QVERIFY2(migrate(db, version, error), qPrintable(error));
+            QCOMPARE(schemaVersion(db, error), version);
+            for (const QString &statement : fixture(version)) {
+                QSqlQuery q(db);
+                QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        QString error;
+        std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::Existing, error, kActor);
+        QVERIFY2(j, qPrintable(error));
+        QCOMPARE(*j->check(), QStringList());
+        if (version > 0) {
+            const std::optional<Record> r = j->record(5);
+            QVERIFY(r);
+            QCOMPARE(r->code, QStringLiteral("V1"));
+            QCOMPARE(r->rating, QStringLiteral("МПС"));
+            QCOMPARE(r->entries.size(), size_t(2));
+            QCOMPARE(r->entries[1].enteredBy, QStringLiteral("v"));
+        }
+        QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("leary")))));
+        j.reset();
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("new"));
+        QCOMPARE(schemaVersion(db, error), kSchemaVersion);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("new"));
+    }
+}
+
+void JournalTest::refusesANewerJournal()
+{
+    Backend backend;
+    Location l;
+    QVERIFY(openFresh(backend, &l));
+    QVERIFY(rawExec(l, QStringLiteral("UPDATE journal_schema SET version = %1").arg(kSchemaVersion + 1)));
+    QString error;
+    QVERIFY(!Journal::open(l, Journal::Open::Existing, error, kActor));
+    QCOMPARE(
+        error,
+        QStringLiteral("cannot open the journal at %1: the journal has schema version %2, newer than this "
+                       "program's %3: it was made by a later Tala")
+            .arg(l.display())
+            .arg(kSchemaVersion + 1)
+            .arg(kSchemaVersion));
+}
+
+// The file and its folder are made readable by their owner only, before the database is in them;
+// the backup likewise, and it is a journal of its own.
+void JournalTest::sqliteFileAndBackup()
+{
+    if (journaltest::onPostgreSQL())
+        QSKIP("a SQLite file");
+    Backend backend;
+    Location l;
+    l.path = backend.folder() + QStringLiteral("/new folder/journal.sqlite");
+    QString error;
+    QVERIFY(!Journal::open(l, Journal::Open::Existing, error, kActor));
+    QCOMPARE(error, QStringLiteral("there is no journal at %1: nothing has been saved yet").arg(l.path));
+    QVERIFY(!QFileInfo::exists(l.path));
+    std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::CreateIfMissing, error, kActor);
+    QVERIFY2(j, qPrintable(error));
+    const qint64 id = *j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("mlv"))));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(l.path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0600u);
+    QCOMPARE(::stat(QFile::encodeName(backend.folder() + QStringLiteral("/new folder")).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
+    QCOMPARE(::stat(QFile::encodeName(l.path + QStringLiteral("-wal")).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0600u);
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("mode"));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("mode"));
+
+    const QString copy = backend.folder() + QStringLiteral("/copy's name.sqlite");
+    QVERIFY2(j->backup(copy), qPrintable(j->error()));
+    QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0600u);
+    QVERIFY(!j->backup(copy)); // never over a file
+    QVERIFY(j->error().startsWith(QStringLiteral("cannot make ")));
+    Location c;
+    c.path = copy;
+    std::unique_ptr<Journal> restored = Journal::open(c, Journal::Open::Existing, error, kActor);
+    QVERIFY2(restored, qPrintable(error));
+    QCOMPARE(restored->record(id)->values, j->record(id)->values);
+    QCOMPARE(*restored->check(), QStringList());
+    QCOMPARE(j->audit()->back().what, QStringLiteral("backup"));
+    QCOMPARE(j->audit()->back().after, copy);
+}
+
+void JournalTest::postgresqlBackupNamesPgDump()
+{
+    if (!journaltest::onPostgreSQL())
+        QSKIP("a PostgreSQL server");
+    Backend backend;
+    std::unique_ptr<Journal> j = openFresh(backend);
+    QVERIFY(j);
+    QVERIFY(!j->backup(backend.folder() + QStringLiteral("/x")));
+    QVERIFY2(j->error().contains(QStringLiteral("back it up with pg_dump")), qPrintable(j->error()));
+}
+
+QTEST_GUILESS_MAIN(JournalTest)
+#include "journal_test.moc"

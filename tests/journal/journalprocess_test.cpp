@@ -1,0 +1,611 @@
+// The journal through the built programs: `tala journal` and `tala score --save` as a script
+// runs them, saves killed at random moments, several processes saving at once, and the failures
+// of the world outside (no server, a read-only database, a full disk). On SQLite and, as
+// journalprocess_test_postgresql, on PostgreSQL.
+#include "journalfixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <set>
+
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace tala;
+using namespace tala::journal;
+using journaltest::Backend;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment environment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.remove(QStringLiteral("XDG_DATA_HOME"));
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.remove(QStringLiteral("TALA_DATABASE"));
+    return env;
+}
+
+Run runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    Run r;
+    if (!p.waitForStarted(10000) || !p.waitForFinished(120000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString talaProgram()
+{
+    return qEnvironmentVariable("TALA_EXECUTABLE");
+}
+
+QString driver()
+{
+    return qEnvironmentVariable("JOURNAL_DRIVER");
+}
+
+QString example(const QString &name)
+{
+    return QDir(qEnvironmentVariable("TALA_EXAMPLES")).filePath(name + QStringLiteral(".csv"));
+}
+
+// One message line on standard error, nothing on standard output, the status given.
+#define VERIFY_ONE_LINE_FAILURE(run, expectedStatus, start)           \
+    do {                                                              \
+        QCOMPARE((run).status, expectedStatus);                       \
+        QVERIFY2((run).err.startsWith(start), qPrintable((run).err)); \
+        QCOMPARE((run).err.count(QLatin1Char('\n')), 1);              \
+    } while (false)
+
+// A command run in a mount namespace of its own (unshare, as root or in a user namespace), with
+// `setup` run there first: a file system too small or read-only, real, and seen by no one else.
+QStringList inNamespace(const QString &setup, const QStringList &command)
+{
+    return QStringList{QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                       setup + QStringLiteral(" && exec \"$@\""), QStringLiteral("sh")}
+    + command;
+}
+
+bool namespacesWork()
+{
+    QProcess p;
+    p.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+class JournalProcessTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void commandLineForms();
+    void usageErrors_data();
+    void usageErrors();
+    void scoreSaveAllOrNothing();
+    void killedAtRandomMoments();
+    void severalProcessesAtOnce();
+    void serverUnreachable();
+    void readOnlyDatabase();
+    void diskFull();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void JournalProcessTest::initTestCase()
+{
+    JOURNAL_TEST_REQUIRE_BACKEND();
+    QVERIFY2(QFileInfo(talaProgram()).isExecutable(), "TALA_EXECUTABLE names no program");
+    QVERIFY2(QFileInfo(driver()).isExecutable(), "JOURNAL_DRIVER names no program");
+}
+
+// The forms the README shows, one after another on one journal.
+void JournalProcessTest::commandLineForms()
+{
+    Backend backend;
+    const QString url = backend.fresh().display();
+    const QProcessEnvironment env = environment(m_home.path());
+    const auto journal = [&](QStringList arguments) {
+        return runProgram(talaProgram(),
+                          QStringList{QStringLiteral("journal")} + arguments
+                              + QStringList{QStringLiteral("--database"), url},
+                          env);
+    };
+    // Nothing saved yet: empty lists, not errors.
+    Run r = journal({QStringLiteral("list")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("record,tested_on,saved_at,code,method,rating,operator,verified\n"));
+
+    r = runProgram(talaProgram(),
+                   {QStringLiteral("score"), QStringLiteral("lsi"), example(QStringLiteral("lsi")),
+                    QStringLiteral("--save"), QStringLiteral("--database"), url,
+                    QStringLiteral("--decimal-point")},
+                   env);
+    QCOMPARE(r.status, 1); // the example's third row is refused, and not saved
+    QVERIFY2(r.err.endsWith(QStringLiteral("tala score: saved 2 records in the journal at %1\n").arg(url)),
+             qPrintable(r.err));
+    const Run scored = runProgram(talaProgram(),
+                                  {QStringLiteral("score"), QStringLiteral("lsi"),
+                                   example(QStringLiteral("lsi")), QStringLiteral("--decimal-point")},
+                                  env);
+    r = runProgram(talaProgram(),
+                   {QStringLiteral("score"), QStringLiteral("leary"), example(QStringLiteral("leary")),
+                    QStringLiteral("--save"), QStringLiteral("--database"), url},
+                   env);
+    QVERIFY2(r.status == 0 || r.status == 1, qPrintable(r.err));
+
+    r = journal({QStringLiteral("list"), QStringLiteral("--method"), QStringLiteral("lsi")});
+    QCOMPARE(r.status, 0);
+    QStringList rows = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 3);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString login = currentActor().login;
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^1,%1,\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z,S-001,lsi,,%2,no$")
+                     .arg(today, login))
+                 .match(rows[1])
+                 .hasMatch(),
+             qPrintable(rows[1]));
+    r = journal({QStringLiteral("list"), QStringLiteral("--code"), QStringLiteral("S-002"),
+                 QStringLiteral("--from"), today, QStringLiteral("--to"), today});
+    QCOMPARE(r.out.count(QLatin1Char('\n')), 3); // S-002 of LSI and of Leary
+    QVERIFY(r.out.contains(QStringLiteral(",S-002,leary,Самооценка,")));
+
+    // The export: the code, then the very value columns `tala score` writes, then the record's.
+    r = journal({QStringLiteral("export"), QStringLiteral("--method"), QStringLiteral("lsi")});
+    QCOMPARE(r.status, 0);
+    const QStringList scoredRows = scored.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    rows = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 3);
+    QString heading = scoredRows[0];
+    heading.replace(0, 2, QStringLiteral("code"));
+    heading.replace(QStringLiteral(",error"),
+                    QStringLiteral(",record,tested_on,saved_at,rating,operator,verified"));
+    QCOMPARE(rows[0], heading);
+    for (int i = 1; i <= 2; ++i)
+        QVERIFY2(rows[i].startsWith(scoredRows[i].chopped(1)),
+                 qPrintable(rows[i] + QStringLiteral(" / ") + scoredRows[i]));
+
+    r = journal({QStringLiteral("show"), QStringLiteral("1")});
+    QCOMPARE(r.status, 0);
+    QVERIFY(
+        r.out.startsWith(QStringLiteral("part,name,heading,text\nrecord,record,,1\nrecord,method,,lsi\n")));
+    QVERIFY(r.out.contains(QStringLiteral("\nanswer,Text1(0),Вопрос 1,")));
+    QVERIFY(r.out.contains(QStringLiteral("\nvalue,Label")));
+    QCOMPARE(r.out.count(QStringLiteral("\nanswer,")), 97);
+    r = journal({QStringLiteral("show"), QStringLiteral("999")});
+    VERIFY_ONE_LINE_FAILURE(r, 1, QStringLiteral("tala journal: there is no record 999"));
+
+    r = journal({QStringLiteral("check")});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.endsWith(QStringLiteral(": 4 records, all hold\n")), qPrintable(r.out));
+
+    r = journal({QStringLiteral("erase"), QStringLiteral("S-001")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("erased 2 records of the code 'S-001'\n"));
+    r = journal({QStringLiteral("erase"), QStringLiteral("S-001")});
+    VERIFY_ONE_LINE_FAILURE(r, 1, QStringLiteral("tala journal: no records of the code 'S-001'"));
+    QCOMPARE(journal({QStringLiteral("list"), QStringLiteral("--code"), QStringLiteral("S-001")})
+                 .out.count(QLatin1Char('\n')),
+             1);
+
+    r = journal({QStringLiteral("audit")});
+    QCOMPARE(r.status, 0);
+    rows = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows[0], QStringLiteral("line,at,operator,host,what,record,code,field,before,after"));
+    QCOMPARE(rows.filter(QStringLiteral(",save,")).size(), 4);
+    QCOMPARE(rows.filter(QStringLiteral(",export,")).size(), 1);
+    QVERIFY2(rows.last().contains(QStringLiteral(",erase,,S-001,,,\"2 records: 1, 3\"")),
+             qPrintable(rows.last()));
+
+    const QString copy =
+        m_home.filePath(QStringLiteral("backup-%1.sqlite").arg(QRandomGenerator::global()->generate()));
+    r = journal({QStringLiteral("backup"), copy});
+    if (journaltest::onPostgreSQL()) {
+        VERIFY_ONE_LINE_FAILURE(
+            r, 2,
+            QStringLiteral(
+                "tala journal: the journal at %1 is kept by a PostgreSQL server: back it up with pg_dump")
+                .arg(url));
+    } else {
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        r = runProgram(
+            talaProgram(),
+            {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), copy}, env);
+        QCOMPARE(r.out.count(QLatin1Char('\n')), 3);
+    }
+}
+
+void JournalProcessTest::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString db = QStringLiteral("--database");
+    QTest::newRow("no command") << QStringList{QStringLiteral(
+        "journal")} << "tala journal: no command given: list, show, export, audit, backup, check or erase";
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("journal"), QStringLiteral("drop")}
+                                     << "tala journal: unknown command 'drop'";
+    QTest::newRow("password in the URL") << QStringList{QStringLiteral("journal"), QStringLiteral("list"), db,
+                                                        QStringLiteral("postgresql://u:pw@h/db")}
+                                         << "tala journal: --database: a password does not belong in the "
+                                            "database URL; put it in ~/.pgpass or PGPASSWORD";
+    QTest::newRow("password for score --save")
+        << QStringList{QStringLiteral("score"), QStringLiteral("lsi"), QStringLiteral("--save"), db,
+                       QStringLiteral("postgresql://u:pw@h/db")}
+        << "tala score: --database: a password does not belong in the database URL";
+    QTest::newRow("--database without --save")
+        << QStringList{QStringLiteral("score"), QStringLiteral("lsi"), db, QStringLiteral("x.sqlite")}
+        << "tala score: --database is for --save";
+    QTest::newRow("bad date") << QStringList{QStringLiteral("journal"), QStringLiteral("list"),
+                                             QStringLiteral("--from"), QStringLiteral("1.2.2026")}
+                              << "tala journal: --from: '1.2.2026' is not a date of the form YYYY-MM-DD";
+    QTest::newRow("unknown method") << QStringList{QStringLiteral("journal"), QStringLiteral("export"),
+                                                   QStringLiteral("--method"), QStringLiteral("x")}
+                                    << "tala journal: unknown method 'x'; the methods: leary, b5, lsi";
+    QTest::newRow("export without a method")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("export")}
+        << "tala journal: export needs --method";
+    QTest::newRow("an option of another command")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("check"), QStringLiteral("--code"),
+                       QStringLiteral("A")}
+        << "tala journal: 'check' does not take --code";
+    QTest::newRow("show without a number")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("show"), QStringLiteral("first")}
+        << "tala journal: 'first' is not a record number";
+    QTest::newRow("erase a code with a control character")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("erase"), QStringLiteral("A\x1b[2J")}
+        << "tala journal: the code holds a control character (U+001B)";
+    QTest::newRow("erase a code too long")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("erase"), QString(201, QLatin1Char('x'))}
+        << "tala journal: the code is 201 characters long; at most 200 are kept";
+}
+
+// A usage error is status 2 and one line that says what is wrong, then where to read more.
+void JournalProcessTest::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run r = runProgram(talaProgram(), arguments, environment(m_home.path()));
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    QVERIFY2(r.err.endsWith(QStringLiteral("\nTry 'tala journal --help'.\n"))
+                 || r.err.endsWith(QStringLiteral("\nTry 'tala score --help'.\n")),
+             qPrintable(r.err));
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 2);
+}
+
+// tala score --save: the scored rows saved, a refused row or an identifier that cannot be a code
+// not, and a save that fails leaves nothing.
+void JournalProcessTest::scoreSaveAllOrNothing()
+{
+    Backend backend;
+    const Location l = backend.fresh();
+    const QString url = l.display();
+    const QString input =
+        m_home.filePath(QStringLiteral("rows-%1.csv").arg(QRandomGenerator::global()->generate()));
+    QFile f(input);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("id,answers\n");
+    f.write("\xd0\x98\xd0\xb2-1 \xf0\x9f\x98\x80," + QByteArray(97, '1') + "\n"); // Ив-1 😀
+    f.write("tab\there," + QByteArray(97, '0') + "\n");
+    f.write("short,0101\n");
+    f.write("ok-2," + QByteArray(97, '0') + "\n");
+    f.close();
+    const QProcessEnvironment env = environment(m_home.path());
+    Run r = runProgram(talaProgram(),
+                       {QStringLiteral("score"), QStringLiteral("lsi"), input, QStringLiteral("--save"),
+                        QStringLiteral("--database"), url},
+                       env);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(
+                 QStringLiteral("line 3: not saved: the identifier holds a control character (U+0009)\n")),
+             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("line 4: 4 answers in one cell, expected 97\n")),
+             qPrintable(r.err));
+    QVERIFY2(r.err.endsWith(QStringLiteral("tala score: saved 2 records in the journal at %1\n").arg(url)),
+             qPrintable(r.err));
+    r = runProgram(talaProgram(),
+                   {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), url},
+                   env);
+    QVERIFY2(r.out.contains(QStringLiteral(",Ив-1 😀,lsi,")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral(",ok-2,lsi,")));
+    QCOMPARE(r.out.count(QLatin1Char('\n')), 3);
+
+    // Reading the input fails halfway (a folder named as the file is refused at once; a file
+    // that is a FIFO closed early is not worth it): the write end of the output fails instead,
+    // which must drop the whole transaction too.
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(talaProgram(),
+            {QStringLiteral("score"), QStringLiteral("lsi"), input, QStringLiteral("--save"),
+             QStringLiteral("--database"), url});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 2);
+    r = runProgram(talaProgram(),
+                   {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), url},
+                   env);
+    QCOMPARE(r.out.count(QLatin1Char('\n')), 3); // still the two of the first run
+}
+
+// Saves killed with SIGKILL at random moments: every save the program reported is there, no
+// record is half saved, and the journal's check passes after every kill.
+void JournalProcessTest::killedAtRandomMoments()
+{
+    Backend backend;
+    const QString url = backend.fresh().display();
+    const QProcessEnvironment env = environment(m_home.path());
+    std::set<qint64> reported;
+    QRandomGenerator random(20261220);
+    int kills = 0;
+    int round = 0;
+    while (reported.size() < 1000) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(driver(),
+                {QStringLiteral("save"), url, QString::number(std::min<size_t>(60, 1000 - reported.size())),
+                 QStringLiteral("R%1").arg(++round)});
+        QVERIFY(p.waitForStarted(10000));
+        // Killed anywhere from its start (opening the journal) to some dozens of saves in; every
+        // tenth run goes on to its end.
+        const bool kill = round % 10 != 0;
+        if (kill) {
+            QTest::qWait(int(random.bounded(1, 60)));
+            // Only the driver, by its own number, and only while it runs: kill(0) would be the
+            // whole process group.
+            if (const qint64 pid = p.processId(); p.state() == QProcess::Running && pid > 0)
+                ::kill(pid_t(pid), SIGKILL);
+        }
+        QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(120000));
+        if (kill && p.exitStatus() == QProcess::CrashExit)
+            ++kills;
+        else
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                     p.readAllStandardError().constData());
+        // What a killed process had written before it died; the last line may be cut.
+        const QList<QByteArray> out = p.readAllStandardOutput().split('\n');
+        for (qsizetype i = 0; i + 1 < out.size(); ++i)
+            reported.insert(out[i].split(' ').value(0).toLongLong());
+        const Run check = runProgram(
+            talaProgram(),
+            {QStringLiteral("journal"), QStringLiteral("check"), QStringLiteral("--database"), url}, env);
+        QVERIFY2(check.status == 0, qPrintable(check.out + check.err));
+    }
+    QVERIFY2(kills >= 20, qPrintable(QString::number(kills)));
+    QString error;
+    Location l;
+    parseLocation(url, l);
+    const std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::Existing, error);
+    QVERIFY2(j, qPrintable(error));
+    const std::optional<std::vector<RecordSummary>> all = j->list({});
+    std::set<qint64> stored;
+    for (const RecordSummary &r : *all)
+        stored.insert(r.id);
+    for (qint64 id : reported)
+        QVERIFY2(stored.count(id),
+                 qPrintable(QStringLiteral("record %1 was reported saved and is gone").arg(id)));
+    // At most one save a kill was committed and not yet reported.
+    QVERIFY(stored.size() >= reported.size() && stored.size() <= reported.size() + size_t(kills));
+    qInfo("%d kills, %zu saves reported, %zu stored", kills, reported.size(), stored.size());
+}
+
+// Eight processes saving at once, from the first save on: every sheet saved once.
+void JournalProcessTest::severalProcessesAtOnce()
+{
+    Backend backend;
+    const QString url = backend.fresh().display();
+    const int processes = 8;
+    // On PostgreSQL the full load; SQLite, one writer at a time with a sync each, a tenth of it.
+    const int each = journaltest::onPostgreSQL() ? 500 : 50;
+    // All of them start on an empty database: one makes the tables, the others wait for it.
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int k = 0; k < processes; ++k) {
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->start(
+            driver(), {QStringLiteral("save"), url, QString::number(each), QStringLiteral("P%1").arg(k)});
+    }
+    std::set<QString> reported;
+    std::set<qint64> ids;
+    for (const auto &p : running) {
+        QVERIFY(p->waitForFinished(240000));
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                 p->readAllStandardError().constData());
+        for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) {
+                ids.insert(line.split(' ').value(0).toLongLong());
+                reported.insert(QString::fromUtf8(line.split(' ').value(1)));
+            }
+    }
+    QCOMPARE(ids.size(), size_t(processes * each));
+    QCOMPARE(reported.size(), size_t(processes * each));
+    Location l;
+    parseLocation(url, l);
+    QString error;
+    const std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::Existing, error);
+    QVERIFY2(j, qPrintable(error));
+    const std::optional<std::vector<RecordSummary>> all = j->list({});
+    QCOMPARE(all->size(), size_t(processes * each));
+    std::set<QString> codes;
+    for (const RecordSummary &r : *all) {
+        QVERIFY(ids.count(r.id));
+        codes.insert(r.code);
+    }
+    QCOMPARE(codes, reported);
+    QCOMPARE(*j->check(), QStringList());
+}
+
+// No server where the URL points: one line that says so, status 2.
+void JournalProcessTest::serverUnreachable()
+{
+    // A port on this machine that nothing listens on: one the system hands out, given back.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    QVERIFY(::bind(probe, reinterpret_cast<sockaddr *>(&address), size) == 0);
+    QVERIFY(::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size) == 0);
+    ::close(probe);
+    const int port = ntohs(address.sin_port);
+    const QString url = QStringLiteral("postgresql://tala@127.0.0.1:%1/journal").arg(port);
+    const QProcessEnvironment env = environment(m_home.path());
+    Run r = runProgram(talaProgram(),
+                       {QStringLiteral("score"), QStringLiteral("lsi"), example(QStringLiteral("lsi")),
+                        QStringLiteral("--save"), QStringLiteral("--database"), url},
+                       env);
+    VERIFY_ONE_LINE_FAILURE(
+        r, 2, QStringLiteral("tala score: nothing saved: cannot open the journal at %1: ").arg(url));
+    QVERIFY2(r.err.contains(QStringLiteral("Connection refused")), qPrintable(r.err));
+    QCOMPARE(r.out, QString()); // nothing scored either: the journal is opened first
+    r = runProgram(talaProgram(),
+                   {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), url},
+                   env);
+    VERIFY_ONE_LINE_FAILURE(r, 2, QStringLiteral("tala journal: cannot open the journal at %1: ").arg(url));
+    const QString socket = QStringLiteral("postgresql://tala@%2Fnonexistent%2Fsocket/journal");
+    r = runProgram(talaProgram(),
+                   {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), socket},
+                   env);
+    VERIFY_ONE_LINE_FAILURE(
+        r, 2,
+        QStringLiteral(
+            "tala journal: cannot open the journal at postgresql://tala@%2Fnonexistent%2Fsocket/journal: "));
+    QVERIFY2(r.err.contains(QStringLiteral("/nonexistent/socket")), qPrintable(r.err));
+}
+
+// A database that may not be written: one line, status 2, nothing saved; reading still works.
+void JournalProcessTest::readOnlyDatabase()
+{
+    Backend backend;
+    const Location l = backend.fresh();
+    const QString url = l.display();
+    const QProcessEnvironment env = environment(m_home.path());
+    QCOMPARE(
+        runProgram(driver(), {QStringLiteral("save"), url, QStringLiteral("3"), QStringLiteral("ro")}, env)
+            .status,
+        0);
+    const QStringList save{talaProgram(),
+                           QStringLiteral("score"),
+                           QStringLiteral("lsi"),
+                           example(QStringLiteral("lsi")),
+                           QStringLiteral("--save"),
+                           QStringLiteral("--database"),
+                           url};
+    Run r;
+    if (journaltest::onPostgreSQL()) {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("ro"));
+        QVERIFY(QSqlQuery(db).exec(
+            QStringLiteral("ALTER DATABASE %1 SET default_transaction_read_only = on").arg(l.database)));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("ro"));
+        r = runProgram(save.first(), save.mid(1), env);
+        // The example's refused row is named first; then the one line of the failed save.
+        QCOMPARE(r.status, 2);
+        const QStringList err = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(err.size(), 2);
+        QVERIFY2(
+            err.last().startsWith(
+                QStringLiteral("tala score: nothing saved: saving to the journal at %1 failed: ").arg(url))
+                && err.last().contains(QStringLiteral("read-only transaction")),
+            qPrintable(r.err));
+    } else {
+        if (!namespacesWork())
+            QSKIP("no mount namespace to make a read-only file system in (unshare -rm)");
+        // The journal's folder mounted read-only over itself: the file, its log and the folder.
+        const QString folder = QFileInfo(l.path).absolutePath();
+        r = runProgram(
+            QStringLiteral("unshare"),
+            inNamespace(QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\"")
+                            .replace(QStringLiteral("$0"), folder),
+                        save),
+            env);
+        VERIFY_ONE_LINE_FAILURE(r, 2, QStringLiteral("tala score: nothing saved: "));
+        QVERIFY2(r.err.contains(QStringLiteral("cannot be written: Read-only file system")),
+                 qPrintable(r.err));
+    }
+    r = runProgram(talaProgram(),
+                   {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), url},
+                   env);
+    QCOMPARE(r.out.count(QLatin1Char('\n')), 4);
+}
+
+// A disk that fills up while saving: one line, status 2, and the journal as it was before.
+void JournalProcessTest::diskFull()
+{
+    if (journaltest::onPostgreSQL())
+        QSKIP("the server's disk is the server's");
+    if (!namespacesWork())
+        QSKIP("no mount namespace to make a small file system in (unshare -rm)");
+    const QProcessEnvironment env = environment(m_home.path());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+    // Enough rows to outgrow a file system of 256 KiB; the journal made and filled a little in
+    // the same namespace, then checked there too (nothing outside sees that file system).
+    const QString input = dir.filePath(QStringLiteral("rows.csv"));
+    QFile f(input);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 5000; ++i)
+        f.write("s" + QByteArray::number(i) + "," + QByteArray(97, i % 2 ? '1' : '0') + "\n");
+    f.close();
+    const QString small = dir.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(small));
+    const QString journalPath = small + QStringLiteral("/journal.sqlite");
+    const QString script =
+        QStringLiteral(
+            "mount -t tmpfs -o size=256k tmpfs '%1' && \"$0\" score lsi '%2' --save --database '%3' "
+            ">/dev/null; echo \"status $?\" >&2; "
+            "\"$0\" journal list --database '%3' | wc -l >&2; \"$0\" journal check --database '%3' >&2; true")
+            .arg(small, example(QStringLiteral("lsi")), journalPath);
+    // First two sheets fit; then five thousand do not.
+    const QString full =
+        QStringLiteral(
+            "\"$0\" score lsi '%1' --save --database '%2' >/dev/null; echo \"status $?\" >&2; "
+            "\"$0\" journal list --database '%2' | wc -l >&2; \"$0\" journal check --database '%2' >&2")
+            .arg(input, journalPath);
+    const Run r = runProgram(QStringLiteral("unshare"),
+                             {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                              script + QStringLiteral("; ") + full, talaProgram()},
+                             env);
+    const QStringList out = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The first run: two saved, 3 lines listed, the check passes.
+    QVERIFY2(out.size() >= 8, qPrintable(r.err));
+    QVERIFY2(out.contains(QStringLiteral("status 1")), qPrintable(r.err));
+    const qsizetype second = out.indexOf(QStringLiteral("status 1")) + 3;
+    // The second: one line saying the disk is full, status 2, the journal as before and whole.
+    QVERIFY2(out.at(second - 1).startsWith(QStringLiteral("/"))
+                 && out.at(second - 1).endsWith(QStringLiteral("2 records, all hold")),
+             qPrintable(r.err));
+    QVERIFY2(out.at(second).startsWith(QStringLiteral("tala score: nothing saved: "))
+                 && out.at(second).contains(QStringLiteral("full")),
+             qPrintable(r.err));
+    QCOMPARE(out.at(second + 1), QStringLiteral("status 2"));
+    QCOMPARE(out.at(second + 2), QStringLiteral("3"));
+    QVERIFY2(out.at(second + 3).endsWith(QStringLiteral("2 records, all hold")), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(JournalProcessTest)
+#include "journalprocess_test.moc"
