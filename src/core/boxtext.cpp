@@ -21,43 +21,20 @@ std::optional<char32_t> firstRefused(QStringView text, const auto &accepted)
     return std::nullopt;
 }
 
-// Accepted characters are single UTF-16 units: decideAnswerKey takes nothing above U+FFFF. The
-// list is a few characters, looked along without a search call and without an early stop (the
-// answers come in no order a branch could guess).
-bool isAccepted(QStringView accepted, QChar c)
-{
-    bool found = false;
-    for (QChar a : accepted)
-        found |= a == c;
-    return found && !c.isSurrogate();
-}
-
-// Out of line, so that the one-character case keeps no stack frame of its own.
-[[gnu::noinline]] BoxTextVerdict longerOrEmptyCanHold(const KeyScheme &scheme, const QString &text)
-{
-    auto accepted = [list = QStringView(scheme.accepted)](QChar c) { return isAccepted(list, c); };
-    if (scheme.typing == Typing::Replace && text.size() > 1) {
-        const std::optional<char32_t> refused = firstRefused(text, accepted);
-        return {refused ? BoxTextFault::NotAccepted : BoxTextFault::NotOneCharacter, refused.value_or(0)};
-    }
-    if (const std::optional<char32_t> refused = firstRefused(text, accepted))
-        return {BoxTextFault::NotAccepted, *refused};
-    if (scheme.typing != Typing::Replace && scheme.maxLength > 0 && text.size() > scheme.maxLength)
-        return {BoxTextFault::TooLong, 0};
-    return {};
-}
-
 } // namespace
 
 BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text)
 {
-    if (text.size() != 1)
-        return longerOrEmptyCanHold(scheme, text);
-    // Most answers: one character, never beyond a limit.
-    const QChar c = text.at(0);
-    if (isAccepted(scheme.accepted, c))
-        return {};
-    return {BoxTextFault::NotAccepted, c.isSurrogate() ? 0xFFFD : char32_t(c.unicode())};
+    // Accepted characters are single UTF-16 units: decideAnswerKey takes nothing above U+FFFF.
+    const std::optional<char32_t> refused =
+        firstRefused(text, [&scheme](QChar c) { return !c.isSurrogate() && scheme.accepted.contains(c); });
+    if (scheme.typing == Typing::Replace && text.size() > 1)
+        return {refused ? BoxTextFault::NotAccepted : BoxTextFault::NotOneCharacter, refused.value_or(0)};
+    if (refused)
+        return {BoxTextFault::NotAccepted, *refused};
+    if (scheme.typing != Typing::Replace && scheme.maxLength > 0 && text.size() > scheme.maxLength)
+        return {BoxTextFault::TooLong, 0};
+    return {};
 }
 
 BoxTextVerdict minutesBoxCanHold(const QString &text)
