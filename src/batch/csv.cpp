@@ -4,7 +4,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace tala::batch {
@@ -77,22 +76,6 @@ bool CsvRecord::blank() const
     return true;
 }
 
-bool CsvRecord::ascii() const
-{
-    // Eight bytes at a time: a long record of answers is checked in a few dozen steps.
-    const char *p = m_bytes.constData();
-    const char *const end = p + m_bytes.size();
-    quint64 high = 0;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, sizeof word);
-        high |= word;
-    }
-    for (; p < end; ++p)
-        high |= static_cast<unsigned char>(*p);
-    return (high & 0x8080808080808080ULL) == 0;
-}
-
 void CsvRecord::take(const char *bytes, qsizetype size)
 {
     m_bytes.resize(size);
@@ -132,20 +115,6 @@ void CsvRecord::take(const char *bytes, qsizetype size)
 namespace {
 
 constexpr qsizetype kReadSize = 64 * 1024;
-
-// The bytes that end an unquoted cell: separator, line ends. Inside an unquoted cell a quote is
-// a character like any other; after the closing quote of a quoted one it is kept as it stands.
-constexpr std::array<bool, 256> kEndsUnquoted = [] {
-    std::array<bool, 256> ends{};
-    for (unsigned char c : {',', '\n', '\r'})
-        ends[c] = true;
-    return ends;
-}();
-
-inline bool endsUnquoted(char c)
-{
-    return kEndsUnquoted[static_cast<unsigned char>(c)];
-}
 
 } // namespace
 
@@ -280,66 +249,41 @@ bool CsvReader::next(CsvRecord &r)
             r.lastLine = m_line;
             return finish(at());
         }
-        // Scanning stops at the end of what is read, and one byte past the longest record.
-        const qsizetype stop = std::min(m_end, m_start + m_max + 1);
-        const char *const buffer = m_buffer.constData();
-        c = buffer[m_pos];
+        c = m_buffer[m_pos];
         switch (state) {
         case State::CellStart:
-            cellFrom = at();
             quoted = c == '"';
             if (quoted) {
                 ++m_pos;
                 cellFrom = at();
                 state = State::Quoted;
-                break;
+            } else {
+                state = State::Unquoted;
             }
-            state = State::Unquoted;
-            [[fallthrough]];
-        case State::Unquoted: {
-            // Unquoted cells one after another without leaving the loop: the common case.
-            const char *p = buffer + m_pos;
-            const char *const last = buffer + stop;
-            const char *const base = buffer + m_start;
-            bool atCellStart = false;
-            while (p < last) {
-                const char ch = *p;
-                if (!endsUnquoted(ch)) {
-                    ++p;
-                    continue;
-                }
-                if (ch != ',')
-                    break;
-                if (quoted)
-                    r.m_quoted.push_back(r.m_cells.size());
-                r.m_cells.push_back({qint32(cellFrom), qint32((p - base) - cellFrom)});
-                ++p;
-                cellFrom = p - base;
-                quoted = false;
-                if (p == last || *p == '"') {
-                    atCellStart = true; // a new cell may open with a quote: CellStart decides
-                    break;
-                }
-            }
-            m_pos = p - buffer;
-            if (atCellStart)
-                state = State::CellStart;
-            else if (p < last)
-                return endRecord();
             break;
-        }
-        case State::Quoted:
-            while (m_pos < stop) {
-                c = buffer[m_pos];
-                if (c == '"' || c == '\n' || c == '\r')
-                    break;
+        case State::Unquoted:
+            // A quote here is a character like any other; after the closing quote of a quoted
+            // cell it is kept as it stands.
+            if (c == ',') {
+                endCell(at());
+                ++m_pos;
+                cellFrom = at();
+                quoted = false;
+                state = State::CellStart;
+            } else if (c == '\n' || c == '\r') {
+                return endRecord();
+            } else {
                 ++m_pos;
             }
-            if (m_pos == stop)
-                break;
+            break;
+        case State::Quoted:
             if (c == '"') {
                 ++m_pos;
                 state = State::AfterQuote;
+                break;
+            }
+            if (c != '\n' && c != '\r') {
+                ++m_pos;
                 break;
             }
             if (breakFrom < 0) {
@@ -403,27 +347,7 @@ void appendCsvCell(QByteArray &line, QByteArrayView utf8)
 
 void appendCsvCell(QByteArray &line, QStringView text)
 {
-    // Result texts are nearly always ASCII: no conversion for them.
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (!ascii) {
-        appendCsvCell(line, QByteArrayView(text.toUtf8()));
-        return;
-    }
-    const qsizetype from = line.size();
-    line.resize(from + text.size());
-    char *out = line.data() + from;
-    for (QChar c : text)
-        *out++ = char(c.unicode());
-    if (needsQuotes(QByteArrayView(line.constData() + from, text.size()))) {
-        const QByteArray cell = line.mid(from);
-        line.truncate(from);
-        appendCsvCell(line, QByteArrayView(cell));
-    }
+    appendCsvCell(line, QByteArrayView(text.toUtf8()));
 }
 
 } // namespace tala::batch

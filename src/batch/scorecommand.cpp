@@ -112,7 +112,7 @@ public:
     void submit(Chunk *chunk)
     {
         if (!threaded()) {
-            score(*chunk, m_own);
+            score(*chunk);
             chunk->done = true;
             return;
         }
@@ -124,23 +124,10 @@ public:
         m_work.notify_one();
     }
 
-    // Waits until the chunk is scored. Meanwhile the calling thread scores chunks still waiting
-    // for a scoring thread, so that its processor does not stand idle while there is work.
     void waitFor(const Chunk &chunk)
     {
         std::unique_lock lock(m_mutex);
-        while (!chunk.done) {
-            if (m_todo.empty()) {
-                m_done.wait(lock);
-                continue;
-            }
-            Chunk *next = m_todo.front();
-            m_todo.pop_front();
-            lock.unlock();
-            score(*next, m_own);
-            lock.lock();
-            next->done = true;
-        }
+        m_done.wait(lock, [&] { return chunk.done; });
     }
 
     bool isDone(const Chunk &chunk)
@@ -150,19 +137,18 @@ public:
     }
 
 private:
-    void score(Chunk &chunk, SheetScorer::Workspace &work) const
+    void score(Chunk &chunk) const
     {
         chunk.out.truncate(0);
         chunk.err.truncate(0);
         chunk.failed = false;
         for (size_t i = 0; i < chunk.used; ++i)
-            if (!m_scorer.scoreRow(chunk.records[i], work, chunk.out, chunk.err))
+            if (!m_scorer.scoreRow(chunk.records[i], chunk.out, chunk.err))
                 chunk.failed = true;
     }
 
     void work()
     {
-        SheetScorer::Workspace own;
         for (;;) {
             Chunk *chunk = nullptr;
             {
@@ -173,7 +159,7 @@ private:
                 chunk = m_todo.front();
                 m_todo.pop_front();
             }
-            score(*chunk, own);
+            score(*chunk);
             {
                 std::lock_guard lock(m_mutex);
                 chunk->done = true;
@@ -183,7 +169,6 @@ private:
     }
 
     const SheetScorer &m_scorer;
-    SheetScorer::Workspace m_own; // the submitting thread's, when it scores
     std::mutex m_mutex;
     std::condition_variable m_work;
     std::condition_variable m_done;

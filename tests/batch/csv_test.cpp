@@ -99,8 +99,6 @@ private Q_SLOTS:
     void memoryStaysFlat();
     void utf8_data();
     void utf8();
-    void asciiRecords_data();
-    void asciiRecords();
     void markKeptInText();
     void writtenCells_data();
     void writtenCells();
@@ -210,50 +208,6 @@ void CsvTest::utf8_data()
                                                           "a")
                                             << false;
     QTest::newRow("Latin-1") << QByteArray("caf\xE9") << false;
-}
-
-void CsvTest::asciiRecords_data()
-{
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<bool>("ascii");
-    QTest::newRow("answers") << QByteArray("s1,0,1,1,0\n") << true;
-    QTest::newRow("empty line") << QByteArray("\n") << true;
-    QTest::newRow("quoted cells") << QByteArray("\"a,b\",\"c\"\"d\"\n") << true;
-    QTest::newRow("DEL and NUL") << QByteArray("a\x7F,\0\n", 5) << true;
-    QTest::newRow("Cyrillic identifier") << QByteArray("\xD0\xA8,1,0\n") << false;
-    QTest::newRow("a high byte in the last cell") << QByteArray("s,0,1,\xFF\n") << false;
-    QTest::newRow("a high byte in a quoted cell") << QByteArray("s,\"0\xC2\xA0\",1\n") << false;
-    QTest::newRow("a high byte after a closing quote") << QByteArray("s,\"0\"\x80,1\n") << false;
-    // Past the first eight bytes, and in the last of a run of eight.
-    QTest::newRow("a high byte ninth") << QByteArray("01234567\x80,1\n") << false;
-    QTest::newRow("a high byte eighth") << QByteArray("0123456\x80,1,2,3,4,5,6,7\n") << false;
-    QTest::newRow("long, ASCII") << QByteArray("s,") + QByteArray(300, '1') + "\n" << true;
-    QTest::newRow("long, a high byte far in") << QByteArray("s,") + QByteArray(300, '1') + "\xE2\x82\xAC\n"
-                                              << false;
-}
-
-// A record whose every byte is ASCII is told apart from one with any byte above 0x7F, wherever
-// it stands; a record read after one that was not ASCII is judged on its own bytes.
-void CsvTest::asciiRecords()
-{
-    QFETCH(QByteArray, line);
-    QFETCH(bool, ascii);
-    QByteArray input = QByteArray("\xC3\xA9,x\n") + line + "s,1\n";
-    QBuffer buffer(&input);
-    buffer.open(QIODevice::ReadOnly);
-    CsvReader reader(buffer);
-    CsvRecord r;
-    QVERIFY(reader.next(r));
-    QVERIFY(!r.ascii());
-    QVERIFY(reader.next(r));
-    QCOMPARE(r.ascii(), ascii);
-    bool everyCellUtf8 = true;
-    for (size_t c = 0; c < r.size(); ++c)
-        everyCellUtf8 = everyCellUtf8 && isUtf8(r.cell(c));
-    if (ascii)
-        QVERIFY(everyCellUtf8);
-    QVERIFY(reader.next(r));
-    QVERIFY(r.ascii());
 }
 
 // A byte order mark inside a file is a character, not nothing: it must not vanish from an answer.
