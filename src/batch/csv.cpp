@@ -233,6 +233,7 @@ bool CsvReader::next(CsvRecord &r)
         if (at() > m_max) {
             if (state == State::Quoted && breakFrom >= 0)
                 return cutAtBreak();
+            cellFrom = std::min(cellFrom, m_max); // a separator may stand just past the cut
             endCell(m_max);
             r.fault = CsvRecord::Fault::TooLong;
             r.lastLine = m_line;

@@ -71,7 +71,8 @@ QStringList readAll(QIODevice &device, qsizetype max)
     while (reader.next(r)) {
         QStringList cells;
         for (size_t i = 0; i < r.size(); ++i)
-            cells << visible(r.cell(i));
+            cells << (r.cell(i).size() < 0 ? QStringLiteral("(a cell of %1 bytes)").arg(r.cell(i).size())
+                                           : visible(r.cell(i)));
         records << QStringLiteral("%1-%2%3: %4")
                        .arg(r.firstLine)
                        .arg(r.lastLine)
@@ -147,6 +148,10 @@ void CsvTest::records_data()
         << L({"1-1 quote-not-closed: 1|open", "2-2: 2|0", "3-3: 3|1", "4-4: 4|1"});
     QTest::newRow("a line longer than the longest record: cut, its rest skipped")
         << QByteArray("id,0123456789\"x\",y\nnext,1\n") << 8 << L({"1-1 too-long: id|01234", "2-2: next|1"});
+    QTest::newRow("a separator just past the longest record")
+        << QByteArray("id,0123,x\nnext,1\n") << 7 << L({"1-1 too-long: id|0123|", "2-2: next|1"});
+    QTest::newRow("a separator just past the longest record, after a quote")
+        << QByteArray("\"ab\",x\nn,1\n") << 4 << L({"1-1 too-long: ab|", "2-2: n|1"});
     QTest::newRow("the longest record fits")
         << QByteArray("id,0123\nnext,1\n") << 7 << L({"1-1: id|0123", "2-2: next|1"});
     QTest::newRow("NUL bytes are text") << QByteArray("a\0b,c\n", 6) << big << L({"1-1: a\\0b|c"});
