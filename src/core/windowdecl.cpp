@@ -15,7 +15,7 @@ QString elementName(const QString &array, int index)
 
 QString labelName(int number)
 {
-    return QLatin1String("Label") + QString::number(number);
+    return QStringLiteral("Label") + QString::number(number);
 }
 
 std::vector<TwipsRect> row(int count, int left, int top, int step, int width, int height)
