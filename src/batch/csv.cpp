@@ -250,41 +250,62 @@ bool CsvReader::next(CsvRecord &r)
             r.lastLine = m_line;
             return finish(at());
         }
-        c = m_buffer[m_pos];
+        // Scanning stops at the end of what is read, and one byte past the longest record.
+        const qsizetype stop = std::min(m_end, m_start + m_max + 1);
+        const char *const buffer = m_buffer.constData();
+        c = buffer[m_pos];
         switch (state) {
         case State::CellStart:
+            cellFrom = at();
             quoted = c == '"';
             if (quoted) {
                 ++m_pos;
                 cellFrom = at();
                 state = State::Quoted;
-            } else {
-                state = State::Unquoted;
-            }
-            break;
-        case State::Unquoted:
-            // A quote here is a character like any other; after the closing quote of a quoted
-            // cell it is kept as it stands.
-            if (c == ',') {
-                endCell(at());
-                ++m_pos;
-                cellFrom = at();
-                quoted = false;
-                state = State::CellStart;
-            } else if (c == '\n' || c == '\r') {
-                return endRecord();
-            } else {
-                ++m_pos;
-            }
-            break;
-        case State::Quoted:
-            if (c == '"') {
-                ++m_pos;
-                state = State::AfterQuote;
                 break;
             }
-            if (c != '\n' && c != '\r') {
+            state = State::Unquoted;
+            [[fallthrough]];
+        case State::Unquoted: {
+            // Unquoted cells one after another without leaving the loop: tala score reads on one
+            // thread, and a step of the loop above for every byte made a million rows take 2.1 s
+            // instead of 1.6 s (bench/score). A quote here is a character like any other; after the
+            // closing quote of a quoted cell it is kept as it stands.
+            const char *p = buffer + m_pos;
+            const char *const last = buffer + stop;
+            const char *const base = buffer + m_start;
+            bool atCellStart = false;
+            while (p < last && *p != '\n' && *p != '\r') {
+                if (*p != ',') {
+                    ++p;
+                    continue;
+                }
+                if (quoted)
+                    r.m_quoted.push_back(r.m_cells.size());
+                r.m_cells.push_back({qint32(cellFrom), qint32((p - base) - cellFrom)});
+                ++p;
+                cellFrom = p - base;
+                quoted = false;
+                if (p == last || *p == '"') {
+                    atCellStart = true; // a new cell may open with a quote: CellStart decides
+                    break;
+                }
+            }
+            m_pos = p - buffer;
+            if (atCellStart)
+                state = State::CellStart;
+            else if (p < last)
+                return endRecord();
+            break;
+        }
+        case State::Quoted:
+            while (m_pos < stop && buffer[m_pos] != '"' && buffer[m_pos] != '\n' && buffer[m_pos] != '\r')
                 ++m_pos;
+            if (m_pos == stop)
+                break;
+            if (buffer[m_pos] == '"') {
+                ++m_pos;
+                state = State::AfterQuote;
                 break;
             }
             if (breakFrom < 0) {

@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 
 namespace tala {
@@ -26,8 +27,10 @@ std::optional<char32_t> firstRefused(QStringView text, const auto &accepted)
 BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text)
 {
     // Accepted characters are single UTF-16 units: decideAnswerKey takes nothing above U+FFFF.
-    const std::optional<char32_t> refused =
-        firstRefused(text, [&scheme](QChar c) { return !c.isSurrogate() && scheme.accepted.contains(c); });
+    const QString &accepted = scheme.accepted;
+    const std::optional<char32_t> refused = firstRefused(text, [&accepted](QChar c) {
+        return !c.isSurrogate() && std::find(accepted.begin(), accepted.end(), c) != accepted.end();
+    });
     if (scheme.typing == Typing::Replace && text.size() > 1)
         return {refused ? BoxTextFault::NotAccepted : BoxTextFault::NotOneCharacter, refused.value_or(0)};
     if (refused)
