@@ -40,12 +40,11 @@ QPushButton *makeButton(QWidget *parent, const ButtonDecl &decl)
 
 QString buttonStyleSheet()
 {
-    return QStringLiteral(
-        "QPushButton:enabled:focus, QPushButton:enabled:default {"
-        " color: palette(highlighted-text); background-color: palette(highlight);"
-        " border: 1px solid palette(shadow); border-radius: 3px; }"
-        "QPushButton:enabled:focus:pressed, QPushButton:enabled:default:pressed {"
-        " background-color: palette(dark); }");
+    return QStringLiteral("QPushButton:enabled:focus, QPushButton:enabled:default {"
+                          " color: palette(highlighted-text); background-color: palette(highlight);"
+                          " border: 1px solid palette(shadow); border-radius: 3px; }"
+                          "QPushButton:enabled:focus:pressed, QPushButton:enabled:default:pressed {"
+                          " background-color: palette(dark); }");
 }
 
 } // namespace tala

@@ -72,7 +72,8 @@ void fitText(QLabel *label, const LabelDecl &decl)
         label->setFont(f);
     }
     const bool tall = !decl.wraps && fit.lineHeight > label->height();
-    label->setAlignment((decl.centred ? Qt::AlignHCenter : Qt::AlignLeft) | (tall ? Qt::AlignBottom : Qt::AlignTop));
+    label->setAlignment((decl.centred ? Qt::AlignHCenter : Qt::AlignLeft)
+                        | (tall ? Qt::AlignBottom : Qt::AlignTop));
 }
 
 } // namespace tala
