@@ -4,7 +4,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace tala::batch {
@@ -77,22 +76,6 @@ bool CsvRecord::blank() const
     return true;
 }
 
-bool CsvRecord::ascii() const
-{
-    // Eight bytes at a time: a long record of answers is checked in a few dozen steps.
-    const char *p = m_bytes.constData();
-    const char *const end = p + m_bytes.size();
-    quint64 high = 0;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, sizeof word);
-        high |= word;
-    }
-    for (; p < end; ++p)
-        high |= static_cast<unsigned char>(*p);
-    return (high & 0x8080808080808080ULL) == 0;
-}
-
 void CsvRecord::take(const char *bytes, qsizetype size)
 {
     m_bytes.resize(size);
@@ -132,20 +115,6 @@ void CsvRecord::take(const char *bytes, qsizetype size)
 namespace {
 
 constexpr qsizetype kReadSize = 64 * 1024;
-
-// The bytes that end an unquoted cell: separator, line ends. Inside an unquoted cell a quote is
-// a character like any other; after the closing quote of a quoted one it is kept as it stands.
-constexpr std::array<bool, 256> kEndsUnquoted = [] {
-    std::array<bool, 256> ends{};
-    for (unsigned char c : {',', '\n', '\r'})
-        ends[c] = true;
-    return ends;
-}();
-
-inline bool endsUnquoted(char c)
-{
-    return kEndsUnquoted[static_cast<unsigned char>(c)];
-}
 
 } // namespace
 
@@ -266,6 +235,7 @@ bool CsvReader::next(CsvRecord &r)
         if (at() > m_max) {
             if (state == State::Quoted && breakFrom >= 0)
                 return cutAtBreak();
+            cellFrom = std::min(cellFrom, m_max); // a separator may stand just past the cut
             endCell(m_max);
             r.fault = CsvRecord::Fault::TooLong;
             r.lastLine = m_line;
@@ -299,19 +269,19 @@ bool CsvReader::next(CsvRecord &r)
             state = State::Unquoted;
             [[fallthrough]];
         case State::Unquoted: {
-            // Unquoted cells one after another without leaving the loop: the common case.
+            // Unquoted cells one after another without leaving the loop: tala score reads on one
+            // thread, and a step of the loop above for every byte made a million rows take 2.1 s
+            // instead of 1.6 s (bench/score). A quote here is a character like any other; after the
+            // closing quote of a quoted cell it is kept as it stands.
             const char *p = buffer + m_pos;
             const char *const last = buffer + stop;
             const char *const base = buffer + m_start;
             bool atCellStart = false;
-            while (p < last) {
-                const char ch = *p;
-                if (!endsUnquoted(ch)) {
+            while (p < last && *p != '\n' && *p != '\r') {
+                if (*p != ',') {
                     ++p;
                     continue;
                 }
-                if (ch != ',')
-                    break;
                 if (quoted)
                     r.m_quoted.push_back(r.m_cells.size());
                 r.m_cells.push_back({qint32(cellFrom), qint32((p - base) - cellFrom)});
@@ -331,15 +301,11 @@ bool CsvReader::next(CsvRecord &r)
             break;
         }
         case State::Quoted:
-            while (m_pos < stop) {
-                c = buffer[m_pos];
-                if (c == '"' || c == '\n' || c == '\r')
-                    break;
+            while (m_pos < stop && buffer[m_pos] != '"' && buffer[m_pos] != '\n' && buffer[m_pos] != '\r')
                 ++m_pos;
-            }
             if (m_pos == stop)
                 break;
-            if (c == '"') {
+            if (buffer[m_pos] == '"') {
                 ++m_pos;
                 state = State::AfterQuote;
                 break;
@@ -405,27 +371,7 @@ void appendCsvCell(QByteArray &line, QByteArrayView utf8)
 
 void appendCsvCell(QByteArray &line, QStringView text)
 {
-    // Result texts are nearly always ASCII: no conversion for them.
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (!ascii) {
-        appendCsvCell(line, QByteArrayView(text.toUtf8()));
-        return;
-    }
-    const qsizetype from = line.size();
-    line.resize(from + text.size());
-    char *out = line.data() + from;
-    for (QChar c : text)
-        *out++ = char(c.unicode());
-    if (needsQuotes(QByteArrayView(line.constData() + from, text.size()))) {
-        const QByteArray cell = line.mid(from);
-        line.truncate(from);
-        appendCsvCell(line, QByteArrayView(cell));
-    }
+    appendCsvCell(line, QByteArrayView(text.toUtf8()));
 }
 
 } // namespace tala::batch

@@ -41,8 +41,6 @@ struct CsvRecord {
     }
     // Every cell empty: an empty line, or a line of separators only.
     bool blank() const;
-    // Every byte of the record below 0x80: every cell is ASCII, and so UTF-8.
-    bool ascii() const;
     // What the record holds in memory, about.
     qsizetype footprint() const { return m_bytes.capacity() + qsizetype(m_cells.capacity() * sizeof(Cell)); }
 

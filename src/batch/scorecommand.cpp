@@ -154,7 +154,7 @@ public:
     void submit(Chunk *chunk)
     {
         if (!threaded()) {
-            score(*chunk, m_own);
+            score(*chunk);
             chunk->done = true;
             return;
         }
@@ -166,23 +166,10 @@ public:
         m_work.notify_one();
     }
 
-    // Waits until the chunk is scored. Meanwhile the calling thread scores chunks still waiting
-    // for a scoring thread, so that its processor does not stand idle while there is work.
     void waitFor(const Chunk &chunk)
     {
         std::unique_lock lock(m_mutex);
-        while (!chunk.done) {
-            if (m_todo.empty()) {
-                m_done.wait(lock);
-                continue;
-            }
-            Chunk *next = m_todo.front();
-            m_todo.pop_front();
-            lock.unlock();
-            score(*next, m_own);
-            lock.lock();
-            next->done = true;
-        }
+        m_done.wait(lock, [&] { return chunk.done; });
     }
 
     bool isDone(const Chunk &chunk)
@@ -192,28 +179,29 @@ public:
     }
 
 private:
-    void score(Chunk &chunk, SheetScorer::Workspace &work) const
+    void score(Chunk &chunk) const
     {
         chunk.out.truncate(0);
         chunk.err.truncate(0);
         chunk.failed = false;
         chunk.saves.clear();
+        SheetScorer::Outcome scored;
         for (size_t i = 0; i < chunk.used; ++i) {
-            if (!m_scorer.scoreRow(chunk.records[i], work, chunk.out, chunk.err))
+            if (!m_scorer.scoreRow(chunk.records[i], chunk.out, chunk.err, m_save ? &scored : nullptr))
                 chunk.failed = true;
             else if (m_save)
-                keep(chunk, chunk.records[i], work);
+                keep(chunk, chunk.records[i], scored);
         }
     }
 
     // A scored row as a sheet to save, made here on the scoring thread; a row whose identifier
     // cannot be a code is named and not saved.
-    void keep(Chunk &chunk, const CsvRecord &record, const SheetScorer::Workspace &work) const
+    void keep(Chunk &chunk, const CsvRecord &record, const SheetScorer::Outcome &scored) const
     {
         journal::Sheet s;
         s.method = m_save->method;
-        s.answers = journal::answersText(*m_save->entry, work.sheet());
-        s.values = journal::valuesText(work.written());
+        s.answers = journal::answersText(*m_save->entry, scored.sheet);
+        s.values = journal::valuesText(scored.written);
         s.decimalSeparator = m_save->decimalSeparator;
         s.code = utf8Text(record.cell(0));
         s.rating = m_save->rating;
@@ -228,7 +216,6 @@ private:
 
     void work()
     {
-        SheetScorer::Workspace own;
         for (;;) {
             Chunk *chunk = nullptr;
             {
@@ -239,7 +226,7 @@ private:
                 chunk = m_todo.front();
                 m_todo.pop_front();
             }
-            score(*chunk, own);
+            score(*chunk);
             {
                 std::lock_guard lock(m_mutex);
                 chunk->done = true;
@@ -250,7 +237,6 @@ private:
 
     const SheetScorer &m_scorer;
     const SaveSpec *m_save;
-    SheetScorer::Workspace m_own; // the submitting thread's, when it scores
     std::mutex m_mutex;
     std::condition_variable m_work;
     std::condition_variable m_done;

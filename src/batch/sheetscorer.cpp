@@ -12,30 +12,24 @@ namespace tala::batch {
 
 namespace {
 
-// One-character texts of ASCII without an allocation each: most answers are one of these. They
-// point into a table of their own, so copying one touches no reference count either.
-constexpr std::array<char16_t, 128> kAsciiUnits = [] {
-    std::array<char16_t, 128> u{};
-    for (size_t i = 0; i < u.size(); ++i)
-        u[i] = char16_t(i);
-    return u;
-}();
-const std::array<QString, 128> kAsciiTexts = [] {
-    std::array<QString, 128> t;
-    for (size_t i = 0; i < t.size(); ++i)
-        t[i] = QString::fromRawData(reinterpret_cast<const QChar *>(&kAsciiUnits[i]), 1);
-    return t;
-}();
-
-inline QString asciiText(unsigned char c)
+// One ASCII character as a text that points into a table of its own: most answers are one, and
+// such a text needs no allocation and no reference count for the scoring threads to share. Made
+// anew for every answer, they made a million rows take 2.3 s instead of 1.6 s (bench/score).
+QString asciiText(char c)
 {
-    return kAsciiTexts[c];
+    static constexpr std::array<char16_t, 128> kUnits = [] {
+        std::array<char16_t, 128> units{};
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i] = char16_t(i);
+        return units;
+    }();
+    return QString::fromRawData(reinterpret_cast<const QChar *>(&kUnits[size_t(c)]), 1);
 }
 
 QString cellText(QByteArrayView cell)
 {
     if (cell.size() == 1 && static_cast<unsigned char>(cell.at(0)) < 0x80)
-        return asciiText(static_cast<unsigned char>(cell.at(0)));
+        return asciiText(cell.at(0));
     return utf8Text(cell);
 }
 
@@ -118,6 +112,10 @@ SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
         s.m_itemOfBox[{b.grid, b.index}] = int(k);
     }
     s.m_blankSheet = AnswerSheet(blank);
+    for (const BoxRef &b : e.entryOrder)
+        if (!s.m_blankSheet.box(b))
+            qFatal("tala score: the entry order of %s names %s, a box its grids lack", qPrintable(e.name),
+                   qPrintable(boxName(b)));
 
     // The order the step writes its labels in, from a sheet of empty boxes.
     std::map<int, std::vector<QString>> grids = std::move(blank);
@@ -165,9 +163,9 @@ QString SheetScorer::itemName(int k) const
     return name;
 }
 
-// The answers of a well-shaped row into the workspace, in entry order (and the time); false with
-// the fault named when the row holds too few or too many.
-bool SheetScorer::takeAnswers(const CsvRecord &record, Workspace &work, QString &time) const
+// The answers of a well-shaped row into the sheet's boxes, in entry order (and the time); false
+// with the fault named when the row holds too few or too many.
+bool SheetScorer::takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QString &time, Faults &faults) const
 {
     const int n = items();
     const qsizetype expected = n + (hasTime() ? 1 : 0);
@@ -175,8 +173,8 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, Workspace &work, QString 
     qsizetype lastFilled = given;
     while (lastFilled > 0 && record.cell(size_t(lastFilled)).isEmpty())
         --lastFilled;
+    auto box = [&](size_t k) -> QString & { return *sheet.box(m_entry->entryOrder[k]); };
 
-    const std::vector<QString *> &boxes = work.m_boxes;
     if (m_oneCharacter && n > 1 && lastFilled == 1 && record.cell(1).size() > 1) {
         // All the answers in one cell, a character each; counted before they are taken apart.
         const QString all = utf8Text(record.cell(1));
@@ -187,17 +185,12 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, Workspace &work, QString 
         for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1)
             ++count;
         if (count != n) {
-            work.m_faults.emplace_back(
-                0, QStringLiteral("%1 in one cell, expected %2").arg(answerCount(count)).arg(n));
+            faults.emplace_back(0, QStringLiteral("%1 in one cell, expected %2").arg(answerCount(count)).arg(n));
             return false;
         }
         size_t k = 0;
-        for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1, ++k) {
-            if (all.at(i).unicode() < 0x80)
-                *boxes[k] = asciiText(static_cast<unsigned char>(all.at(i).unicode()));
-            else
-                *boxes[k] = all.mid(i, isPair(i) ? 2 : 1);
-        }
+        for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1, ++k)
+            box(k) = all.at(i).unicode() < 0x80 ? asciiText(char(all.at(i).unicode())) : all.mid(i, isPair(i) ? 2 : 1);
         return true;
     }
     // Empty cells after the last expected one are no answers (a spreadsheet's trailing commas).
@@ -218,55 +211,44 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, Workspace &work, QString 
             why += QStringLiteral(" (%1 after the last answer skipped)")
                        .arg(skipped == 1 ? QStringLiteral("1 empty cell")
                                          : QStringLiteral("%1 empty cells").arg(skipped));
-        work.m_faults.emplace_back(0, why);
+        faults.emplace_back(0, why);
         return false;
     }
     for (int k = 0; k < n; ++k)
-        *boxes[size_t(k)] = cellText(record.cell(size_t(k) + 1));
+        box(size_t(k)) = cellText(record.cell(size_t(k) + 1));
     if (hasTime())
         time = cellText(record.cell(size_t(n) + 1));
     return true;
 }
 
-bool SheetScorer::evaluate(const CsvRecord &record, Workspace &work) const
+SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
 {
     const EntryWindowDecl &e = *m_entry;
-    if (work.m_entry != m_entry) {
-        work.m_entry = m_entry;
-        work.m_sheet = m_blankSheet;
-        work.m_boxes.clear();
-        for (const BoxRef &b : e.entryOrder) {
-            QString *box = work.m_sheet.box(b);
-            if (!box)
-                qFatal("tala score: the entry order of %s names %s, a box its grids lack",
-                       qPrintable(e.name), qPrintable(boxName(b)));
-            work.m_boxes.push_back(box);
-        }
-    }
-    work.m_faults.clear();
-    work.m_values.clear();
-    work.m_ascii = record.ascii();
+    Outcome o;
     if (record.fault != CsvRecord::Fault::None) {
-        work.m_faults.emplace_back(0, recordFault(record.fault));
-        return false;
+        o.faults << recordFault(record.fault);
+        return o;
     }
-    if (!work.m_ascii)
-        for (size_t c = 0; c < record.size(); ++c)
-            if (!isUtf8(record.cell(c))) {
-                work.m_faults.emplace_back(0, recordFault(CsvRecord::Fault::NotUtf8));
-                return false;
-            }
+    for (size_t c = 0; c < record.size(); ++c)
+        if (!isUtf8(record.cell(c))) {
+            o.faults << recordFault(CsvRecord::Fault::NotUtf8);
+            return o;
+        }
+    AnswerSheet sheet = m_blankSheet;
     QString time;
-    if (!takeAnswers(record, work, time))
-        return false;
+    Faults faults;
+    if (!takeAnswers(record, sheet, time, faults)) {
+        for (auto &[k, why] : faults)
+            o.faults << std::move(why);
+        return o;
+    }
 
     // Each answer in its box, as the entry window's keys could have left it.
     const int n = items();
-    std::vector<std::pair<int, QString>> &faults = work.m_faults;
-    work.m_faulty.assign(size_t(n), false);
+    std::vector<bool> faulty(size_t(n), false); // a fault is named for the item already
     const bool markEmpty = e.check == Check::MarkEmpty;
     for (int k = 0; k < n; ++k) {
-        QString &text = *work.m_boxes[size_t(k)];
+        QString &text = *sheet.box(e.entryOrder[size_t(k)]);
         // What "Результат" writes into an empty box, and what the keys make of it, are answers too.
         const BoxTextVerdict v =
             answerBoxCanHold(e.keys, text, markEmpty ? QStringView(e.emptyMark) : QStringView());
@@ -283,7 +265,7 @@ bool SheetScorer::evaluate(const CsvRecord &record, Workspace &work) const
                 why = QStringLiteral("%1 holds %2, not one of %3")
                           .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), acceptedList());
             faults.emplace_back(k, itemName(k) + QStringLiteral(": ") + why);
-            work.m_faulty[size_t(k)] = true;
+            faulty[size_t(k)] = true;
         }
         if (markEmpty && text.isEmpty())
             text = e.emptyMark;
@@ -295,9 +277,8 @@ bool SheetScorer::evaluate(const CsvRecord &record, Workspace &work) const
                 n, QStringLiteral("time: %1 is not a whole number of minutes").arg(quoted(time)));
         else if (!time.isEmpty() && leadingNumber(time) > t.limit)
             faults.emplace_back(n, QStringLiteral("time: %1 is more than %2 minutes").arg(time).arg(t.limit));
-        work.m_sheet.setField(t.name, time);
+        sheet.setField(t.name, time);
     }
-    const AnswerSheet &sheet = work.m_sheet;
 
     // The window's check before scoring, as "Результат" runs it.
     for (const FailedBox &f : m_check->failedBoxes(sheet)) {
@@ -307,9 +288,9 @@ bool SheetScorer::evaluate(const CsvRecord &record, Workspace &work) const
             continue;
         }
         const int k = it->second;
-        if (work.m_faulty[size_t(k)])
+        if (faulty[size_t(k)])
             continue;
-        const QString &text = *work.m_boxes[size_t(k)];
+        const QString &text = sheet.text(f.box);
         faults.emplace_back(
             k,
             itemName(k) + QStringLiteral(": ")
@@ -319,91 +300,70 @@ bool SheetScorer::evaluate(const CsvRecord &record, Workspace &work) const
     if (!faults.empty()) {
         std::stable_sort(faults.begin(), faults.end(),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
-        return false;
+        for (auto &[k, why] : faults)
+            o.faults << std::move(why);
+        return o;
     }
 
-    work.m_written = m_method->score(sheet, m_separator);
-    const LabelTexts &out = work.m_written;
-    std::vector<const QString *> &values = work.m_values;
-    values.assign(size_t(m_columns.size()), nullptr);
-    for (size_t i = 0; i < out.size(); ++i) {
-        int c = i < size_t(m_columns.size()) && out[i].label == m_columns.at(qsizetype(i)) ? int(i) : -1;
-        if (c < 0)
-            c = m_columnOf.value(out[i].label, -1);
-        if (c < 0 || values[size_t(c)]) {
+    LabelTexts out = m_method->score(sheet, m_separator);
+    o.values.resize(m_columns.size());
+    std::vector<bool> written(size_t(m_columns.size()), false);
+    for (const LabelText &v : out) {
+        const int c = m_columnOf.value(v.label, -1);
+        if (c < 0 || written[size_t(c)]) {
             // Not a value of a well-formed row: a fault of the method, never to pass for a result.
-            faults.emplace_back(0, QStringLiteral("the scoring step wrote %1 %2")
-                                       .arg(out[i].label,
-                                            c < 0 ? QStringLiteral("unknown to its results window")
-                                                  : QStringLiteral("twice")));
-            values.clear();
-            return false;
+            o.values.clear();
+            o.faults << QStringLiteral("the scoring step wrote %1 %2")
+                            .arg(v.label,
+                                 c < 0 ? QStringLiteral("unknown to its results window") : QStringLiteral("twice"));
+            return o;
         }
-        values[size_t(c)] = &out[i].text;
+        written[size_t(c)] = true;
+        o.values[c] = v.text;
     }
     for (qsizetype c = 0; c < m_columns.size(); ++c)
-        if (!values[size_t(c)]) {
-            faults.emplace_back(0, QStringLiteral("the scoring step did not write %1").arg(m_columns.at(c)));
-            values.clear();
-            return false;
+        if (!written[size_t(c)]) {
+            o.values.clear();
+            o.faults << QStringLiteral("the scoring step did not write %1").arg(m_columns.at(c));
+            return o;
         }
-    return true;
-}
-
-SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
-{
-    Workspace work;
-    Outcome o;
-    if (evaluate(record, work))
-        for (const QString *v : work.m_values)
-            o.values << *v;
-    else
-        for (const auto &[k, why] : work.m_faults)
-            o.faults << why;
+    o.sheet = std::move(sheet);
+    o.written = std::move(out);
     return o;
 }
 
-bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors) const
+bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors, Outcome *scored) const
 {
-    Workspace work;
-    return scoreRow(record, work, out, errors);
-}
-
-bool SheetScorer::scoreRow(const CsvRecord &record, Workspace &work, QByteArray &out, QByteArray &errors) const
-{
-    const bool scored = evaluate(record, work);
+    Outcome o = evaluate(record);
 
     const QByteArrayView id = record.size() > 0 ? record.cell(0) : QByteArrayView();
-    if (work.m_ascii || isUtf8(id))
+    if (isUtf8(id))
         appendCsvCell(out, id);
     else
         appendCsvCell(out, QByteArrayView(utf8Text(id).toUtf8()));
     for (qsizetype c = 0; c < m_columns.size(); ++c) {
         out += ',';
-        if (scored)
-            appendCsvCell(out, QStringView(*work.m_values[size_t(c)]));
+        if (o.faults.isEmpty())
+            appendCsvCell(out, QStringView(o.values.at(c)));
     }
     out += ',';
-    if (!scored) {
-        QString all;
-        for (size_t f = 0; f < work.m_faults.size(); ++f) {
-            if (f > 0)
-                all += QStringLiteral("; ");
-            all += work.m_faults[f].second;
-        }
-        appendCsvCell(out, QStringView(all));
+    if (!o.faults.isEmpty()) {
+        appendCsvCell(out, QStringView(o.faults.join(QStringLiteral("; "))));
         const QByteArray where = record.lastLine > record.firstLine
             ? QByteArray("line ") + QByteArray::number(record.firstLine) + " (to line "
                 + QByteArray::number(record.lastLine) + "): "
             : QByteArray("line ") + QByteArray::number(record.firstLine) + ": ";
-        for (const auto &[k, why] : work.m_faults) {
+        for (const QString &f : o.faults) {
             errors += where;
-            errors += why.toUtf8();
+            errors += f.toUtf8();
             errors += '\n';
         }
     }
     out += '\n';
-    return scored;
+    const bool ok = o.faults.isEmpty();
+    if (scored)
+        *scored = std::move(o);
+    return ok;
 }
 
 } // namespace tala::batch

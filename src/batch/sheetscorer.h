@@ -26,32 +26,9 @@ const Method *findMethod(const QString &name);
 // and every fault is named. Otherwise the method's own scoring step gives the values, exactly
 // the texts its results window shows.
 //
-// The scorer is const and keeps no state: rows may be scored on several threads at once, each
-// thread with a Workspace of its own.
+// The scorer is const and keeps no state: rows may be scored on several threads at once.
 class SheetScorer {
 public:
-    // What one scoring thread keeps from row to row, so that a row allocates nothing of its own
-    // but what the scoring step returns: the answer sheet, filled again for every row, and the
-    // row's faults. A workspace serves the scorers of one method; used for another, it is set up
-    // again.
-    class Workspace {
-    public:
-        // After a row scored: its boxes as the scoring step read them, and what the step wrote.
-        const AnswerSheet &sheet() const { return m_sheet; }
-        const LabelTexts &written() const { return m_written; }
-
-    private:
-        friend class SheetScorer;
-        const EntryWindowDecl *m_entry = nullptr; // the window whose sheet it holds
-        bool m_ascii = false; // the row's bytes are all ASCII
-        AnswerSheet m_sheet;
-        std::vector<QString *> m_boxes; // by entry order: the box of m_sheet the answer goes to
-        std::vector<bool> m_faulty; // by entry order: a fault is named for the item already
-        std::vector<std::pair<int, QString>> m_faults; // by item, the time and spare boxes last
-        LabelTexts m_written; // what the scoring step wrote
-        std::vector<const QString *> m_values; // by column: the text written into m_written
-    };
-
     // The declarations are built here, on the calling thread.
     static SheetScorer forMethod(const Method &method, QChar decimalSeparator);
 
@@ -70,25 +47,25 @@ public:
     // name), "error".
     QByteArray headerLine(bool byLabelName) const;
 
-    // Appends the row's line of output to `out` and a line "line N: …" per fault to `errors`;
-    // returns whether the row was scored.
-    bool scoreRow(const CsvRecord &record, Workspace &work, QByteArray &out, QByteArray &errors) const;
-    // The same with a workspace of its own, for a single row.
-    bool scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors) const;
-
-    // The faults of a row, or the values it scores to (in the order of columns()).
+    // The faults of a row, or the values it scores to (in the order of columns()), with the
+    // sheet as the scoring step read it and what the step wrote.
     struct Outcome {
         QStringList faults;
         QStringList values;
+        AnswerSheet sheet;
+        LabelTexts written;
     };
+
+    // Appends the row's line of output to `out` and a line "line N: …" per fault to `errors`;
+    // returns whether the row was scored. With `scored`, the row's outcome is kept there.
+    bool scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors, Outcome *scored = nullptr) const;
     Outcome evaluate(const CsvRecord &record) const;
 
 private:
     SheetScorer() = default;
     QString itemName(int k) const;
-    // Fills the workspace's faults, sorted, or when there are none its values; true for the latter.
-    bool evaluate(const CsvRecord &record, Workspace &work) const;
-    bool takeAnswers(const CsvRecord &record, Workspace &work, QString &time) const;
+    using Faults = std::vector<std::pair<int, QString>>; // by item, the time and spare boxes last
+    bool takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QString &time, Faults &faults) const;
 
     const Method *m_method = nullptr;
     const EntryWindowDecl *m_entry = nullptr;

@@ -14,70 +14,66 @@ bool isDigit(QChar c)
 // Far beyond any answer: a longer number reads as this limit, so that sums of answers stay safe.
 constexpr long long kLimit = 1'000'000'000'000LL;
 
-long long withDigit(long long value, QChar digit)
+// The number at the start of a text: an optional sign and the digits after it.
+struct SignedDigits {
+    long long value = 0; // signed, no further from zero than kLimit
+    bool negative = false;
+    qsizetype digits = 0;
+    qsizetype end = 0; // where the digits end
+};
+
+SignedDigits readSignedDigits(QStringView text)
 {
-    return value >= kLimit / 10 ? kLimit : value * 10 + (digit.unicode() - '0');
+    SignedDigits n;
+    qsizetype i = 0;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        n.negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    long long magnitude = 0;
+    for (; i < text.size() && isDigit(text.at(i)); ++i, ++n.digits)
+        magnitude = magnitude >= kLimit / 10 ? kLimit : magnitude * 10 + (text.at(i).unicode() - '0');
+    n.value = n.negative ? -magnitude : magnitude;
+    n.end = i;
+    return n;
+}
+
+QStringView afterBlanks(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text.at(i)))
+        ++i;
+    return QStringView(text).sliced(i);
 }
 } // namespace
 
 long long leadingNumber(const QString &text)
 {
-    const QChar *p = text.constData();
-    const QChar *const end = p + text.size();
-    while (p != end && isBlank(*p))
-        ++p;
-    bool negative = false;
-    if (p != end && (*p == QLatin1Char('-') || *p == QLatin1Char('+'))) {
-        negative = *p == QLatin1Char('-');
-        ++p;
-    }
-    long long value = 0;
-    for (; p != end && isDigit(*p); ++p)
-        value = withDigit(value, *p);
-    return negative ? -value : value;
+    return readSignedDigits(afterBlanks(text)).value;
 }
 
 FlooredNumber flooredLeadingNumber(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    while (i < text.size() && isDigit(text.at(i)))
-        ++i;
+    const QStringView rest = afterBlanks(text);
+    const SignedDigits n = readSignedDigits(rest);
     bool fraction = false;
-    if (i < text.size() && text.at(i) == QLatin1Char('.'))
-        for (++i; i < text.size() && isDigit(text.at(i)); ++i)
-            fraction = fraction || text.at(i) != QLatin1Char('0');
-    const long long truncated = leadingNumber(text);
+    qsizetype i = n.end;
+    if (i < rest.size() && rest.at(i) == QLatin1Char('.'))
+        for (++i; i < rest.size() && isDigit(rest.at(i)); ++i)
+            fraction = fraction || rest.at(i) != QLatin1Char('0');
     if (!fraction)
-        return {truncated, true};
-    // Truncation went toward zero; below zero the floor is one further down.
-    return {negative ? truncated - 1 : truncated, false};
+        return {n.value, true};
+    // The digits were read toward zero; below zero the floor is one further down.
+    return {n.negative ? n.value - 1 : n.value, false};
 }
 
 bool toInteger(const QString &text, long long *value)
 {
     const QStringView trimmed = QStringView(text).trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < trimmed.size() && (trimmed.at(i) == QLatin1Char('-') || trimmed.at(i) == QLatin1Char('+'))) {
-        negative = trimmed.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    if (i == trimmed.size())
+    const SignedDigits n = readSignedDigits(trimmed);
+    if (n.digits == 0 || n.end != trimmed.size())
         return false;
-    long long result = 0;
-    for (; i < trimmed.size(); ++i) {
-        if (!isDigit(trimmed.at(i)))
-            return false;
-        result = withDigit(result, trimmed.at(i));
-    }
-    *value = negative ? -result : result;
+    *value = n.value;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 
 namespace tala {
@@ -21,15 +22,10 @@ std::optional<char32_t> firstRefused(QStringView text, const auto &accepted)
     return std::nullopt;
 }
 
-// Accepted characters are single UTF-16 units: decideAnswerKey takes nothing above U+FFFF. The
-// list is a few characters, looked along without a search call and without an early stop (the
-// answers come in no order a branch could guess).
+// Accepted characters are single UTF-16 units: decideAnswerKey takes nothing above U+FFFF.
 bool isAccepted(QStringView accepted, QChar c)
 {
-    bool found = false;
-    for (QChar a : accepted)
-        found |= a == c;
-    return found && !c.isSurrogate();
+    return !c.isSurrogate() && std::find(accepted.begin(), accepted.end(), c) != accepted.end();
 }
 
 // The characters of the text that `accepted` refuses are, in order, characters of the mark,
@@ -65,9 +61,9 @@ bool isRestOfMark(QStringView text, QStringView mark)
     return true;
 }
 
-// Out of line, so that the one-character case keeps no stack frame of its own.
-[[gnu::noinline]] BoxTextVerdict longerOrEmptyCanHold(const KeyScheme &scheme, const QString &text,
-                                                      QStringView mark)
+} // namespace
+
+BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text, QStringView mark)
 {
     auto accepted = [list = QStringView(scheme.accepted)](QChar c) { return isAccepted(list, c); };
     if (!mark.isEmpty()) {
@@ -93,19 +89,6 @@ bool isRestOfMark(QStringView text, QStringView mark)
     if (scheme.typing != Typing::Replace && scheme.maxLength > 0 && text.size() > scheme.maxLength)
         return {BoxTextFault::TooLong, 0};
     return {};
-}
-
-} // namespace
-
-BoxTextVerdict answerBoxCanHold(const KeyScheme &scheme, const QString &text, QStringView mark)
-{
-    if (text.size() != 1)
-        return longerOrEmptyCanHold(scheme, text, mark);
-    // Most answers: one character, never beyond a limit.
-    const QChar c = text.at(0);
-    if (isAccepted(scheme.accepted, c) || (!c.isSurrogate() && mark.contains(c)))
-        return {};
-    return {BoxTextFault::NotAccepted, c.isSurrogate() ? 0xFFFD : char32_t(c.unicode())};
 }
 
 BoxTextVerdict minutesBoxCanHold(const QString &text)

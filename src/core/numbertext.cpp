@@ -1,6 +1,5 @@
 #include "core/numbertext.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -90,36 +89,26 @@ DigitString fromDecimal(Decimal value)
 
 // The text of a value that is not zero: the leading character if any, the integer part (a "0"
 // for none when zeroBeforeSeparator), then the separator and the fraction if there is one.
-// Made in one allocation: these texts are written on every scoring run.
 QString compose(const DigitString &d, QChar lead, QChar separator, bool zeroBeforeSeparator)
 {
-    const int n = d.size;
+    const QString digits = QString::fromLatin1(d.digits.data(), d.size);
     const int p = d.pointPosition;
-    const int integerDigits = p <= 0 ? 0 : std::min(p, n); // then p - n zeros when p > n
-    const int integerZeros = p > n ? p - n : 0;
-    const int fractionZeros = p < 0 ? -p : 0;
-    const int fractionDigits = n - integerDigits;
-    const bool zeroInteger = integerDigits == 0 && zeroBeforeSeparator;
-    const qsizetype length = (lead.isNull() ? 0 : 1) + integerDigits + integerZeros + (zeroInteger ? 1 : 0)
-        + (fractionDigits > 0 ? 1 + fractionZeros + fractionDigits : 0);
-    QString text(length, Qt::Uninitialized);
-    QChar *out = text.data();
-    if (!lead.isNull())
-        *out++ = lead;
-    if (zeroInteger)
-        *out++ = QLatin1Char('0');
-    const char *digit = d.digits.data();
-    for (int i = 0; i < integerDigits; ++i)
-        *out++ = QLatin1Char(*digit++);
-    for (int i = 0; i < integerZeros; ++i)
-        *out++ = QLatin1Char('0');
-    if (fractionDigits > 0) {
-        *out++ = separator;
-        for (int i = 0; i < fractionZeros; ++i)
-            *out++ = QLatin1Char('0');
-        for (int i = 0; i < fractionDigits; ++i)
-            *out++ = QLatin1Char(*digit++);
+    QString integerPart;
+    QString fraction;
+    if (p <= 0) {
+        fraction = QString(-p, QLatin1Char('0')) + digits;
+    } else if (p >= d.size) {
+        integerPart = digits + QString(p - d.size, QLatin1Char('0'));
+    } else {
+        integerPart = digits.left(p);
+        fraction = digits.mid(p);
     }
+    if (integerPart.isEmpty() && zeroBeforeSeparator)
+        integerPart = QStringLiteral("0");
+    QString text = lead.isNull() ? QString() : QString(lead);
+    text += integerPart;
+    if (!fraction.isEmpty())
+        text += separator + fraction;
     return text;
 }
 
@@ -166,9 +155,7 @@ QString generalNumberText(Decimal value, QChar decimalSeparator)
 
 QString generalNumberText(qint64 value)
 {
-    char buffer[24];
-    const char *const end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return QString::fromLatin1(buffer, end - buffer);
+    return QString::number(value);
 }
 
 QString signedBlankNumberText(double value)

@@ -1,7 +1,5 @@
 #include "core/windowdecl.h"
 
-#include <array>
-
 namespace tala {
 
 QString boxName(BoxRef box)
@@ -17,15 +15,7 @@ QString elementName(const QString &array, int index)
 
 QString labelName(int number)
 {
-    static const std::array<QString, 64> made = [] {
-        std::array<QString, 64> names;
-        for (size_t i = 0; i < names.size(); ++i)
-            names[i] = QLatin1String("Label") + QString::number(i);
-        return names;
-    }();
-    if (number >= 0 && size_t(number) < made.size())
-        return made[size_t(number)];
-    return QLatin1String("Label") + QString::number(number);
+    return QStringLiteral("Label") + QString::number(number);
 }
 
 std::vector<TwipsRect> row(int count, int left, int top, int step, int width, int height)

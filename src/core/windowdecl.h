@@ -56,9 +56,7 @@ struct BoxRef {
 
 QString boxName(BoxRef box);                         // "Text1(0)"
 QString elementName(const QString &array, int index); // "Label3(0)"
-// "Label12". Made once for the numbers the windows use (0 to 63) and shared after, since
-// scoring steps name their value labels on every run.
-QString labelName(int number);
+QString labelName(int number);                       // "Label12"
 
 struct GridDecl {
     int number = 1;                // the control array Text<number>

@@ -1,6 +1,7 @@
 #include "shell/aboutwindow.h"
 
-#include "windows/widgets.h"
+#include "windows/controls.h"
+#include "windows/twips.h"
 #include "shell/shell.h"
 #include "version.h"
 

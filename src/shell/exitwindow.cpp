@@ -1,7 +1,7 @@
 #include "shell/exitwindow.h"
 
+#include "windows/controls.h"
 #include "windows/platform.h"
-#include "windows/widgets.h"
 #include "shell/shell.h"
 
 #include <QPushButton>

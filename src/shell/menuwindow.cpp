@@ -1,7 +1,8 @@
 #include "shell/menuwindow.h"
 
+#include "windows/controls.h"
 #include "windows/platform.h"
-#include "windows/widgets.h"
+#include "windows/twips.h"
 #include "methods/method.h"
 #include "shell/shell.h"
 

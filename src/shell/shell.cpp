@@ -1,8 +1,8 @@
 #include "shell/shell.h"
 
 #include "windows/entrywindow.h"
+#include "windows/fonts.h"
 #include "windows/resultswindow.h"
-#include "windows/widgets.h"
 #include "methods/method.h"
 #include "shell/aboutwindow.h"
 #include "shell/backdrop.h"

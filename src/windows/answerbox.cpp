@@ -1,6 +1,6 @@
 #include "windows/answerbox.h"
 
-#include "windows/widgets.h"
+#include "windows/accessibility.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -2,9 +2,10 @@
 
 #include "core/answervalue.h"
 #include "core/check.h"
+#include "windows/controls.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
-#include "windows/widgets.h"
+#include "windows/twips.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -132,14 +133,17 @@ void EntryWindow::buildButtons()
 // The first control of the tab order holds the focus when the window first shows.
 void EntryWindow::applyTabOrder()
 {
-    std::vector<QWidget *> order;
-    order.reserve(size_t(m_decl.tabOrder.size()));
-    for (const QString &name : m_decl.tabOrder)
-        if (QWidget *w = m_focusable.value(name))
-            order.push_back(w);
-    setTabOrderOf(order);
-    if (!order.empty())
-        order.front()->setFocus(Qt::OtherFocusReason);
+    QWidget *previous = nullptr;
+    for (const QString &name : m_decl.tabOrder) {
+        QWidget *w = m_focusable.value(name);
+        if (!w)
+            continue;
+        if (previous)
+            setTabOrder(previous, w);
+        else
+            w->setFocus(Qt::OtherFocusReason);
+        previous = w;
+    }
     m_focusable.clear(); // needed only while building
 }
 

@@ -1,6 +1,6 @@
 #include "windows/platform.h"
 
-#include "windows/widgets.h"
+#include "windows/controls.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,8 +1,9 @@
 #include "windows/resultswindow.h"
 
 #include "core/resultstext.h"
+#include "windows/controls.h"
 #include "windows/entrywindow.h"
-#include "windows/widgets.h"
+#include "windows/twips.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

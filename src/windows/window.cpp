@@ -1,7 +1,8 @@
 #include "windows/window.h"
 
+#include "windows/accessibility.h"
 #include "windows/platform.h"
-#include "windows/widgets.h"
+#include "windows/twips.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

@@ -71,7 +71,8 @@ QStringList readAll(QIODevice &device, qsizetype max)
     while (reader.next(r)) {
         QStringList cells;
         for (size_t i = 0; i < r.size(); ++i)
-            cells << visible(r.cell(i));
+            cells << (r.cell(i).size() < 0 ? QStringLiteral("(a cell of %1 bytes)").arg(r.cell(i).size())
+                                           : visible(r.cell(i)));
         records << QStringLiteral("%1-%2%3: %4")
                        .arg(r.firstLine)
                        .arg(r.lastLine)
@@ -99,8 +100,6 @@ private Q_SLOTS:
     void memoryStaysFlat();
     void utf8_data();
     void utf8();
-    void asciiRecords_data();
-    void asciiRecords();
     void markKeptInText();
     void writtenCells_data();
     void writtenCells();
@@ -170,6 +169,10 @@ void CsvTest::records_data()
         << L({"1-1 quote-not-closed: 1|open", "2-2: 2|0", "3-3: 3|1", "4-4: 4|1"});
     QTest::newRow("a line longer than the longest record: cut, its rest skipped")
         << QByteArray("id,0123456789\"x\",y\nnext,1\n") << 8 << L({"1-1 too-long: id|01234", "2-2: next|1"});
+    QTest::newRow("a separator just past the longest record")
+        << QByteArray("id,0123,x\nnext,1\n") << 7 << L({"1-1 too-long: id|0123|", "2-2: next|1"});
+    QTest::newRow("a separator just past the longest record, after a quote")
+        << QByteArray("\"ab\",x\nn,1\n") << 4 << L({"1-1 too-long: ab|", "2-2: n|1"});
     QTest::newRow("the longest record fits")
         << QByteArray("id,0123\nnext,1\n") << 7 << L({"1-1: id|0123", "2-2: next|1"});
     QTest::newRow("NUL bytes are text") << QByteArray("a\0b,c\n", 6) << big << L({"1-1: a\\0b|c"});
@@ -231,50 +234,6 @@ void CsvTest::utf8_data()
                                                           "a")
                                             << false;
     QTest::newRow("Latin-1") << QByteArray("caf\xE9") << false;
-}
-
-void CsvTest::asciiRecords_data()
-{
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<bool>("ascii");
-    QTest::newRow("answers") << QByteArray("s1,0,1,1,0\n") << true;
-    QTest::newRow("empty line") << QByteArray("\n") << true;
-    QTest::newRow("quoted cells") << QByteArray("\"a,b\",\"c\"\"d\"\n") << true;
-    QTest::newRow("DEL and NUL") << QByteArray("a\x7F,\0\n", 5) << true;
-    QTest::newRow("Cyrillic identifier") << QByteArray("\xD0\xA8,1,0\n") << false;
-    QTest::newRow("a high byte in the last cell") << QByteArray("s,0,1,\xFF\n") << false;
-    QTest::newRow("a high byte in a quoted cell") << QByteArray("s,\"0\xC2\xA0\",1\n") << false;
-    QTest::newRow("a high byte after a closing quote") << QByteArray("s,\"0\"\x80,1\n") << false;
-    // Past the first eight bytes, and in the last of a run of eight.
-    QTest::newRow("a high byte ninth") << QByteArray("01234567\x80,1\n") << false;
-    QTest::newRow("a high byte eighth") << QByteArray("0123456\x80,1,2,3,4,5,6,7\n") << false;
-    QTest::newRow("long, ASCII") << QByteArray("s,") + QByteArray(300, '1') + "\n" << true;
-    QTest::newRow("long, a high byte far in") << QByteArray("s,") + QByteArray(300, '1') + "\xE2\x82\xAC\n"
-                                              << false;
-}
-
-// A record whose every byte is ASCII is told apart from one with any byte above 0x7F, wherever
-// it stands; a record read after one that was not ASCII is judged on its own bytes.
-void CsvTest::asciiRecords()
-{
-    QFETCH(QByteArray, line);
-    QFETCH(bool, ascii);
-    QByteArray input = QByteArray("\xC3\xA9,x\n") + line + "s,1\n";
-    QBuffer buffer(&input);
-    buffer.open(QIODevice::ReadOnly);
-    CsvReader reader(buffer);
-    CsvRecord r;
-    QVERIFY(reader.next(r));
-    QVERIFY(!r.ascii());
-    QVERIFY(reader.next(r));
-    QCOMPARE(r.ascii(), ascii);
-    bool everyCellUtf8 = true;
-    for (size_t c = 0; c < r.size(); ++c)
-        everyCellUtf8 = everyCellUtf8 && isUtf8(r.cell(c));
-    if (ascii)
-        QVERIFY(everyCellUtf8);
-    QVERIFY(reader.next(r));
-    QVERIFY(r.ascii());
 }
 
 // A byte order mark inside a file is a character, not nothing: it must not vanish from an answer.

@@ -85,7 +85,6 @@ private Q_SLOTS:
     void entryOrderIsItemOrder();
     void acceptedSheetsPassTheCheck_data();
     void acceptedSheetsPassTheCheck();
-    void oneWorkspaceForManyRows();
 };
 
 void SheetScorerTest::faults_data()
@@ -485,71 +484,6 @@ void SheetScorerTest::acceptedSheetsPassTheCheck()
             QVERIFY(!failedBoxes(e, scoringtable::sheetFor(m, answers)).empty());
         }
     }
-}
-
-// A scoring thread keeps one workspace from row to row, whatever the rows and whichever method
-// they are for: every row's line and messages are those of the row scored on its own.
-void SheetScorerTest::oneWorkspaceForManyRows()
-{
-    std::vector<SheetScorer> scorers;
-    for (const Method &m : methods())
-        if (std::optional<SheetScorer> s = SheetScorer::forMethod(m, QLatin1Char(',')))
-            scorers.push_back(std::move(*s));
-    QVERIFY(!scorers.empty());
-    QRandomGenerator random(7);
-    auto pick = [&random](const QString &from) { return QString(from.at(random.bounded(int(from.size())))); };
-    SheetScorer::Workspace work;
-    int scored = 0;
-    int faulty = 0;
-    for (int round = 0; round < 3000; ++round) {
-        // Mostly runs of rows for one method, now and then another.
-        const SheetScorer &s = scorers[size_t(round / 7 + (random.bounded(5) == 0 ? 1 : 0)) % scorers.size()];
-        const KeyScheme &keys = entryDeclaration(s.method()).keys;
-        QStringList answers;
-        bool oneCharacterEach = true;
-        for (int k = 0; k < s.items(); ++k) {
-            const int kind = random.bounded(200);
-            QString a;
-            if (kind < 192) {
-                const int length = s.oneCharacterAnswers() ? 1 : 1 + random.bounded(std::max(1, keys.maxLength));
-                for (int c = 0; c < length; ++c)
-                    a += pick(keys.accepted);
-            } else if (kind < 195) {
-                a = QString(); // no answer
-            } else if (kind < 197) {
-                a = QStringLiteral("x");
-            } else if (kind < 198) {
-                a = QString::fromUtf8("Ш");
-            } else if (kind < 199) {
-                a = QStringLiteral("-");
-            } else {
-                a = pick(keys.accepted) + pick(keys.accepted);
-            }
-            oneCharacterEach = oneCharacterEach && a.size() == 1;
-            answers << a;
-        }
-        if (random.bounded(40) == 0)
-            answers.removeLast(); // one answer short
-        const QString id = random.bounded(10) == 0 ? QString::fromUtf8("\"Иванов, И.\"")
-                                                   : QStringLiteral("s%1").arg(round);
-        QByteArray row = id.toUtf8() + ',';
-        row += oneCharacterEach && s.oneCharacterAnswers() && random.bounded(2) ? compact(answers) : cells(answers);
-        if (s.hasTime()) {
-            const char *times[] = {"23", "", "5", "99999", "x"};
-            row += QByteArray(",") + times[random.bounded(5)];
-        }
-        if (random.bounded(30) == 0)
-            row += ",,";
-        const CsvRecord record = recordOf(row + '\n');
-        QByteArray alone, aloneErr, shared, sharedErr;
-        const bool ok = s.scoreRow(record, alone, aloneErr);
-        QCOMPARE(s.scoreRow(record, work, shared, sharedErr), ok);
-        QCOMPARE(QString::fromUtf8(shared), QString::fromUtf8(alone));
-        QCOMPARE(QString::fromUtf8(sharedErr), QString::fromUtf8(aloneErr));
-        (ok ? scored : faulty) += 1;
-    }
-    // Both kinds of row came, many times.
-    QVERIFY2(scored > 300 && faulty > 300, qPrintable(QStringLiteral("%1 scored, %2 not").arg(scored).arg(faulty)));
 }
 
 QTEST_GUILESS_MAIN(SheetScorerTest)

@@ -7,14 +7,13 @@
 
 #include "windows/answerbox.h"
 #include "windows/entrywindow.h"
-#include "windows/widgets.h"
+#include "windows/twips.h"
 #include "methods/method.h"
 #include "shell/shell.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -37,8 +36,6 @@ private Q_SLOTS:
     void tabWalksTheDeclaredOrder();
     void focusChainAsSetTabOrderMakesIt_data() { methodRows(); }
     void focusChainAsSetTabOrderMakesIt();
-    void setTabOrderOfMatchesPairByPair_data();
-    void setTabOrderOfMatchesPairByPair();
 
 private:
     static void methodRows();
@@ -209,69 +206,6 @@ void BuiltWindowTest::focusChainAsSetTabOrderMakesIt()
     QCOMPARE(focusChain(&reference).size(), focusChain(entry).size());
     pairByPair(&reference, decl.tabOrder);
     QCOMPARE(focusChain(entry), focusChain(&reference));
-}
-
-// Windows of labels (l), line edits (e) and buttons (b) made in the order of the pattern, and a
-// tab order over their controls: setTabOrderOf leaves the same chain as setTabOrder pair by pair.
-void BuiltWindowTest::setTabOrderOfMatchesPairByPair_data()
-{
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QList<int>>("order"); // positions among the controls; -1: all, reversed; -2: all, shuffled
-
-    QTest::newRow("made in tab order") << QStringLiteral("lleeeeebb") << QList<int>{0, 1, 2, 3, 4, 5, 6};
-    QTest::newRow("reversed") << QStringLiteral("llleeeeelleeb") << QList<int>{-1};
-    QTest::newRow("last button first, then the boxes") << QStringLiteral("lllllleeeeeeebbb")
-                                                         << QList<int>{9, 1, 0, 2, 3, 4, 5, 6, 7, 8};
-    QTest::newRow("boxes among labels") << QStringLiteral("lelelelelelbb") << QList<int>{6, 0, 1, 2, 3, 4, 5};
-    QTest::newRow("two runs moved") << QStringLiteral("lllleeeellleeeebb") << QList<int>{8, 4, 5, 6, 7, 9, 0, 1, 2, 3};
-    QTest::newRow("some controls left out") << QStringLiteral("llleeeeeeb") << QList<int>{6, 0, 2, 4, 1};
-    QTest::newRow("a control twice") << QStringLiteral("lleeeeb") << QList<int>{4, 0, 1, 4, 2, 3};
-    QTest::newRow("one control") << QStringLiteral("lleeb") << QList<int>{2};
-    for (int seed = 1; seed <= 8; ++seed)
-        QTest::addRow("shuffled %d", seed) << QStringLiteral("llllleelleeeelbleeeebbllee").repeated(seed % 3 + 1)
-                                           << QList<int>{-2, seed};
-}
-
-void BuiltWindowTest::setTabOrderOfMatchesPairByPair()
-{
-    QFETCH(QString, pattern);
-    QFETCH(QList<int>, order);
-    QWidget window;
-    QWidget twin;
-    window.setObjectName(QStringLiteral("window"));
-    twin.setObjectName(QStringLiteral("window"));
-    QList<QWidget *> controls;
-    QList<QWidget *> twinControls;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QString name = QStringLiteral("w%1").arg(i);
-        for (QWidget *parent : {&window, &twin}) {
-            QWidget *w = pattern.at(i) == QLatin1Char('l') ? static_cast<QWidget *>(new QLabel(parent))
-                : pattern.at(i) == QLatin1Char('e')      ? static_cast<QWidget *>(new QLineEdit(parent))
-                                                         : static_cast<QWidget *>(new QPushButton(parent));
-            w->setObjectName(name);
-            if (w->focusPolicy() != Qt::NoFocus)
-                (parent == &window ? controls : twinControls) << w;
-        }
-    }
-    QList<int> positions = order;
-    if (order.first() < 0) {
-        positions.clear();
-        for (int k = 0; k < controls.size(); ++k)
-            positions << k;
-        if (order.first() == -1)
-            std::reverse(positions.begin(), positions.end());
-        else
-            std::shuffle(positions.begin(), positions.end(), QRandomGenerator(quint32(order.at(1))));
-    }
-    std::vector<QWidget *> tabOrder;
-    QStringList names;
-    for (int k : positions) {
-        tabOrder.push_back(controls.at(k));
-        names << controls.at(k)->objectName();
-    }
-    tala::setTabOrderOf(tabOrder);
-    pairByPair(&twin, names);
-    QCOMPARE(focusChain(&window), focusChain(&twin));
 }
 
 QTEST_MAIN(BuiltWindowTest)
