@@ -4,8 +4,10 @@
 #include "windows/platform.h"
 #include "windows/twips.h"
 #include "methods/method.h"
+#include "shell/journalwindow.h"
 #include "shell/shell.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -41,6 +43,7 @@ MenuWindow::MenuWindow()
     setTabOrder(forward, cancel);
     setTabOrder(cancel, m_combo);
     forward->setFocus(Qt::OtherFocusReason);
+    addJournalEntry();
 
     // The load step: the backdrop behind everything, the menu centred, the method list filled.
     windows::show(shell::kBackdrop);
@@ -49,6 +52,22 @@ MenuWindow::MenuWindow()
         m_combo->addItem(m.menuEntry);
     m_combo->setCurrentIndex(-1);
     m_combo->clearEditText();
+}
+
+void MenuWindow::addJournalEntry()
+{
+    // Ctrl+J, and the same entry in the window's context menu: the controls of the menu, their
+    // places and the tab order stay as they are.
+    auto *journal = new QAction(QStringLiteral("Журнал…"), this);
+    journal->setObjectName(QStringLiteral("JournalAction"));
+    journal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    journal->setShortcutContext(Qt::WindowShortcut);
+    connect(journal, &QAction::triggered, this, [this] {
+        if (takesInput() && !windows::messageOpen())
+            shell::showJournal();
+    });
+    addAction(journal);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void MenuWindow::forwardPressed()

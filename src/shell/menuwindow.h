@@ -21,6 +21,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // "Журнал…" (Ctrl+J).
+    void addJournalEntry();
     QComboBox *m_combo = nullptr;
 };
 

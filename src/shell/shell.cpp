@@ -8,6 +8,7 @@
 #include "shell/backdrop.h"
 #include "shell/exitwindow.h"
 #include "shell/menuwindow.h"
+#include "shell/savedialog.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,8 +37,12 @@ Window *create(const QString &name)
     for (const Method &m : methods()) {
         if (m.entryWindowName() == name)
             return new EntryWindow(entryDeclaration(m), {m.score, m.resultsWindowName()});
-        if (m.resultsWindowName() == name)
-            return new ResultsWindow(resultsDeclaration(m), m.entryWindowName());
+        if (m.resultsWindowName() == name) {
+            auto *results = new ResultsWindow(resultsDeclaration(m), m.entryWindowName());
+            QObject::connect(results, &ResultsWindow::saveRequested, results,
+                             [results, method = &m] { requestSave(results, *method); });
+            return results;
+        }
     }
     return nullptr;
 }

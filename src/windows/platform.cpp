@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
@@ -32,6 +33,17 @@ void Platform::message(QWidget *parent, const QString &text)
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
     box.exec();
+}
+
+bool Platform::question(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tala"), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setStyleSheet(buttonStyleSheet());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void Platform::beep()

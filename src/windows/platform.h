@@ -16,6 +16,8 @@ public:
 
     // A modal message box: the text, an OK button, no icon, the title "Tala".
     virtual void message(QWidget *parent, const QString &text);
+    // A modal question with "Да" and "Нет", "Нет" the default; whether "Да" was chosen.
+    virtual bool question(QWidget *parent, const QString &text);
     virtual void beep();
     // The primary screen, in device-independent pixels.
     virtual QRect screen() const;

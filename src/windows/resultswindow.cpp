@@ -35,6 +35,7 @@ ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowN
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             clipboard->setText(resultsText());
     });
+    addActionRow();
     centreOnScreen();
 }
 
@@ -59,6 +60,35 @@ QString ResultsWindow::resultsText() const
             return l ? l->text() : QString();
         },
         m_rating);
+}
+
+LabelTexts ResultsWindow::valueTexts() const
+{
+    LabelTexts texts;
+    for (const QString &name : m_decl.valueLabels())
+        if (const QLabel *l = m_values.value(name))
+            texts.push_back({name, l->text()});
+    return texts;
+}
+
+void ResultsWindow::addActionRow()
+{
+    // Below everything the declaration places, so that its controls, their geometry and the tab
+    // order stay as declared: the button takes no focus (Tab still finds only "OK!", which
+    // stays the default), Ctrl+S is its key.
+    constexpr int kRowTwips = 120 + 375 + 120;
+    const QSize declared = size();
+    setFixedSize(declared.width(), declared.height() + toPixels(kRowTwips));
+    QPushButton *save = makeButton(this, {QStringLiteral("Save"), QStringLiteral("Сохранить…"),
+                                          {120, m_decl.client.height() + 120, 1455, 375}});
+    save->setFocusPolicy(Qt::NoFocus);
+    save->setAutoDefault(false);
+    save->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
+    onPress(save, [this] { Q_EMIT saveRequested(); });
+    new QShortcut(QKeySequence::Save, this, [this] {
+        if (takesInput() && !windows::messageOpen())
+            Q_EMIT saveRequested();
+    });
 }
 
 void ResultsWindow::unloadStep()

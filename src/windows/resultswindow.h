@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/scoring.h"
 #include "core/windowdecl.h"
 #include "windows/window.h"
 
@@ -34,10 +35,17 @@ public:
     // The rating the results are of, where the entry window has several (Leary's): the window
     // does not show it, the copied results name it on their first line.
     void setRating(QString rating) { m_rating = std::move(rating); }
+    const QString &rating() const { return m_rating; }
+    // Every value label's text as shown, in declaration order.
+    LabelTexts valueTexts() const;
     // The results as the clipboard gets them (core/resultstext.h, resultsText).
     QString resultsText() const;
 
     void unloadStep() override;
+
+Q_SIGNALS:
+    // "Сохранить…" or Ctrl+S: the operator asks for the sheet to be kept in the journal.
+    void saveRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -50,6 +58,8 @@ private:
     QPushButton *m_ok = nullptr;
     std::function<void()> m_afterFirstPaint;
     void runAfterFirstPaint();
+    // A row of actions below the declared client area (the window grows by it): "Сохранить…".
+    void addActionRow();
 };
 
 } // namespace tala

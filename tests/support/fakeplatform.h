@@ -2,6 +2,7 @@
 
 #include "windows/platform.h"
 
+#include <QList>
 #include <QStringList>
 
 // A platform that records what the program asks of the desktop instead of doing it: message
@@ -13,6 +14,12 @@ public:
     ~FakePlatform() override { tala::setPlatform(nullptr); }
 
     void message(QWidget *, const QString &text) override { messages << text; }
+    // Questions are answered from `answers`, first to last, then with "Нет".
+    bool question(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
     void beep() override { ++beeps; }
     QChar decimalSeparator() const override { return separator; }
     void endProgram() override { ++ended; }
@@ -20,11 +27,15 @@ public:
     void reset()
     {
         messages.clear();
+        questions.clear();
+        answers.clear();
         beeps = 0;
         ended = 0;
     }
 
     QStringList messages;
+    QStringList questions;
+    QList<bool> answers;
     int beeps = 0;
     int ended = 0;
     QChar separator = QLatin1Char(',');

@@ -1,0 +1,561 @@
+#include "shell/journalwindow.h"
+
+#include "journal/sheettext.h"
+#include "methods/method.h"
+#include "shell/savedialog.h"
+#include "windows/platform.h"
+#include "windows/resultswindow.h"
+#include "windows/widgets.h"
+#include "windows/window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace tala::shell {
+
+namespace {
+
+// Rows handed to the view at a time: a screenful many times over.
+constexpr int kPage = 256;
+
+QString methodText(const journal::RecordSummary &r)
+{
+    const Method *m = journal::methodByKey(r.method);
+    const QString name = m ? m->menuEntry : r.method;
+    return r.rating.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, r.rating);
+}
+
+QString dateText(const QString &iso)
+{
+    const QDate d = QDate::fromString(iso, Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : iso;
+}
+
+QString timeText(const QString &isoUtc)
+{
+    const QDateTime t = QDateTime::fromString(isoUtc, Qt::ISODateWithMs);
+    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) : isoUtc;
+}
+
+QString sortKey(const journal::RecordSummary &r, int column)
+{
+    switch (column) {
+    case RecordModel::TestedOn:
+        return r.testedOn;
+    case RecordModel::Code:
+        return r.code;
+    case RecordModel::MethodColumn:
+        return methodText(r);
+    case RecordModel::Operator:
+        return r.savedBy;
+    default:
+        return r.savedAt;
+    }
+}
+
+// A record's code, date of testing and note, as corrected by the operator.
+class CorrectDialog : public QDialog {
+public:
+    // The journal is the window's, which outlives its dialog.
+    CorrectDialog(QWidget *parent, journal::Journal *journal, const journal::Record &record)
+        : QDialog(parent)
+        , m_journal(journal)
+        , m_record(record)
+    {
+        setObjectName(QStringLiteral("CorrectDialog"));
+        setWindowTitle(QStringLiteral("Исправить запись %1").arg(record.id));
+        m_code = new QLineEdit(record.code, this);
+        m_code->setObjectName(QStringLiteral("Code"));
+        m_code->setMinimumWidth(220);
+        m_date = new QDateEdit(QDate::fromString(record.testedOn, Qt::ISODate), this);
+        m_date->setObjectName(QStringLiteral("TestedOn"));
+        m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        m_date->setCalendarPopup(true);
+        m_note = new QLineEdit(record.note, this);
+        m_note->setObjectName(QStringLiteral("Note"));
+        auto *form = new QFormLayout;
+        form->addRow(QStringLiteral("Код испытуемого:"), m_code);
+        form->addRow(QStringLiteral("Дата тестирования:"), m_date);
+        form->addRow(QStringLiteral("Примечание:"), m_note);
+        auto *buttons = new QDialogButtonBox(this);
+        QPushButton *ok = buttons->addButton(QStringLiteral("Исправить"), QDialogButtonBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("CorrectButton"));
+        ok->setDefault(true);
+        QPushButton *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("CancelButton"));
+        for (QPushButton *b : {ok, cancel})
+            b->setStyleSheet(buttonStyleSheet());
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(ok, &QPushButton::clicked, this, [this] {
+            if (apply())
+                accept();
+        });
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(form);
+        layout->addWidget(buttons);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+    // Each changed field corrected, each with its audit line; false when one was refused or failed.
+    bool apply()
+    {
+        const QString code = m_code->text();
+        const QString note = m_note->text();
+        for (const QString &why : {textRefusal(QStringLiteral("Код испытуемого"), code, true),
+                                   textRefusal(QStringLiteral("Примечание"), note, false)}) {
+            if (!why.isEmpty()) {
+                platform().message(this, why);
+                return false;
+            }
+        }
+        const QString date = m_date->date().toString(Qt::ISODate);
+        const std::tuple<journal::Field, QString, QString> fields[] = {
+            {journal::Field::Code, m_record.code, code},
+            {journal::Field::TestedOn, m_record.testedOn, date},
+            {journal::Field::Note, m_record.note, note},
+        };
+        for (const auto &[field, before, after] : fields) {
+            if (before == after)
+                continue;
+            if (!m_journal->correct(m_record.id, field, after)) {
+                platform().message(this,
+                                   QStringLiteral("Запись не исправлена.\n\n%1").arg(m_journal->error()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    journal::Journal *m_journal;
+    journal::Record m_record;
+    QLineEdit *m_code = nullptr;
+    QDateEdit *m_date = nullptr;
+    QLineEdit *m_note = nullptr;
+};
+
+QPointer<JournalWindow> g_journalWindow;
+
+} // namespace
+
+void RecordModel::setRecords(std::vector<journal::RecordSummary> records)
+{
+    beginResetModel();
+    m_records = std::move(records);
+    sortRecords();
+    m_shown = std::min(int(m_records.size()), kPage);
+    endResetModel();
+}
+
+const journal::RecordSummary *RecordModel::record(int row) const
+{
+    return row >= 0 && row < m_shown ? &m_records[size_t(row)] : nullptr;
+}
+
+int RecordModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_shown;
+}
+
+int RecordModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant RecordModel::data(const QModelIndex &index, int role) const
+{
+    const journal::RecordSummary *r = record(index.row());
+    if (!r || role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case TestedOn:
+        return dateText(r->testedOn);
+    case Code:
+        return r->code;
+    case MethodColumn:
+        return methodText(*r);
+    case Operator:
+        return r->savedBy;
+    case SavedAt:
+        return timeText(r->savedAt);
+    }
+    return {};
+}
+
+QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    switch (section) {
+    case TestedOn:
+        return QStringLiteral("Дата тестирования");
+    case Code:
+        return QStringLiteral("Код испытуемого");
+    case MethodColumn:
+        return QStringLiteral("Методика");
+    case Operator:
+        return QStringLiteral("Оператор");
+    case SavedAt:
+        return QStringLiteral("Сохранено");
+    }
+    return {};
+}
+
+bool RecordModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_shown < int(m_records.size());
+}
+
+void RecordModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid())
+        return;
+    const int more = std::min(kPage, int(m_records.size()) - m_shown);
+    if (more <= 0)
+        return;
+    beginInsertRows({}, m_shown, m_shown + more - 1);
+    m_shown += more;
+    endInsertRows();
+}
+
+void RecordModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    beginResetModel();
+    m_sortColumn = column;
+    m_sortOrder = order;
+    sortRecords();
+    m_shown = std::min(int(m_records.size()), kPage);
+    endResetModel();
+}
+
+void RecordModel::sortRecords()
+{
+    const int column = m_sortColumn;
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    // Dates and times are ISO texts, which sort as the moments do; ties keep the records' order.
+    auto less = [column](const journal::RecordSummary &a, const journal::RecordSummary &b) {
+        const int c = column == MethodColumn
+            ? QString::localeAwareCompare(sortKey(a, column), sortKey(b, column))
+            : sortKey(a, column).compare(sortKey(b, column));
+        return c != 0 ? c < 0 : a.id < b.id;
+    };
+    if (ascending)
+        std::sort(m_records.begin(), m_records.end(), less);
+    else
+        std::sort(m_records.begin(), m_records.end(),
+                  [&](const auto &a, const auto &b) { return less(b, a); });
+}
+
+JournalWindow::JournalWindow()
+    : QWidget(nullptr, Qt::Window)
+{
+    setObjectName(QStringLiteral("Journal"));
+    setWindowTitle(QStringLiteral("Журнал"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("CodeFilter"));
+    m_code->setPlaceholderText(QStringLiteral("начало кода"));
+    m_code->setClearButtonEnabled(true);
+    m_method = new QComboBox(this);
+    m_method->setObjectName(QStringLiteral("MethodFilter"));
+    m_method->addItem(QStringLiteral("Все методики"), QString());
+    for (const Method &m : methods())
+        m_method->addItem(m.menuEntry, journal::methodKey(m));
+    m_fromOn = new QCheckBox(QStringLiteral("с"), this);
+    m_fromOn->setObjectName(QStringLiteral("FromOn"));
+    m_from = new QDateEdit(QDate::currentDate().addMonths(-1), this);
+    m_from->setObjectName(QStringLiteral("From"));
+    m_toOn = new QCheckBox(QStringLiteral("по"), this);
+    m_toOn->setObjectName(QStringLiteral("ToOn"));
+    m_to = new QDateEdit(QDate::currentDate(), this);
+    m_to->setObjectName(QStringLiteral("To"));
+    for (QDateEdit *d : {m_from, m_to}) {
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setCalendarPopup(true);
+        d->setEnabled(false);
+    }
+
+    auto *codeLabel = new QLabel(QStringLiteral("&Код:"), this);
+    codeLabel->setBuddy(m_code);
+    auto *methodLabel = new QLabel(QStringLiteral("&Методика:"), this);
+    methodLabel->setBuddy(m_method);
+    auto *dateLabel = new QLabel(QStringLiteral("Дата тестирования:"), this);
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(codeLabel);
+    filters->addWidget(m_code, 1);
+    filters->addWidget(methodLabel);
+    filters->addWidget(m_method);
+    filters->addSpacing(12);
+    filters->addWidget(dateLabel);
+    filters->addWidget(m_fromOn);
+    filters->addWidget(m_from);
+    filters->addWidget(m_toOn);
+    filters->addWidget(m_to);
+
+    m_model = new RecordModel(this);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("Records"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTabKeyNavigation(false); // Tab goes on to the buttons
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(RecordModel::SavedAt, Qt::DescendingOrder);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    const QFontMetrics fm(font());
+    const int widths[] = {fm.horizontalAdvance(QStringLiteral("Дата тестирования")) + 24,
+                          fm.horizontalAdvance(QStringLiteral("Код испытуемого")) + 60,
+                          fm.horizontalAdvance(QStringLiteral("Тест Томаса (Самооценка)")) + 60,
+                          fm.horizontalAdvance(QStringLiteral("Оператор")) + 60};
+    for (int c = 0; c < 4; ++c)
+        m_table->setColumnWidth(c, widths[c]);
+    m_table->verticalHeader()->setDefaultSectionSize(fm.height() + 8);
+
+    auto *open = new QPushButton(QStringLiteral("&Открыть"), this);
+    open->setObjectName(QStringLiteral("OpenButton"));
+    auto *correct = new QPushButton(QStringLiteral("&Исправить…"), this);
+    correct->setObjectName(QStringLiteral("CorrectButton"));
+    auto *remove = new QPushButton(QStringLiteral("&Удалить…"), this);
+    remove->setObjectName(QStringLiteral("DeleteButton"));
+    auto *close = new QPushButton(QStringLiteral("&Закрыть"), this);
+    close->setObjectName(QStringLiteral("CloseButton"));
+    for (QPushButton *b : {open, correct, remove, close}) {
+        b->setStyleSheet(buttonStyleSheet());
+        b->setAutoDefault(true);
+    }
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("Status"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_status, 1);
+    buttons->addWidget(open);
+    buttons->addWidget(correct);
+    buttons->addWidget(remove);
+    buttons->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(buttons);
+
+    connect(m_code, &QLineEdit::textChanged, this, &JournalWindow::refresh);
+    connect(m_method, &QComboBox::currentIndexChanged, this, &JournalWindow::refresh);
+    for (QCheckBox *c : {m_fromOn, m_toOn})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            m_from->setEnabled(m_fromOn->isChecked());
+            m_to->setEnabled(m_toOn->isChecked());
+            refresh();
+        });
+    for (QDateEdit *d : {m_from, m_to})
+        connect(d, &QDateEdit::dateChanged, this, &JournalWindow::refresh);
+    connect(m_table, &QTableView::activated, this, &JournalWindow::openCurrent);
+    connect(open, &QPushButton::clicked, this, &JournalWindow::openCurrent);
+    connect(correct, &QPushButton::clicked, this, &JournalWindow::correctCurrent);
+    connect(remove, &QPushButton::clicked, this, &JournalWindow::deleteCurrent);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *del = new QShortcut(QKeySequence::Delete, m_table, this, &JournalWindow::deleteCurrent);
+    del->setContext(Qt::WidgetShortcut);
+    new QShortcut(QKeySequence::Refresh, this, this, &JournalWindow::refresh);
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+
+    setTabOrderOf({m_code, m_method, m_fromOn, m_from, m_toOn, m_to, m_table, open, correct, remove, close});
+    resize(fm.horizontalAdvance(QLatin1Char('M')) * 80, fm.height() * 32);
+    refresh();
+    m_code->setFocus(Qt::OtherFocusReason);
+}
+
+JournalWindow::~JournalWindow() = default;
+
+journal::Journal *JournalWindow::journal()
+{
+    if (m_journal)
+        return m_journal.get();
+    journal::Location location;
+    QString why = journalLocation(location);
+    if (why.isEmpty()) {
+        m_journal = journal::Journal::open(location, journal::Journal::Open::Existing, why);
+        if (m_journal)
+            return m_journal.get();
+    }
+    m_status->setText(QStringLiteral("Журнал не открыт: %1").arg(why));
+    m_status->setToolTip(location.display());
+    return nullptr;
+}
+
+void JournalWindow::refresh()
+{
+    journal::Journal *j = journal();
+    if (!j) {
+        m_model->setRecords({});
+        return;
+    }
+    journal::Filter filter;
+    filter.codePrefix = m_code->text();
+    filter.method = m_method->currentData().toString();
+    if (m_fromOn->isChecked())
+        filter.from = m_from->date();
+    if (m_toOn->isChecked())
+        filter.to = m_to->date();
+    auto records = j->list(filter);
+    if (!records) {
+        m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(j->error()));
+        m_model->setRecords({});
+        return;
+    }
+    m_model->setRecords(std::move(*records));
+    m_status->setText(QStringLiteral("Записей: %1").arg(m_model->totalCount()));
+    m_status->setToolTip(j->location().display());
+    if (m_model->rowCount() > 0)
+        m_table->setCurrentIndex(m_model->index(0, 0));
+}
+
+qint64 JournalWindow::currentRecord() const
+{
+    const journal::RecordSummary *r = m_model->record(m_table->currentIndex().row());
+    return r ? r->id : 0;
+}
+
+void JournalWindow::openCurrent()
+{
+    const qint64 id = currentRecord();
+    journal::Journal *j = journal();
+    if (!id || !j)
+        return;
+    const std::optional<journal::Record> record = j->record(id);
+    if (!record) {
+        platform().message(this,
+                           j->error().isEmpty() ? QStringLiteral("Записи %1 больше нет в журнале.").arg(id)
+                                                : j->error());
+        refresh();
+        return;
+    }
+    const Method *method = journal::methodByKey(record->method);
+    if (!method || record->entries.empty()) {
+        platform().message(this,
+                           QStringLiteral("Запись %1: методика «%2» этой программе не известна.")
+                               .arg(id)
+                               .arg(record->method));
+        return;
+    }
+    const QString &answersText = record->entries.front().answers;
+    const std::optional<AnswerSheet> answers =
+        journal::answersFromText(entryDeclaration(*method), answersText);
+    if (!answers) {
+        platform().message(this,
+                           QStringLiteral("Запись %1: ответы не подходят к окну методики «%2».")
+                               .arg(id)
+                               .arg(method->menuEntry));
+        return;
+    }
+    if (windows::isLoaded(method->resultsWindowName())) {
+        platform().message(this,
+                           QStringLiteral("Окно результатов методики «%1» уже открыто: закройте его "
+                                          "и откройте запись снова.")
+                               .arg(method->menuEntry));
+        return;
+    }
+    // Scored again with today's key, and compared with what was saved.
+    const LabelTexts now = method->score(*answers, record->decimalSeparator);
+    std::map<QString, QString> stored;
+    if (auto values = journal::valuesFromText(record->values))
+        for (const LabelText &v : *values)
+            stored[v.label] = v.text;
+    QStringList differences;
+    for (const LabelText &v : now) {
+        auto at = stored.find(v.label);
+        const QString before = at == stored.end() ? QString() : at->second;
+        if (before != v.text)
+            differences << QStringLiteral("%1: сохранено «%2», сейчас «%3»").arg(v.label, before, v.text);
+    }
+
+    auto *results = qobject_cast<ResultsWindow *>(windows::load(method->resultsWindowName()));
+    if (!results)
+        return;
+    for (const LabelText &v : now)
+        results->writeValue(v.label, v.text);
+    results->setRating(record->rating);
+    markFromJournal(results, id, answersText, record->decimalSeparator);
+    windows::show(method->resultsWindowName());
+    if (!differences.isEmpty())
+        platform().message(results,
+                           QStringLiteral("Запись %1 посчитана сегодняшним ключом иначе, чем при "
+                                          "сохранении:\n\n%2")
+                               .arg(id)
+                               .arg(differences.join(QLatin1Char('\n'))));
+}
+
+void JournalWindow::correctCurrent()
+{
+    const qint64 id = currentRecord();
+    journal::Journal *j = journal();
+    if (!id || !j)
+        return;
+    const std::optional<journal::Record> record = j->record(id);
+    if (!record) {
+        platform().message(this,
+                           j->error().isEmpty() ? QStringLiteral("Записи %1 больше нет в журнале.").arg(id)
+                                                : j->error());
+        refresh();
+        return;
+    }
+    auto *dialog = new CorrectDialog(this, j, *record);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, &JournalWindow::refresh);
+    dialog->open();
+}
+
+void JournalWindow::deleteCurrent()
+{
+    const journal::RecordSummary *r = m_model->record(m_table->currentIndex().row());
+    journal::Journal *j = journal();
+    if (!r || !j)
+        return;
+    const qint64 id = r->id;
+    if (!platform().question(this,
+                             QStringLiteral("Удалить запись %1 (код «%2», %3, %4)?\nВернуть её будет нельзя.")
+                                 .arg(id)
+                                 .arg(r->code, methodText(*r), dateText(r->testedOn))))
+        return;
+    if (!j->remove(id))
+        platform().message(this, QStringLiteral("Запись не удалена.\n\n%1").arg(j->error()));
+    const int row = m_table->currentIndex().row();
+    refresh();
+    if (m_model->rowCount() > 0)
+        m_table->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), 0));
+}
+
+JournalWindow *showJournal()
+{
+    if (!g_journalWindow)
+        g_journalWindow = new JournalWindow;
+    g_journalWindow->show();
+    g_journalWindow->raise();
+    g_journalWindow->activateWindow();
+    return g_journalWindow;
+}
+
+} // namespace tala::shell

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "journal/journal.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace tala::shell {
+
+// The records of the journal as a table, sorted in memory and handed to the view a page at a
+// time, so that a journal of a hundred thousand records opens without making a row of each.
+class RecordModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { TestedOn, Code, MethodColumn, Operator, SavedAt, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+    void setRecords(std::vector<journal::RecordSummary> records);
+    // The record of a row; nullptr for none.
+    const journal::RecordSummary *record(int row) const;
+    int totalCount() const { return int(m_records.size()); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    void sort(int column, Qt::SortOrder order) override;
+
+private:
+    void sortRecords();
+    std::vector<journal::RecordSummary> m_records;
+    int m_shown = 0;
+    int m_sortColumn = SavedAt;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+};
+
+// "Журнал": the saved sheets, filtered by code (as typed), method and date of testing; a record
+// opened into its method's results window, corrected or deleted.
+class JournalWindow : public QWidget {
+    Q_OBJECT
+public:
+    JournalWindow();
+    ~JournalWindow() override;
+
+    // Reads the records again with the filters as they stand.
+    void refresh();
+    void openCurrent();
+    void correctCurrent();
+    void deleteCurrent();
+
+    QTableView *table() const { return m_table; }
+    RecordModel *model() const { return m_model; }
+
+private:
+    // The journal, opened on first need; nullptr while it cannot be (the status line says why).
+    journal::Journal *journal();
+    qint64 currentRecord() const;
+
+    std::unique_ptr<journal::Journal> m_journal;
+    RecordModel *m_model = nullptr;
+    QTableView *m_table = nullptr;
+    QLineEdit *m_code = nullptr;
+    QComboBox *m_method = nullptr;
+    QCheckBox *m_fromOn = nullptr;
+    QCheckBox *m_toOn = nullptr;
+    QDateEdit *m_from = nullptr;
+    QDateEdit *m_to = nullptr;
+    QLabel *m_status = nullptr;
+};
+
+// Shows the journal window, making it on first use; one at a time.
+JournalWindow *showJournal();
+
+} // namespace tala::shell

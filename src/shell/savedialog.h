@@ -1,0 +1,61 @@
+#pragma once
+
+#include "journal/journal.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace tala {
+
+class ResultsWindow;
+struct Method;
+
+namespace shell {
+
+// Why the operator's code or note cannot be kept, in the program's words ("Код испытуемого",
+// "Примечание"); empty when it can. The rule is the journal's own (journal::textFault).
+QString textRefusal(const QString &field, const QString &text, bool required);
+
+// The journal in force for this run (TALA_DATABASE, the settings, the default); an empty string,
+// or why the chosen location is no location.
+QString journalLocation(journal::Location &location);
+
+// "Сохранить в журнал": the subject's code, the date of testing, a note and the operator, for a
+// sheet already scored. Nothing is stored before "Сохранить"; a failed save says why and leaves
+// the dialog open to be tried again.
+class SaveDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `saved` is told the new record's number.
+    SaveDialog(QWidget *parent, journal::Sheet sheet, std::function<void(qint64)> saved);
+
+    void savePressed();
+
+    QLineEdit *codeEdit() const { return m_code; }
+    QDateEdit *dateEdit() const { return m_date; }
+    QLineEdit *noteEdit() const { return m_note; }
+
+private:
+    journal::Sheet m_sheet;
+    std::function<void(qint64)> m_saved;
+    QLineEdit *m_code = nullptr;
+    QDateEdit *m_date = nullptr;
+    QLineEdit *m_note = nullptr;
+};
+
+// What "Сохранить…" in a results window does: asks first when the sheet is in the journal already,
+// then opens the dialog over the window for the sheet it shows.
+void requestSave(ResultsWindow *results, const Method &method);
+
+// A results window filled from a journal record carries its answers and the record's number, so
+// that saving it again is a second record of the same sheet, asked for.
+void markFromJournal(ResultsWindow *results, qint64 record, const QString &answers, QChar decimalSeparator);
+
+} // namespace shell
+
+} // namespace tala
