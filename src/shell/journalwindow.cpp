@@ -550,8 +550,13 @@ void JournalWindow::deleteCurrent()
 
 JournalWindow *showJournal()
 {
-    if (!g_journalWindow)
+    if (!g_journalWindow) {
         g_journalWindow = new JournalWindow;
+        // In the middle of the screen, as the program's other windows stand.
+        QRect frame = g_journalWindow->frameGeometry();
+        frame.moveCenter(platform().screen().center());
+        g_journalWindow->move(frame.topLeft());
+    }
     g_journalWindow->show();
     g_journalWindow->raise();
     g_journalWindow->activateWindow();
