@@ -3,9 +3,9 @@
 #include "journal/sheettext.h"
 #include "methods/method.h"
 #include "shell/savedialog.h"
+#include "windows/controls.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
-#include "windows/widgets.h"
 #include "windows/window.h"
 
 #include <QCheckBox>
@@ -382,7 +382,10 @@ JournalWindow::JournalWindow()
     new QShortcut(QKeySequence::Refresh, this, this, &JournalWindow::refresh);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
-    setTabOrderOf({m_code, m_method, m_fromOn, m_from, m_toOn, m_to, m_table, open, correct, remove, close});
+    QWidget *const order[] = {m_code,  m_method, m_fromOn, m_from, m_toOn, m_to,
+                              m_table, open,     correct,  remove, close};
+    for (size_t k = 1; k < std::size(order); ++k)
+        setTabOrder(order[k - 1], order[k]);
     resize(fm.horizontalAdvance(QLatin1Char('M')) * 80, fm.height() * 32);
     refresh();
     m_code->setFocus(Qt::OtherFocusReason);

@@ -5,7 +5,7 @@
 #include "windows/entrywindow.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
-#include "windows/widgets.h"
+#include "windows/controls.h"
 
 #include <QCompleter>
 #include <QDateEdit>
