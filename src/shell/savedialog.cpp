@@ -2,10 +2,10 @@
 
 #include "journal/sheettext.h"
 #include "methods/method.h"
+#include "windows/controls.h"
 #include "windows/entrywindow.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
-#include "windows/controls.h"
 
 #include <QCompleter>
 #include <QDateEdit>
