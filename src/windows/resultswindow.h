@@ -31,8 +31,8 @@ public:
     // the paint), or when the window goes away before.
     void afterFirstPaint(std::function<void()> step);
     ~ResultsWindow() override;
-    // The rating the results are of, where the entry window has several (Leary's): the window
-    // does not show it, the copied results name it on their first line.
+    // The rating the results are of, where the entry window has a rating switch: the window does
+    // not show it, the copied results name it on their first line.
     void setRating(QString rating) { m_rating = std::move(rating); }
     // The results as the clipboard gets them (core/resultstext.h, resultsText).
     QString resultsText() const;
