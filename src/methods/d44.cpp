@@ -188,7 +188,9 @@ Method d44Method()
             .resultsWindow = resultsWindow,
             .score = Pod21,
             .inputNote = QStringLiteral("44 tiles (\"3/5\"), then the working time in minutes; an empty "
-                                        "answer counts as not attempted (\"-\").")};
+                                        "answer counts as not attempted (\"-\"), and a box holds what the "
+                                        "window's keys can leave (\"-/4\": a digit typed into a box marked "
+                                        "\"-\", attempted and wrong).")};
 }
 
 // Ninth in the method list.
