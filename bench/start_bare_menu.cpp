@@ -1,7 +1,8 @@
 // A second bare counterpart of Tala's start-up: the plain full-screen window and a window with
-// the menu's own controls (a label, an editable combo box holding the ten method names and two
-// buttons, at the menu's geometry), in the toolkit's default font; it ends once both have been
-// painted. Against it, what remains of Tala's start-up is Tala's own doing, not the controls'.
+// the menu's own controls (a label, an editable combo box holding the method names given on the
+// command line and two buttons, at the menu's geometry), in the toolkit's default font; it ends
+// once both have been painted. Against it, what remains of Tala's start-up is Tala's own doing,
+// not the controls'. tala_bench passes it the entries of the method list.
 #include "firstpaint.h"
 
 #include <QApplication>
@@ -31,10 +32,7 @@ int main(int argc, char *argv[])
     auto *combo = new QComboBox(&menu);
     combo->setEditable(true);
     combo->setGeometry(8, 48, 209, 21);
-    combo->addItems({QStringLiteral("Т.Лири"), QStringLiteral("B-5"), QStringLiteral("LSI"),
-                     QStringLiteral("В.Шутца"), QStringLiteral("Томаса"), QStringLiteral("Гилфорда"),
-                     QStringLiteral("PSPT"), QStringLiteral("Шмишека"), QStringLiteral("D-44"),
-                     QStringLiteral("МЛВ")});
+    combo->addItems(QApplication::arguments().mid(1));
     combo->setCurrentIndex(-1);
     auto *forward = new QPushButton(QStringLiteral("Вперед >"), &menu);
     forward->setGeometry(8, 88, 89, 25);

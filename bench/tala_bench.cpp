@@ -4,7 +4,8 @@
 //   3. opening every scored method's results window from "Результат" until it is painted, and
 //      as fractions of that the scoring step alone and the greying of the disabled entry window
 //      alone;
-//   4. one keystroke into an LSI answer box with its move of the focus.
+//   4. one keystroke into an answer box with its move of the focus, in the first window of the
+//      method list with one grid of boxes that take a typed "1" in place.
 // Run it by bench/run, which gives it an X server with a window manager.
 //
 // Under callgrind, --count SIDE counts only the timed regions of that side (for profiling one
@@ -199,7 +200,8 @@ const char kUsage[] =
     "                  [--only start,windows,results,keys] [--window all|both|NAME[,NAME...]] [--grab DIR]\n"
     "                  [--count SIDE | --count-each BASE [--keep-dumps]] [--no-header] [--list]\n"
     "  NAME: an entry or results window, a method's entry in the method list, its position there\n"
-    "        (1-10), or its name for tala score (--list shows them all); both: LSI and Т.Лири\n"
+    "        (1-10), or its name for tala score (--list shows them all); both: the window of the\n"
+    "        keystroke (one grid, a typed \"1\" in place) and the window with the most boxes\n"
     "  SIDE: show forward bare results results-bare scoring greying key-tala key-bare\n";
 
 Options parse(int argc, char **argv)
@@ -280,6 +282,19 @@ const tala::Method *methodNamed(const std::string &name)
     return nullptr;
 }
 
+// The window the keystroke is timed in: the first of the method list with one grid whose boxes
+// take the key "1" in place and move the focus on, so that the key goes from Text1(0) to Text1(1).
+const tala::Method &keystrokeMethod()
+{
+    for (const tala::Method &m : tala::methods()) {
+        const tala::EntryWindowDecl &d = tala::entryDeclaration(m);
+        if (d.grids.size() == 1 && d.keys.typing == tala::Typing::Replace && d.keys.accepted.contains(u'1')
+            && d.entryOrder.size() > 1 && d.entryOrder[0] == tala::BoxRef{1, 0} && d.entryOrder[1] == tala::BoxRef{1, 1})
+            return m;
+    }
+    fail("no window of one grid that takes a typed \"1\" for the keystroke");
+}
+
 std::vector<const tala::Method *> selectedMethods(const std::string &selection)
 {
     std::vector<const tala::Method *> chosen;
@@ -288,8 +303,18 @@ std::vector<const tala::Method *> selectedMethods(const std::string &selection)
             chosen.push_back(&m);
         return chosen;
     }
-    // The window with one grid and the one with the most boxes.
-    const std::string names = selection == "both" ? std::string("LSI,Т.Лири") : selection;
+    if (selection == "both") {
+        // The window of the keystroke, and the one with the most boxes.
+        const tala::Method *most = &tala::methods().front();
+        for (const tala::Method &m : tala::methods())
+            if (tala::entryDeclaration(m).entryOrder.size() > tala::entryDeclaration(*most).entryOrder.size())
+                most = &m;
+        chosen.push_back(&keystrokeMethod());
+        if (most != chosen.front())
+            chosen.push_back(most);
+        return chosen;
+    }
+    const std::string &names = selection;
     size_t from = 0;
     while (from <= names.size()) {
         const size_t comma = std::min(names.find(',', from), names.size());
@@ -358,16 +383,19 @@ constexpr double kWindowAim = 1.05;
 
 // ---- 1. Start-up, as whole processes ----
 
-Times runProcess(const char *path)
+Times runProcess(const char *path, const std::vector<std::string> &arguments = {})
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char *args[] = {const_cast<char *>(path), nullptr};
+    std::vector<char *> args = {const_cast<char *>(path)};
+    for (const std::string &a : arguments)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
     const Clock::time_point t0 = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, path, &actions, nullptr, args, environ) != 0)
+    if (posix_spawn(&pid, path, &actions, nullptr, args.data(), environ) != 0)
         fail(std::string("cannot start ") + path);
     int status = 0;
     rusage usage{};
@@ -388,15 +416,20 @@ std::vector<Row> startUp(const Options &o)
     bench::Comparison wallMenu{"  the same vs bare with the menu's controls", "ms", 1.10, {}, {}};
     bench::Comparison cpuMenu{"  processor time of that process", "ms", 1.10, {}, {}};
     const char *programs[] = {TALA_BENCH_START_TALA, TALA_BENCH_START_BARE, TALA_BENCH_START_BARE_MENU};
+    // The bare menu gets the entries of the method list on its command line.
+    std::vector<std::string> entries;
+    for (const tala::Method &m : tala::methods())
+        entries.push_back(m.menuEntry.toStdString());
+    const std::vector<std::string> arguments[] = {{}, {}, entries};
     for (int i = 0; i < 3; ++i) // warm the page cache and the font caches
-        for (const char *p : programs)
-            runProcess(p);
+        for (int k = 0; k < 3; ++k)
+            runProcess(programs[k], arguments[k]);
     // Rounds of three processes, the order turning each round.
     for (int i = 0; i < o.startReps; ++i) {
         Times t[3];
         for (int k = 0; k < 3; ++k) {
             const int which = (i + k) % 3;
-            t[which] = runProcess(programs[which]);
+            t[which] = runProcess(programs[which], arguments[which]);
         }
         wall.tala.push_back(t[0].wall);
         wall.bare.push_back(t[1].wall);
@@ -1038,7 +1071,7 @@ int main(int argc, char *argv[])
         }
         if (o.keys) {
             note("keys: %d keystrokes per side...\n", o.keyReps);
-            for (Row &r : keystroke(o, *tala::methodByMenuEntry(QStringLiteral("LSI"))))
+            for (Row &r : keystroke(o, keystrokeMethod()))
                 rows.push_back(std::move(r));
         }
         tala::windows::discardAll();

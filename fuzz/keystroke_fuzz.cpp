@@ -324,7 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     w.checkBox(w.focus);
             }
             break;
-        case 4: // "Очистить" (and Leary's rating switch): every answer box empty
+        case 4: // "Очистить" (and a rating switch): every answer box empty
             for (Box &b : w.boxes)
                 put(b, QString());
             break;

@@ -348,6 +348,29 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console,
     return totals;
 }
 
+// What the methods say of their input beyond the answers in item order, each note after its
+// method's Latin name, in lines of the help's width.
+QString inputNotes()
+{
+    constexpr qsizetype kIndent = 8;
+    constexpr qsizetype kWidth = 90;
+    QString text;
+    for (const Method &m : methods()) {
+        if (m.inputNote.isEmpty())
+            continue;
+        QString line;
+        for (const QString &word : (m.latinName + QStringLiteral(": ") + m.inputNote).split(QLatin1Char(' '))) {
+            if (!line.isEmpty() && kIndent + line.size() + 1 + word.size() > kWidth) {
+                text += QString(kIndent, QLatin1Char(' ')) + line + QLatin1Char('\n');
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        text += QString(kIndent, QLatin1Char(' ')) + line + QLatin1Char('\n');
+    }
+    return text;
+}
+
 } // namespace
 
 QString helpText()
@@ -366,10 +389,7 @@ QString helpText()
                "        of a later line where files were joined), one subject a row: an identifier,\n"
                "        then the answers in item order, one a cell. Where every answer is one\n"
                "        character, all of them may stand in one cell instead (\"0110...\").\n"
-               "        D-44: 44 tiles (\"3/5\"), then the working time in minutes; an empty answer\n"
-               "        counts as not attempted (\"-\"), and a box holds what the window's keys can\n"
-               "        leave (\"-/4\": a digit typed into a box marked \"-\", attempted and wrong).\n"
-               "        Guilford: subtests 1 to 4, items ascending.\n"
+               "%2"
                "        A first row whose first cell is \"id\" is a header. Empty lines, and empty\n"
                "        cells after the last answer, are skipped.\n"
                "Output  id, a column per result value headed by the caption beside it in the results\n"
@@ -381,8 +401,9 @@ QString helpText()
                "  --decimal-point   a full stop as the decimal separator; otherwise the separator of\n"
                "                    the regional settings\n"
                "  --save            save every scored row in the journal, its identifier as the\n"
-               "                    subject's code, tested today (Leary: rating \"Самооценка\"); all\n"
-               "                    rows in one transaction: if saving fails, nothing is saved\n"
+               "                    subject's code, tested today, of the first rating where the\n"
+               "                    window has ratings; all rows in one transaction: if saving\n"
+               "                    fails, nothing is saved\n"
                "  --database URL    the journal to save in (tala journal --help tells the forms)\n"
                "  --list            the methods, their answers and their columns\n"
                "  --help            this text\n"
@@ -396,7 +417,7 @@ QString helpText()
                "method, unreadable file, bad option), a failed read or write, or, with --save,\n"
                "a failed save.\n"
                "Examples of input: examples/<name>.csv\n")
-        .arg(methodNames());
+        .arg(methodNames(), inputNotes());
 }
 
 int scoreCommand(const QStringList &arguments, Console &console)

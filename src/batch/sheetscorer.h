@@ -20,7 +20,8 @@ namespace tala::batch {
 const Method *findMethod(const QString &name);
 
 // Scores the rows of an answer file for one method: the identifier, then the answers in entry
-// order (one a cell, or for answers of one character all in one cell), then for D-44 the time.
+// order (one a cell, or for answers of one character all in one cell), then the time where the
+// window has a time box.
 // A row the entry window would not have let through (the wrong number of answers, an answer its
 // keys cannot type, a box its check before scoring refuses) is not scored: its values stay empty
 // and every fault is named. Otherwise the method's own scoring step gives the values, exactly

@@ -16,7 +16,7 @@ namespace tala {
 // - Replace: nothing, or exactly one accepted character;
 // - Append and Tile: any text made of accepted characters, up to maxLength when there is one
 //   (a tile "3/5" is composed by the keys "3" and "5", but "35" and "/" can be left too).
-// A window that marks its empty boxes when it scores (D-44's "-") leaves the mark in the box, and
+// A window that marks its empty boxes when it scores (a "-", say) leaves the mark in the box, and
 // the keys edit around it: a digit typed into "-" composes "-/4", and the mark's characters may
 // then stand anywhere among the typed ones, or be removed. So the box can also hold
 // - Replace: what is left of the mark (its characters in its order, each at most once);

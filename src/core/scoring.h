@@ -36,7 +36,7 @@ public:
                 return {m_texts.data() + g.first, g.size};
         return {};
     }
-    // The text of a named single box (D-44's time box "Text2"); empty for one the sheet lacks.
+    // The text of a named single box (a time box, "Text2"); empty for one the sheet lacks.
     const QString &field(const QString &name) const;
 
     // For a sheet filled again for each of many sets of answers (tala score) rather than built

@@ -112,7 +112,7 @@ const LabelDecl *ResultsWindowDecl::label(const QString &name) const
 }
 
 void addCaptionValueRows(ResultsWindowDecl &w, const CaptionValueRows &rows, const QStringList &captions,
-                         const QStringList &valueNames)
+                         const QStringList &valueNames, const std::vector<ValueRange> &ranges)
 {
     ResultsBlockDecl block;
     for (qsizetype k = 0; k < captions.size(); ++k) {
@@ -121,9 +121,17 @@ void addCaptionValueRows(ResultsWindowDecl &w, const CaptionValueRows &rows, con
         const QString value = labelName(rows.firstValue + int(k));
         w.labels.push_back({caption, captions.at(k), {rows.captionLeft, top, rows.captionWidth, 255}});
         w.labels.push_back({value, QString(), {rows.valueLeft, top, rows.valueWidth, 255}});
-        block.lines.push_back({caption, {{value, valueNames.value(k)}}});
+        std::optional<ValueRange> range;
+        if (size_t(k) < ranges.size())
+            range = ranges[size_t(k)];
+        block.lines.push_back({caption, {{value, valueNames.value(k), range}}});
     }
     w.blocks.push_back(std::move(block));
+}
+
+ValueRange wholeRange(qint64 min, qint64 max)
+{
+    return {Decimal{min, 0}, Decimal{max, 0}};
 }
 
 bool isValueName(const QString &name)

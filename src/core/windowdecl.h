@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/keystroke.h"
+#include "core/numbertext.h"
 
 #include <QSize>
 #include <QString>
@@ -70,14 +71,15 @@ enum class Check {
     MarkEmpty,    // no check: empty boxes are marked and count as not attempted
 };
 
-// Leary's rating switch: a button that always names the next rating of a cycle.
+// A rating switch, for an entry window whose sheet is filled in turn for several ratings: a
+// button that always names the next rating of a cycle.
 struct RatingSwitchDecl {
     ButtonDecl button;  // its design caption is seen only before the first activation
     QString labelName;  // the label that holds the current rating
     QStringList cycle;  // the ratings in order; the label starts with the first
 };
 
-// D-44's box for the working time.
+// A box for the working time in minutes, beside the answer boxes.
 struct MinutesBoxDecl {
     QString name;
     TwipsRect rect;
@@ -111,15 +113,32 @@ struct EntryWindowDecl {
     bool activationFocusesFirstBox = true;
 };
 
+// The numbers a value can show on any sheet its entry window lets through, as its method's key
+// gives them: from min to max, with at most `decimals` digits after the separator. Text around the
+// number (a blank before it, " %" after it, a level word in brackets) is not part of the value.
+struct ValueRange {
+    Decimal min;
+    std::optional<Decimal> max; // none: no upper bound (a number passed on as the operator typed it)
+    int decimals = 0;
+    // Its label may stay empty: the value is undefined for some sheets (a share of no points, a
+    // speed without a time).
+    bool mayBeAbsent = false;
+};
+
+// The whole numbers from min to max.
+ValueRange wholeRange(qint64 min, qint64 max);
+
 // One value of a results window.
 struct ValueDecl {
     QString label; // the value label the scoring step writes ("Label10")
     // Its stable name, the same in every version: letters, digits and underscores, a letter
     // first, at most 64 characters, its method's name and an underscore first; fit for a variable
     // name in a statistics package.
-    // Whatever else records and exports will need of a value (its range, how to draw it) is
-    // declared beside it here.
     QString name;
+    // What it can show; none for a value label that never shows anything (it is always empty).
+    // Whatever else records and exports will need of a value (how to draw it) is declared beside
+    // it here.
+    std::optional<ValueRange> range = {};
 };
 
 // One line of a results block: a caption and the values it names, left to right. In a table,
@@ -190,7 +209,7 @@ void addOneGrid(EntryWindowDecl &decl, const GridRows &rows, const QStringList &
 // The tab order "the boxes of entryOrder, then the given buttons".
 QStringList boxesThen(const std::vector<BoxRef> &boxes, const QStringList &after);
 
-// The three buttons every entry window but Leary's has: "Очистить" Command3, "Результат"
+// The three buttons of most entry windows: "Очистить" Command3, "Результат"
 // Command2 and "Отмена" Command1, in the default font.
 void addStandardButtons(EntryWindowDecl &decl, TwipsRect clear, TwipsRect result, TwipsRect cancel);
 // Their usual tab order: the boxes in entry order, then "Отмена", "Результат", "Очистить",
@@ -213,9 +232,9 @@ struct CaptionValueRows {
 };
 
 // Appends one row per caption text to the window's labels, each caption followed by its value,
-// and a block of these lines, the k-th value named valueNames[k].
+// and a block of these lines, the k-th value named valueNames[k] with the range ranges[k].
 void addCaptionValueRows(ResultsWindowDecl &w, const CaptionValueRows &rows, const QStringList &captions,
-                         const QStringList &valueNames);
+                         const QStringList &valueNames, const std::vector<ValueRange> &ranges);
 
 // Whether the text may name a value: ASCII letters, digits and underscores, a letter first, 1 to
 // 64 characters.

@@ -14,7 +14,7 @@
 
 namespace tala::journal {
 
-// The stable key a record names its method by ("leary", "b5", "lsi", …); empty for none.
+// The stable key a record names its method by (its Latin name); empty for none.
 QString methodKey(const Method &method);
 // The method of a key, or of a menu entry, in any case; nullptr for none.
 const Method *methodByKey(const QString &key);
@@ -35,7 +35,7 @@ Actor currentActor();
 // A scored sheet, to be saved.
 struct Sheet {
     const Method *method = nullptr;
-    QString rating;  // Leary's rating ("Самооценка", "БПС", "МПС"); empty for the others
+    QString rating;  // the rating, for a window with a rating switch; empty for the others
     QString answers; // the box texts as answersText() gives them
     QString values;  // the value labels' texts as valuesText() gives them
     QChar decimalSeparator = QLatin1Char('.'); // the separator the values were written with

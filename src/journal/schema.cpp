@@ -32,7 +32,7 @@ QStringList schemaVersion1(Dialect d)
     s << QStringLiteral("CREATE TABLE journal_record ("
                         " id %1,"
                         " method TEXT NOT NULL," // the method's stable key
-                        " rating TEXT NOT NULL," // Leary's rating; '' for the other methods
+                        " rating TEXT NOT NULL," // of a window with a rating switch; '' for others
                         " code TEXT NOT NULL,"   // the subject's code
                         " tested_on TEXT NOT NULL,"
                         " note TEXT NOT NULL,"

@@ -10,8 +10,8 @@
 namespace tala::journal {
 
 // A sheet's box texts as the journal keeps them: a JSON object with each grid of the entry window
-// under its control array's name, its texts in index order, and each named single box (D-44's time
-// box) under its name: {"Text1":["3/5","",…],"Text2":"25"}. A grid whose every box holds one
+// under its control array's name, its texts in index order, and each named single box (a time box)
+// under its name: {"Text1":["3/5","",…],"Text2":"25"}. A grid whose every box holds one
 // character is one text instead, a character a box: {"Text1":"0110…"}. Every text exactly as
 // typed, spare boxes included. The names are the window's objectNames, so they stay as long as the window
 // does.

@@ -91,7 +91,9 @@ ResultsWindowDecl resultsWindow()
                          .captionWidth = 375, .valueLeft = 1440, .valueWidth = 855},
                         captions,
                         {QStringLiteral("b5_n"), QStringLiteral("b5_e"), QStringLiteral("b5_o"),
-                         QStringLiteral("b5_a"), QStringLiteral("b5_c")});
+                         QStringLiteral("b5_a"), QStringLiteral("b5_c")},
+                        // twelve answers of 1 to 5 each, turned round or not
+                        std::vector<ValueRange>(kScales, wholeRange(kItemsPerScale * 1, kItemsPerScale * 5)));
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 2880, 1575, 495}, {9.75, true}};
     return w;
 }
@@ -118,8 +120,6 @@ LabelTexts scaleTotals(const AnswerSheet &answers, QChar)
     return out;
 }
 
-} // namespace
-
 Method b5Method()
 {
     return {.menuEntry = QStringLiteral("B-5"),
@@ -128,5 +128,10 @@ Method b5Method()
             .resultsWindow = resultsWindow,
             .score = scaleTotals};
 }
+
+// Second in the method list.
+const MethodRegistration registration{2, b5Method};
+
+} // namespace
 
 } // namespace tala

@@ -61,6 +61,29 @@ EntryWindowDecl entryWindow()
     return w;
 }
 
+// What the values can be: a group counts its items answered with the key's tile, the total and
+// the items attempted run up to all items; the time is the time box's digits as typed, above the
+// limit too where no Enter confirmed it; the speed is the items attempted in at least a minute.
+// Without a time there is no speed, and nothing attempted gives no productivity.
+std::vector<ValueRange> leftRanges()
+{
+    std::vector<ValueRange> ranges;
+    for (const std::vector<const char *> &group : kKey)
+        ranges.push_back(wholeRange(0, qint64(group.size())));
+    ranges.push_back(wholeRange(0, kItems)); // IDSUM
+    ranges.push_back(wholeRange(0, kItems)); // ID0
+    ranges.push_back({.min = {0, 0}, .max = std::nullopt, .mayBeAbsent = true});
+    ranges.push_back({.min = {0, 2}, .max = Decimal{100 * kItems, 2}, .decimals = 2, .mayBeAbsent = true});
+    return ranges;
+}
+
+// The sums Ст1 … Ст5: the groups 1 and 2, 3 and 4, 5 and 6, then 7 and 8 alone.
+ValueRange sumRange(int sum)
+{
+    const auto items = [](int group) { return qint64(kKey[size_t(group)].size()); };
+    return wholeRange(0, sum < 3 ? items(2 * sum) + items(2 * sum + 1) : items(sum + 3));
+}
+
 ResultsWindowDecl resultsWindow()
 {
     ResultsWindowDecl w;
@@ -80,7 +103,8 @@ ResultsWindowDecl resultsWindow()
                         {QStringLiteral("d44_id1"), QStringLiteral("d44_id2"), QStringLiteral("d44_id3"),
                          QStringLiteral("d44_id4"), QStringLiteral("d44_id5"), QStringLiteral("d44_id6"),
                          QStringLiteral("d44_id7"), QStringLiteral("d44_id8"), QStringLiteral("d44_idsum"),
-                         QStringLiteral("d44_id0"), QStringLiteral("d44_time"), QStringLiteral("d44_idv")});
+                         QStringLiteral("d44_id0"), QStringLiteral("d44_time"), QStringLiteral("d44_idv")},
+                        leftRanges());
     w.labels.push_back({QStringLiteral("Label25"), QStringLiteral("Производ.="), {2760, 3960, 975, 255}});
     w.labels.push_back({QStringLiteral("Label36"), QString(), {3840, 3960, 735, 255}});
     // The five sums on the right, each level with the group rows it adds up: captions
@@ -97,9 +121,12 @@ ResultsWindowDecl resultsWindow()
         w.labels.push_back({labelName(26 + r), QStringLiteral("Ст%1=").arg(1 + r),
                             {2400, s.top, 615, 255}});
         w.labels.push_back({labelName(31 + r), QString(), {3120, s.top, s.valueWidth, 255}});
-        right.lines.push_back({labelName(26 + r), {{labelName(31 + r), QStringLiteral("d44_st%1").arg(1 + r)}}});
+        right.lines.push_back({labelName(26 + r),
+                               {{labelName(31 + r), QStringLiteral("d44_st%1").arg(1 + r), sumRange(r)}}});
     }
-    right.lines.push_back({QStringLiteral("Label25"), {{QStringLiteral("Label36"), QStringLiteral("d44_productivity")}}});
+    const ValueRange productivity{.min = {0, 2}, .max = Decimal{10000, 2}, .decimals = 2, .mayBeAbsent = true};
+    right.lines.push_back(
+        {QStringLiteral("Label25"), {{QStringLiteral("Label36"), QStringLiteral("d44_productivity"), productivity}}});
     w.blocks.push_back(std::move(right));
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {1920, 4680, 1215, 375}, {8.25, true}};
     return w;
@@ -153,15 +180,22 @@ LabelTexts Pod21(const AnswerSheet &answers, QChar decimalSeparator)
     return out;
 }
 
-} // namespace
-
 Method d44Method()
 {
     return {.menuEntry = QStringLiteral("D-44"),
             .latinName = QStringLiteral("d44"),
             .entryWindow = entryWindow,
             .resultsWindow = resultsWindow,
-            .score = Pod21};
+            .score = Pod21,
+            .inputNote = QStringLiteral("44 tiles (\"3/5\"), then the working time in minutes; an empty "
+                                        "answer counts as not attempted (\"-\"), and a box holds what the "
+                                        "window's keys can leave (\"-/4\": a digit typed into a box marked "
+                                        "\"-\", attempted and wrong).")};
 }
+
+// Ninth in the method list.
+const MethodRegistration registration{9, d44Method};
+
+} // namespace
 
 } // namespace tala

@@ -88,14 +88,16 @@ ResultsWindowDecl resultsWindow()
     w.client = {3150, 2475};
     // One row per subtest: its caption Label1 … Label4 and its count Label5 … Label8.
     QStringList captions, names;
+    std::vector<ValueRange> ranges; // a subtest counts its items answered with the keyed choice
     for (int s = 0; s < kSubtests; ++s) {
         captions << QStringLiteral("Субтест №%1 =").arg(1 + s);
         names << QStringLiteral("guilford_%1").arg(1 + s);
+        ranges.push_back(wholeRange(0, kItemCounts[size_t(s)]));
     }
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 5, .top = 240, .captionLeft = 360,
                          .captionWidth = 1095, .valueLeft = 1680, .valueWidth = 1095},
-                        captions, names);
+                        captions, names, ranges);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {840, 1800, 1335, 375}, {8.25, true}};
     // Closing only re-enables the entry window; it is not brought back to the front.
     w.closingShowsEntryWindow = false;
@@ -122,15 +124,19 @@ LabelTexts Pod15(const AnswerSheet &answers, QChar)
     return out;
 }
 
-} // namespace
-
 Method guilfordMethod()
 {
     return {.menuEntry = QStringLiteral("Гилфорда"),
             .latinName = QStringLiteral("guilford"),
             .entryWindow = entryWindow,
             .resultsWindow = resultsWindow,
-            .score = Pod15};
+            .score = Pod15,
+            .inputNote = QStringLiteral("subtests 1 to 4, items ascending.")};
 }
+
+// Sixth in the method list.
+const MethodRegistration registration{6, guilfordMethod};
+
+} // namespace
 
 } // namespace tala

@@ -174,24 +174,35 @@ ResultsWindowDecl resultsWindow()
     for (const Fraction &f : kFractions)
         w.lines.push_back({3960, f.denominatorTop, 4200, f.denominatorTop});
 
+    // What the values can be: an octant counts its items answered "1"; a percentage is an
+    // octant's share of all of them, none without a single "1"; dominance and friendliness add one
+    // octant, take another, and add 0.7 times two octants less two others, so they reach 38.4
+    // either way.
+    const ValueRange raw = wholeRange(0, kRunLength * qint64(kOctantRuns[0].size()));
+    const ValueRange share{.min = {0, 2}, .max = Decimal{10000, 2}, .decimals = 2, .mayBeAbsent = true};
+    const qint64 extremeTenths = 10 * raw.max->units + 7 * 2 * raw.max->units;
+    const ValueRange index{.min = {-extremeTenths, 1}, .max = Decimal{extremeTenths, 1}, .decimals = 1};
+
     // Read as: the title with the label beside it, the table with its headings, dominance and
     // friendliness, the fractions.
     w.blocks.push_back({{}, {{QStringLiteral("Label44"), {{kUnusedLabel, QStringLiteral("leary_note")}}}}});
     ResultsBlockDecl table{{QStringLiteral("Label1"), QStringLiteral("Label2")}, {}};
     for (int k = 1; k <= kOctants; ++k)
         table.lines.push_back({labelName(2 + k),
-                               {{labelName(kFirstRawLabel - 1 + k), QStringLiteral("leary_raw_%1").arg(k)},
-                                {labelName(kFirstPercentageLabel - 1 + k), QStringLiteral("leary_pct_%1").arg(k)}}});
+                               {{labelName(kFirstRawLabel - 1 + k), QStringLiteral("leary_raw_%1").arg(k), raw},
+                                {labelName(kFirstPercentageLabel - 1 + k), QStringLiteral("leary_pct_%1").arg(k),
+                                 share}}});
     w.blocks.push_back(std::move(table));
     w.blocks.push_back({{},
-                        {{QStringLiteral("Label27"), {{kDominanceLabel, QStringLiteral("leary_dominance")}}},
-                         {QStringLiteral("Label29"), {{kFriendlinessLabel, QStringLiteral("leary_friendliness")}}}}});
+                        {{QStringLiteral("Label27"), {{kDominanceLabel, QStringLiteral("leary_dominance"), index}}},
+                         {QStringLiteral("Label29"),
+                          {{kFriendlinessLabel, QStringLiteral("leary_friendliness"), index}}}}});
     ResultsBlockDecl fractions;
     for (int i = 0; i < int(kFractions.size()); ++i) {
         const Fraction &f = kFractions[size_t(i)];
         fractions.lines.push_back({labelName(f.captionLabel),
-                                   {{labelName(f.numeratorLabel), QStringLiteral("leary_f%1_num").arg(i + 1)},
-                                    {labelName(f.denominatorLabel), QStringLiteral("leary_f%1_den").arg(i + 1)}},
+                                   {{labelName(f.numeratorLabel), QStringLiteral("leary_f%1_num").arg(i + 1), raw},
+                                    {labelName(f.denominatorLabel), QStringLiteral("leary_f%1_den").arg(i + 1), raw}},
                                    true});
     }
     w.blocks.push_back(std::move(fractions));
@@ -240,8 +251,6 @@ LabelTexts scoreOctants(const AnswerSheet &answers, QChar decimalSeparator)
     return out;
 }
 
-} // namespace
-
 Method learyMethod()
 {
     return {.menuEntry = QStringLiteral("Т.Лири"),
@@ -250,5 +259,10 @@ Method learyMethod()
             .resultsWindow = resultsWindow,
             .score = scoreOctants};
 }
+
+// First in the method list.
+const MethodRegistration registration{1, learyMethod};
+
+} // namespace
 
 } // namespace tala

@@ -52,14 +52,16 @@ ResultsWindowDecl resultsWindow()
     w.labels.push_back({QStringLiteral("Label1"), QStringLiteral("Результаты теста LSI"),
                         {120, 120, 2535, 255}, {9.75, true}});
     QStringList captions, names;
+    std::vector<ValueRange> ranges; // a scale counts its items answered "1"
     for (QChar letter : QStringLiteral("ABCDEFGH")) {
         captions << QStringLiteral("Шкала %1 :").arg(letter);
         names << QStringLiteral("lsi_") + letter.toLower();
+        ranges.push_back(wholeRange(0, qint64(kKey[size_t(ranges.size())].size())));
     }
     addCaptionValueRows(w,
                         {.firstCaption = 2, .firstValue = 10, .top = 600, .captionLeft = 480,
                          .captionWidth = 855, .valueLeft = 1440, .valueWidth = 855},
-                        captions, names);
+                        captions, names, ranges);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3600, 1335, 375}, {9.75, true}};
     return w;
 }
@@ -78,8 +80,6 @@ LabelTexts Pod4(const AnswerSheet &answers, QChar)
     return out;
 }
 
-} // namespace
-
 Method lsiMethod()
 {
     return {.menuEntry = QStringLiteral("LSI"),
@@ -88,5 +88,10 @@ Method lsiMethod()
             .resultsWindow = resultsWindow,
             .score = Pod4};
 }
+
+// Third in the method list.
+const MethodRegistration registration{3, lsiMethod};
+
+} // namespace
 
 } // namespace tala

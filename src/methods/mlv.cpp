@@ -3,6 +3,7 @@
 #include "core/numbertext.h"
 #include "methods/method.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tala {
@@ -77,6 +78,26 @@ EntryWindowDecl entryWindow()
     return w;
 }
 
+// A pole counts the items whose answer, one way or the other, places it there.
+qint64 itemsPlacing(Pole pole)
+{
+    qint64 n = 0;
+    for (const Item &item : kKey)
+        n += std::count(item.one.begin(), item.one.end(), pole) + std::count(item.zero.begin(), item.zero.end(), pole);
+    return n;
+}
+
+ValueRange poleRange(Pole pole)
+{
+    return wholeRange(0, itemsPlacing(pole));
+}
+
+// A dimension index: the first pole's count less the second's.
+ValueRange indexRange(Pole first, Pole second)
+{
+    return wholeRange(-itemsPlacing(second), itemsPlacing(first));
+}
+
 // Nine rows: the six pole counters and the three dimension indices, captions in Label1 …
 // Label9, values in Label10 … Label18.
 ResultsWindowDecl resultsWindow()
@@ -96,7 +117,9 @@ ResultsWindowDecl resultsWindow()
                         captions,
                         {QStringLiteral("mlv_up"), QStringLiteral("mlv_down"), QStringLiteral("mlv_pos"),
                          QStringLiteral("mlv_neg"), QStringLiteral("mlv_for"), QStringLiteral("mlv_bac"),
-                         QStringLiteral("mlv_f1"), QStringLiteral("mlv_f2"), QStringLiteral("mlv_f3")});
+                         QStringLiteral("mlv_f1"), QStringLiteral("mlv_f2"), QStringLiteral("mlv_f3")},
+                        {poleRange(Up), poleRange(Down), poleRange(Pos), poleRange(Neg), poleRange(For),
+                         poleRange(Bac), indexRange(Up, Down), indexRange(Pos, Neg), indexRange(For, Bac)});
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3480, 1215, 375}, {8.25, true}};
     return w;
 }
@@ -127,8 +150,6 @@ LabelTexts Pod23(const AnswerSheet &answers, QChar)
     return out;
 }
 
-} // namespace
-
 Method mlvMethod()
 {
     return {.menuEntry = QStringLiteral("МЛВ"),
@@ -137,5 +158,10 @@ Method mlvMethod()
             .resultsWindow = resultsWindow,
             .score = Pod23};
 }
+
+// Tenth in the method list.
+const MethodRegistration registration{10, mlvMethod};
+
+} // namespace
 
 } // namespace tala

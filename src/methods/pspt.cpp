@@ -71,14 +71,16 @@ ResultsWindowDecl resultsWindow()
     w.caption = QStringLiteral("Результаты PSPT");
     w.client = {2730, 5985};
     QStringList captions, names;
+    std::vector<ValueRange> ranges; // a scale sums the answers 0 to 2 of its items
     for (QChar letter : kScaleLetters) {
         captions << QStringLiteral("Шкала ") + letter;
         names << QStringLiteral("pspt_") + letter.toLower();
+        ranges.push_back(wholeRange(0, 2 * qint64(kKey[size_t(ranges.size())].size())));
     }
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 15, .top = 120, .captionLeft = 480,
                          .captionWidth = 975, .valueLeft = 1560, .valueWidth = 735},
-                        captions, names);
+                        captions, names, ranges);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 5400, 1215, 375}, {8.25, true}};
     return w;
 }
@@ -98,8 +100,6 @@ LabelTexts Pod17(const AnswerSheet &answers, QChar)
     return out;
 }
 
-} // namespace
-
 Method psptMethod()
 {
     return {.menuEntry = QStringLiteral("PSPT"),
@@ -108,5 +108,10 @@ Method psptMethod()
             .resultsWindow = resultsWindow,
             .score = Pod17};
 }
+
+// Seventh in the method list.
+const MethodRegistration registration{7, psptMethod};
+
+} // namespace
 
 } // namespace tala

@@ -66,14 +66,16 @@ ResultsWindowDecl resultsWindow()
     w.caption = QStringLiteral("Результаты Шмишека");
     w.client = {3120, 4875};
     QStringList captions, names;
+    std::vector<ValueRange> ranges; // a scale counts its items answered on their side, times its weight
     for (const Scale &scale : kScales) {
         captions << QLatin1String(scale.name) + QLatin1Char('=');
         names << QStringLiteral("schmieschek_") + QString::fromLatin1(scale.name).toLower();
+        ranges.push_back(wholeRange(0, qint64(scale.cd.size() + scale.ab.size()) * scale.weight));
     }
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 12, .top = 120, .captionLeft = 720,
                          .captionWidth = 735, .valueLeft = 1560, .valueWidth = 855},
-                        captions, names);
+                        captions, names, ranges);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {960, 4200, 1215, 375}, {8.25, true}};
     return w;
 }
@@ -107,8 +109,6 @@ LabelTexts Pod19(const AnswerSheet &answers, QChar)
     return out;
 }
 
-} // namespace
-
 Method schmieschekMethod()
 {
     return {.menuEntry = QStringLiteral("Шмишека"),
@@ -117,5 +117,10 @@ Method schmieschekMethod()
             .resultsWindow = resultsWindow,
             .score = Pod19};
 }
+
+// Eighth in the method list.
+const MethodRegistration registration{8, schmieschekMethod};
+
+} // namespace
 
 } // namespace tala

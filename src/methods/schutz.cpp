@@ -45,6 +45,12 @@ bool inRange(const FlooredNumber &value, int low, int high)
     return value.whole ? low <= value.floor && value.floor <= high : low <= value.floor && value.floor < high;
 }
 
+// How many items a scale has: it counts those answered in their range.
+qint64 itemsOf(Scale s)
+{
+    return qint64(kKey[size_t(s)].size());
+}
+
 // Three columns of caption/value pairs, each a block read whole: the counts, the sums per need
 // and in all, the differences.
 ResultsWindowDecl resultsWindow()
@@ -64,19 +70,26 @@ ResultsWindowDecl resultsWindow()
                          .captionWidth = 375, .valueLeft = 600, .valueWidth = 615},
                         counts,
                         {QStringLiteral("schutz_ie"), QStringLiteral("schutz_iw"), QStringLiteral("schutz_ce"),
-                         QStringLiteral("schutz_cw"), QStringLiteral("schutz_ae"), QStringLiteral("schutz_aw")});
+                         QStringLiteral("schutz_cw"), QStringLiteral("schutz_ae"), QStringLiteral("schutz_aw")},
+                        {wholeRange(0, itemsOf(Ie)), wholeRange(0, itemsOf(Iw)), wholeRange(0, itemsOf(Ce)),
+                         wholeRange(0, itemsOf(Cw)), wholeRange(0, itemsOf(Ae)), wholeRange(0, itemsOf(Aw))});
     addCaptionValueRows(w,
                         {.firstCaption = 13, .firstValue = 17, .top = 120, .captionLeft = 1560,
                          .captionWidth = 495, .valueLeft = 2160, .valueWidth = 615},
                         sums,
                         {QStringLiteral("schutz_si"), QStringLiteral("schutz_sc"), QStringLiteral("schutz_sa"),
-                         QStringLiteral("schutz_sum")});
+                         QStringLiteral("schutz_sum")},
+                        {wholeRange(0, itemsOf(Ie) + itemsOf(Iw)), wholeRange(0, itemsOf(Ce) + itemsOf(Cw)),
+                         wholeRange(0, itemsOf(Ae) + itemsOf(Aw)), wholeRange(0, kItems)});
     addCaptionValueRows(w,
                         {.firstCaption = 21, .firstValue = 25, .top = 120, .captionLeft = 3000,
                          .captionWidth = 495, .valueLeft = 3720, .valueWidth = 615},
                         differences,
                         {QStringLiteral("schutz_di"), QStringLiteral("schutz_dc"), QStringLiteral("schutz_da"),
-                         QStringLiteral("schutz_ds")});
+                         QStringLiteral("schutz_ds")},
+                        {wholeRange(-itemsOf(Iw), itemsOf(Ie)), wholeRange(-itemsOf(Cw), itemsOf(Ce)),
+                         wholeRange(-itemsOf(Aw), itemsOf(Ae)),
+                         wholeRange(-(itemsOf(Iw) + itemsOf(Cw) + itemsOf(Aw)), itemsOf(Ie) + itemsOf(Ce) + itemsOf(Ae))});
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {2280, 1800, 1455, 375}, {9.75, true}};
     return w;
 }
@@ -132,8 +145,6 @@ LabelTexts Pod6(const AnswerSheet &answers, QChar)
     return out;
 }
 
-} // namespace
-
 Method schutzMethod()
 {
     return {.menuEntry = QStringLiteral("В.Шутца"),
@@ -142,5 +153,10 @@ Method schutzMethod()
             .resultsWindow = resultsWindow,
             .score = Pod6};
 }
+
+// Fourth in the method list.
+const MethodRegistration registration{4, schutzMethod};
+
+} // namespace
 
 } // namespace tala

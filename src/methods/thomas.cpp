@@ -116,6 +116,29 @@ bool is(const FlooredNumber &value, int n)
     return value.whole && value.floor == n;
 }
 
+// Every item is answered with one of its two alternatives, so a mode counts from none to all of
+// the items offering it, and a sum of two modes at least the items offering both.
+ValueRange modeRange(Mode mode)
+{
+    qint64 offering = 0;
+    for (const ItemKey &item : kKey)
+        offering += item.a == mode || item.b == mode;
+    return wholeRange(0, offering);
+}
+
+ValueRange sumRange(Mode first, Mode second)
+{
+    qint64 both = 0;
+    qint64 either = 0;
+    for (const ItemKey &item : kKey) {
+        const bool offersFirst = item.a == first || item.b == first;
+        const bool offersSecond = item.a == second || item.b == second;
+        both += offersFirst && offersSecond;
+        either += offersFirst || offersSecond;
+    }
+    return wholeRange(both, either);
+}
+
 ResultsWindowDecl resultsWindow()
 {
     ResultsWindowDecl w;
@@ -128,18 +151,25 @@ ResultsWindowDecl resultsWindow()
                                QStringLiteral("IZB="), QStringLiteral("PRI=")};
     const QStringList sums = {QStringLiteral("OBK="), QStringLiteral("SBK="), QStringLiteral("EXT="),
                               QStringLiteral("INT="), QStringLiteral("AGR="), QStringLiteral("TOL=")};
+    std::vector<ValueRange> modeRanges, sumRanges;
+    for (const ModeValue &m : kModeValues)
+        modeRanges.push_back(modeRange(m.mode));
+    for (const SumValue &s : kSums)
+        sumRanges.push_back(sumRange(s.first, s.second));
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 6, .top = 120, .captionLeft = 120,
                          .captionWidth = 615, .valueLeft = 840, .valueWidth = 1335},
                         modes,
                         {QStringLiteral("thomas_sop"), QStringLiteral("thomas_sot"), QStringLiteral("thomas_kom"),
-                         QStringLiteral("thomas_izb"), QStringLiteral("thomas_pri")});
+                         QStringLiteral("thomas_izb"), QStringLiteral("thomas_pri")},
+                        modeRanges);
     addCaptionValueRows(w,
                         {.firstCaption = 11, .firstValue = 17, .top = 120, .captionLeft = 2520,
                          .captionWidth = 615, .valueLeft = 3240, .valueWidth = 1455},
                         sums,
                         {QStringLiteral("thomas_obk"), QStringLiteral("thomas_sbk"), QStringLiteral("thomas_ext"),
-                         QStringLiteral("thomas_int"), QStringLiteral("thomas_agr"), QStringLiteral("thomas_tol")});
+                         QStringLiteral("thomas_int"), QStringLiteral("thomas_agr"), QStringLiteral("thomas_tol")},
+                        sumRanges);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {3120, 2400, 1095, 375}, {9.75, true}};
     return w;
 }
@@ -188,8 +218,6 @@ LabelTexts Pod8(const AnswerSheet &answers, QChar)
     return out;
 }
 
-} // namespace
-
 Method thomasMethod()
 {
     return {.menuEntry = QStringLiteral("Томаса"),
@@ -198,5 +226,10 @@ Method thomasMethod()
             .resultsWindow = resultsWindow,
             .score = Pod8};
 }
+
+// Fifth in the method list.
+const MethodRegistration registration{5, thomasMethod};
+
+} // namespace
 
 } // namespace tala

@@ -32,8 +32,8 @@ public:
     // the paint), or when the window goes away before.
     void afterFirstPaint(std::function<void()> step);
     ~ResultsWindow() override;
-    // The rating the results are of, where the entry window has several (Leary's): the window
-    // does not show it, the copied results name it on their first line.
+    // The rating the results are of, where the entry window has a rating switch: the window does
+    // not show it, the copied results name it on their first line.
     void setRating(QString rating) { m_rating = std::move(rating); }
     const QString &rating() const { return m_rating; }
     // Every value label's text as shown, in declaration order.

@@ -188,6 +188,12 @@ void ScoreCommandTest::helpAndList()
     QVERIFY(help.out.startsWith(QStringLiteral("Usage: tala score METHOD [FILE|-]")));
     QVERIFY(help.err.isEmpty());
     QCOMPARE(run({QStringLiteral("lsi"), QStringLiteral("-h")}).out, help.out);
+    // What a method says of its input is in the help, after its name, whatever the line breaks.
+    const QString flowing = help.out.simplified();
+    for (const tala::Method &m : tala::methods())
+        if (!m.inputNote.isEmpty())
+            QVERIFY2(flowing.contains(m.latinName + QStringLiteral(": ") + m.inputNote.simplified()),
+                     qPrintable(m.latinName));
 
     const Run list = run({QStringLiteral("--list")});
     QCOMPARE(list.status, kAllScored);

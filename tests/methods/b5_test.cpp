@@ -12,7 +12,7 @@ using namespace tala;
 using namespace tala::check;
 using namespace Qt::StringLiterals;
 
-static const EntryWindowDecl &decl() { return declared<b5Method>(); }
+static const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("b5")); }
 
 namespace {
 
@@ -51,7 +51,7 @@ scoringtable::Expected totals(const Totals &t)
     return e;
 }
 
-const ResultsWindowDecl &results() { return declaredResults<b5Method>(); }
+const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("b5")); }
 
 } // namespace
 
@@ -66,7 +66,7 @@ private Q_SLOTS:
     void keystrokes_data();
     void keystrokes() { checkItemKeyRow(decl()); }
     void scores_data();
-    void scores() { scoringtable::check(b5Method()); }
+    void scores() { scoringtable::check(scoringtable::method("b5")); }
     void resultsWindow();
     void resultsControls_data();
     void resultsControls() { checkResultsControl(results()); }

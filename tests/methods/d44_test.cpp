@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const EntryWindowDecl &decl() { return declared<d44Method>(); }
+const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("d44")); }
 
 struct Run {
     QString text;
@@ -142,7 +142,7 @@ scoringtable::Answers firstKeys(int n)
 }
 
 // The results window as declared.
-const ResultsWindowDecl &results() { return declaredResults<d44Method>(); }
+const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("d44")); }
 
 } // namespace
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
     void typingRuns();
     void timeBox();
     void scores_data();
-    void scores() { scoringtable::check(d44Method()); }
+    void scores() { scoringtable::check(scoringtable::method("d44")); }
     void resultsWindow();
     void resultsControls_data();
     void resultsControls() { checkResultsControl(results()); }

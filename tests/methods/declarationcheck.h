@@ -16,22 +16,6 @@
 
 namespace tala::check {
 
-// The entry window a method declares, built once.
-template <Method (*method)()>
-const EntryWindowDecl &declared()
-{
-    static const EntryWindowDecl w = method().entryWindow();
-    return w;
-}
-
-// The results window a method declares, built once.
-template <Method (*method)()>
-const ResultsWindowDecl &declaredResults()
-{
-    static const ResultsWindowDecl w = method().resultsWindow();
-    return w;
-}
-
 struct Control {
     QString text;
     TwipsRect rect;

@@ -15,7 +15,7 @@ using namespace tala;
 using namespace tala::check;
 using namespace Qt::StringLiterals;
 
-static const EntryWindowDecl &decl() { return declared<guilfordMethod>(); }
+static const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("guilford")); }
 
 namespace {
 
@@ -70,7 +70,7 @@ scoringtable::Expected counts(const Counts &c)
     return numberrows::labels(5, c);
 }
 
-const ResultsWindowDecl &results() { return declaredResults<guilfordMethod>(); }
+const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("guilford")); }
 
 } // namespace
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
     void keystrokes_data();
     void keystrokes();
     void scores_data();
-    void scores() { scoringtable::check(guilfordMethod()); }
+    void scores() { scoringtable::check(scoringtable::method("guilford")); }
     void spareBoxesAreNeverScored_data();
     void spareBoxesAreNeverScored();
     void resultsWindow();
@@ -314,7 +314,7 @@ void GuilfordTest::spareBoxesAreNeverScored()
         }
         for (auto &[grid, texts] : grids)
             texts.resize(15, spare);
-        const LabelTexts out = guilfordMethod().score(AnswerSheet(grids), QLatin1Char(','));
+        const LabelTexts out = scoringtable::method("guilford").score(AnswerSheet(grids), QLatin1Char(','));
         QCOMPARE(out.size(), size_t(4));
         for (int s = 0; s < 4; ++s) {
             QCOMPARE(out[size_t(s)].label, QStringLiteral("Label%1").arg(5 + s));

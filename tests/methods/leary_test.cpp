@@ -12,9 +12,9 @@
 using namespace tala;
 using namespace tala::check;
 
-static const EntryWindowDecl &decl() { return declared<learyMethod>(); }
+static const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("leary")); }
 
-static const ResultsWindowDecl &results() { return declaredResults<learyMethod>(); }
+static const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("leary")); }
 
 namespace {
 
@@ -98,7 +98,7 @@ private Q_SLOTS:
     void resultsControls_data();
     void resultsControls() { checkResultsControl(results()); }
     void scores_data();
-    void scores() { scoringtable::check(learyMethod()); }
+    void scores() { scoringtable::check(scoringtable::method("leary")); }
 };
 
 void LearyTest::itemBoxes_data()
@@ -211,7 +211,7 @@ void LearyTest::resultsWindow()
 {
     const ResultsWindowDecl &w = results();
     QCOMPARE(w.name, QStringLiteral("Form11"));
-    QCOMPARE(learyMethod().resultsWindowName(), QStringLiteral("Form11"));
+    QCOMPARE(scoringtable::method("leary").resultsWindowName(), QStringLiteral("Form11"));
     QCOMPARE(w.caption, QStringLiteral("Результат Т.Лири"));
     QCOMPARE(w.client, QSize(5790, 5130));
     QVERIFY(w.closingShowsEntryWindow);

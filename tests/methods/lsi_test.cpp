@@ -51,7 +51,7 @@ AnswerSheet sheet(std::vector<QString> texts)
 // Scores the sheet and checks the labels: Label10 … Label17 in this order, each a plain integer.
 Scores score(const AnswerSheet &answers)
 {
-    const LabelTexts out = lsiMethod().score(answers, QLatin1Char(','));
+    const LabelTexts out = scoringtable::method("lsi").score(answers, QLatin1Char(','));
     Scores s{};
     if (out.size() != 8) {
         qWarning("expected 8 value labels, got %d", int(out.size()));
@@ -126,7 +126,7 @@ void LsiTest::edgeCases_data()
 
 void LsiTest::edgeCases()
 {
-    scoringtable::check(lsiMethod());
+    scoringtable::check(scoringtable::method("lsi"));
 }
 
 // Changing one "0" to "1" raises exactly the scale of that item by 1, from an all-"0" sheet and

@@ -1,6 +1,6 @@
-// The method list: the ten menu entries in order, and every method whole: its entry window, its
-// results window and its scoring step, its name for `tala score`, and windows of its own. A method
-// that loses any of them fails here.
+// The method list: each place claimed by one method file, the ten menu entries in order, and
+// every method whole: its entry window, its results window and its scoring step, its name for
+// `tala score`, and windows of its own. A method that loses any of them fails here.
 #include "methods/method.h"
 
 #include <QRegularExpression>
@@ -14,12 +14,53 @@ class MethodListTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void placesWhole();
+    void placeFaults_data();
+    void placeFaults();
     void listOrder();
     void everyMethodWhole_data();
     void everyMethodWhole();
     void namesOfTheirOwn();
     void lookUp();
 };
+
+// Every method file claims a place of its own, and no place is left out. (A list that is not
+// whole stops every program at its first use; this says which places are wrong.)
+void MethodListTest::placesWhole()
+{
+    const QStringList faults = tala::placeFaults(claimedPlaces());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QCOMPARE(claimedPlaces().size(), methods().size());
+}
+
+void MethodListTest::placeFaults_data()
+{
+    QTest::addColumn<std::vector<int>>("places");
+    QTest::addColumn<QStringList>("faults");
+    QTest::newRow("whole, in any order") << std::vector<int>{3, 1, 2} << QStringList();
+    QTest::newRow("one method alone") << std::vector<int>{1} << QStringList();
+    QTest::newRow("none") << std::vector<int>{} << QStringList();
+    QTest::newRow("a place claimed twice")
+        << std::vector<int>{1, 2, 2}
+        << QStringList{QStringLiteral("place 2 is claimed 2 times"), QStringLiteral("place 3 is claimed by no method")};
+    QTest::newRow("a place left out")
+        << std::vector<int>{1, 3}
+        << QStringList{QStringLiteral("place 3 is outside 1 … 2"), QStringLiteral("place 2 is claimed by no method")};
+    QTest::newRow("counted from 0") << std::vector<int>{0, 1}
+                                    << QStringList{QStringLiteral("place 0 is outside 1 … 2"),
+                                                   QStringLiteral("place 2 is claimed by no method")};
+    QTest::newRow("three on one place")
+        << std::vector<int>{2, 2, 2}
+        << QStringList{QStringLiteral("place 2 is claimed 3 times"), QStringLiteral("place 1 is claimed by no method"),
+                       QStringLiteral("place 3 is claimed by no method")};
+}
+
+void MethodListTest::placeFaults()
+{
+    QFETCH(std::vector<int>, places);
+    QFETCH(QStringList, faults);
+    QCOMPARE(tala::placeFaults(places), faults);
+}
 
 // The entries of the method list, as the menu shows them.
 void MethodListTest::listOrder()

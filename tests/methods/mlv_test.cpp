@@ -90,9 +90,9 @@ scoringtable::Answers counterAtMost(int c, bool flip, const QString &rest)
     return a;
 }
 
-const EntryWindowDecl &decl() { return declared<mlvMethod>(); }
+const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("mlv")); }
 
-const ResultsWindowDecl &results() { return declaredResults<mlvMethod>(); }
+const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("mlv")); }
 
 } // namespace
 
@@ -112,7 +112,7 @@ private Q_SLOTS:
     void resultsControls() { checkResultsControl(results()); }
 
     void scores_data();
-    void scores() { scoringtable::check(mlvMethod()); }
+    void scores() { scoringtable::check(scoringtable::method("mlv")); }
 };
 
 void MlvTest::rowBreaks_data()

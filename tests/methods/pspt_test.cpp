@@ -68,9 +68,9 @@ std::vector<int> scaleSheet(int s, int own, int other)
     return values;
 }
 
-const EntryWindowDecl &decl() { return declared<psptMethod>(); }
+const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("pspt")); }
 
-const ResultsWindowDecl &results() { return declaredResults<psptMethod>(); }
+const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("pspt")); }
 
 } // namespace
 
@@ -89,7 +89,7 @@ private Q_SLOTS:
     void resultsControls() { checkResultsControl(results()); }
 
     void scores_data();
-    void scores() { scoringtable::check(psptMethod()); }
+    void scores() { scoringtable::check(scoringtable::method("pspt")); }
 };
 
 void PsptTest::rowBreaks_data()

@@ -77,9 +77,9 @@ std::vector<int> keyedSheet(int cd, int ab)
     return answers;
 }
 
-const EntryWindowDecl &decl() { return declared<schmieschekMethod>(); }
+const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("schmieschek")); }
 
-const ResultsWindowDecl &results() { return declaredResults<schmieschekMethod>(); }
+const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("schmieschek")); }
 
 } // namespace
 
@@ -97,7 +97,7 @@ private Q_SLOTS:
     void resultsControls() { checkResultsControl(results()); }
 
     void scores_data();
-    void scores() { scoringtable::check(schmieschekMethod()); }
+    void scores() { scoringtable::check(scoringtable::method("schmieschek")); }
 };
 
 void SchmieschekTest::rowBreaks_data()

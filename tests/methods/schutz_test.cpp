@@ -14,7 +14,7 @@ using namespace tala;
 using namespace tala::check;
 using namespace Qt::StringLiterals;
 
-static const EntryWindowDecl &decl() { return declared<schutzMethod>(); }
+static const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("schutz")); }
 
 namespace {
 
@@ -113,7 +113,7 @@ char *toString(const Values &v)
 // sign for negatives and nothing else (a label missing or malformed fails the test).
 Values score(const scoringtable::Answers &answers, QChar separator = QLatin1Char(','))
 {
-    const Method m = schutzMethod();
+    const Method m = scoringtable::method("schutz");
     const scoringtable::Expected got =
         scoringtable::written(m.score(scoringtable::sheetFor(m, answers), separator));
     static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)$"));
@@ -146,14 +146,14 @@ private Q_SLOTS:
     void keys() { checkItemKeyRow(decl()); }
 
     void scores_data();
-    void scores() { scoringtable::check(schutzMethod()); }
+    void scores() { scoringtable::check(scoringtable::method("schutz")); }
     void oneItemChangesOnlyItsOwnScale_data();
     void oneItemChangesOnlyItsOwnScale();
     void everyItemInExactlyOneScale();
     void separatorChangesNothing();
 
     void resultsControls_data();
-    void resultsControls() { checkResultsControl(declaredResults<schutzMethod>()); }
+    void resultsControls() { checkResultsControl(resultsDeclaration(scoringtable::method("schutz"))); }
     void resultsWindow();
 };
 
@@ -374,7 +374,7 @@ void SchutzTest::everyItemInExactlyOneScale()
 // The values are integers: the regional separator changes no label.
 void SchutzTest::separatorChangesNothing()
 {
-    const Method m = schutzMethod();
+    const Method m = scoringtable::method("schutz");
     for (const scoringtable::Answers &a :
          {scoringtable::same(kItems, '1'),
           scoringtable::alternating(kItems, QStringLiteral("6"), QStringLiteral("1")),
@@ -424,7 +424,7 @@ void SchutzTest::resultsControls_data()
 
 void SchutzTest::resultsWindow()
 {
-    const Method m = schutzMethod();
+    const Method m = scoringtable::method("schutz");
     QCOMPARE(m.resultsWindowName(), QStringLiteral("Form7"));
     const ResultsWindowDecl w = m.resultsWindow();
     QCOMPARE(w.name, QStringLiteral("Form7"));

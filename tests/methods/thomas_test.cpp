@@ -13,7 +13,7 @@ using namespace tala;
 using namespace tala::check;
 using namespace Qt::StringLiterals;
 
-static const EntryWindowDecl &decl() { return declared<thomasMethod>(); }
+static const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("thomas")); }
 
 namespace {
 
@@ -94,7 +94,7 @@ Choices typed(const scoringtable::Answers &answers)
 
 scoringtable::Expected scored(const scoringtable::Answers &answers, QChar separator = u',')
 {
-    const Method m = thomasMethod();
+    const Method m = scoringtable::method("thomas");
     return scoringtable::written(m.score(scoringtable::sheetFor(m, answers), separator));
 }
 
@@ -206,14 +206,14 @@ private Q_SLOTS:
     void keys() { checkItemKeyRow(decl()); }
 
     void scores_data();
-    void scores() { scoringtable::check(thomasMethod()); }
+    void scores() { scoringtable::check(scoringtable::method("thomas")); }
     void oneItemChangesOnlyItsOwnModes_data();
     void oneItemChangesOnlyItsOwnModes();
     void manySheetsAsTheKeySays();
     void separatorChangesNothing();
 
     void resultsControls_data();
-    void resultsControls() { checkResultsControl(declaredResults<thomasMethod>()); }
+    void resultsControls() { checkResultsControl(resultsDeclaration(scoringtable::method("thomas"))); }
     void resultsWindow();
 };
 
@@ -452,7 +452,7 @@ void ThomasTest::resultsControls_data()
 
 void ThomasTest::resultsWindow()
 {
-    const Method m = thomasMethod();
+    const Method m = scoringtable::method("thomas");
     QCOMPARE(m.resultsWindowName(), u"Form13"_s);
     const ResultsWindowDecl w = m.resultsWindow();
     QCOMPARE(w.name, u"Form13"_s);

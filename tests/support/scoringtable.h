@@ -9,7 +9,7 @@
 //         scoringtable::addColumns();
 //         scoringtable::addRow("all 1", scoringtable::same(97, '1'), {{"Label10", "13"}, ...});
 //     }
-//     void MyTest::scores() { scoringtable::check(lsiMethod()); }
+//     void MyTest::scores() { scoringtable::check(scoringtable::method("lsi")); }
 
 #include "core/scoring.h"
 #include "methods/method.h"
@@ -19,6 +19,15 @@
 #include <map>
 
 namespace scoringtable {
+
+// The method of that Latin name; the test ends at once when the list has none.
+inline const tala::Method &method(const char *latinName)
+{
+    const tala::Method *m = tala::methodByLatinName(QString::fromLatin1(latinName));
+    if (!m)
+        qFatal("no method %s in the method list", latinName);
+    return *m;
+}
 
 // Named single boxes of the sheet (D-44's time box "Text2").
 using Fields = std::map<QString, QString>;
