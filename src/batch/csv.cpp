@@ -118,10 +118,90 @@ constexpr qsizetype kReadSize = 64 * 1024;
 
 } // namespace
 
+char detectSeparator(QByteArrayView line)
+{
+    int comma = 0, semicolon = 0, tab = 0;
+    bool inQuotes = false;
+    for (char c : line) {
+        if (c == '"')
+            inQuotes = !inQuotes;
+        else if (c == '\n' || c == '\r')
+            break;
+        else if (inQuotes)
+            continue;
+        else if (c == ',')
+            ++comma;
+        else if (c == ';')
+            ++semicolon;
+        else if (c == '\t')
+            ++tab;
+    }
+    if (semicolon > comma && semicolon >= tab)
+        return ';';
+    if (tab > comma && tab > semicolon)
+        return '\t';
+    return ',';
+}
+
+QString likelyEncoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("UTF-16");
+    qsizetype high = 0, letters = 0;
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80)
+            continue;
+        ++high;
+        if (u >= 0xC0 || u == 0xA8 || u == 0xB8)
+            ++letters;
+    }
+    return high > 0 && letters * 4 >= high * 3 ? QStringLiteral("cp1251") : QString();
+}
+
 CsvReader::CsvReader(QIODevice &in, qsizetype maxRecordBytes)
     : m_in(in)
     , m_max(std::clamp<qsizetype>(maxRecordBytes, 1, kMaxRecordBytes))
 {
+}
+
+void CsvReader::setSeparator(char separator)
+{
+    m_findSeparator = separator == 0;
+    m_separator = separator == 0 ? ',' : separator;
+}
+
+void CsvReader::setEncoding(InputEncoding encoding)
+{
+    m_encoding = encoding;
+    if (encoding == InputEncoding::Cp1251)
+        m_decoder = QStringDecoder("windows-1251");
+}
+
+qint64 CsvReader::readInput(char *to, qint64 size)
+{
+    if (m_encoding == InputEncoding::Utf8)
+        return m_in.read(to, size);
+    // A cp1251 byte is at most three bytes of UTF-8: a third of the room is read.
+    m_raw.resize(std::max<qint64>(size / 3, 1));
+    const qint64 got = m_in.read(m_raw.data(), m_raw.size());
+    if (got <= 0)
+        return got;
+    const QByteArray utf8 = QString(m_decoder.decode(QByteArrayView(m_raw.constData(), got))).toUtf8();
+    std::memcpy(to, utf8.constData(), size_t(utf8.size()));
+    return utf8.size();
+}
+
+void CsvReader::findSeparator()
+{
+    m_findSeparator = false;
+    // The first line, however long it is, up to the longest record kept.
+    for (;;) {
+        const QByteArrayView read(m_buffer.constData() + m_pos, m_end - m_pos);
+        if (read.contains('\n') || read.contains('\r') || read.size() > m_max || !more())
+            break;
+    }
+    setSeparator(detectSeparator(QByteArrayView(m_buffer.constData() + m_pos, m_end - m_pos)));
 }
 
 bool CsvReader::more()
@@ -137,7 +217,7 @@ bool CsvReader::more()
     }
     if (m_buffer.size() < m_end + kReadSize)
         m_buffer.resize(m_end + kReadSize);
-    const qint64 got = m_in.read(m_buffer.data() + m_end, kReadSize);
+    const qint64 got = readInput(m_buffer.data() + m_end, kReadSize);
     if (got <= 0) {
         m_ended = true;
         m_readFailed = got < 0;
@@ -177,6 +257,8 @@ bool CsvReader::next(CsvRecord &r)
         m_pos += 3;
         m_start = m_pos;
     }
+    if (m_findSeparator)
+        findSeparator();
     char c;
     if (!peek(c))
         return false;
@@ -278,7 +360,7 @@ bool CsvReader::next(CsvRecord &r)
             const char *const base = buffer + m_start;
             bool atCellStart = false;
             while (p < last && *p != '\n' && *p != '\r') {
-                if (*p != ',') {
+                if (*p != m_separator) {
                     ++p;
                     continue;
                 }
@@ -323,7 +405,7 @@ bool CsvReader::next(CsvRecord &r)
             if (c == '"') {
                 ++m_pos;
                 state = State::Quoted;
-            } else if (c == ',' || c == '\n' || c == '\r') {
+            } else if (c == m_separator || c == '\n' || c == '\r') {
                 state = State::Unquoted; // ends the cell at once
             } else {
                 if (r.fault == CsvRecord::Fault::None)
@@ -344,19 +426,19 @@ QString utf8Text(QByteArrayView bytes)
 
 namespace {
 
-bool needsQuotes(QByteArrayView utf8)
+bool needsQuotes(QByteArrayView utf8, char separator)
 {
     for (char c : utf8)
-        if (c == ',' || c == '"' || c == '\n' || c == '\r')
+        if (c == separator || c == '"' || c == '\n' || c == '\r')
             return true;
     return false;
 }
 
 } // namespace
 
-void appendCsvCell(QByteArray &line, QByteArrayView utf8)
+void appendCsvCell(QByteArray &line, QByteArrayView utf8, char separator)
 {
-    if (!needsQuotes(utf8)) {
+    if (!needsQuotes(utf8, separator)) {
         line.append(utf8.data(), utf8.size());
         return;
     }
@@ -369,9 +451,9 @@ void appendCsvCell(QByteArray &line, QByteArrayView utf8)
     line.append('"');
 }
 
-void appendCsvCell(QByteArray &line, QStringView text)
+void appendCsvCell(QByteArray &line, QStringView text, char separator)
 {
-    appendCsvCell(line, QByteArrayView(text.toUtf8()));
+    appendCsvCell(line, QByteArrayView(text.toUtf8()), separator);
 }
 
 } // namespace tala::batch

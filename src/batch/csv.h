@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <utility>
@@ -41,6 +42,8 @@ struct CsvRecord {
     }
     // Every cell empty: an empty line, or a line of separators only.
     bool blank() const;
+    // The bytes the cells are kept in, the separators between them and what quoting left.
+    QByteArrayView bytes() const { return m_bytes; }
     // What the record holds in memory, about.
     qsizetype footprint() const { return m_bytes.capacity() + qsizetype(m_cells.capacity() * sizeof(Cell)); }
 
@@ -61,11 +64,23 @@ private:
         m_quoted; // the cells whose bytes still hold their quoting, from after the opening quote
 };
 
+// The encodings an answer file may come in: UTF-8, and the Windows code page for Cyrillic that
+// older spreadsheets save in under Russian settings.
+enum class InputEncoding { Utf8, Cp1251 };
+
+// The separator of a CSV file from its first line: the one of ",", ";" and tab found most often
+// outside quotes, "," when none is (a one-cell line) or on a tie with it.
+char detectSeparator(QByteArrayView firstLine);
+
+// What the bytes most likely are when they are not UTF-8: "cp1251" where the bytes above 0x7F are
+// mostly the code page's Cyrillic letters, "UTF-16" after its byte order mark, otherwise empty.
+QString likelyEncoding(QByteArrayView bytes);
+
 // Reads CSV records one at a time from a device, keeping no more of the input than the record at
-// hand: memory stays flat however long the input. Separator ',', quote '"'; a record ends at CR
-// LF, LF or a lone CR outside quotes. A UTF-8 byte order mark at the start of a record is skipped
-// (the file's own, or one left where two files were joined); elsewhere it is a character. A quote
-// in an unquoted cell is a character like any other.
+// hand: memory stays flat however long the input. Separator ',' (or one set), quote '"'; a record
+// ends at CR LF, LF or a lone CR outside quotes. A UTF-8 byte order mark at the start of a record
+// is skipped (the file's own, or one left where two files were joined); elsewhere it is a
+// character. A quote in an unquoted cell is a character like any other.
 //
 // Nothing of the input is lost to a fault: a quoted cell whose closing quote does not come before
 // the end of the input (or before maxRecordBytes) is taken to end with its line, and reading goes
@@ -73,6 +88,14 @@ private:
 class CsvReader {
 public:
     explicit CsvReader(QIODevice &in, qsizetype maxRecordBytes = kMaxRecordBytes);
+
+    // The separator of cells; 0 finds it from the first line (detectSeparator). Set before the
+    // first record is read.
+    void setSeparator(char separator);
+    // cp1251 input is read as its UTF-8 text.
+    void setEncoding(InputEncoding encoding);
+    // The separator in use: after the first record, the one found.
+    char separator() const { return m_separator; }
 
     // The next record; false at the end of the input.
     bool next(CsvRecord &record);
@@ -92,6 +115,9 @@ private:
         return true;
     }
     void skipLine();
+    // Finds the separator from the bytes of the first line, reading as far as it goes.
+    void findSeparator();
+    qint64 readInput(char *to, qint64 size);
 
     QIODevice &m_in;
     qsizetype m_max;
@@ -102,6 +128,11 @@ private:
     qint64 m_line = 1;
     bool m_ended = false;
     bool m_readFailed = false;
+    char m_separator = ',';
+    bool m_findSeparator = false;
+    InputEncoding m_encoding = InputEncoding::Utf8;
+    QByteArray m_raw; // cp1251 bytes read, before they become UTF-8
+    QStringDecoder m_decoder;
 };
 
 // The text of UTF-8 bytes, a byte order mark kept as the character it is (QString::fromUtf8
@@ -110,7 +141,7 @@ QString utf8Text(QByteArrayView bytes);
 
 // Appends a cell of CSV to the line, quoted where RFC 4180 needs it (a separator, a quote or a
 // line break in it).
-void appendCsvCell(QByteArray &line, QByteArrayView utf8);
-void appendCsvCell(QByteArray &line, QStringView text);
+void appendCsvCell(QByteArray &line, QByteArrayView utf8, char separator = ',');
+void appendCsvCell(QByteArray &line, QStringView text, char separator = ',');
 
 } // namespace tala::batch

@@ -13,7 +13,13 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThread>
+
+#include "version.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -98,18 +104,12 @@ QString listText()
     return text;
 }
 
-// A first row whose first cell is "id" heads the columns.
-bool isHeader(const CsvRecord &record)
-{
-    return record.size() > 0
-        && utf8Text(record.cell(0)).trimmed().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
-}
-
 // Rows go to the scoring threads in chunks, and their output leaves in the order of the input.
 // At most a few chunks are under way at once, so memory stays flat however long the input.
 struct Chunk {
     std::vector<CsvRecord> records;
     size_t used = 0;
+    std::vector<DataRow> rows; // the numeric form, when the output is data
     QByteArray out;
     QByteArray err;
     bool failed = false;
@@ -131,8 +131,9 @@ constexpr qsizetype kChunkBytes = qsizetype(1) << 20; // a chunk of long rows en
 
 class Pipeline {
 public:
-    Pipeline(const SheetScorer &scorer, int threads, const SaveSpec *save = nullptr)
+    Pipeline(const SheetScorer &scorer, int threads, bool data, const SaveSpec *save = nullptr)
         : m_scorer(scorer)
+        , m_data(data)
         , m_save(save)
     {
         for (int t = 0; t < threads; ++t)
@@ -185,9 +186,13 @@ private:
         chunk.err.truncate(0);
         chunk.failed = false;
         chunk.saves.clear();
+        if (m_data && chunk.rows.size() < chunk.used)
+            chunk.rows.resize(chunk.records.size());
         SheetScorer::Outcome scored;
+        SheetScorer::Outcome *kept = m_save ? &scored : nullptr;
         for (size_t i = 0; i < chunk.used; ++i) {
-            if (!m_scorer.scoreRow(chunk.records[i], chunk.out, chunk.err, m_save ? &scored : nullptr))
+            if (m_data ? !m_scorer.scoreData(chunk.records[i], chunk.rows[i], chunk.err, kept)
+                       : !m_scorer.scoreRow(chunk.records[i], chunk.out, chunk.err, kept))
                 chunk.failed = true;
             else if (m_save)
                 keep(chunk, chunk.records[i], scored);
@@ -236,6 +241,7 @@ private:
     }
 
     const SheetScorer &m_scorer;
+    bool m_data;
     const SaveSpec *m_save;
     std::mutex m_mutex;
     std::condition_variable m_work;
@@ -260,6 +266,8 @@ struct Totals {
     bool writeFailed = false;
     bool saveFailed = false; // with --save: the transaction is dropped, nothing is saved
     qint64 saved = 0;
+    qint64 notUtf8Line = 0; // the first line that is not UTF-8, where no line before was
+    QString likelyEncoding;
 };
 
 // With --save: the chunk's scored rows into the journal's one transaction, in input order.
@@ -276,22 +284,58 @@ void save(journal::Journal *journal, Chunk &chunk, Totals &totals)
     }
 }
 
-void flush(Console &console, Chunk &chunk, Totals &totals)
+void flush(Console &console, Chunk &chunk, Totals &totals, DataWriter *writer)
 {
-    if (!writeOut(console, chunk.out))
+    if (writer) {
+        for (size_t i = 0; i < chunk.used && !totals.writeFailed; ++i)
+            if (!writer->write(chunk.rows[i]))
+                totals.writeFailed = true;
+    } else if (!writeOut(console, chunk.out)) {
         totals.writeFailed = true;
+    }
     if (!chunk.err.isEmpty())
         console.err.write(chunk.err);
     totals.failed = totals.failed || chunk.failed;
 }
 
-// Reads, scores and writes every row of the input.
-Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console,
-                journal::Journal *journal = nullptr, const SaveSpec *saveSpec = nullptr)
+// Whether the record is UTF-8 text; records of ASCII are, and prove nothing.
+enum class Utf8 { Ascii, Yes, No };
+Utf8 recordUtf8(const CsvRecord &record)
+{
+    const QByteArrayView bytes = record.bytes();
+    if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return b & 0x80; }))
+        return Utf8::Ascii;
+    for (size_t c = 0; c < record.size(); ++c)
+        if (!isUtf8(record.cell(c)))
+            return Utf8::No;
+    return Utf8::Yes;
+}
+
+// The rows of the input the output will have: every record but blank ones and a header.
+qint64 countRows(CsvReader &reader, const SheetScorer &scorer)
+{
+    CsvRecord record;
+    qint64 rows = 0;
+    bool first = true;
+    while (reader.next(record)) {
+        if (record.blank() && record.fault == CsvRecord::Fault::None)
+            continue;
+        if (!(first && scorer.isHeader(record)))
+            ++rows;
+        first = false;
+    }
+    return rows;
+}
+
+// Reads, scores and writes every row of the input: as CSV of the window texts to standard
+// output, or in the numeric form to the writer.
+Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console, DataWriter *writer,
+                bool checkUtf8, journal::Journal *journal = nullptr, const SaveSpec *saveSpec = nullptr)
 {
     Totals totals;
     const int threads = threadCount(console.threads);
-    Pipeline pipeline(scorer, threads, saveSpec);
+    Pipeline pipeline(scorer, threads, writer != nullptr, saveSpec);
+    bool sawUtf8 = !checkUtf8;
     const size_t inFlight = pipeline.threaded() ? size_t(2 * threads + 2) : 1;
     std::deque<std::unique_ptr<Chunk>> pending;
     std::vector<std::unique_ptr<Chunk>> spare;
@@ -316,7 +360,21 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console,
             }
             if (record.blank() && record.fault == CsvRecord::Fault::None)
                 continue;
-            const bool header = first && isHeader(record);
+            if (!sawUtf8) {
+                // A file in another encoding is told once, before any of its rows is refused.
+                const Utf8 u = recordUtf8(record);
+                if (u == Utf8::No) {
+                    QByteArray seen;
+                    for (size_t c = 0; c < record.size(); ++c)
+                        seen += record.cell(c);
+                    totals.notUtf8Line = record.firstLine;
+                    totals.likelyEncoding = likelyEncoding(seen);
+                    more = false;
+                    break;
+                }
+                sawUtf8 = u == Utf8::Yes;
+            }
+            const bool header = first && scorer.isHeader(record);
             first = false;
             if (!header) {
                 bytes += record.footprint();
@@ -333,7 +391,7 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console,
         while (!pending.empty() && (pending.size() >= inFlight || pipeline.isDone(*pending.front()))) {
             pipeline.waitFor(*pending.front());
             save(journal, *pending.front(), totals);
-            flush(console, *pending.front(), totals);
+            flush(console, *pending.front(), totals, writer);
             spare.push_back(std::move(pending.front()));
             pending.pop_front();
         }
@@ -342,7 +400,7 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console,
         pipeline.waitFor(*pending.front());
         save(journal, *pending.front(), totals);
         if (!totals.writeFailed)
-            flush(console, *pending.front(), totals);
+            flush(console, *pending.front(), totals, writer);
         pending.pop_front();
     }
     return totals;
@@ -376,7 +434,10 @@ QString inputNotes()
 QString helpText()
 {
     return QStringLiteral(
-               "Usage: tala score METHOD [FILE|-] [--header labels] [--decimal-point]\n"
+               "Usage: tala score METHOD [FILE|-] [--header labels|captions|names] [--decimal-point]\n"
+               "                  [--separator CHAR] [--encoding cp1251] [--values numbers] [--excel]\n"
+               "                  [--format csv|xlsx|sav] [--output FILE] [--codebook FILE.json]\n"
+               "                  [--save [--database URL]]\n"
                "       tala score --list\n"
                "\n"
                "Scores answer sheets from a CSV file (standard input without FILE, or with -) and writes\n"
@@ -390,8 +451,8 @@ QString helpText()
                "        then the answers in item order, one a cell. Where every answer is one\n"
                "        character, all of them may stand in one cell instead (\"0110...\").\n"
                "%2"
-               "        A first row whose first cell is \"id\" is a header. Empty lines, and empty\n"
-               "        cells after the last answer, are skipped.\n"
+               "        A first row that holds no answers (\"id\", \"ФИО\", ...) is a header. Empty\n"
+               "        lines, and empty cells after the last answer, are skipped.\n"
                "Output  id, a column per result value headed by the caption beside it in the results\n"
                "        window, then error. The values are the texts the results window shows.\n"
                "\n"
@@ -405,6 +466,16 @@ QString helpText()
                "                    window has ratings; all rows in one transaction: if saving\n"
                "                    fails, nothing is saved\n"
                "  --database URL    the journal to save in (tala journal --help tells the forms)\n"
+               "  --separator CHAR  the input's separator: ',', ';' or tab; otherwise found from\n"
+               "                    the first line\n"
+               "  --encoding cp1251 the input is in cp1251; otherwise UTF-8\n"
+               "  --values numbers  the values as numbers, headed by their stable names; a level\n"
+               "                    word in a column of its own; an undefined value empty\n"
+               "  --excel           numbers as a spreadsheet opens them: a byte order mark, and\n"
+               "                    ';' with the decimal comma where the regional separator is ','\n"
+               "  --format FORMAT   csv (the default), xlsx or sav (numbers; need --output)\n"
+               "  --output FILE     write to FILE instead of standard output\n"
+               "  --codebook FILE   describe every column in FILE (JSON)\n"
                "  --list            the methods, their answers and their columns\n"
                "  --help            this text\n"
                "\n"
@@ -420,6 +491,71 @@ QString helpText()
         .arg(methodNames(), inputNotes());
 }
 
+namespace {
+
+// The codebook beside an export: each column described in the manner of a phenotype sidecar.
+QByteArray codebook(const SheetScorer &scorer)
+{
+    QJsonObject book;
+    const Method &m = scorer.method();
+    book.insert(QStringLiteral("MeasurementToolMetadata"),
+                QJsonObject{{QStringLiteral("Description"), m.menuEntry},
+                            {QStringLiteral("Method"), m.latinName}});
+    book.insert(QStringLiteral("GeneratedBy"),
+                QJsonObject{{QStringLiteral("Name"), QStringLiteral("tala")},
+                            {QStringLiteral("Version"), QStringLiteral(TALA_VERSION)}});
+    for (const DataColumn &c : scorer.dataColumns()) {
+        QJsonObject col{{QStringLiteral("LongName"), c.caption}};
+        switch (c.kind) {
+        case DataColumn::Kind::Id:
+            col.insert(QStringLiteral("Description"), QStringLiteral("the subject's identifier, as in the input"));
+            col.insert(QStringLiteral("DataType"), QStringLiteral("string"));
+            break;
+        case DataColumn::Kind::Number:
+            col.insert(QStringLiteral("Description"),
+                       QStringLiteral("the value of %1 in the results window, as a number; empty where undefined")
+                           .arg(c.label));
+            col.insert(QStringLiteral("DataType"), QStringLiteral("number"));
+            break;
+        case DataColumn::Kind::Level: {
+            col.insert(QStringLiteral("Description"),
+                       QStringLiteral("the level word of %1 in the results window").arg(c.label));
+            col.insert(QStringLiteral("DataType"), QStringLiteral("integer"));
+            QJsonObject levels;
+            for (qsizetype w = 0; w < levelWords().size(); ++w)
+                levels.insert(QString::number(w + 1), levelWords().at(w));
+            col.insert(QStringLiteral("Levels"), levels);
+            break;
+        }
+        case DataColumn::Kind::Text:
+            col.insert(QStringLiteral("Description"),
+                       QStringLiteral("the text of %1 in the results window").arg(c.label));
+            col.insert(QStringLiteral("DataType"), QStringLiteral("string"));
+            break;
+        case DataColumn::Kind::Error:
+            col.insert(QStringLiteral("Description"),
+                       QStringLiteral("why the row was not scored; empty for a scored row"));
+            col.insert(QStringLiteral("DataType"), QStringLiteral("string"));
+            break;
+        }
+        col.insert(QStringLiteral("Method"), m.latinName);
+        book.insert(c.name, col);
+    }
+    return QJsonDocument(book).toJson();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int scoreCommand(const QStringList &arguments, Console &console)
 {
     QCommandLineParser parser;
@@ -429,7 +565,15 @@ int scoreCommand(const QStringList &arguments, Console &console)
     const QCommandLineOption decimalPoint(QStringLiteral("decimal-point"));
     const QCommandLineOption saveOption(QStringLiteral("save"));
     const QCommandLineOption database(QStringLiteral("database"), QString(), QStringLiteral("url"));
-    parser.addOptions({help, list, header, decimalPoint, saveOption, database});
+    const QCommandLineOption separatorOption(QStringLiteral("separator"), QString(), QStringLiteral("char"));
+    const QCommandLineOption encodingOption(QStringLiteral("encoding"), QString(), QStringLiteral("name"));
+    const QCommandLineOption valuesOption(QStringLiteral("values"), QString(), QStringLiteral("form"));
+    const QCommandLineOption excel(QStringLiteral("excel"));
+    const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("format"));
+    const QCommandLineOption outputOption(QStringLiteral("output"), QString(), QStringLiteral("file"));
+    const QCommandLineOption codebookOption(QStringLiteral("codebook"), QString(), QStringLiteral("file"));
+    parser.addOptions({help, list, header, decimalPoint, separatorOption, encodingOption, valuesOption, excel,
+                       formatOption, outputOption, codebookOption, saveOption, database});
     if (!parser.parse(QStringList{QStringLiteral("tala score")} + arguments))
         return usageError(console, parser.errorText());
     if (parser.isSet(help) || parser.isSet(list)) {
@@ -442,22 +586,71 @@ int scoreCommand(const QStringList &arguments, Console &console)
         return usageError(console, QStringLiteral("no method given"));
     if (positional.size() > 2)
         return usageError(console, QStringLiteral("one method and one file at most"));
-    bool byLabelName = false;
+    enum class HeaderKind { Default, Labels, Captions, Names } headerKind = HeaderKind::Default;
     if (parser.isSet(header)) {
         const QString kind = parser.value(header);
         if (kind == QLatin1String("labels"))
-            byLabelName = true;
-        else if (kind != QLatin1String("captions"))
+            headerKind = HeaderKind::Labels;
+        else if (kind == QLatin1String("captions"))
+            headerKind = HeaderKind::Captions;
+        else if (kind == QLatin1String("names"))
+            headerKind = HeaderKind::Names;
+        else
             return usageError(console,
-                              QStringLiteral("--header takes labels or captions, not '%1'").arg(kind));
+                              QStringLiteral("--header takes labels, captions or names, not '%1'").arg(kind));
     }
+    char inputSeparator = 0;
+    if (parser.isSet(separatorOption)) {
+        const QString sep = parser.value(separatorOption);
+        if (sep == QLatin1String(",") || sep == QLatin1String(";"))
+            inputSeparator = sep.at(0).toLatin1();
+        else if (sep == QLatin1String("tab") || sep == QLatin1String("\t"))
+            inputSeparator = '\t';
+        else
+            return usageError(console, QStringLiteral("--separator takes ',', ';' or tab, not '%1'").arg(sep));
+    }
+    InputEncoding encoding = InputEncoding::Utf8;
+    if (parser.isSet(encodingOption)) {
+        const QString name = parser.value(encodingOption).toLower();
+        if (name == QLatin1String("cp1251") || name == QLatin1String("windows-1251"))
+            encoding = InputEncoding::Cp1251;
+        else if (name != QLatin1String("utf-8") && name != QLatin1String("utf8"))
+            return usageError(console, QStringLiteral("--encoding takes utf-8 or cp1251, not '%1'").arg(name));
+    }
+    enum class Format { Csv, Xlsx, Sav } format = Format::Csv;
+    if (parser.isSet(formatOption)) {
+        const QString f = parser.value(formatOption);
+        if (f == QLatin1String("xlsx"))
+            format = Format::Xlsx;
+        else if (f == QLatin1String("sav"))
+            format = Format::Sav;
+        else if (f != QLatin1String("csv"))
+            return usageError(console, QStringLiteral("--format takes csv, xlsx or sav, not '%1'").arg(f));
+    }
+    // The window texts by default; numbers for a spreadsheet or a statistics package.
+    bool numbers = format != Format::Csv || parser.isSet(excel);
+    if (parser.isSet(valuesOption)) {
+        const QString v = parser.value(valuesOption);
+        if (v == QLatin1String("numbers"))
+            numbers = true;
+        else if (v == QLatin1String("texts") && format == Format::Csv)
+            numbers = false;
+        else
+            return usageError(console, QStringLiteral("--values takes texts (csv only) or numbers, not '%1'").arg(v));
+    }
+    const QString outputPath = parser.value(outputOption);
+    if (format != Format::Csv && outputPath.isEmpty())
+        return usageError(console, QStringLiteral("--format %1 needs --output FILE").arg(parser.value(formatOption)));
+    if (numbers && headerKind == HeaderKind::Labels)
+        return usageError(console, QStringLiteral("--header labels is for the window texts; numbers are headed by"
+                                                  " names or captions"));
     const Method *method = findMethod(positional.at(0));
     if (!method)
         return usageError(
             console,
             QStringLiteral("unknown method '%1'; the methods: %2").arg(positional.at(0), methodNames()));
     const QChar separator = parser.isSet(decimalPoint) ? QLatin1Char('.') : console.regionalSeparator;
-    const SheetScorer scorer = SheetScorer::forMethod(*method, separator);
+    const SheetScorer scorer = SheetScorer::forMethod(*method, numbers ? QLatin1Char('.') : separator);
 
     QFile file;
     QIODevice *input = &console.in;
@@ -472,6 +665,10 @@ int scoreCommand(const QStringList &arguments, Console &console)
                               QStringLiteral("cannot read %1: %2").arg(inputName, file.errorString()));
         input = &file;
     }
+    auto setUp = [&](CsvReader &reader) {
+        reader.setSeparator(inputSeparator);
+        reader.setEncoding(encoding);
+    };
 
     // --save: the journal is opened, and its transaction begun, before the first row is read.
     if (parser.isSet(database) && !parser.isSet(saveOption))
@@ -490,23 +687,107 @@ int scoreCommand(const QStringList &arguments, Console &console)
         }
         saveSpec.method = method;
         saveSpec.entry = &entryDeclaration(*method);
-        saveSpec.decimalSeparator = separator;
+        saveSpec.decimalSeparator = numbers ? QLatin1Char('.') : separator; // as the values are scored
         if (saveSpec.entry->ratingSwitch)
             saveSpec.rating = saveSpec.entry->ratingSwitch->cycle.value(0);
         saveSpec.testedOn = QDate::currentDate();
     }
 
-    if (!writeOut(console, scorer.headerLine(byLabelName)))
-        return outputFailed(console);
+    // A .sav file states its number of rows before the first: they are counted first, from a
+    // copy where the input is a stream.
+    QTemporaryFile spool;
+    qint64 rows = 0;
+    if (format == Format::Sav) {
+        if (input->isSequential()) {
+            if (!spool.open())
+                return usageError(console, QStringLiteral("cannot make a temporary file: %1").arg(spool.errorString()));
+            QByteArray block;
+            while (!(block = input->read(1 << 16)).isEmpty())
+                if (spool.write(block) != block.size())
+                    return usageError(console, QStringLiteral("cannot copy %1: %2").arg(inputName, spool.errorString()));
+            spool.seek(0);
+            input = &spool;
+        }
+        CsvReader counter(*input);
+        setUp(counter);
+        rows = countRows(counter, scorer);
+        input->seek(0);
+    }
+
+    QFile outputFile;
+    QIODevice *out = &console.out;
+    if (format == Format::Csv && !outputPath.isEmpty()) {
+        outputFile.setFileName(outputPath);
+        if (!outputFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return usageError(console, QStringLiteral("cannot write %1: %2").arg(outputPath, outputFile.errorString()));
+        out = &outputFile;
+    }
+    Console written{console.in, *out, console.err, console.regionalSeparator, console.threads};
+    std::unique_ptr<DataWriter> writer;
+    const bool byCaption = headerKind == HeaderKind::Captions;
+    if (format == Format::Xlsx) {
+        writer = xlsxWriter(outputPath, byCaption);
+    } else if (format == Format::Sav) {
+        writer = savWriter(outputPath, rows);
+    } else if (numbers) {
+        CsvDataOptions o;
+        // What a spreadsheet opens by a double click: a byte order mark, and where the decimal
+        // separator is a comma, ";" between the cells.
+        o.byteOrderMark = parser.isSet(excel);
+        o.decimalComma = parser.isSet(excel) && separator == QLatin1Char(',');
+        o.separator = o.decimalComma ? ';' : ',';
+        o.headerByCaption = byCaption;
+        writer = std::make_unique<CsvDataWriter>(*out, o);
+    }
+    const QString whereTo = outputPath.isEmpty() ? QStringLiteral("standard output") : outputPath;
+    auto writeFailed = [&](const QString &why) {
+        write(console.err, QStringLiteral("tala score: writing to %1 failed: %2\n").arg(whereTo, why));
+        return kUsageError;
+    };
+    if (writer) {
+        if (!writer->begin(scorer.dataColumns(), method->latinName))
+            return writeFailed(writer->error());
+    } else {
+        QByteArray line;
+        if (parser.isSet(excel))
+            line += "\xEF\xBB\xBF";
+        line += scorer.headerLine(headerKind == HeaderKind::Labels);
+        if (!writeOut(written, line))
+            return outputFailed(written);
+    }
     CsvReader reader(*input);
-    const Totals totals = scoreAll(reader, scorer, console, journal.get(), journal ? &saveSpec : nullptr);
+    setUp(reader);
+    Totals totals = scoreAll(reader, scorer, written, writer.get(), encoding == InputEncoding::Utf8, journal.get(),
+                                   journal ? &saveSpec : nullptr);
+    // The data written whole before anything is saved.
+    bool writerFailed = totals.writeFailed;
+    if (writer && !writerFailed && totals.notUtf8Line == 0 && !writer->finish())
+        writerFailed = true;
+    if (totals.notUtf8Line > 0) {
+        QString text = QStringLiteral("tala score: %1 is not UTF-8 text (line %2)").arg(inputName).arg(totals.notUtf8Line);
+        if (totals.likelyEncoding == QLatin1String("cp1251"))
+            text += QStringLiteral("; it looks like cp1251, as older spreadsheets save under Russian settings:"
+                                   " try --encoding cp1251\n");
+        else if (totals.likelyEncoding == QLatin1String("UTF-16"))
+            text += QStringLiteral("; it is UTF-16: save it as CSV in UTF-8\n");
+        else
+            text += QStringLiteral("; save it as CSV in UTF-8, or give --encoding cp1251 if it is in that\n");
+        write(console.err, text);
+        if (writer)
+            writer->finish();
+        if (journal) {
+            journal->rollback();
+            write(console.err, QStringLiteral("tala score: nothing saved\n"));
+        }
+        return kUsageError;
+    }
     if (journal) {
         // Saved only when every row was read and written, the last of them out of the buffer:
         // otherwise the transaction is dropped.
-        bool outputFailed = totals.writeFailed;
-        if (auto *file = qobject_cast<QFileDevice *>(&console.out); file && !outputFailed)
+        bool outputFailed = writerFailed;
+        if (auto *file = qobject_cast<QFileDevice *>(out); file && !outputFailed)
             outputFailed = !file->flush();
-        const bool complete = !totals.saveFailed && !reader.readFailed() && !outputFailed;
+        const bool complete = !totals.saveFailed && !reader.readFailed() && !outputFailed && totals.notUtf8Line == 0;
         if (!complete || !journal->commit()) {
             if (complete || totals.saveFailed)
                 write(console.err, QStringLiteral("tala score: nothing saved: %1\n").arg(journal->error()));
@@ -515,7 +796,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
                 write(console.err, QStringLiteral("tala score: nothing saved, since the rows could not all be read and written\n"));
             }
             if (outputFailed && !totals.writeFailed)
-                write(console.err, QStringLiteral("tala score: writing the results failed: %1\n").arg(console.out.errorString()));
+                write(console.err, QStringLiteral("tala score: writing the results failed: %1\n").arg(writer ? writer->error() : out->errorString()));
             return kUsageError;
         } else
             write(console.err, QStringLiteral("tala score: saved %1 %2 in the journal at %3\n")
@@ -528,9 +809,16 @@ int scoreCommand(const QStringList &arguments, Console &console)
               QStringLiteral("tala score: reading %1 failed: %2\n").arg(inputName, input->errorString()));
         return kUsageError;
     }
-    if (totals.writeFailed)
-        return outputFailed(console);
-    return endOutput(console, totals.failed ? kSomeRowFailed : kAllScored);
+    if (writerFailed)
+        return writer ? writeFailed(writer->error()) : outputFailed(written);
+    if (parser.isSet(codebookOption)) {
+        QString why;
+        if (!writeFile(parser.value(codebookOption), codebook(scorer), why)) {
+            write(console.err, QStringLiteral("tala score: writing %1 failed: %2\n").arg(parser.value(codebookOption), why));
+            return kUsageError;
+        }
+    }
+    return endOutput(written, totals.failed ? kSomeRowFailed : kAllScored);
 }
 
 } // namespace tala::batch

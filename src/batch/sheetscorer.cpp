@@ -5,8 +5,11 @@
 #include "core/check.h"
 #include "core/resultstext.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tala::batch {
 
@@ -122,14 +125,41 @@ SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
     if (e.check == Check::MarkEmpty)
         for (const BoxRef &b : e.entryOrder)
             grids[b.grid].at(size_t(b.index)) = e.emptyMark;
-    for (const LabelText &v : method.score(AnswerSheet(std::move(grids)), decimalSeparator))
+    QStringList blankTexts;
+    for (const LabelText &v : method.score(AnswerSheet(std::move(grids)), decimalSeparator)) {
         s.m_columns << v.label;
+        blankTexts << v.text;
+    }
     const QStringList declared = s.m_results->valueLabels();
     const QStringList headings = valueHeadings(*s.m_results);
     for (qsizetype c = 0; c < s.m_columns.size(); ++c) {
         s.m_columnOf.insert(s.m_columns.at(c), int(c));
         s.m_headings << headings.value(declared.indexOf(s.m_columns.at(c)));
     }
+
+    // The numeric form: each value by its stable name; its kind from the text a sheet of empty
+    // boxes scores to (a level word shows there as it does for any sheet).
+    QHash<QString, QString> nameOf;
+    for (const ResultsBlockDecl &b : s.m_results->blocks)
+        for (const ResultsLineDecl &l : b.lines)
+            for (const ValueDecl &v : l.values)
+                nameOf.insert(v.label, v.name);
+    s.m_dataColumns.push_back({DataColumn::Kind::Id, QStringLiteral("id"), QStringLiteral("Код"), QString()});
+    for (qsizetype c = 0; c < s.m_columns.size(); ++c) {
+        const QString &label = s.m_columns.at(c);
+        const QString name = nameOf.value(label, method.latinName + QLatin1Char('_') + label.toLower());
+        QByteArray number;
+        QString word;
+        const QString &blankText = blankTexts.at(c);
+        const bool isNumber = blankText.trimmed().isEmpty() || valueNumber(blankText, number, word);
+        s.m_dataColumnOf.push_back(int(s.m_dataColumns.size()));
+        s.m_dataColumns.push_back(
+            {isNumber ? DataColumn::Kind::Number : DataColumn::Kind::Text, name, s.m_headings.at(c), label});
+        if (!word.isEmpty())
+            s.m_dataColumns.push_back({DataColumn::Kind::Level, name + QStringLiteral("_level"),
+                                       s.m_headings.at(c) + QStringLiteral(" уровень"), label});
+    }
+    s.m_dataColumns.push_back({DataColumn::Kind::Error, QStringLiteral("error"), QStringLiteral("Ошибка"), QString()});
     return s;
 }
 
@@ -151,6 +181,38 @@ QByteArray SheetScorer::headerLine(bool byLabelName) const
     }
     line += ",error\n";
     return line;
+}
+
+bool SheetScorer::isHeader(const CsvRecord &record) const
+{
+    if (record.size() == 0)
+        return false;
+    if (utf8Text(record.cell(0)).trimmed().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (record.size() < 2 || evaluate(record).faults.isEmpty())
+        return false;
+    const QStringView mark = m_entry->check == Check::MarkEmpty ? QStringView(m_entry->emptyMark) : QStringView();
+    qsizetype filled = 0;
+    qsizetype notAnswers = 0;
+    for (size_t c = 1; c < record.size(); ++c) {
+        if (record.cell(c).isEmpty())
+            continue;
+        ++filled;
+        const QString text = utf8Text(record.cell(c));
+        const bool time = hasTime() && c == size_t(items()) + 1;
+        if (m_oneCharacter && text.size() > 1) {
+            // All the answers in one cell: answers if most of its characters are.
+            qsizetype accepted = 0;
+            for (QChar ch : text)
+                if (m_entry->keys.accepted.contains(ch))
+                    ++accepted;
+            if (accepted * 2 <= text.size())
+                ++notAnswers;
+        } else if (time ? !minutesBoxCanHold(text).ok() : !answerBoxCanHold(m_entry->keys, text, mark).ok()) {
+            ++notAnswers;
+        }
+    }
+    return filled > 0 && notAnswers * 2 > filled;
 }
 
 QString SheetScorer::itemName(int k) const
@@ -185,7 +247,18 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QStri
         for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1)
             ++count;
         if (count != n) {
-            faults.emplace_back(0, QStringLiteral("%1 in one cell, expected %2").arg(answerCount(count)).arg(n));
+            QString why = QStringLiteral("%1 in one cell, expected %2").arg(answerCount(count)).arg(n);
+            static const QRegularExpression exponent(QStringLiteral("^[0-9]([.,][0-9]+)?[Ee][+]?[0-9]+$"));
+            static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+            if (exponent.match(all).hasMatch())
+                why += QStringLiteral(": a spreadsheet took the answers for a number and wrote it as %1;"
+                                      " format the column as text and type the answers again")
+                           .arg(all);
+            else if (count < n && digits.match(all).hasMatch() && all.at(0) != QLatin1Char('0')
+                     && m_entry->keys.accepted.contains(QLatin1Char('0')))
+                why += QStringLiteral(": if a spreadsheet took the answers for a number, it dropped the zeros"
+                                      " in front; format the column as text and type the answers again");
+            faults.emplace_back(0, why);
             return false;
         }
         size_t k = 0;
@@ -332,6 +405,61 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
     return o;
 }
 
+void SheetScorer::faultLines(const CsvRecord &record, const QStringList &faults, QByteArray &errors)
+{
+    const QByteArray where = record.lastLine > record.firstLine
+        ? QByteArray("line ") + QByteArray::number(record.firstLine) + " (to line "
+            + QByteArray::number(record.lastLine) + "): "
+        : QByteArray("line ") + QByteArray::number(record.firstLine) + ": ";
+    for (const QString &f : faults) {
+        errors += where;
+        errors += f.toUtf8();
+        errors += '\n';
+    }
+}
+
+bool SheetScorer::scoreData(const CsvRecord &record, DataRow &row, QByteArray &errors, Outcome *scored) const
+{
+    Outcome o = evaluate(record);
+    const bool ok = o.faults.isEmpty();
+    const size_t n = m_dataColumns.size();
+    row.scored = ok;
+    row.texts.assign(n, QByteArray());
+    row.numbers.assign(n, std::nan(""));
+    const QByteArrayView id = record.size() > 0 ? record.cell(0) : QByteArrayView();
+    row.texts[0] = isUtf8(id) ? id.toByteArray() : utf8Text(id).toUtf8();
+    if (ok) {
+        QString word;
+        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+            const size_t d = size_t(m_dataColumnOf[size_t(c)]);
+            const QString &text = o.values.at(c);
+            QByteArray &number = row.texts[d];
+            if (m_dataColumns[d].kind == DataColumn::Kind::Text) {
+                number = text.toUtf8();
+                continue;
+            }
+            if (!valueNumber(text, number, word)) {
+                // Undefined, or not a number: the window's text where a text fits.
+                number = text.trimmed().toUtf8();
+                continue;
+            }
+            row.numbers[d] = number.toDouble();
+            if (d + 1 < n && m_dataColumns[d + 1].kind == DataColumn::Kind::Level) {
+                row.texts[d + 1] = word.toUtf8();
+                const qsizetype code = levelWords().indexOf(word);
+                if (code >= 0)
+                    row.numbers[d + 1] = double(code + 1);
+            }
+        }
+    } else {
+        row.texts[n - 1] = o.faults.join(QStringLiteral("; ")).toUtf8();
+        faultLines(record, o.faults, errors);
+    }
+    if (scored)
+        *scored = std::move(o);
+    return ok;
+}
+
 bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors, Outcome *scored) const
 {
     Outcome o = evaluate(record);
@@ -349,15 +477,7 @@ bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray 
     out += ',';
     if (!o.faults.isEmpty()) {
         appendCsvCell(out, QStringView(o.faults.join(QStringLiteral("; "))));
-        const QByteArray where = record.lastLine > record.firstLine
-            ? QByteArray("line ") + QByteArray::number(record.firstLine) + " (to line "
-                + QByteArray::number(record.lastLine) + "): "
-            : QByteArray("line ") + QByteArray::number(record.firstLine) + ": ";
-        for (const QString &f : o.faults) {
-            errors += where;
-            errors += f.toUtf8();
-            errors += '\n';
-        }
+        faultLines(record, o.faults, errors);
     }
     out += '\n';
     const bool ok = o.faults.isEmpty();

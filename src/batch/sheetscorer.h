@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/csv.h"
+#include "batch/datatable.h"
 #include "core/check.h"
 #include "core/scoring.h"
 #include "core/windowdecl.h"
@@ -44,6 +45,12 @@ public:
     // "0, 1": the characters an answer is made of.
     QString acceptedList() const;
 
+    // Whether a first row heads the columns rather than holding answers: its first cell is "id",
+    // or it does not score and most of the cells after the first are no answers the entry
+    // window's keys could type ("ФИО", "В1", "В2", ...). A row of answers with a typing error
+    // stays a row, and its fault is named.
+    bool isHeader(const CsvRecord &record) const;
+
     // The header line: "id", a column per value label headed by its caption (or by the label's
     // name), "error".
     QByteArray headerLine(bool byLabelName) const;
@@ -62,8 +69,16 @@ public:
     bool scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors, Outcome *scored = nullptr) const;
     Outcome evaluate(const CsvRecord &record) const;
 
+    // The columns of the numeric form: "id", a column per value (and after a value that carries
+    // a level word, its level), "error".
+    const std::vector<DataColumn> &dataColumns() const { return m_dataColumns; }
+    // The row in the numeric form, and a line "line N: …" per fault to `errors`; returns whether
+    // the row was scored. With `scored`, the row's outcome is kept there.
+    bool scoreData(const CsvRecord &record, DataRow &row, QByteArray &errors, Outcome *scored = nullptr) const;
+
 private:
     SheetScorer() = default;
+    static void faultLines(const CsvRecord &record, const QStringList &faults, QByteArray &errors);
     QString itemName(int k) const;
     using Faults = std::vector<std::pair<int, QString>>; // by item, the time and spare boxes last
     bool takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QString &time, Faults &faults) const;
@@ -78,6 +93,8 @@ private:
     QStringList m_columns;
     QStringList m_headings;
     QHash<QString, int> m_columnOf;
+    std::vector<DataColumn> m_dataColumns;
+    std::vector<int> m_dataColumnOf; // by value column: its column in m_dataColumns
     std::map<std::pair<int, int>, int> m_itemOfBox; // (grid, index) → position in the entry order
 };
 

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void records_data();
     void records();
     void memoryStaysFlat();
+    void cp1251_data();
+    void cp1251();
     void utf8_data();
     void utf8();
     void markKeptInText();
@@ -191,6 +193,37 @@ void CsvTest::records()
     for (qint64 step : {1, 2, 7}) {
         Trickle trickle(input, step);
         QCOMPARE(readAll(trickle, maxRecordBytes), records);
+    }
+}
+
+void CsvTest::cp1251_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters") << QByteArray("\xC0\xDF\xE0\xFF,\xA8\xB8") << QStringLiteral("АЯая|Ёё");
+    QTest::newRow("signs") << QByteArray("\xB9 1,\xAB\xBB\x96\x88") << QStringLiteral("№ 1|«»–€");
+    QTest::newRow("Ukrainian and Belarusian letters") << QByteArray("\xAA\xAF\xB2\xA1\xBA\xBF\xB3\xA2")
+                                                      << QStringLiteral("ЄЇІЎєїіў");
+}
+
+// cp1251 read as its text, whole and a byte at a time.
+void CsvTest::cp1251()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, text);
+    QBuffer whole(&input);
+    whole.open(QIODevice::ReadOnly);
+    Trickle trickle(input, 1);
+    for (QIODevice *device : {static_cast<QIODevice *>(&whole), static_cast<QIODevice *>(&trickle)}) {
+        CsvReader reader(*device);
+        reader.setEncoding(InputEncoding::Cp1251);
+        CsvRecord r;
+        QVERIFY(reader.next(r));
+        QStringList cells;
+        for (size_t i = 0; i < r.size(); ++i)
+            cells << utf8Text(r.cell(i));
+        QCOMPARE(cells.join(u'|'), text);
+        QVERIFY(!reader.next(r));
     }
 }
 

@@ -137,8 +137,8 @@ void ScoreCommandTest::statuses_data()
     QTest::newRow("unknown option") << A({"lsi", "--frobnicate"}) << QByteArray() << kUsageError << QString()
                                     << QStringLiteral("tala score: Unknown option 'frobnicate'.") + usage;
     QTest::newRow("a header of no kind")
-        << A({"lsi", "--header", "names"}) << QByteArray() << kUsageError << QString()
-        << QStringLiteral("tala score: --header takes labels or captions, not 'names'") + usage;
+        << A({"lsi", "--header", "values"}) << QByteArray() << kUsageError << QString()
+        << QStringLiteral("tala score: --header takes labels, captions or names, not 'values'") + usage;
     QTest::newRow("--header without its kind")
         << A({"lsi", "--header"}) << QByteArray() << kUsageError << QString()
         << QStringLiteral("tala score: Missing value after '--header'.") + usage;

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+namespace tala::batch {
+
+// The results of a method as data for a spreadsheet or a statistics package: numbers as
+// numbers, a level word in a column of its own, an undefined value empty. The window texts
+// themselves stay as the window shows them; this is their numeric form.
+struct DataColumn {
+    enum class Kind {
+        Id,     // the row's identifier, text
+        Number, // a value of the results window as a number (" 66.66 %" is 66.66)
+        Level, // the level word of the value before it ("7 (высокий)": "высокий"), coded 1, 2, 3
+        Text,  // a value that is no number
+        Error, // why the row was not scored, text
+    };
+    Kind kind = Kind::Number;
+    QString name;    // the value's stable name ("lsi_a"); "id", "error"; "<name>_level"
+    QString caption; // the caption beside it in the results window
+    QString label;   // the value label it comes from
+};
+
+// The words of the levels a results window gives, in their order; a Level column holds the
+// word's place, counting from 1.
+const QStringList &levelWords();
+
+// One row: a cell per column. texts: the identifier, a number with a full stop as the decimal
+// separator, a level word, a text, the error; empty for an undefined value. numbers: the number
+// of a Number column, the code of a Level column; NaN where undefined.
+struct DataRow {
+    std::vector<QByteArray> texts;
+    std::vector<double> numbers;
+    bool scored = false;
+};
+
+// The number a results window's text shows: " 36", "7 (высокий)", " 66.66 %", "-1,5". The number
+// goes to `number` with a full stop, the word in parentheses after it to `word`; false for a text
+// that is no number (an empty one among them).
+bool valueNumber(QStringView text, QByteArray &number, QString &word);
+
+// What the data goes to, a row at a time in order: a CSV stream, a workbook, a data file.
+class DataWriter {
+public:
+    virtual ~DataWriter() = default;
+    // False with the reason in error() on a failure; nothing more is written after one.
+    virtual bool begin(const std::vector<DataColumn> &columns, const QString &method) = 0;
+    virtual bool write(const DataRow &row) = 0;
+    virtual bool finish() = 0;
+    QString error() const { return m_error; }
+
+protected:
+    QString m_error;
+};
+
+struct CsvDataOptions {
+    char separator = ',';
+    bool decimalComma = false;
+    bool byteOrderMark = false;
+    bool headerByCaption = false;
+};
+
+// CSV of the numeric form, on a device.
+class CsvDataWriter : public DataWriter {
+public:
+    CsvDataWriter(QIODevice &out, CsvDataOptions options);
+    bool begin(const std::vector<DataColumn> &columns, const QString &method) override;
+    bool write(const DataRow &row) override;
+    bool finish() override;
+
+private:
+    bool flush();
+    QIODevice &m_out;
+    CsvDataOptions m_options;
+    std::vector<DataColumn> m_columns;
+    QByteArray m_pending;
+};
+
+// An .xlsx workbook, written row after row in constant memory: a sheet named after the method,
+// its header row frozen. Null when the program is built without it.
+std::unique_ptr<DataWriter> xlsxWriter(const QString &path, bool headerByCaption);
+// At most as many rows of data as a sheet holds under its header.
+constexpr qint64 kXlsxMaxRows = 1048575;
+
+// An SPSS .sav data file: variables named by the stable names, labelled by the captions, the
+// levels with value labels, undefined values system-missing. It needs the number of rows first.
+std::unique_ptr<DataWriter> savWriter(const QString &path, qint64 rows);
+
+} // namespace tala::batch
