@@ -1,0 +1,287 @@
+// What a spreadsheet writes, read by `tala score`; what statistics packages read, written by it.
+// Reader inputs as a table, each compared with the same sheets as plain UTF-8 CSV; every method's
+// examples written as CSV, xlsx and sav and read back by independent readers (Python's csv and
+// openpyxl, GNU PSPP's pspp-convert), to the window's values as numbers.
+#include "batch/scorecommand.h"
+#include "methods/method.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace tala::batch;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run run(const QStringList &arguments, const QByteArray &input = {}, QChar separator = QLatin1Char('.'))
+{
+    QByteArray in = input;
+    QByteArray out, err;
+    QBuffer inBuffer(&in), outBuffer(&out), errBuffer(&err);
+    inBuffer.open(QIODevice::ReadOnly);
+    outBuffer.open(QIODevice::WriteOnly);
+    errBuffer.open(QIODevice::WriteOnly);
+    Console console{inBuffer, outBuffer, errBuffer, separator, 0};
+    Run r;
+    r.status = scoreCommand(arguments, console);
+    r.out = out;
+    r.err = QString::fromUtf8(err);
+    return r;
+}
+
+// Two MLV sheets: items alternating, and all "1".
+const QByteArray kFirst = "00001011001101101100101110";
+const QByteArray kSecond = QByteArray(26, '1');
+
+// ASCII and the letters А to я, which cp1251 puts at 0xC0 to 0xFF.
+QByteArray cp1251(const QString &text)
+{
+    QByteArray bytes;
+    for (QChar c : text)
+        bytes += c.unicode() < 0x80 ? char(c.unicode()) : char(0xC0 + (c.unicode() - 0x410));
+    return bytes;
+}
+
+// The window's text as a number: " 36", "7 (высокий)", " 66.66 %", "6,8"; NaN for an empty one.
+double windowNumber(QString text)
+{
+    text = text.trimmed();
+    text.remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)$")));
+    text.remove(QRegularExpression(QStringLiteral("\\s*%$")));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text.isEmpty())
+        return std::nan("");
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? v : std::nan("");
+}
+
+QString python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                             : QStringLiteral("python3");
+}
+
+// Rows of cells, read by Python's csv module from a CSV file, or by openpyxl from a workbook.
+QList<QStringList> readBack(const QString &script, const QString &path)
+{
+    QProcess p;
+    p.start(python(), {QStringLiteral("-c"), script, path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning("%s", p.readAllStandardError().constData());
+        return {};
+    }
+    QList<QStringList> rows;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            rows << QString::fromUtf8(line).split(QLatin1Char('\x1f'));
+    return rows;
+}
+
+const char *kCsvReader = R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    text = f.read()
+dialect = csv.Sniffer().sniff(text.splitlines()[0], delimiters=',;')
+for row in csv.reader(text.splitlines(), dialect):
+    print('\x1f'.join(c.replace(',', '.') for c in row))
+)";
+
+const char *kXlsxReader = R"(
+import openpyxl, sys
+book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+sheet = book.active
+for row in sheet.iter_rows(values_only=True):
+    print('\x1f'.join('' if v is None else ('N' + repr(float(v)) if isinstance(v, (int, float)) else 'S' + str(v)) for v in row))
+)";
+
+} // namespace
+
+class ExchangeTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readerInputs_data();
+    void readerInputs();
+    void roundTrips_data();
+    void roundTrips();
+    void excelCsv();
+};
+
+void ExchangeTest::readerInputs_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // a part of standard error; empty: none at all
+
+    const QByteArray plain = "a," + kFirst + "\nb," + kSecond + '\n';
+    QByteArray cells1, cells2;
+    for (char c : kFirst)
+        cells1 += QByteArray(";") + c;
+    for (char c : kSecond)
+        cells2 += QByteArray(";") + c;
+    QByteArray header = "ФИО";
+    for (int i = 1; i <= 26; ++i)
+        header += ";В" + QByteArray::number(i);
+
+    // clang-format off
+    QTest::newRow("comma") << QStringList() << plain << 0 << QString();
+    QTest::newRow("semicolon, a cell each") << QStringList() << "a" + cells1 + "\nb" + cells2 + '\n' << 0 << QString();
+    QTest::newRow("tab") << QStringList() << QByteArray("a" + cells1 + "\nb" + cells2 + '\n').replace(';', '\t') << 0 << QString();
+    QTest::newRow("semicolon given, one cell") << QStringList{QStringLiteral("--separator"), QStringLiteral(";")} << "a;" + kFirst + "\nb;" + kSecond + '\n' << 0 << QString();
+    QTest::newRow("byte order mark") << QStringList() << "\xEF\xBB\xBF" + plain << 0 << QString();
+    QTest::newRow("header ФИО, UTF-8") << QStringList() << header + "\na" + cells1 + "\nb" + cells2 + '\n' << 0 << QString();
+    QTest::newRow("header id") << QStringList() << "id,answers\n" + plain << 0 << QString();
+    QTest::newRow("header ФИО, cp1251") << QStringList{QStringLiteral("--encoding"), QStringLiteral("cp1251")}
+        << cp1251(QString::fromUtf8(header)) + "\r\na" + cells1 + "\r\nb" + cells2 + "\r\n" << 0 << QString();
+    QTest::newRow("mixed line ends") << QStringList() << "a," + kFirst + "\r\nb," + kSecond + '\r' << 0 << QString();
+    // clang-format on
+    QTest::newRow("cp1251 without the option")
+        << QStringList() << cp1251(QString::fromUtf8(header)) + "\na" + cells1 + '\n'
+        << 2
+        << QStringLiteral(
+               "looks like cp1251, as older spreadsheets save under Russian settings: try --encoding cp1251");
+    QTest::newRow("UTF-16") << QStringList() << QByteArray("\xFF\xFEi\0d\0", 6) << 2
+                            << QStringLiteral("it is UTF-16");
+    QTest::newRow("a number in exponent form")
+        << QStringList() << "a;" + kFirst + "\nb;1,1E+25\n"
+        << 1
+        << QStringLiteral(
+               "line 2: 7 answers in one cell, expected 26: a spreadsheet took the answers for a number"
+               " and wrote it as 1,1E+25");
+    QTest::newRow("leading zeros dropped")
+        << QStringList() << "a," + kFirst + "\nb," + kFirst.mid(4) + '\n'
+        << 1
+        << QStringLiteral(
+               "line 2: 22 answers in one cell, expected 26: if a spreadsheet took the answers for a"
+               " number, it dropped the zeros in front");
+    QTest::newRow("a first row with a typing error stays a row")
+        << QStringList() << "a," + QByteArray(kFirst).replace(3, 1, "7") + "\nb," + kSecond + '\n'
+        << 1 << QStringLiteral("line 1: item 4: '7' is not one of 0, 1");
+}
+
+void ExchangeTest::readerInputs()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Run r = run(QStringList{QStringLiteral("mlv")} + options, input);
+    QCOMPARE(r.status, status);
+    if (message.isEmpty())
+        QCOMPARE(r.err, QString());
+    else
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    if (status != 0)
+        return;
+    const Run plain = run({QStringLiteral("mlv")}, "a," + kFirst + "\nb," + kSecond + '\n');
+    QCOMPARE(r.out, plain.out);
+}
+
+void ExchangeTest::roundTrips_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("format");
+    for (const tala::Method &m : tala::methods())
+        for (const char *format : {"csv", "xlsx", "sav"})
+            QTest::newRow(qPrintable(m.latinName + QLatin1Char(' ') + QLatin1String(format)))
+                << m.latinName << QString::fromLatin1(format);
+}
+
+// What comes back is the window's values as numbers, row by row, column by column, and an
+// undefined value comes back empty.
+void ExchangeTest::roundTrips()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, format);
+    QFile example(QStringLiteral(TALA_EXAMPLES "/") + method + QStringLiteral(".csv"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QByteArray input = example.readAll();
+    const Run texts = run({method}, input);
+    QList<QStringList> expected;
+    for (const QByteArray &line : texts.out.split('\n'))
+        if (!line.isEmpty())
+            expected << QString::fromUtf8(line).split(QLatin1Char(',')); // no window text holds a comma here
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.") + format);
+    QList<QStringList> back;
+    if (format == QLatin1String("csv")) {
+        const Run numbers = run(
+            {method, QStringLiteral("--values"), QStringLiteral("numbers"), QStringLiteral("--output"), path},
+            input);
+        QCOMPARE(numbers.status, texts.status);
+        back = readBack(QString::fromUtf8(kCsvReader), path);
+    } else if (format == QLatin1String("xlsx")) {
+        QCOMPARE(
+            run({method, QStringLiteral("--format"), format, QStringLiteral("--output"), path}, input).status,
+            texts.status);
+        back = readBack(QString::fromUtf8(kXlsxReader), path);
+    } else {
+        QCOMPARE(
+            run({method, QStringLiteral("--format"), format, QStringLiteral("--output"), path}, input).status,
+            texts.status);
+        const QString csv = dir.filePath(QStringLiteral("back.csv"));
+        QProcess p;
+        p.start(QStringLiteral("pspp-convert"), {path, csv});
+        QVERIFY2(p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                 "pspp-convert failed (scripts/setup installs GNU PSPP)");
+        back = readBack(QString::fromUtf8(kCsvReader), csv);
+    }
+    QVERIFY2(!back.isEmpty(), "nothing read back");
+    QCOMPARE(back.size(), expected.size());
+    const QStringList names = back.at(0);
+    const qsizetype values = expected.at(0).size() - 2; // between the identifier and the error
+    for (qsizetype r = 1; r < expected.size(); ++r) {
+        const QStringList &want = expected.at(r);
+        const QStringList &got = back.at(r);
+        qsizetype g = 1; // past the identifier
+        for (qsizetype c = 1; c <= values; ++c, ++g) {
+            QVERIFY2(g < got.size(), qPrintable(QStringLiteral("row %1 too short").arg(r)));
+            QString cell = got.at(g);
+            if (format == QLatin1String("xlsx") && !cell.isEmpty()) {
+                QVERIFY2(cell.startsWith(QLatin1Char('N')),
+                         qPrintable(QStringLiteral("a number as text: ") + cell));
+                cell = cell.mid(1);
+            }
+            const double w = windowNumber(want.at(c));
+            const double v = cell.trimmed().isEmpty() ? std::nan("") : cell.trimmed().toDouble();
+            QVERIFY2(std::isnan(w) ? std::isnan(v) : std::abs(v - w) < 1e-9,
+                     qPrintable(QStringLiteral("row %1, %2: window '%3', read back '%4'")
+                                    .arg(r)
+                                    .arg(names.value(g), want.at(c), got.at(g))));
+            if (want.at(c).contains(QLatin1Char('(')))
+                ++g; // the level in a column of its own
+        }
+    }
+}
+
+// --excel: a byte order mark, then ";" and the decimal comma where the regional separator is a comma.
+void ExchangeTest::excelCsv()
+{
+    QByteArray row = "s," + QByteArray(128, '0') + '\n';
+    for (int i = 0; i < 8; ++i)
+        row[2 + i] = '1';
+    const Run comma = run({QStringLiteral("leary"), QStringLiteral("--excel")}, row, QLatin1Char(','));
+    QCOMPARE(comma.status, 0);
+    QVERIFY(comma.out.startsWith("\xEF\xBB\xBFid;leary_raw_1;"));
+    QVERIFY2(comma.out.contains(";6,8;"), comma.out.constData());
+    const Run point = run({QStringLiteral("leary"), QStringLiteral("--excel")}, row, QLatin1Char('.'));
+    QVERIFY(point.out.startsWith("\xEF\xBB\xBFid,leary_raw_1,"));
+    QVERIFY2(point.out.contains(",6.8,"), point.out.constData());
+}
+
+QTEST_GUILESS_MAIN(ExchangeTest)
+#include "exchange_test.moc"
