@@ -35,7 +35,6 @@ void Platform::message(QWidget *parent, const QString &text)
 bool Platform::question(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tala"), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setStyleSheet(buttonStyleSheet());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     box.setDefaultButton(QMessageBox::No);
