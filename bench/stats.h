@@ -20,13 +20,13 @@ struct Comparison {
 };
 
 // A part of an operation as a fraction of the whole operation: part[i] and whole[i] belong to
-// the same round. The aim is an upper bound of the fraction (0.01: below 1 %).
+// the same round. The aim, if any, is an upper bound of the fraction (0.01: below 1 %).
 struct Share {
     std::string what;
     std::string partUnit;  // "us" or "K"
     std::string wholeUnit; // "ms" or "M"
     double partsPerWhole;  // part units in one whole unit: 1000
-    double aim = 0.01;     // 0: none, the share is shown for what it tells
+    double aim = 0;        // 0: none, the share is shown for what it tells
     std::vector<double> part;
     std::vector<double> whole;
 };

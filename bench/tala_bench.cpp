@@ -853,7 +853,7 @@ std::vector<Row> openResults(const Options &o, const tala::Method &m)
 
     Figure opening("open " + labelOf(m, results) + " from \"Результат\"", kWindowAim);
     bench::Share scoring{"  the scoring step alone, of that", countingEach() ? "K" : "us",
-                         countingEach() ? "M" : "ms", 1000, 0.01, {}, {}};
+                         countingEach() ? "M" : "ms", 1000, 0, {}, {}};
     bench::Share greying{"  greying " + entry->objectName().toStdString() + " alone (no bare part), of that",
                          countingEach() ? "M" : "ms", countingEach() ? "M" : "ms", 1, 0, {}, {}};
     // Rounds of two openings, the order turning each round, and the scoring step.

@@ -3,7 +3,6 @@
 #include "journal/sheettext.h"
 #include "methods/method.h"
 #include "shell/savedialog.h"
-#include "windows/controls.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
 #include "windows/window.h"
@@ -101,8 +100,6 @@ public:
         ok->setDefault(true);
         QPushButton *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
         cancel->setObjectName(QStringLiteral("CancelButton"));
-        for (QPushButton *b : {ok, cancel})
-            b->setStyleSheet(buttonStyleSheet());
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(ok, &QPushButton::clicked, this, [this] {
             if (apply())
@@ -344,10 +341,8 @@ JournalWindow::JournalWindow()
     remove->setObjectName(QStringLiteral("DeleteButton"));
     auto *close = new QPushButton(QStringLiteral("&Закрыть"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
-    for (QPushButton *b : {open, correct, remove, close}) {
-        b->setStyleSheet(buttonStyleSheet());
+    for (QPushButton *b : {open, correct, remove, close})
         b->setAutoDefault(true);
-    }
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
     auto *buttons = new QHBoxLayout;

@@ -2,7 +2,6 @@
 
 #include "journal/sheettext.h"
 #include "methods/method.h"
-#include "windows/controls.h"
 #include "windows/entrywindow.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
@@ -114,8 +113,6 @@ SaveDialog::SaveDialog(QWidget *parent, journal::Sheet sheet, std::function<void
     save->setDefault(true);
     QPushButton *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("CancelButton"));
-    for (QPushButton *b : {save, cancel})
-        b->setStyleSheet(buttonStyleSheet());
     connect(save, &QPushButton::clicked, this, &SaveDialog::savePressed);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

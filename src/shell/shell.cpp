@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include "windows/buttonlook.h"
 #include "windows/entrywindow.h"
 #include "windows/fonts.h"
 #include "windows/resultswindow.h"
@@ -65,6 +66,7 @@ void setUpApplication()
     // where the named family is missing.
     QApplication::setFont(fontFor({8.25}, QApplication::font()));
     QApplication::setWindowIcon(programIcon());
+    installButtonLook();
     static QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -32,19 +32,9 @@ QPushButton *makeButton(QWidget *parent, const ButtonDecl &decl)
     describeForAccessibility(button);
     button->setGeometry(toPixels(decl.rect));
     button->setAutoDefault(true); // Enter on the focused button presses it
-    button->setStyleSheet(buttonStyleSheet());
     if (decl.font.points > 0 || decl.font.bold || decl.font.italic)
         button->setFont(fontFor(decl.font, button->font()));
     return button;
-}
-
-QString buttonStyleSheet()
-{
-    return QStringLiteral("QPushButton:enabled:focus, QPushButton:enabled:default {"
-                          " color: palette(highlighted-text); background-color: palette(highlight);"
-                          " border: 1px solid palette(shadow); border-radius: 3px; }"
-                          "QPushButton:enabled:focus:pressed, QPushButton:enabled:default:pressed {"
-                          " background-color: palette(dark); }");
 }
 
 } // namespace tala

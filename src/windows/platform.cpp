@@ -1,7 +1,5 @@
 #include "windows/platform.h"
 
-#include "windows/controls.h"
-
 #include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -19,7 +17,6 @@ Platform::~Platform() = default;
 void Platform::message(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tala"), text, QMessageBox::Ok, parent);
-    box.setStyleSheet(buttonStyleSheet()); // its OK button looks like the program's own
     // A title bar holds the window's icon and its buttons beside the title. The toolkit sizes
     // the box for the text and leaves the title only 50 pixels besides, so that a short text
     // ("Что-то не так!") made a box in whose title bar a window manager cut "Tala" to "…". The
@@ -38,7 +35,6 @@ void Platform::message(QWidget *parent, const QString &text)
 bool Platform::question(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tala"), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setStyleSheet(buttonStyleSheet());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     box.setDefaultButton(QMessageBox::No);
