@@ -363,11 +363,14 @@ void JournalProcessTest::killedAtRandomMoments()
     QRandomGenerator random(20261220);
     int kills = 0;
     int round = 0;
-    while (reported.size() < 1000) {
+    // Until a thousand saves were reported and at least twenty runs were killed: on a fast machine
+    // a run may end before its kill comes.
+    while (reported.size() < 1000 || kills < 20) {
+        const qint64 left = 1000 - qint64(reported.size());
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(driver(),
-                {QStringLiteral("save"), url, QString::number(std::min<size_t>(60, 1000 - reported.size())),
+                {QStringLiteral("save"), url, QString::number(std::clamp<qint64>(left, 20, 60)),
                  QStringLiteral("R%1").arg(++round)});
         QVERIFY(p.waitForStarted(10000));
         // Killed anywhere from its start (opening the journal) to some dozens of saves in; every
