@@ -487,7 +487,7 @@ QString helpText()
                "Exit status: 0 every row scored, 1 some row not scored, 2 a usage error (unknown\n"
                "method, unreadable file, bad option), a failed read or write, or, with --save,\n"
                "a failed save.\n"
-               "Examples of input: examples/<name>.csv\n")
+               "Examples of input: " TALA_EXAMPLES_DIR "/<name>.csv\n")
         .arg(methodNames(), inputNotes());
 }
 
