@@ -1,5 +1,6 @@
 #include "batch/scorecommand.h"
 #include "journal/journalcommand.h"
+#include "report/scorepdf.h"
 #include "windows/window.h"
 #include "shell/commandline.h"
 #include "shell/shell.h"
@@ -7,12 +8,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -108,12 +111,34 @@ int runDesktop(char *program, const tala::commandline::Request &request)
     return code;
 }
 
-// `tala score …` and `tala journal …`: a Qt Core application, so that no platform plugin is
-// loaded and no display is needed.
-int runCommand(int argc, char *argv[], const ClosedStreams &closed,
-               int (*command)(const QStringList &, tala::batch::Console &))
+// Whether `tala score` is asked for report pages (--pdf FILE or --pdf=FILE).
+bool asksForPdf(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    for (int i = 2; i < argc; ++i)
+        if (std::strcmp(argv[i], "--pdf") == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0)
+            return true;
+    return false;
+}
+
+// `tala score …` and `tala journal …`: a Qt Core application, so that no platform plugin is
+// loaded and no display is needed. Report pages (`tala score --pdf`) need Qt Gui: then a
+// QGuiApplication on the offscreen platform, which needs no display either.
+int runCommand(int argc, char *argv[], const ClosedStreams &closed,
+               int (*command)(const QStringList &, tala::batch::Console &), bool pdf = false)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (pdf) {
+        tala::commandline::Request offscreen;
+        offscreen.platform = QStringLiteral("offscreen");
+        if (const QString why = tala::commandline::missingPlatform(offscreen); !why.isEmpty()) {
+            std::fprintf(stderr, "tala score: --pdf: %s\n", why.toLocal8Bit().constData());
+            return tala::batch::kUsageError;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(kApplicationName);
     QFile in, out, err;
     ClosedStream closedIn(QStringLiteral("standard input is closed"));
@@ -130,6 +155,8 @@ int runCommand(int argc, char *argv[], const ClosedStreams &closed,
     tala::batch::Console console{closed.in ? static_cast<QIODevice &>(closedIn) : in,
                                  closed.out ? static_cast<QIODevice &>(closedOut) : out, err,
                                  point.isEmpty() ? QLatin1Char('.') : point.at(0)};
+    if (pdf)
+        console.openPdf = tala::report::openScorePdf;
     return command(QCoreApplication::arguments().mid(2), console);
 }
 
@@ -145,7 +172,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && (std::strcmp(argv[1], "score") == 0 || std::strcmp(argv[1], "journal") == 0))
         std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 1 && std::strcmp(argv[1], "score") == 0)
-        return runCommand(argc, argv, closed, tala::batch::scoreCommand);
+        return runCommand(argc, argv, closed, tala::batch::scoreCommand, asksForPdf(argc, argv));
     if (argc > 1 && std::strcmp(argv[1], "journal") == 0)
         return runCommand(argc, argv, closed, tala::journal::journalCommand);
     QStringList arguments;

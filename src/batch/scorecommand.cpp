@@ -284,8 +284,11 @@ void save(journal::Journal *journal, Chunk &chunk, Totals &totals)
     }
 }
 
-void flush(Console &console, Chunk &chunk, Totals &totals, DataWriter *writer)
+void flush(Console &console, Chunk &chunk, Totals &totals, DataWriter *writer, RowPages *pages)
 {
+    if (pages)
+        for (size_t i = 0; i < chunk.used; ++i)
+            pages->add(chunk.records[i]);
     if (writer) {
         for (size_t i = 0; i < chunk.used && !totals.writeFailed; ++i)
             if (!writer->write(chunk.rows[i]))
@@ -330,7 +333,7 @@ qint64 countRows(CsvReader &reader, const SheetScorer &scorer)
 // Reads, scores and writes every row of the input: as CSV of the window texts to standard
 // output, or in the numeric form to the writer.
 Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console, DataWriter *writer,
-                bool checkUtf8, journal::Journal *journal = nullptr, const SaveSpec *saveSpec = nullptr)
+                RowPages *pages, bool checkUtf8, journal::Journal *journal = nullptr, const SaveSpec *saveSpec = nullptr)
 {
     Totals totals;
     const int threads = threadCount(console.threads);
@@ -391,7 +394,7 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console, 
         while (!pending.empty() && (pending.size() >= inFlight || pipeline.isDone(*pending.front()))) {
             pipeline.waitFor(*pending.front());
             save(journal, *pending.front(), totals);
-            flush(console, *pending.front(), totals, writer);
+            flush(console, *pending.front(), totals, writer, pages);
             spare.push_back(std::move(pending.front()));
             pending.pop_front();
         }
@@ -400,7 +403,7 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console, 
         pipeline.waitFor(*pending.front());
         save(journal, *pending.front(), totals);
         if (!totals.writeFailed)
-            flush(console, *pending.front(), totals, writer);
+            flush(console, *pending.front(), totals, writer, pages);
         pending.pop_front();
     }
     return totals;
@@ -437,7 +440,7 @@ QString helpText()
                "Usage: tala score METHOD [FILE|-] [--header labels|captions|names] [--decimal-point]\n"
                "                  [--separator CHAR] [--encoding cp1251] [--values numbers] [--excel]\n"
                "                  [--format csv|xlsx|sav] [--output FILE] [--codebook FILE.json]\n"
-               "                  [--save [--database URL]]\n"
+               "                  [--save [--database URL]] [--pdf FILE]\n"
                "       tala score --list\n"
                "\n"
                "Scores answer sheets from a CSV file (standard input without FILE, or with -) and writes\n"
@@ -476,6 +479,8 @@ QString helpText()
                "  --format FORMAT   csv (the default), xlsx or sav (numbers; need --output)\n"
                "  --output FILE     write to FILE instead of standard output\n"
                "  --codebook FILE   describe every column in FILE (JSON)\n"
+               "  --pdf FILE        also a report of every scored row, a page of A4 each, as PDF;\n"
+               "                    its code is the row's identifier\n"
                "  --list            the methods, their answers and their columns\n"
                "  --help            this text\n"
                "\n"
@@ -572,8 +577,9 @@ int scoreCommand(const QStringList &arguments, Console &console)
     const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("format"));
     const QCommandLineOption outputOption(QStringLiteral("output"), QString(), QStringLiteral("file"));
     const QCommandLineOption codebookOption(QStringLiteral("codebook"), QString(), QStringLiteral("file"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QString(), QStringLiteral("file"));
     parser.addOptions({help, list, header, decimalPoint, separatorOption, encodingOption, valuesOption, excel,
-                       formatOption, outputOption, codebookOption, saveOption, database});
+                       formatOption, outputOption, codebookOption, saveOption, database, pdf});
     if (!parser.parse(QStringList{QStringLiteral("tala score")} + arguments))
         return usageError(console, parser.errorText());
     if (parser.isSet(help) || parser.isSet(list)) {
@@ -670,6 +676,16 @@ int scoreCommand(const QStringList &arguments, Console &console)
         reader.setEncoding(encoding);
     };
 
+    std::unique_ptr<RowPages> pages;
+    if (parser.isSet(pdf)) {
+        if (!console.openPdf)
+            return usageError(console, QStringLiteral("--pdf is not available in this program"));
+        QString why;
+        pages = console.openPdf(scorer, parser.value(pdf), why);
+        if (!pages)
+            return usageError(console, QStringLiteral("cannot write %1: %2").arg(parser.value(pdf), why));
+    }
+
     // --save: the journal is opened, and its transaction begun, before the first row is read.
     if (parser.isSet(database) && !parser.isSet(saveOption))
         return usageError(console, QStringLiteral("--database is for --save"));
@@ -757,7 +773,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
     }
     CsvReader reader(*input);
     setUp(reader);
-    Totals totals = scoreAll(reader, scorer, written, writer.get(), encoding == InputEncoding::Utf8, journal.get(),
+    Totals totals = scoreAll(reader, scorer, written, writer.get(), pages.get(), encoding == InputEncoding::Utf8, journal.get(),
                                    journal ? &saveSpec : nullptr);
     // The data written whole before anything is saved.
     bool writerFailed = totals.writeFailed;
@@ -815,6 +831,13 @@ int scoreCommand(const QStringList &arguments, Console &console)
         QString why;
         if (!writeFile(parser.value(codebookOption), codebook(scorer), why)) {
             write(console.err, QStringLiteral("tala score: writing %1 failed: %2\n").arg(parser.value(codebookOption), why));
+            return kUsageError;
+        }
+    }
+    if (pages) {
+        QString why;
+        if (!pages->finish(why)) {
+            write(console.err, QStringLiteral("tala score: writing %1 failed: %2\n").arg(parser.value(pdf), why));
             return kUsageError;
         }
     }

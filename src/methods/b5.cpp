@@ -120,13 +120,25 @@ LabelTexts scaleTotals(const AnswerSheet &answers, QChar)
     return out;
 }
 
+// The profile: a bar per scale, from every answer 1 to every answer 5 of its twelve items.
+ProfileDecl profile()
+{
+    ProfileSection bars;
+    const QString letters = QStringLiteral("NEOAC");
+    for (QChar letter : letters)
+        bars.scales.push_back({QStringLiteral("b5_") + letter.toLower(), letter, double(kItemsPerScale),
+                               5.0 * kItemsPerScale});
+    return {{bars}};
+}
+
 Method b5Method()
 {
     return {.menuEntry = QStringLiteral("B-5"),
             .latinName = QStringLiteral("b5"),
             .entryWindow = entryWindow,
             .resultsWindow = resultsWindow,
-            .score = scaleTotals};
+            .score = scaleTotals,
+            .profile = profile};
 }
 
 // Second in the method list.

@@ -180,6 +180,32 @@ LabelTexts Pod21(const AnswerSheet &answers, QChar decimalSeparator)
     return out;
 }
 
+// The profile: the correct tiles of each item group, from none to the group's size; the total,
+// the items attempted and the speed on 0 to 44 (at least a minute), the productivity in percent;
+// the five sums of groups.
+ProfileDecl profile()
+{
+    int items = 0;
+    std::array<double, 8> size{};
+    for (size_t g = 0; g < kKey.size(); ++g) {
+        size[g] = double(kKey[g].size());
+        items += int(kKey[g].size());
+    }
+    ProfileSection groups{.heading = QStringLiteral("Группы заданий")};
+    for (size_t g = 0; g < size.size(); ++g)
+        groups.scales.push_back({QStringLiteral("d44_id%1").arg(g + 1), QStringLiteral("ID%1").arg(g + 1), 0, size[g]});
+    ProfileSection totals{.heading = QStringLiteral("Итог")};
+    totals.scales = {{QStringLiteral("d44_idsum"), QStringLiteral("IDSUM"), 0, double(items)},
+                     {QStringLiteral("d44_id0"), QStringLiteral("ID0"), 0, double(items)},
+                     {QStringLiteral("d44_idv"), QStringLiteral("IDV"), 0, double(items)},
+                     {QStringLiteral("d44_productivity"), QStringLiteral("Производ."), 0, 100}};
+    ProfileSection sums{.heading = QStringLiteral("Суммы групп")};
+    const std::array<double, 5> sumMax = {size[0] + size[1], size[2] + size[3], size[4] + size[5], size[6], size[7]};
+    for (size_t s = 0; s < sumMax.size(); ++s)
+        sums.scales.push_back({QStringLiteral("d44_st%1").arg(s + 1), QStringLiteral("Ст%1").arg(s + 1), 0, sumMax[s]});
+    return {{groups, totals, sums}};
+}
+
 Method d44Method()
 {
     return {.menuEntry = QStringLiteral("D-44"),
@@ -190,7 +216,8 @@ Method d44Method()
             .inputNote = QStringLiteral("44 tiles (\"3/5\"), then the working time in minutes; an empty "
                                         "answer counts as not attempted (\"-\"), and a box holds what the "
                                         "window's keys can leave (\"-/4\": a digit typed into a box marked "
-                                        "\"-\", attempted and wrong).")};
+                                        "\"-\", attempted and wrong)."),
+            .profile = profile};
 }
 
 // Ninth in the method list.

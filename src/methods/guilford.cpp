@@ -124,6 +124,16 @@ LabelTexts Pod15(const AnswerSheet &answers, QChar)
     return out;
 }
 
+// The profile: a bar per subtest, from none to all of its items.
+ProfileDecl profile()
+{
+    ProfileSection bars;
+    for (int s = 0; s < kSubtests; ++s)
+        bars.scales.push_back({QStringLiteral("guilford_%1").arg(1 + s), QStringLiteral("Субтест №%1").arg(1 + s), 0,
+                               double(kItemCounts[size_t(s)])});
+    return {{bars}};
+}
+
 Method guilfordMethod()
 {
     return {.menuEntry = QStringLiteral("Гилфорда"),
@@ -131,7 +141,8 @@ Method guilfordMethod()
             .entryWindow = entryWindow,
             .resultsWindow = resultsWindow,
             .score = Pod15,
-            .inputNote = QStringLiteral("subtests 1 to 4, items ascending.")};
+            .inputNote = QStringLiteral("subtests 1 to 4, items ascending."),
+            .profile = profile};
 }
 
 // Sixth in the method list.

@@ -80,13 +80,25 @@ LabelTexts Pod4(const AnswerSheet &answers, QChar)
     return out;
 }
 
+// The profile: a bar per scale, each from none to all of its statements.
+ProfileDecl profile()
+{
+    ProfileSection bars;
+    for (int s = 0; s < int(kKey.size()); ++s) {
+        const QChar letter = QLatin1Char(char('A' + s));
+        bars.scales.push_back({QStringLiteral("lsi_") + letter.toLower(), letter, 0, double(kKey[size_t(s)].size())});
+    }
+    return {{bars}};
+}
+
 Method lsiMethod()
 {
     return {.menuEntry = QStringLiteral("LSI"),
             .latinName = QStringLiteral("lsi"),
             .entryWindow = entryWindow,
             .resultsWindow = resultsWindow,
-            .score = Pod4};
+            .score = Pod4,
+            .profile = profile};
 }
 
 // Third in the method list.

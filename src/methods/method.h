@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/profiledecl.h"
 #include "core/scoring.h"
 #include "core/windowdecl.h"
 
@@ -20,6 +21,7 @@ struct Method {
     // What `tala score --help` says of the method's input beyond "the answers in item order",
     // if anything; one or two sentences.
     QString inputNote = {};
+    ProfileDecl (*profile)() = nullptr; // what its profile picture shows
 
     // The names its windows declare.
     const QString &entryWindowName() const;

@@ -150,13 +150,39 @@ LabelTexts Pod23(const AnswerSheet &answers, QChar)
     return out;
 }
 
+// The profile: each dimension a two-sided bar, its negative pole to the left and its positive
+// pole to the right, each from 0 to the items that touch the dimension, and the index between
+// them on the range of their difference.
+ProfileDecl profile()
+{
+    std::array<int, kPoles> touching{}; // the items whose "1" counts for the pole
+    for (const Item &item : kKey)
+        for (Pole p : item.one)
+            ++touching[p];
+    const auto pair = [&touching](Pole left, const char *leftName, Pole right, const char *rightName,
+                                  const char *index) {
+        // The items that touch the dimension: each counts for one of its two poles.
+        const double n = touching[left] + touching[right];
+        const QString l = QLatin1String(leftName), r = QLatin1String(rightName);
+        return ProfilePolePair{{QStringLiteral("mlv_") + l.toLower(), l, 0, n},
+                               {QStringLiteral("mlv_") + r.toLower(), r, 0, n},
+                               ProfileScale{QStringLiteral("mlv_") + QString::fromLatin1(index).toLower(),
+                                            QLatin1String(index), -n, n}};
+    };
+    ProfileSection dimensions{.kind = ProfileSection::Kind::PolePairs};
+    dimensions.pairs = {pair(Down, "Down", Up, "Up", "F1"), pair(Neg, "Neg", Pos, "Pos", "F2"),
+                        pair(Bac, "Bac", For, "For", "F3")};
+    return {{dimensions}};
+}
+
 Method mlvMethod()
 {
     return {.menuEntry = QStringLiteral("МЛВ"),
             .latinName = QStringLiteral("mlv"),
             .entryWindow = entryWindow,
             .resultsWindow = resultsWindow,
-            .score = Pod23};
+            .score = Pod23,
+            .profile = profile};
 }
 
 // Tenth in the method list.

@@ -100,13 +100,25 @@ LabelTexts Pod17(const AnswerSheet &answers, QChar)
     return out;
 }
 
+// The profile: a bar per scale, from 0 to twice its number of items.
+ProfileDecl profile()
+{
+    ProfileSection bars;
+    for (int s = 0; s < kScales; ++s) {
+        const QChar letter = kScaleLetters.at(s);
+        bars.scales.push_back({QStringLiteral("pspt_") + letter.toLower(), letter, 0, 2.0 * double(kKey[size_t(s)].size())});
+    }
+    return {{bars}};
+}
+
 Method psptMethod()
 {
     return {.menuEntry = QStringLiteral("PSPT"),
             .latinName = QStringLiteral("pspt"),
             .entryWindow = entryWindow,
             .resultsWindow = resultsWindow,
-            .score = Pod17};
+            .score = Pod17,
+            .profile = profile};
 }
 
 // Seventh in the method list.

@@ -145,13 +145,34 @@ LabelTexts Pod6(const AnswerSheet &answers, QChar)
     return out;
 }
 
+// The profile: the six counts, the three needs and their total, the three differences of
+// expressed and wanted, each group on the range its items allow.
+ProfileDecl profile()
+{
+    const double n = double(kKey[0].size()); // items of a scale
+    const auto scale = [](const char *name, const char *caption, double min, double max) {
+        return ProfileScale{QStringLiteral("schutz_") + QLatin1String(name), QLatin1String(caption), min, max};
+    };
+    ProfileSection counts{.heading = QStringLiteral("Шкалы")};
+    counts.scales = {scale("ie", "Ie", 0, n), scale("iw", "Iw", 0, n), scale("ce", "Ce", 0, n),
+                     scale("cw", "Cw", 0, n), scale("ae", "Ae", 0, n), scale("aw", "Aw", 0, n)};
+    ProfileSection needs{.heading = QStringLiteral("Суммы")};
+    needs.scales = {scale("si", "SI", 0, 2 * n), scale("sc", "SC", 0, 2 * n), scale("sa", "Sa", 0, 2 * n),
+                    scale("sum", "Sum", 0, 6 * n)};
+    ProfileSection differences{.heading = QStringLiteral("Разности")};
+    differences.scales = {scale("di", "DI", -n, n), scale("dc", "DC", -n, n), scale("da", "DA", -n, n),
+                          scale("ds", "DS", -3 * n, 3 * n)};
+    return {{counts, needs, differences}};
+}
+
 Method schutzMethod()
 {
     return {.menuEntry = QStringLiteral("В.Шутца"),
             .latinName = QStringLiteral("schutz"),
             .entryWindow = entryWindow,
             .resultsWindow = resultsWindow,
-            .score = Pod6};
+            .score = Pod6,
+            .profile = profile};
 }
 
 // Fourth in the method list.

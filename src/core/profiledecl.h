@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tala {
+
+// What a method's profile picture shows: which of its values, drawn how, each on the scale its
+// key allows (never one taken from the data). Values are named by their stable names
+// (ValueDecl::name); the picture reads them from the results window's value labels.
+
+// The values of a scale that carry one level word, both ends included.
+struct ProfileBand {
+    double low = 0;
+    double high = 0;
+    QString word; // "низкий"
+};
+
+// One value as the picture draws it.
+struct ProfileScale {
+    QString value;   // its stable name: "lsi_a"
+    QString caption; // what the picture calls it: "A"
+    double min = 0;  // the range its key allows
+    double max = 0;
+    std::vector<ProfileBand> bands = {}; // level words along the scale, lowest first; none for most
+    double direction = 0; // a spoke of a circle: degrees counter-clockwise from the right
+};
+
+// Two opposite poles of one dimension, their counts drawn outward from a common centre, and the
+// difference of the two on a scale of its own.
+struct ProfilePolePair {
+    ProfileScale left;
+    ProfileScale right;
+    std::optional<ProfileScale> difference = {};
+};
+
+// A part of the picture, drawn apart from the others under its heading.
+struct ProfileSection {
+    enum class Kind {
+        Bars,      // a bar per scale, from the scale's zero (or its lower end) to the value
+        PolePairs, // two-sided bars, a pair a row
+        Circle,    // a spoke per scale, its value the radius of a sector, a polygon joining them
+    };
+    Kind kind = Kind::Bars;
+    QString heading = {};
+    std::vector<ProfileScale> scales = {};   // Bars, Circle
+    std::vector<ProfilePolePair> pairs = {}; // PolePairs
+    // Circle: a point drawn as a vector from the centre, x to the right and y upward, each on its
+    // own scale mapped onto the circle's radius; their captions name the axes.
+    std::optional<ProfileScale> vectorX = {};
+    std::optional<ProfileScale> vectorY = {};
+};
+
+struct ProfileDecl {
+    std::vector<ProfileSection> sections;
+
+    bool empty() const { return sections.empty(); }
+    // Every value the picture draws, once each, in the order drawn.
+    QStringList valueNames() const;
+};
+
+} // namespace tala

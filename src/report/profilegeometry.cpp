@@ -1,0 +1,140 @@
+#include "report/profilegeometry.h"
+
+#include "core/numbertext.h"
+#include "report/valuetext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tala::report {
+
+ProfileValues profileValues(const ResultsWindowDecl &decl, const std::function<QString(const QString &label)> &textOf,
+                            QChar decimalSeparator)
+{
+    ProfileValues values;
+    for (const ResultsBlockDecl &block : decl.blocks)
+        for (const ResultsLineDecl &line : block.lines)
+            for (const ValueDecl &v : line.values) {
+                const QString text = textOf(v.label).trimmed();
+                values.insert(v.name, {text, valueNumber(text, decimalSeparator)});
+            }
+    return values;
+}
+
+double scalePosition(double value, double min, double max)
+{
+    if (!(max > min))
+        return 0;
+    return std::clamp((value - min) / (max - min), 0.0, 1.0);
+}
+
+namespace {
+
+const ProfileValue &valueOf(const ProfileValues &values, const QString &name)
+{
+    static const ProfileValue none;
+    const auto it = values.constFind(name);
+    return it == values.constEnd() ? none : *it;
+}
+
+BarGeometry bar(const ProfileScale &s, const ProfileValues &values, QChar separator)
+{
+    BarGeometry g;
+    g.caption = s.caption;
+    const ProfileValue &v = valueOf(values, s.value);
+    g.base = scalePosition(std::clamp(0.0, s.min, s.max), s.min, s.max);
+    if (v.number) {
+        g.text = v.text;
+        g.end = scalePosition(*v.number, s.min, s.max);
+        g.outside = *v.number < s.min || *v.number > s.max;
+    }
+    g.minText = generalNumberText(s.min, separator);
+    g.maxText = generalNumberText(s.max, separator);
+    // A band's integer values reach halfway to the next band's.
+    for (size_t b = 0; b < s.bands.size(); ++b) {
+        const ProfileBand &band = s.bands[b];
+        const double from = b == 0 ? s.min : (s.bands[b - 1].high + band.low) / 2;
+        const double to = b + 1 == s.bands.size() ? s.max : (band.high + s.bands[b + 1].low) / 2;
+        g.bands.push_back({scalePosition(from, s.min, s.max), scalePosition(to, s.min, s.max), band.word});
+    }
+    return g;
+}
+
+double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+CircleGeometry circle(const ProfileSection &section, const ProfileValues &values, QChar separator)
+{
+    CircleGeometry c;
+    const double half = section.scales.empty() ? 0 : std::numbers::pi / double(section.scales.size());
+    for (const ProfileScale &s : section.scales) {
+        SpokeGeometry spoke;
+        spoke.caption = s.caption;
+        spoke.angle = radians(s.direction);
+        spoke.sectorFrom = spoke.angle - half;
+        spoke.sectorTo = spoke.angle + half;
+        const ProfileValue &v = valueOf(values, s.value);
+        if (v.number) {
+            spoke.text = v.text;
+            spoke.radius = scalePosition(*v.number, s.min, s.max);
+            c.polygon.push_back({*spoke.radius * std::cos(spoke.angle), *spoke.radius * std::sin(spoke.angle)});
+        }
+        c.spokes.push_back(spoke);
+    }
+    if (!section.scales.empty()) {
+        const ProfileScale &first = section.scales.front();
+        for (int q = 1; q <= 4; ++q) {
+            c.rings.push_back(q / 4.0);
+            c.ringTexts << generalNumberText(first.min + (first.max - first.min) * q / 4.0, separator);
+        }
+    }
+    if (section.vectorX && section.vectorY) {
+        const ProfileScale &x = *section.vectorX, &y = *section.vectorY;
+        c.xCaption = x.caption;
+        c.yCaption = y.caption;
+        const ProfileValue &vx = valueOf(values, x.value), &vy = valueOf(values, y.value);
+        c.xText = vx.number ? vx.text : QString();
+        c.yText = vy.number ? vy.text : QString();
+        if (vx.number && vy.number)
+            c.vector = QPointF(2 * scalePosition(*vx.number, x.min, x.max) - 1,
+                               2 * scalePosition(*vy.number, y.min, y.max) - 1);
+    }
+    return c;
+}
+
+} // namespace
+
+std::vector<SectionGeometry> profileGeometry(const ProfileDecl &decl, const ProfileValues &values,
+                                             QChar decimalSeparator)
+{
+    std::vector<SectionGeometry> out;
+    for (const ProfileSection &section : decl.sections) {
+        SectionGeometry g;
+        g.kind = section.kind;
+        g.heading = section.heading;
+        switch (section.kind) {
+        case ProfileSection::Kind::Bars:
+            for (const ProfileScale &s : section.scales)
+                g.bars.push_back(bar(s, values, decimalSeparator));
+            break;
+        case ProfileSection::Kind::PolePairs:
+            for (const ProfilePolePair &p : section.pairs) {
+                PolePairGeometry pair{bar(p.left, values, decimalSeparator), bar(p.right, values, decimalSeparator), {}};
+                if (p.difference)
+                    pair.difference = bar(*p.difference, values, decimalSeparator);
+                g.pairs.push_back(pair);
+            }
+            break;
+        case ProfileSection::Kind::Circle:
+            g.circle = circle(section, values, decimalSeparator);
+            break;
+        }
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+} // namespace tala::report

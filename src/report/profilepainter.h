@@ -1,0 +1,24 @@
+#pragma once
+
+#include "report/profilegeometry.h"
+
+#include <QFont>
+#include <QRectF>
+
+#include <vector>
+
+class QPaintDevice;
+class QPainter;
+
+namespace tala::report {
+
+// Draws a profile in the given width from the top of `area` down, with the font for its texts
+// (the other texts are sized from it), in the units of the device it is drawn on: a window or a
+// report page. With no painter it only measures. Returns the height the profile takes.
+double drawProfile(QPainter *painter, const QRectF &area, const std::vector<SectionGeometry> &profile,
+                   const QFont &font, const QPaintDevice *device);
+
+// The width a profile needs at the least for its texts and a readable picture.
+double profileMinimumWidth(const std::vector<SectionGeometry> &profile, const QFont &font, const QPaintDevice *device);
+
+} // namespace tala::report

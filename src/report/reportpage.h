@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/profiledecl.h"
+#include "core/scoring.h"
+#include "core/windowdecl.h"
+
+#include <QChar>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QPagedPaintDevice;
+class QPainter;
+class QPdfWriter;
+class QRectF;
+
+namespace tala::report {
+
+// Whose sheet a report page is of, and when.
+struct ReportHeader {
+    QString code;         // the subject's code; empty for none
+    QDate tested;         // the date the sheet was tested
+    QString method;       // the method's menu entry: "LSI"
+    QString rating;       // the rating the results are of (Leary's), or empty
+    QString operatorName; // who typed the sheet
+    QDateTime printed;    // when the page is made
+};
+
+// One sheet as a report page shows it: the results window's values as it shows them, its profile,
+// the answers as typed.
+struct ReportSheet {
+    ReportHeader header;
+    const EntryWindowDecl *entry = nullptr;
+    const ResultsWindowDecl *results = nullptr;
+    const ProfileDecl *profile = nullptr;
+    QHash<QString, QString> values; // value label → its text
+    AnswerSheet answers;
+    QChar decimalSeparator = QLatin1Char(',');
+};
+
+// "Tala 1.0".
+QString programName();
+// The user's login name, for the operator of a sheet not yet recorded.
+QString loginName();
+
+// The answers of a sheet in rows for a compact grid: where every grid of the window is filled
+// in one run (subtests), a group per grid headed by its first item's name up to the comma, the
+// items numbered within it; otherwise one group numbered along the entry order.
+struct AnswerGroup {
+    QString heading;
+    QStringList numbers;
+    QStringList answers;
+};
+std::vector<AnswerGroup> answerGroups(const EntryWindowDecl &entry, const AnswerSheet &answers);
+
+// Paints one page of the report into the page rectangle (device units) of the painter's device.
+void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &sheet);
+
+// A report of one page per sheet, written as PDF into a device (a file): A4, vector graphics,
+// fonts embedded, its text extractable.
+class PdfReport {
+public:
+    explicit PdfReport(QIODevice &out, const QString &title = {});
+    ~PdfReport();
+    PdfReport(const PdfReport &) = delete;
+    PdfReport &operator=(const PdfReport &) = delete;
+
+    // False once the device has refused to be drawn on.
+    bool addPage(const ReportSheet &sheet);
+    // Ends the document; false if it could not be written whole.
+    bool finish();
+    int pages() const { return m_pages; }
+
+private:
+    QIODevice &m_out;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    int m_pages = 0;
+    bool m_failed = false;
+};
+
+// Prints the sheets, a page each, on a paged device set up by the caller (a printer).
+bool printReport(QPagedPaintDevice &device, const std::vector<const ReportSheet *> &sheets);
+
+} // namespace tala::report
