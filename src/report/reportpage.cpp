@@ -269,6 +269,8 @@ void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &s
         profileBottom += drawProfile(&painter, QRectF(x, profileBottom, w, 0), geometry, font, painter.device());
     }
     y = std::max(valuesBottom, profileBottom) + 4 * mm;
+    if (!sheet.entry)
+        return;
     pg.rule(y);
     y += 4 * mm;
     drawAnswers(pg, y, sheet);

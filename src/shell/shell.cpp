@@ -39,7 +39,8 @@ Window *create(const QString &name)
         if (m.entryWindowName() == name)
             return new EntryWindow(entryDeclaration(m), {m.score, m.resultsWindowName()});
         if (m.resultsWindowName() == name) {
-            auto *results = new ResultsWindow(resultsDeclaration(m), m.entryWindowName());
+            auto *results = new ResultsWindow(resultsDeclaration(m), m.entryWindowName(),
+                                              {m.menuEntry, m.profile ? m.profile() : ProfileDecl{}});
             QObject::connect(results, &ResultsWindow::saveRequested, results,
                              [results, method = &m] { requestSave(results, *method); });
             return results;

@@ -1,25 +1,44 @@
 #include "windows/resultswindow.h"
 
 #include "core/resultstext.h"
+#include "report/profilegeometry.h"
 #include "windows/controls.h"
 #include "windows/entrywindow.h"
+#include "windows/platform.h"
+#include "windows/profilewindow.h"
 #include "windows/twips.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
-
-#include <utility>
 #include <QShortcut>
+
+#include <algorithm>
+#include <utility>
 
 namespace tala {
 
-ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowName)
+namespace {
+
+// The row of added actions, in twips like the declared layouts: the buttons' height and least
+// width, the room around them.
+constexpr int kActionHeight = 375;
+constexpr int kActionMinWidth = 1215;
+constexpr int kActionMargin = 120;
+
+} // namespace
+
+ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowName, MethodInfo method)
     : Window(decl.name, decl.caption, decl.client)
     , m_decl(decl)
     , m_entryWindowName(std::move(entryWindowName))
+    , m_method(std::move(method))
+    , m_declaredHeight(toPixels(decl.client).height())
 {
     for (const LabelDecl &l : m_decl.labels) {
         QLabel *label = makeLabel(this, l);
@@ -35,8 +54,52 @@ ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowN
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             clipboard->setText(resultsText());
     });
-    addActionRow();
+    // The added row: an action a line.
+    addAction(QStringLiteral("Save"), QStringLiteral("Сохранить…"), QKeySequence::Save, [this] { Q_EMIT saveRequested(); });
+    if (!m_method.profile.empty())
+        addAction(QStringLiteral("ProfileButton"), QStringLiteral("Профиль"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                  [this] { showProfile(); });
+    addAction(QStringLiteral("PrintButton"), QStringLiteral("Печать…"), QKeySequence::Print, [this] { printReport(); });
+    layOutActions();
     centreOnScreen();
+}
+
+void ResultsWindow::addAction(const QString &name, const QString &text, const QKeySequence &shortcut,
+                              std::function<void()> action)
+{
+    QPushButton *button = makeButton(this, {name, text, {0, 0, kActionMinWidth, kActionHeight}});
+    if (!shortcut.isEmpty())
+        button->setToolTip(text + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText)
+                           + QLatin1Char(')'));
+    onPress(button, action);
+    if (!shortcut.isEmpty())
+        new QShortcut(shortcut, this, [this, action] {
+            if (takesInput() && !windows::messageOpen())
+                action();
+        });
+    m_actions.push_back(button);
+}
+
+void ResultsWindow::layOutActions()
+{
+    if (m_actions.empty())
+        return;
+    // Left to right below the declared area, a new row where the window's width ends; each
+    // button as wide as its text needs.
+    const int margin = toPixels(kActionMargin);
+    const int height = toPixels(kActionHeight);
+    int left = margin, top = m_declaredHeight + margin;
+    for (QPushButton *b : m_actions) {
+        const int textWidth = QFontMetrics(b->font()).horizontalAdvance(b->text());
+        const int w = std::max(toPixels(kActionMinWidth), textWidth + 2 * margin);
+        if (left > margin && left + w > width() - margin) {
+            left = margin;
+            top += height + margin / 2;
+        }
+        b->setGeometry(left, top, w, height);
+        left += w + margin / 2;
+    }
+    setFixedSize(width(), top + height + margin);
 }
 
 void ResultsWindow::writeValue(const QString &label, const QString &text)
@@ -71,24 +134,71 @@ LabelTexts ResultsWindow::valueTexts() const
     return texts;
 }
 
-void ResultsWindow::addActionRow()
+QWidget *ResultsWindow::showProfile()
 {
-    // Below everything the declaration places, so that its controls, their geometry and the tab
-    // order stay as declared: the button takes no focus (Tab still finds only "OK!", which
-    // stays the default), Ctrl+S is its key.
-    constexpr int kRowTwips = 120 + 375 + 120;
-    const QSize declared = size();
-    setFixedSize(declared.width(), declared.height() + toPixels(kRowTwips));
-    QPushButton *save = makeButton(this, {QStringLiteral("Save"), QStringLiteral("Сохранить…"),
-                                          {120, m_decl.client.height() + 120, 1455, 375}});
-    save->setFocusPolicy(Qt::NoFocus);
-    save->setAutoDefault(false);
-    save->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
-    onPress(save, [this] { Q_EMIT saveRequested(); });
-    new QShortcut(QKeySequence::Save, this, [this] {
-        if (takesInput() && !windows::messageOpen())
-            Q_EMIT saveRequested();
-    });
+    if (m_method.profile.empty())
+        return nullptr;
+    if (!m_profileWindow) {
+        const QChar separator = platform().decimalSeparator();
+        const report::ProfileValues values = report::profileValues(
+            m_decl,
+            [this](const QString &label) {
+                const QLabel *l = m_values.value(label);
+                return l ? l->text() : QString();
+            },
+            separator);
+        QString title = QStringLiteral("Профиль ") + m_method.menuEntry;
+        if (!m_rating.isEmpty())
+            title += QStringLiteral(" — ") + m_rating;
+        m_profileWindow =
+            new ProfileWindow(this, title, report::profileGeometry(m_method.profile, values, separator));
+        // Beside the results window where the screen has room, otherwise over it.
+        const QRect screen = platform().screen();
+        QPoint at = frameGeometry().topRight() + QPoint(toPixels(kActionMargin), 0);
+        if (at.x() + m_profileWindow->frameGeometry().width() > screen.right())
+            at = frameGeometry().topLeft() + QPoint(toPixels(kActionMargin) * 2, toPixels(kActionMargin) * 2);
+        at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - m_profileWindow->width())));
+        at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - m_profileWindow->height())));
+        m_profileWindow->move(at);
+    }
+    m_profileWindow->show();
+    m_profileWindow->raise();
+    m_profileWindow->activateWindow();
+    return m_profileWindow;
+}
+
+report::ReportSheet ResultsWindow::reportSheet() const
+{
+    report::ReportSheet sheet;
+    sheet.header.method = m_method.menuEntry.isEmpty() ? m_decl.caption : m_method.menuEntry;
+    sheet.header.rating = m_rating;
+    sheet.header.operatorName = report::loginName();
+    sheet.header.printed = QDateTime::currentDateTime();
+    sheet.header.tested = sheet.header.printed.date();
+    sheet.results = &m_decl;
+    sheet.profile = &m_method.profile;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        sheet.values.insert(it.key(), it.value()->text());
+    if (const auto *entry = windows::find<EntryWindow>(m_entryWindowName)) {
+        sheet.entry = &entry->decl();
+        sheet.answers = entry->answers();
+    }
+    sheet.decimalSeparator = platform().decimalSeparator();
+    return sheet;
+}
+
+void ResultsWindow::printReport()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(report::programName() + QStringLiteral(" — ") + m_decl.caption);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Печать"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const report::ReportSheet sheet = reportSheet();
+    if (!report::printReport(printer, {&sheet}))
+        (void)message(QStringLiteral("Не удалось напечатать."));
 }
 
 void ResultsWindow::unloadStep()
@@ -126,9 +236,14 @@ void ResultsWindow::paintEvent(QPaintEvent *)
     // a call that finds the step already run.
     if (m_afterFirstPaint)
         QMetaObject::invokeMethod(this, &ResultsWindow::runAfterFirstPaint, Qt::QueuedConnection);
-    if (m_decl.lines.empty())
+    if (m_decl.lines.empty() && m_actions.empty())
         return;
     QPainter p(this);
+    if (!m_actions.empty()) {
+        // The added row stands apart from the declared window by a rule.
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, m_declaredHeight, width(), m_declaredHeight);
+    }
     p.setPen(palette().color(QPalette::WindowText));
     for (const LineDecl &line : m_decl.lines)
         p.drawLine(toPixels(line.x1), toPixels(line.y1), toPixels(line.x2), toPixels(line.y2));

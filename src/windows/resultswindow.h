@@ -1,13 +1,18 @@
 #pragma once
 
+#include "core/profiledecl.h"
 #include "core/scoring.h"
 #include "core/windowdecl.h"
+#include "report/reportpage.h"
 #include "windows/window.h"
 
 #include <QHash>
+#include <QKeySequence>
+#include <QPointer>
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -17,11 +22,22 @@ namespace tala {
 // A results window: fixed caption labels, value labels the scoring step writes once, table
 // rules, and "OK!". Closing it, by "OK!" or the close box, hands back to its entry window.
 // Ctrl+C (and the platform's copy key) puts the results on the clipboard as plain text.
+//
+// Below the declared window lies a row of added actions, the window grown by it: "Сохранить…"
+// (Ctrl+S) asks for the sheet to be kept in the journal, "Профиль" (Ctrl+G) opens the values'
+// profile picture, "Печать…" (Ctrl+P) prints the report page or writes it as PDF. They follow "OK!" in the tab order; "OK!" keeps the focus and so stays the
+// button Enter presses. Nothing of the declared window moves or changes.
 class ResultsWindow : public Window {
     Q_OBJECT
 public:
+    // What the window knows of its method beyond its declaration, for its profile and report.
+    struct MethodInfo {
+        QString menuEntry;   // the method's name on the report
+        ProfileDecl profile; // what its profile shows
+    };
+
     // The declaration must outlive the window (declarations are kept for the whole run).
-    ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowName);
+    ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowName, MethodInfo method = {});
 
     // Writes a value label; a label the window does not declare as a value label is refused
     // with a warning (and an assertion in debug builds).
@@ -41,6 +57,16 @@ public:
     // The results as the clipboard gets them (core/resultstext.h, resultsText).
     QString resultsText() const;
 
+    // The buttons of the added row, in order.
+    const std::vector<QPushButton *> &addedActions() const { return m_actions; }
+    // Opens the profile window, or brings it to the front; nullptr for a method without a profile.
+    QWidget *showProfile();
+    // The sheet as its report page shows it: a sheet not recorded, so no code, tested today, the
+    // operator the user logged in.
+    report::ReportSheet reportSheet() const;
+    // The print dialog, then the report page on the printer (or PDF file) chosen.
+    void printReport();
+
     void unloadStep() override;
 
 Q_SIGNALS:
@@ -57,9 +83,15 @@ private:
     QHash<QString, QLabel *> m_values; // the value labels by objectName
     QPushButton *m_ok = nullptr;
     std::function<void()> m_afterFirstPaint;
+    MethodInfo m_method;
+    std::vector<QPushButton *> m_actions;
+    int m_declaredHeight = 0; // the declared client area's height, where the added row begins
+    QPointer<QWidget> m_profileWindow;
     void runAfterFirstPaint();
-    // A row of actions below the declared client area (the window grows by it): "Сохранить…".
-    void addActionRow();
+    // A button in the added row, pressed by its shortcut as well; the window grows to hold it.
+    void addAction(const QString &name, const QString &text, const QKeySequence &shortcut,
+                   std::function<void()> action);
+    void layOutActions();
 };
 
 } // namespace tala
