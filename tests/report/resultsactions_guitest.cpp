@@ -1,0 +1,178 @@
+// The row of added actions below every results window: the profile window and the report, by
+// button and by shortcut; the declared window around them unchanged, "OK!" keeping the focus.
+#include "support/fakeplatform.h"
+#include "support/guifixture.h"
+
+#include "report/reportpage.h"
+#include "windows/entrywindow.h"
+#include "windows/profilewindow.h"
+#include "windows/resultswindow.h"
+#include "windows/widgets.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace guitest;
+using tala::EntryWindow;
+using tala::ResultsWindow;
+namespace windows = tala::windows;
+
+class ResultsActionsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUpProgram(); }
+    void cleanup()
+    {
+        discardAllWindows();
+        m_fake.reset();
+    }
+
+    void addedRowLiesBelowTheDeclaredWindow_data() { methods_data(); }
+    void addedRowLiesBelowTheDeclaredWindow();
+    void okKeepsTheFocusAndTabVisitsTheRow_data() { methods_data(); }
+    void okKeepsTheFocusAndTabVisitsTheRow();
+    void profileOpensByShortcutAndButton_data() { methods_data(); }
+    void profileOpensByShortcutAndButton();
+    void reportSheetHoldsWhatTheWindowsShow();
+
+private:
+    void methods_data();
+    ResultsWindow *score(const MethodFacts &m, EntryWindow *&entry);
+    FakePlatform m_fake;
+};
+
+void ResultsActionsTest::methods_data()
+{
+    QTest::addColumn<int>("method");
+    for (size_t i = 0; i < allMethods().size(); ++i)
+        QTest::addRow("%s", allMethods()[i].menuEntry) << int(i);
+}
+
+ResultsWindow *ResultsActionsTest::score(const MethodFacts &m, EntryWindow *&entry)
+{
+    startProgram();
+    entry = openMethod(m.name(), str(m.window));
+    if (!entry)
+        return nullptr;
+    for (int i = 0; i < m.items; ++i)
+        if (!qobject_cast<tala::AnswerBox *>(focused()) || !typeText(str(m.answer)))
+            return nullptr;
+    pressKey(Qt::Key_Return);
+    auto *results = windows::find<ResultsWindow>(str(m.results));
+    if (results)
+        activate(results);
+    return results;
+}
+
+void ResultsActionsTest::addedRowLiesBelowTheDeclaredWindow()
+{
+    QFETCH(int, method);
+    const MethodFacts &m = allMethods()[size_t(method)];
+    EntryWindow *entry = nullptr;
+    ResultsWindow *results = score(m, entry);
+    QVERIFY(results);
+    const tala::ResultsWindowDecl &decl = tala::resultsDeclaration(*tala::methodByMenuEntry(m.name()));
+    const QSize declared = tala::toPixels(decl.client);
+    QCOMPARE(results->width(), declared.width());
+    QVERIFY(results->height() > declared.height());
+    QStringList names;
+    for (QPushButton *b : results->addedActions()) {
+        names << b->objectName();
+        QVERIFY2(b->geometry().top() >= declared.height(), qPrintable(b->objectName()));
+        QVERIFY2(QRect(QPoint(0, 0), results->size()).contains(b->geometry()), qPrintable(b->objectName()));
+        QVERIFY(b->width() >= QFontMetrics(b->font()).horizontalAdvance(b->text()));
+        for (QPushButton *other : results->addedActions())
+            QVERIFY(other == b || !other->geometry().intersects(b->geometry()));
+    }
+    QCOMPARE(names, (QStringList{QStringLiteral("ProfileButton"), QStringLiteral("PrintButton")}));
+    QCOMPARE(results->addedActions()[0]->text(), QStringLiteral("Профиль"));
+    QCOMPARE(results->addedActions()[1]->text(), QStringLiteral("Печать…"));
+    // The declared controls where they were declared.
+    QCOMPARE(results->okButton()->geometry(), tala::toPixels(decl.okButton.rect));
+    for (const tala::LabelDecl &l : decl.labels)
+        QCOMPARE(results->findChild<QLabel *>(l.name)->geometry(), tala::toPixels(l.rect));
+}
+
+void ResultsActionsTest::okKeepsTheFocusAndTabVisitsTheRow()
+{
+    QFETCH(int, method);
+    const MethodFacts &m = allMethods()[size_t(method)];
+    EntryWindow *entry = nullptr;
+    ResultsWindow *results = score(m, entry);
+    QVERIFY(results);
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), static_cast<QWidget *>(results->okButton()), kWaitMs);
+    QVERIFY(pressKey(Qt::Key_Tab));
+    QCOMPARE(focusName(), QStringLiteral("ProfileButton"));
+    QVERIFY(pressKey(Qt::Key_Tab));
+    QCOMPARE(focusName(), QStringLiteral("PrintButton"));
+    QVERIFY(pressKey(Qt::Key_Tab));
+    QCOMPARE(focused(), static_cast<QWidget *>(results->okButton()));
+    // Enter on "OK!" closes the window, as before.
+    pressKey(Qt::Key_Return);
+    QVERIFY(!windows::isLoaded(str(m.results)));
+    QVERIFY(entry->isEnabled());
+}
+
+void ResultsActionsTest::profileOpensByShortcutAndButton()
+{
+    QFETCH(int, method);
+    const MethodFacts &m = allMethods()[size_t(method)];
+    EntryWindow *entry = nullptr;
+    ResultsWindow *results = score(m, entry);
+    QVERIFY(results);
+    QTest::keyClick(results, Qt::Key_G, Qt::ControlModifier);
+    auto profiles = [&] { return results->findChildren<tala::ProfileWindow *>(); };
+    QCOMPARE(int(profiles().size()), 1);
+    tala::ProfileWindow *profile = profiles().front();
+    QVERIFY(profile->isVisible());
+    QString title = QStringLiteral("Профиль ") + m.name();
+    if (m.name() == str("Т.Лири"))
+        title += str(" — Самооценка");
+    QCOMPARE(profile->windowTitle(), title);
+    QVERIFY(profile->pictureRect().height() > 50);
+    QVERIFY(QRect(QPoint(0, 0), profile->size()).contains(profile->closeButton()->geometry()));
+    // The button shows the same window again rather than a second one.
+    results->addedActions()[0]->click();
+    QCOMPARE(int(profiles().size()), 1);
+    // Esc closes it; the results window stays.
+    QTest::keyClick(profile, Qt::Key_Escape);
+    flushDeletions();
+    QCOMPARE(int(profiles().size()), 0);
+    QVERIFY(windows::isLoaded(str(m.results)));
+    // Open again, then "OK!": the profile goes with its results window.
+    results->addedActions()[0]->click();
+    QCOMPARE(int(profiles().size()), 1);
+    QPointer<tala::ProfileWindow> last = profiles().front();
+    results->okButton()->click();
+    flushDeletions();
+    QVERIFY(last.isNull());
+}
+
+// The report of a results window: its values as shown, the entry window's answers, no code, the
+// operator logged in, the method and rating named.
+void ResultsActionsTest::reportSheetHoldsWhatTheWindowsShow()
+{
+    const MethodFacts &leary = allMethods()[0];
+    QCOMPARE(leary.name(), str("Т.Лири"));
+    EntryWindow *entry = nullptr;
+    ResultsWindow *results = score(leary, entry);
+    QVERIFY(results);
+    const tala::report::ReportSheet s = results->reportSheet();
+    QVERIFY(s.header.code.isEmpty());
+    QCOMPARE(s.header.method, str("Т.Лири"));
+    QCOMPARE(s.header.rating, str("Самооценка"));
+    QCOMPARE(s.header.operatorName, tala::report::loginName());
+    QVERIFY(!s.header.operatorName.isEmpty());
+    QCOMPARE(s.header.tested, QDate::currentDate());
+    QVERIFY(s.entry == &entry->decl());
+    for (const tala::BoxRef &b : entry->decl().entryOrder)
+        QCOMPARE(s.answers.text(b), entry->answers().text(b));
+    for (const QString &label : tala::resultsDeclaration(*tala::methodByMenuEntry(leary.name())).valueLabels())
+        QCOMPARE(s.values.value(label), results->findChild<QLabel *>(label)->text());
+    QVERIFY(s.profile && !s.profile->empty());
+}
+
+QTEST_MAIN(ResultsActionsTest)
+#include "resultsactions_guitest.moc"
