@@ -168,11 +168,21 @@ BarColumns barColumns(const std::vector<BarGeometry> &bars, const Fonts &f)
     return {widest(f.mText, captions), widest(f.mSmall, mins), widest(f.mSmall, maxes), widest(f.mText, values)};
 }
 
-double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry &s, const Fonts &f)
+// The columns of every bar of the picture, so that the tracks of all its sections line up.
+BarColumns barColumns(const std::vector<SectionGeometry> &profile, const Fonts &f)
+{
+    std::vector<BarGeometry> bars;
+    for (const SectionGeometry &s : profile)
+        if (s.kind == ProfileSection::Kind::Bars)
+            bars.insert(bars.end(), s.bars.begin(), s.bars.end());
+    return barColumns(bars, f);
+}
+
+double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry &s, const BarColumns &c,
+                const Fonts &f)
 {
     const double top = y;
     y += drawHeading(p, x, y, w, s.heading, f);
-    const BarColumns c = barColumns(s.bars, f);
     const double trackX = x + c.caption + f.gap + c.min + f.gap / 2;
     const double trackW = std::max(f.line, x + w - c.value - f.gap - c.max - f.gap / 2 - trackX);
     const double rowH = f.line * 1.45;
@@ -369,9 +379,9 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
         arrowHead(p, centre, xEnd, f.line * 0.45, kInk);
         arrowHead(p, centre, yEnd, f.line * 0.45, kInk);
         for (size_t i = 0; i < c.rings.size(); ++i)
-            drawText(p, QRectF(centre.x() + f.gap / 3, centre.y() - c.rings[i] * r - f.mSmall.height(), w,
-                               f.mSmall.height()),
-                     Qt::AlignLeft | Qt::AlignBottom, c.ringTexts.value(qsizetype(i)), f.small, kFaint);
+            // Just inside each ring, beside the upward axis.
+            drawText(p, QRectF(centre.x() + f.gap / 3, centre.y() - c.rings[i] * r, w, f.mSmall.height()),
+                     Qt::AlignLeft | Qt::AlignTop, c.ringTexts.value(qsizetype(i)), f.small, kFaint);
         // The polygon through the octants' values.
         if (!c.polygon.empty()) {
             QPolygonF polygon;
@@ -435,6 +445,7 @@ double drawProfile(QPainter *painter, const QRectF &area, const std::vector<Sect
                    const QFont &font, const QPaintDevice *device)
 {
     const Fonts f(font, device);
+    const BarColumns columns = barColumns(profile, f);
     double y = area.top();
     for (size_t i = 0; i < profile.size(); ++i) {
         if (i > 0)
@@ -442,7 +453,7 @@ double drawProfile(QPainter *painter, const QRectF &area, const std::vector<Sect
         const SectionGeometry &s = profile[i];
         switch (s.kind) {
         case ProfileSection::Kind::Bars:
-            y += drawBars(painter, area.left(), y, area.width(), s, f);
+            y += drawBars(painter, area.left(), y, area.width(), s, columns, f);
             break;
         case ProfileSection::Kind::PolePairs:
             y += drawPolePairs(painter, area.left(), y, area.width(), s, f);

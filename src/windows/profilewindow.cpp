@@ -1,6 +1,7 @@
 #include "windows/profilewindow.h"
 
 #include "report/profilepainter.h"
+#include "windows/platform.h"
 #include "windows/accessibility.h"
 #include "windows/controls.h"
 #include "windows/twips.h"
@@ -8,7 +9,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tala {
@@ -21,45 +25,76 @@ constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 375;
 // The picture's width at the least, so that a bar is long enough to read.
 constexpr int kPictureWidth = 6600;
+// Room the window leaves on the screen for its frame and title bar.
+constexpr int kFrameRoom = 1200;
+
+// The picture on white, as on paper.
+class Picture final : public QWidget {
+public:
+    Picture(QWidget *parent, std::vector<report::SectionGeometry> profile)
+        : QWidget(parent)
+        , m_profile(std::move(profile))
+    {
+        setObjectName(QStringLiteral("Picture"));
+        const int margin = toPixels(kMargin);
+        const int width =
+            std::max(toPixels(kPictureWidth), int(std::ceil(report::profileMinimumWidth(m_profile, font(), this))));
+        const int height =
+            int(std::ceil(report::drawProfile(nullptr, QRectF(0, 0, width, 0), m_profile, font(), this)));
+        setFixedSize(width + 2 * margin, height + 2 * margin);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const int margin = toPixels(kMargin);
+        report::drawProfile(&p, QRectF(rect().adjusted(margin, margin, -margin, -margin)), m_profile, font(), this);
+    }
+
+private:
+    std::vector<report::SectionGeometry> m_profile;
+};
 
 } // namespace
 
 ProfileWindow::ProfileWindow(QWidget *results, const QString &title, std::vector<report::SectionGeometry> profile)
     : QWidget(results, Qt::Window)
-    , m_profile(std::move(profile))
 {
     setObjectName(results->objectName() + QStringLiteral("Profile"));
     describeForAccessibility(this);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     const int margin = toPixels(kMargin);
-    const int width =
-        std::max(toPixels(kPictureWidth), int(std::ceil(report::profileMinimumWidth(m_profile, font(), this))));
-    m_pictureHeight = int(std::ceil(report::drawProfile(nullptr, QRectF(0, 0, width, 0), m_profile, font(), this)));
+
+    m_picture = new Picture(nullptr, std::move(profile));
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("PictureArea"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(m_picture);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    // As large as the picture, as far as the screen allows.
+    const QRect screen = platform().screen();
+    const int buttonRow = margin + toPixels(kButtonHeight) + margin;
+    const int roomWidth = screen.width() - toPixels(kFrameRoom);
+    const int roomHeight = screen.height() - toPixels(kFrameRoom) - buttonRow;
+    const QSize whole = m_picture->size();
+    int w = std::min(whole.width(), std::max(roomWidth, toPixels(kPictureWidth) / 2));
+    int h = std::min(whole.height(), std::max(roomHeight, toPixels(kPictureWidth) / 3));
+    if (h < whole.height())
+        w = std::min(whole.width() + m_scroll->verticalScrollBar()->sizeHint().width(), std::max(roomWidth, w));
+    if (w < whole.width())
+        h = std::min(whole.height() + m_scroll->horizontalScrollBar()->sizeHint().height(), std::max(roomHeight, h));
+    m_scroll->setGeometry(0, 0, w, h);
+
     m_close = makeButton(this, {QStringLiteral("CloseButton"), QStringLiteral("Закрыть"),
                                 {0, 0, kButtonWidth, kButtonHeight}});
     m_close->setDefault(true);
-    const int buttonTop = margin + m_pictureHeight + margin;
-    m_close->move(margin + width - m_close->width(), buttonTop);
+    m_close->move(w - margin - m_close->width(), h + margin);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    setFixedSize(width + 2 * margin, buttonTop + m_close->height() + margin);
+    setFixedSize(w, h + buttonRow);
     m_close->setFocus(Qt::OtherFocusReason);
-}
-
-QRect ProfileWindow::pictureRect() const
-{
-    const int margin = toPixels(kMargin);
-    return QRect(margin, margin, width() - 2 * margin, m_pictureHeight);
-}
-
-void ProfileWindow::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    const QRect picture = pictureRect();
-    const int margin = toPixels(kMargin) / 2;
-    // The picture on white, as on paper.
-    p.fillRect(picture.adjusted(-margin, -margin, margin, margin), Qt::white);
-    report::drawProfile(&p, picture, m_profile, font(), this);
 }
 
 void ProfileWindow::keyPressEvent(QKeyEvent *event)

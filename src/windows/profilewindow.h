@@ -8,28 +8,29 @@
 #include <vector>
 
 class QPushButton;
+class QScrollArea;
 
 namespace tala {
 
 // The profile of a results window's values, drawn beside the numbers in a window of its own.
 // It belongs to its results window and goes with it; "Закрыть", Esc or the close box close it.
+// On a screen too small for the whole picture the picture scrolls.
 class ProfileWindow : public QWidget {
     Q_OBJECT
 public:
     ProfileWindow(QWidget *results, const QString &title, std::vector<report::SectionGeometry> profile);
 
     QPushButton *closeButton() const { return m_close; }
-    // The picture's area inside the window.
-    QRect pictureRect() const;
+    // The picture, whole (it may be larger than the part the window shows).
+    QWidget *picture() const { return m_picture; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    std::vector<report::SectionGeometry> m_profile;
+    QWidget *m_picture = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QPushButton *m_close = nullptr;
-    int m_pictureHeight = 0;
 };
 
 } // namespace tala

@@ -152,13 +152,16 @@ QWidget *ResultsWindow::showProfile()
             title += QStringLiteral(" — ") + m_rating;
         m_profileWindow =
             new ProfileWindow(this, title, report::profileGeometry(m_method.profile, values, separator));
-        // Beside the results window where the screen has room, otherwise over it.
+        // Beside the results window, as far as the screen allows; its frame (taken to be as wide
+        // as the results window's) inside the screen.
         const QRect screen = platform().screen();
-        QPoint at = frameGeometry().topRight() + QPoint(toPixels(kActionMargin), 0);
-        if (at.x() + m_profileWindow->frameGeometry().width() > screen.right())
-            at = frameGeometry().topLeft() + QPoint(toPixels(kActionMargin) * 2, toPixels(kActionMargin) * 2);
-        at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - m_profileWindow->width())));
-        at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - m_profileWindow->height())));
+        const QRect outer = frameGeometry(), inner = geometry();
+        const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+        const QSize size = m_profileWindow->size() + frame;
+        const int gap = toPixels(kActionMargin);
+        QPoint at(outer.right() + 1 + gap, outer.top());
+        at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
         m_profileWindow->move(at);
     }
     m_profileWindow->show();

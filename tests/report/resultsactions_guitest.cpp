@@ -131,7 +131,7 @@ void ResultsActionsTest::profileOpensByShortcutAndButton()
     if (m.name() == str("Т.Лири"))
         title += str(" — Самооценка");
     QCOMPARE(profile->windowTitle(), title);
-    QVERIFY(profile->pictureRect().height() > 50);
+    QVERIFY(profile->picture()->height() > 50);
     QVERIFY(QRect(QPoint(0, 0), profile->size()).contains(profile->closeButton()->geometry()));
     // The button shows the same window again rather than a second one.
     results->addedActions()[0]->click();
