@@ -194,7 +194,13 @@ void ResultsWindow::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(report::programName() + QStringLiteral(" — ") + m_decl.caption);
+    // The print dialog offers "<name>.pdf" in the home folder for a file, the name cut at its last
+    // full stop: "Tala LSI 2026-12-20".
+    const QString method = QString(m_method.menuEntry.isEmpty() ? m_decl.caption : m_method.menuEntry)
+                               .replace(QLatin1Char('.'), QLatin1Char(' '))
+                               .simplified();
+    printer.setDocName(QStringLiteral("Tala ") + method + QLatin1Char(' ')
+                       + QDate::currentDate().toString(Qt::ISODate));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать"));
     if (dialog.exec() != QDialog::Accepted)
