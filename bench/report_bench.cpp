@@ -186,11 +186,13 @@ int main(int argc, char *argv[])
     std::printf("\npages in one file, each count in a process of its own\n");
     for (int n : counts) {
         const QString pdf = dir.filePath(QStringLiteral("pages-%1.pdf").arg(n));
-        const Child c = run({QCoreApplication::applicationFilePath(), QStringLiteral("pages"), QString::number(n), pdf},
-                            dir.filePath(QStringLiteral("out")));
+        const Child c =
+            run({QCoreApplication::applicationFilePath(), QStringLiteral("pages"), QString::number(n), pdf},
+                dir.filePath(QStringLiteral("out")));
         const QStringList f = c.out.split(QLatin1Char(' '));
-        std::printf("  %5d pages: %7.2f s in the writer, %7.2f s the process, peak RSS %6ld KiB, %8.1f KiB file\n", n,
-                    f.value(0).toDouble(), c.seconds, c.peakKiB, f.value(2).toDouble() / 1024);
+        std::printf(
+            "  %5d pages: %7.2f s in the writer, %7.2f s the process, peak RSS %6ld KiB, %8.1f KiB file\n", n,
+            f.value(0).toDouble(), c.seconds, c.peakKiB, f.value(2).toDouble() / 1024);
     }
     if (!tala.isEmpty()) {
         std::printf("\ntala score lsi FILE --pdf (LSI rows of random answers)\n");
@@ -206,8 +208,8 @@ int main(int argc, char *argv[])
                 f.write(row + '\n');
             }
             f.close();
-            const Child c = run({tala, QStringLiteral("score"), QStringLiteral("lsi"), csv, QStringLiteral("--pdf"),
-                                 dir.filePath(QStringLiteral("score.pdf"))},
+            const Child c = run({tala, QStringLiteral("score"), QStringLiteral("lsi"), csv,
+                                 QStringLiteral("--pdf"), dir.filePath(QStringLiteral("score.pdf"))},
                                 dir.filePath(QStringLiteral("score.csv")));
             std::printf("  %5d rows: %7.2f s, peak RSS %6ld KiB\n", n, c.seconds, c.peakKiB);
         }

@@ -837,7 +837,8 @@ int scoreCommand(const QStringList &arguments, Console &console)
     if (pages) {
         QString why;
         if (!pages->finish(why)) {
-            write(console.err, QStringLiteral("tala score: writing %1 failed: %2\n").arg(parser.value(pdf), why));
+            write(console.err,
+                  QStringLiteral("tala score: writing %1 failed: %2\n").arg(parser.value(pdf), why));
             return kUsageError;
         }
     }

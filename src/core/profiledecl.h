@@ -26,7 +26,7 @@ struct ProfileScale {
     double min = 0;  // the range its key allows
     double max = 0;
     std::vector<ProfileBand> bands = {}; // level words along the scale, lowest first; none for most
-    double direction = 0; // a spoke of a circle: degrees counter-clockwise from the right
+    double direction = 0;                // a spoke of a circle: degrees counter-clockwise from the right
 };
 
 // Two opposite poles of one dimension, their counts drawn outward from a common centre, and the

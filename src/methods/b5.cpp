@@ -126,8 +126,8 @@ ProfileDecl profile()
     ProfileSection bars;
     const QString letters = QStringLiteral("NEOAC");
     for (QChar letter : letters)
-        bars.scales.push_back({QStringLiteral("b5_") + letter.toLower(), letter, double(kItemsPerScale),
-                               5.0 * kItemsPerScale});
+        bars.scales.push_back(
+            {QStringLiteral("b5_") + letter.toLower(), letter, double(kItemsPerScale), 5.0 * kItemsPerScale});
     return {{bars}};
 }
 

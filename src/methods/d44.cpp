@@ -193,16 +193,19 @@ ProfileDecl profile()
     }
     ProfileSection groups{.heading = QStringLiteral("Группы заданий")};
     for (size_t g = 0; g < size.size(); ++g)
-        groups.scales.push_back({QStringLiteral("d44_id%1").arg(g + 1), QStringLiteral("ID%1").arg(g + 1), 0, size[g]});
+        groups.scales.push_back(
+            {QStringLiteral("d44_id%1").arg(g + 1), QStringLiteral("ID%1").arg(g + 1), 0, size[g]});
     ProfileSection totals{.heading = QStringLiteral("Итог")};
     totals.scales = {{QStringLiteral("d44_idsum"), QStringLiteral("IDSUM"), 0, double(items)},
                      {QStringLiteral("d44_id0"), QStringLiteral("ID0"), 0, double(items)},
                      {QStringLiteral("d44_idv"), QStringLiteral("IDV"), 0, double(items)},
                      {QStringLiteral("d44_productivity"), QStringLiteral("Производ."), 0, 100}};
     ProfileSection sums{.heading = QStringLiteral("Суммы групп")};
-    const std::array<double, 5> sumMax = {size[0] + size[1], size[2] + size[3], size[4] + size[5], size[6], size[7]};
+    const std::array<double, 5> sumMax = {size[0] + size[1], size[2] + size[3], size[4] + size[5], size[6],
+                                          size[7]};
     for (size_t s = 0; s < sumMax.size(); ++s)
-        sums.scales.push_back({QStringLiteral("d44_st%1").arg(s + 1), QStringLiteral("Ст%1").arg(s + 1), 0, sumMax[s]});
+        sums.scales.push_back(
+            {QStringLiteral("d44_st%1").arg(s + 1), QStringLiteral("Ст%1").arg(s + 1), 0, sumMax[s]});
     return {{groups, totals, sums}};
 }
 

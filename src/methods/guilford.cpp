@@ -129,8 +129,8 @@ ProfileDecl profile()
 {
     ProfileSection bars;
     for (int s = 0; s < kSubtests; ++s)
-        bars.scales.push_back({QStringLiteral("guilford_%1").arg(1 + s), QStringLiteral("Субтест №%1").arg(1 + s), 0,
-                               double(kItemCounts[size_t(s)])});
+        bars.scales.push_back({QStringLiteral("guilford_%1").arg(1 + s),
+                               QStringLiteral("Субтест №%1").arg(1 + s), 0, double(kItemCounts[size_t(s)])});
     return {{bars}};
 }
 

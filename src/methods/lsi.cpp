@@ -86,7 +86,8 @@ ProfileDecl profile()
     ProfileSection bars;
     for (int s = 0; s < int(kKey.size()); ++s) {
         const QChar letter = QLatin1Char(char('A' + s));
-        bars.scales.push_back({QStringLiteral("lsi_") + letter.toLower(), letter, 0, double(kKey[size_t(s)].size())});
+        bars.scales.push_back(
+            {QStringLiteral("lsi_") + letter.toLower(), letter, 0, double(kKey[size_t(s)].size())});
     }
     return {{bars}};
 }

@@ -159,8 +159,8 @@ ProfileDecl profile()
     for (const Item &item : kKey)
         for (Pole p : item.one)
             ++touching[p];
-    const auto pair = [&touching](Pole left, const char *leftName, Pole right, const char *rightName,
-                                  const char *index) {
+    const auto pair =
+        [&touching](Pole left, const char *leftName, Pole right, const char *rightName, const char *index) {
         // The items that touch the dimension: each counts for one of its two poles.
         const double n = touching[left] + touching[right];
         const QString l = QLatin1String(leftName), r = QLatin1String(rightName);

@@ -106,7 +106,8 @@ ProfileDecl profile()
     ProfileSection bars;
     for (int s = 0; s < kScales; ++s) {
         const QChar letter = kScaleLetters.at(s);
-        bars.scales.push_back({QStringLiteral("pspt_") + letter.toLower(), letter, 0, 2.0 * double(kKey[size_t(s)].size())});
+        bars.scales.push_back(
+            {QStringLiteral("pspt_") + letter.toLower(), letter, 0, 2.0 * double(kKey[size_t(s)].size())});
     }
     return {{bars}};
 }

@@ -151,7 +151,8 @@ ProfileDecl profile()
 {
     const double n = double(kKey[0].size()); // items of a scale
     const auto scale = [](const char *name, const char *caption, double min, double max) {
-        return ProfileScale{QStringLiteral("schutz_") + QLatin1String(name), QLatin1String(caption), min, max};
+        return ProfileScale{QStringLiteral("schutz_") + QLatin1String(name), QLatin1String(caption), min,
+                            max};
     };
     ProfileSection counts{.heading = QStringLiteral("Шкалы")};
     counts.scales = {scale("ie", "Ie", 0, n), scale("iw", "Iw", 0, n), scale("ce", "Ce", 0, n),

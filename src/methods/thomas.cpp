@@ -223,23 +223,24 @@ LabelTexts Pod8(const AnswerSheet &answers, QChar)
 ProfileDecl profile()
 {
     const auto bands = [](const Levels &l) {
-        return std::vector<ProfileBand>{{double(l.low.low), double(l.low.high), QStringLiteral("низкий")},
-                                        {double(l.middle.low), double(l.middle.high), QStringLiteral("средний")},
-                                        {double(l.high.low), double(l.high.high), QStringLiteral("высокий")}};
+        return std::vector<ProfileBand>{
+            {double(l.low.low), double(l.low.high), QStringLiteral("низкий")},
+            {double(l.middle.low), double(l.middle.high), QStringLiteral("средний")},
+            {double(l.high.low), double(l.high.high), QStringLiteral("высокий")}};
     };
     const char *const modeNames[kModes] = {"SOP", "SOT", "KOM", "IZB", "PRI"};
     const char *const sumNames[] = {"OBK", "SBK", "EXT", "INT", "AGR", "TOL"};
     ProfileSection modes{.heading = QStringLiteral("Стратегии")};
     for (const ModeValue &m : kModeValues) {
         const QString name = QLatin1String(modeNames[m.mode]);
-        modes.scales.push_back({QStringLiteral("thomas_") + name.toLower(), name, 0, double(m.levels.high.high),
-                                bands(m.levels)});
+        modes.scales.push_back({QStringLiteral("thomas_") + name.toLower(), name, 0,
+                                double(m.levels.high.high), bands(m.levels)});
     }
     ProfileSection sums{.heading = QStringLiteral("Суммы")};
     for (size_t s = 0; s < kSums.size(); ++s) {
         const QString name = QLatin1String(sumNames[s]);
-        sums.scales.push_back({QStringLiteral("thomas_") + name.toLower(), name, 0, double(kSums[s].levels.high.high),
-                               bands(kSums[s].levels)});
+        sums.scales.push_back({QStringLiteral("thomas_") + name.toLower(), name, 0,
+                               double(kSums[s].levels.high.high), bands(kSums[s].levels)});
     }
     return {{modes, sums}};
 }

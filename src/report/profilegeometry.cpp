@@ -9,7 +9,8 @@
 
 namespace tala::report {
 
-ProfileValues profileValues(const ResultsWindowDecl &decl, const std::function<QString(const QString &label)> &textOf,
+ProfileValues profileValues(const ResultsWindowDecl &decl,
+                            const std::function<QString(const QString &label)> &textOf,
                             QChar decimalSeparator)
 {
     ProfileValues values;
@@ -80,7 +81,8 @@ CircleGeometry circle(const ProfileSection &section, const ProfileValues &values
         if (v.number) {
             spoke.text = v.text;
             spoke.radius = scalePosition(*v.number, s.min, s.max);
-            c.polygon.push_back({*spoke.radius * std::cos(spoke.angle), *spoke.radius * std::sin(spoke.angle)});
+            c.polygon.push_back(
+                {*spoke.radius * std::cos(spoke.angle), *spoke.radius * std::sin(spoke.angle)});
         }
         c.spokes.push_back(spoke);
     }
@@ -122,7 +124,8 @@ std::vector<SectionGeometry> profileGeometry(const ProfileDecl &decl, const Prof
             break;
         case ProfileSection::Kind::PolePairs:
             for (const ProfilePolePair &p : section.pairs) {
-                PolePairGeometry pair{bar(p.left, values, decimalSeparator), bar(p.right, values, decimalSeparator), {}};
+                PolePairGeometry pair{
+                    bar(p.left, values, decimalSeparator), bar(p.right, values, decimalSeparator), {}};
                 if (p.difference)
                     pair.difference = bar(*p.difference, values, decimalSeparator);
                 g.pairs.push_back(pair);

@@ -23,7 +23,8 @@ using ProfileValues = QHash<QString, ProfileValue>; // by the value's stable nam
 
 // The values of a results window by their stable names, each read from its value label's text as
 // textOf gives it (report/valuetext.h).
-ProfileValues profileValues(const ResultsWindowDecl &decl, const std::function<QString(const QString &label)> &textOf,
+ProfileValues profileValues(const ResultsWindowDecl &decl,
+                            const std::function<QString(const QString &label)> &textOf,
                             QChar decimalSeparator);
 
 // The picture in proportions: every position is a share of its scale's length (0 its lower end,
@@ -68,11 +69,11 @@ struct SpokeGeometry {
 
 struct CircleGeometry {
     std::vector<SpokeGeometry> spokes;
-    std::vector<QPointF> polygon; // the ends of the spokes that have a value, y upward
-    std::vector<double> rings;    // radii of the scale's quarters
-    QStringList ringTexts;        // the value each ring stands for
-    QString xCaption, yCaption;   // the axes of the vector
-    QString xText, yText;         // its two values as shown
+    std::vector<QPointF> polygon;  // the ends of the spokes that have a value, y upward
+    std::vector<double> rings;     // radii of the scale's quarters
+    QStringList ringTexts;         // the value each ring stands for
+    QString xCaption, yCaption;    // the axes of the vector
+    QString xText, yText;          // its two values as shown
     std::optional<QPointF> vector; // its end inside the unit circle's square, y upward; none when absent
 };
 

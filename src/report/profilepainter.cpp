@@ -64,7 +64,8 @@ double widest(const QFontMetricsF &m, const QStringList &texts)
     return std::ceil(w) + 1;
 }
 
-void drawText(QPainter *p, const QRectF &r, int flags, const QString &text, const QFont &font, const QColor &colour)
+void drawText(QPainter *p, const QRectF &r, int flags, const QString &text, const QFont &font,
+              const QColor &colour)
 {
     if (!p)
         return;
@@ -92,8 +93,8 @@ void fillTrack(QPainter *p, const QRectF &track, const BarGeometry &b)
     }
     for (size_t i = 0; i < b.bands.size(); ++i) {
         const BandGeometry &band = b.bands[i];
-        const QRectF r(track.left() + band.from * track.width(), track.top(), (band.to - band.from) * track.width(),
-                       track.height());
+        const QRectF r(track.left() + band.from * track.width(), track.top(),
+                       (band.to - band.from) * track.width(), track.height());
         p->fillRect(r, kBands[std::min(i, std::size(kBands) - 1)]);
     }
 }
@@ -145,8 +146,8 @@ double drawBandKey(QPainter *p, double x, double y, const std::vector<BarGeometr
         }
         left += h * 1.4 + f.gap / 2;
         const QString &word = banded->bands[i].word;
-        drawText(p, QRectF(left, y, f.mSmall.horizontalAdvance(word) + 1, h), Qt::AlignLeft | Qt::AlignVCenter, word,
-                 f.small, kFaint);
+        drawText(p, QRectF(left, y, f.mSmall.horizontalAdvance(word) + 1, h),
+                 Qt::AlignLeft | Qt::AlignVCenter, word, f.small, kFaint);
         left += f.mSmall.horizontalAdvance(word) + f.gap * 1.5;
     }
     return h * 1.3;
@@ -165,7 +166,8 @@ BarColumns barColumns(const std::vector<BarGeometry> &bars, const Fonts &f)
         maxes << b.maxText;
         values << b.text;
     }
-    return {widest(f.mText, captions), widest(f.mSmall, mins), widest(f.mSmall, maxes), widest(f.mText, values)};
+    return {widest(f.mText, captions), widest(f.mSmall, mins), widest(f.mSmall, maxes),
+            widest(f.mText, values)};
 }
 
 // The columns of every bar of the picture, so that the tracks of all its sections line up.
@@ -188,7 +190,8 @@ double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry
     const double rowH = f.line * 1.45;
     for (const BarGeometry &b : s.bars) {
         if (p) {
-            drawText(p, QRectF(x, y, c.caption, rowH), Qt::AlignLeft | Qt::AlignVCenter, b.caption, f.text, kInk);
+            drawText(p, QRectF(x, y, c.caption, rowH), Qt::AlignLeft | Qt::AlignVCenter, b.caption, f.text,
+                     kInk);
             drawText(p, QRectF(trackX - f.gap / 2 - c.min, y, c.min, rowH), Qt::AlignRight | Qt::AlignVCenter,
                      b.minText, f.small, kFaint);
             const double th = f.line * 0.72;
@@ -204,8 +207,8 @@ double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry
                 drawBarBetween(p, track, b.base, *b.end, f);
             drawText(p, QRectF(trackX + trackW + f.gap / 2, y, c.max, rowH), Qt::AlignLeft | Qt::AlignVCenter,
                      b.maxText, f.small, kFaint);
-            drawText(p, QRectF(x + w - c.value, y, c.value, rowH), Qt::AlignRight | Qt::AlignVCenter, shown(b),
-                     f.text, b.end ? kInk : kFaint);
+            drawText(p, QRectF(x + w - c.value, y, c.value, rowH), Qt::AlignRight | Qt::AlignVCenter,
+                     shown(b), f.text, b.end ? kInk : kFaint);
         }
         y += rowH;
     }
@@ -222,14 +225,16 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
 {
     const double top = y;
     y += drawHeading(p, x, y, w, s.heading, f);
-    QStringList leftCaptions, rightCaptions, leftValues{kAbsent}, rightValues{kAbsent}, differences, diffCaptions;
+    QStringList leftCaptions, rightCaptions, leftValues{kAbsent}, rightValues{kAbsent}, differences,
+        diffCaptions;
     for (const PolePairGeometry &pair : s.pairs) {
         leftCaptions << pair.left.caption;
         rightCaptions << pair.right.caption;
         leftValues << pair.left.text;
         rightValues << pair.right.text;
         if (pair.difference) {
-            differences << differenceText(*pair.difference) << pair.difference->caption + QStringLiteral(" = ") + kAbsent;
+            differences << differenceText(*pair.difference)
+                        << pair.difference->caption + QStringLiteral(" = ") + kAbsent;
             diffCaptions << pair.difference->caption;
         }
     }
@@ -245,10 +250,11 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
             const double trackTop = y + (f.line * 1.45 - th) / 2;
             const QRectF track(trackX, trackTop, trackW, th);
             const QRectF lineRect(x, y, w, f.line * 1.45);
-            drawText(p, QRectF(x, y, leftCap, lineRect.height()), Qt::AlignLeft | Qt::AlignVCenter, pair.left.caption,
-                     f.text, kInk);
-            drawText(p, QRectF(x + leftCap + f.gap, y, leftVal, lineRect.height()), Qt::AlignRight | Qt::AlignVCenter,
-                     shown(pair.left), f.text, pair.left.end ? kInk : kFaint);
+            drawText(p, QRectF(x, y, leftCap, lineRect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     pair.left.caption, f.text, kInk);
+            drawText(p, QRectF(x + leftCap + f.gap, y, leftVal, lineRect.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, shown(pair.left), f.text,
+                     pair.left.end ? kInk : kFaint);
             p->fillRect(track, kTrack);
             outline(p, track);
             const double centre = track.left() + track.width() / 2;
@@ -261,7 +267,8 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
             if (pair.difference && pair.difference->end) {
                 const double dx = track.left() + *pair.difference->end * track.width();
                 const double a = th * 0.45;
-                const QPolygonF mark({QPointF(dx - a, track.top() - a * 1.1), QPointF(dx + a, track.top() - a * 1.1),
+                const QPolygonF mark({QPointF(dx - a, track.top() - a * 1.1),
+                                      QPointF(dx + a, track.top() - a * 1.1),
                                       QPointF(dx, track.top() + a * 0.2)});
                 p->setPen(Qt::NoPen);
                 p->setBrush(kVector);
@@ -280,19 +287,19 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
             // The scale under the track: each pole's end, the common zero in the middle.
             const double sy = track.bottom() + f.line * 0.05;
             const double sh = f.mSmall.height();
-            drawText(p, QRectF(track.left(), sy, trackW / 2, sh), Qt::AlignLeft | Qt::AlignTop, pair.left.maxText,
-                     f.small, kFaint);
+            drawText(p, QRectF(track.left(), sy, trackW / 2, sh), Qt::AlignLeft | Qt::AlignTop,
+                     pair.left.maxText, f.small, kFaint);
             drawText(p, QRectF(centre - trackW / 4, sy, trackW / 2, sh), Qt::AlignHCenter | Qt::AlignTop,
                      pair.left.minText, f.small, kFaint);
-            drawText(p, QRectF(centre, sy, trackW / 2, sh), Qt::AlignRight | Qt::AlignTop, pair.right.maxText, f.small,
-                     kFaint);
+            drawText(p, QRectF(centre, sy, trackW / 2, sh), Qt::AlignRight | Qt::AlignTop, pair.right.maxText,
+                     f.small, kFaint);
         }
         y += rowH;
     }
     if (!diffCaptions.isEmpty()) {
         const BarGeometry &d = *s.pairs.front().difference;
-        const QString key = QStringLiteral("▼ ") + diffCaptions.join(QStringLiteral(", ")) + QStringLiteral(": ")
-            + d.minText + QStringLiteral(" … ") + d.maxText;
+        const QString key = QStringLiteral("▼ ") + diffCaptions.join(QStringLiteral(", "))
+            + QStringLiteral(": ") + d.minText + QStringLiteral(" … ") + d.maxText;
         drawText(p, QRectF(trackX, y, trackW + rightVal + rightCap + diff, f.mSmall.height()),
                  Qt::AlignLeft | Qt::AlignVCenter, key, f.small, kFaint);
         y += f.mSmall.height() * 1.3;
@@ -412,11 +419,12 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
             const double tw = f.mText.horizontalAdvance(text) + 1, th = f.line;
             const double left = cs > 0.3 ? anchor.x() : cs < -0.3 ? anchor.x() - tw : anchor.x() - tw / 2;
             const double topY = sn > 0.3 ? anchor.y() - th : sn < -0.3 ? anchor.y() : anchor.y() - th / 2;
-            drawText(p, QRectF(left, topY, tw, th), Qt::AlignCenter, text, f.text, spoke.radius ? kInk : kFaint);
+            drawText(p, QRectF(left, topY, tw, th), Qt::AlignCenter, text, f.text,
+                     spoke.radius ? kInk : kFaint);
         }
         if (!c.yCaption.isEmpty())
-            drawText(p, QRectF(centre.x() - w, y, 2 * w, f.line), Qt::AlignHCenter | Qt::AlignVCenter, c.yCaption,
-                     f.bold, kInk);
+            drawText(p, QRectF(centre.x() - w, y, 2 * w, f.line), Qt::AlignHCenter | Qt::AlignVCenter,
+                     c.yCaption, f.bold, kInk);
         if (!c.xCaption.isEmpty())
             drawText(p, QRectF(centre.x() + r + f.gap, centre.y() + f.line * 0.55, frame.right, f.line),
                      Qt::AlignLeft | Qt::AlignVCenter, c.xCaption, f.bold, kInk);
@@ -425,14 +433,15 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
     y += frame.top + diameter + frame.bottom;
     if (!c.xCaption.isEmpty() || !c.yCaption.isEmpty()) {
         const QString key = c.yCaption + QStringLiteral(": ") + (c.yText.isEmpty() ? kAbsent : c.yText)
-            + QStringLiteral("     ") + c.xCaption + QStringLiteral(": ") + (c.xText.isEmpty() ? kAbsent : c.xText);
+            + QStringLiteral("     ") + c.xCaption + QStringLiteral(": ")
+            + (c.xText.isEmpty() ? kAbsent : c.xText);
         if (p) {
             const double sw = f.line * 1.2;
             p->setPen(QPen(kVector, std::max(1.0, f.line * 0.12)));
             p->drawLine(QPointF(x, y + f.line / 2), QPointF(x + sw, y + f.line / 2));
             arrowHead(p, QPointF(x, y + f.line / 2), QPointF(x + sw, y + f.line / 2), f.line * 0.4, kVector);
-            drawText(p, QRectF(x + sw + f.gap, y, w - sw - f.gap, f.line), Qt::AlignLeft | Qt::AlignVCenter, key,
-                     f.text, c.vector ? kInk : kFaint);
+            drawText(p, QRectF(x + sw + f.gap, y, w - sw - f.gap, f.line), Qt::AlignLeft | Qt::AlignVCenter,
+                     key, f.text, c.vector ? kInk : kFaint);
         }
         y += f.line * 1.3;
     }
@@ -467,7 +476,8 @@ double drawProfile(QPainter *painter, const QRectF &area, const std::vector<Sect
     return y - area.top();
 }
 
-double profileMinimumWidth(const std::vector<SectionGeometry> &profile, const QFont &font, const QPaintDevice *device)
+double profileMinimumWidth(const std::vector<SectionGeometry> &profile, const QFont &font,
+                           const QPaintDevice *device)
 {
     const Fonts f(font, device);
     double w = 0;

@@ -19,6 +19,7 @@ double drawProfile(QPainter *painter, const QRectF &area, const std::vector<Sect
                    const QFont &font, const QPaintDevice *device);
 
 // The width a profile needs at the least for its texts and a readable picture.
-double profileMinimumWidth(const std::vector<SectionGeometry> &profile, const QFont &font, const QPaintDevice *device);
+double profileMinimumWidth(const std::vector<SectionGeometry> &profile, const QFont &font,
+                           const QPaintDevice *device);
 
 } // namespace tala::report

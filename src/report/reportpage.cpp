@@ -66,7 +66,8 @@ struct Page {
 double drawHeader(const Page &pg, double y, const ReportSheet &s)
 {
     const QFont small = pageFont(8);
-    const QString printed = QStringLiteral("Напечатано: ") + s.header.printed.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString printed =
+        QStringLiteral("Напечатано: ") + s.header.printed.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     pg.text(pg.left, y, pg.width(), programName(), small, kFaint);
     y += pg.text(pg.left, y, pg.width(), printed, small, kFaint, Qt::AlignRight);
     y += 1.5 * pg.mm;
@@ -88,7 +89,8 @@ double drawHeader(const Page &pg, double y, const ReportSheet &s)
     };
     if (!s.header.rating.isEmpty())
         fields.push_back({QStringLiteral("Оценка:"), s.header.rating});
-    fields.push_back({QStringLiteral("Оператор:"), s.header.operatorName.isEmpty() ? kNone : s.header.operatorName});
+    fields.push_back(
+        {QStringLiteral("Оператор:"), s.header.operatorName.isEmpty() ? kNone : s.header.operatorName});
     const QFont caption = pageFont(10), value = pageFont(10, true);
     double captionWidth = 0;
     for (const Field &f : fields)
@@ -109,8 +111,8 @@ double drawValues(const Page &pg, double x, double y, double w, const ReportShee
 {
     const QFont heading = pageFont(11, true), text = pageFont(9.5), bold = pageFont(9.5, true);
     y += pg.text(x, y, w, QStringLiteral("Результаты"), heading) * 1.3;
-    const QString copy = resultsText(*s.results, [&s](const QString &label) { return s.values.value(label); },
-                                     s.header.rating);
+    const QString copy = resultsText(
+        *s.results, [&s](const QString &label) { return s.values.value(label); }, s.header.rating);
     QStringList lines = copy.split(QLatin1Char('\n'));
     lines.removeFirst(); // the window's caption: the page's title says it
     std::vector<QStringList> rows;
@@ -152,7 +154,8 @@ double drawValues(const Page &pg, double x, double y, double w, const ReportShee
 
 double drawAnswers(const Page &pg, double y, const ReportSheet &s)
 {
-    const QFont heading = pageFont(11, true), number = pageFont(6), answer = pageFont(9, true), text = pageFont(9);
+    const QFont heading = pageFont(11, true), number = pageFont(6), answer = pageFont(9, true),
+                text = pageFont(9);
     y += pg.text(pg.left, y, pg.width(), QStringLiteral("Ответы"), heading) * 1.3;
     const std::vector<AnswerGroup> groups = answerGroups(*s.entry, s.answers);
     const QFontMetricsF mn = pg.metrics(number), ma = pg.metrics(answer), mt = pg.metrics(text);
@@ -184,8 +187,8 @@ double drawAnswers(const Page &pg, double y, const ReportSheet &s)
                 pg.p.setPen(QPen(kRule, 0.15 * pg.mm));
                 pg.p.setBrush(Qt::NoBrush);
                 pg.p.drawRect(box);
-                pg.text(cx, y + numberHeight + (answerHeight - ma.height()) / 2, cellWidth, g.answers.at(k), answer,
-                        kInk, Qt::AlignHCenter);
+                pg.text(cx, y + numberHeight + (answerHeight - ma.height()) / 2, cellWidth, g.answers.at(k),
+                        answer, kInk, Qt::AlignHCenter);
                 cx += cellWidth;
             }
             y += numberHeight + answerHeight + 1.2 * pg.mm;
@@ -193,7 +196,8 @@ double drawAnswers(const Page &pg, double y, const ReportSheet &s)
     }
     if (s.entry->minutesBox) {
         const MinutesBoxDecl &t = *s.entry->minutesBox;
-        const QString caption = (t.accessibleName.isEmpty() ? t.name : t.accessibleName) + QStringLiteral(": ");
+        const QString caption =
+            (t.accessibleName.isEmpty() ? t.name : t.accessibleName) + QStringLiteral(": ");
         const QString value = s.answers.field(t.name);
         const double cw = mt.horizontalAdvance(caption);
         pg.text(pg.left, y, cw + 1, caption, text, kFaint);
@@ -249,7 +253,11 @@ std::vector<AnswerGroup> answerGroups(const EntryWindowDecl &entry, const Answer
 void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &sheet)
 {
     const double mm = painter.device()->logicalDpiX() / 25.4;
-    const Page pg{painter, mm, page.left() + 18 * mm, page.right() - 16 * mm, page.top() + 14 * mm,
+    const Page pg{painter,
+                  mm,
+                  page.left() + 18 * mm,
+                  page.right() - 16 * mm,
+                  page.top() + 14 * mm,
                   page.bottom() - 14 * mm};
     double y = drawHeader(pg, pg.top, sheet);
 
@@ -264,9 +272,11 @@ void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &s
         const ProfileValues values = profileValues(
             *sheet.results, [&sheet](const QString &label) { return sheet.values.value(label); },
             sheet.decimalSeparator);
-        const std::vector<SectionGeometry> geometry = profileGeometry(*sheet.profile, values, sheet.decimalSeparator);
+        const std::vector<SectionGeometry> geometry =
+            profileGeometry(*sheet.profile, values, sheet.decimalSeparator);
         const QFont font = pageFont(8.5);
-        profileBottom += drawProfile(&painter, QRectF(x, profileBottom, w, 0), geometry, font, painter.device());
+        profileBottom +=
+            drawProfile(&painter, QRectF(x, profileBottom, w, 0), geometry, font, painter.device());
     }
     y = std::max(valuesBottom, profileBottom) + 4 * mm;
     if (!sheet.entry)
@@ -329,7 +339,8 @@ bool printReport(QPagedPaintDevice &device, const std::vector<const ReportSheet 
         if (i > 0)
             ok = device.newPage();
         if (ok)
-            paintReportPage(painter, QRectF(QPointF(0, 0), QSizeF(device.width(), device.height())), *sheets[i]);
+            paintReportPage(painter, QRectF(QPointF(0, 0), QSizeF(device.width(), device.height())),
+                            *sheets[i]);
     }
     return painter.end() && ok;
 }

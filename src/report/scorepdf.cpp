@@ -60,7 +60,8 @@ public:
         const bool drawn = m_report->finish() && !m_failed;
         m_report.reset();
         if (pages == 0 || !drawn) {
-            error = pages == 0 ? QStringLiteral("no row was scored") : QStringLiteral("the report could not be drawn");
+            error = pages == 0 ? QStringLiteral("no row was scored")
+                               : QStringLiteral("the report could not be drawn");
             m_file.cancelWriting();
             return false;
         }
@@ -82,7 +83,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<batch::RowPages> openScorePdf(const batch::SheetScorer &scorer, const QString &path, QString &error)
+std::unique_ptr<batch::RowPages> openScorePdf(const batch::SheetScorer &scorer, const QString &path,
+                                              QString &error)
 {
     auto pages = std::make_unique<ScorePdf>(scorer, path);
     if (!pages->open(error))

@@ -37,8 +37,8 @@ public:
     {
         setObjectName(QStringLiteral("Picture"));
         const int margin = toPixels(kMargin);
-        const int width =
-            std::max(toPixels(kPictureWidth), int(std::ceil(report::profileMinimumWidth(m_profile, font(), this))));
+        const int width = std::max(toPixels(kPictureWidth),
+                                   int(std::ceil(report::profileMinimumWidth(m_profile, font(), this))));
         const int height =
             int(std::ceil(report::drawProfile(nullptr, QRectF(0, 0, width, 0), m_profile, font(), this)));
         setFixedSize(width + 2 * margin, height + 2 * margin);
@@ -50,7 +50,8 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
         const int margin = toPixels(kMargin);
-        report::drawProfile(&p, QRectF(rect().adjusted(margin, margin, -margin, -margin)), m_profile, font(), this);
+        report::drawProfile(&p, QRectF(rect().adjusted(margin, margin, -margin, -margin)), m_profile, font(),
+                            this);
     }
 
 private:
@@ -59,7 +60,8 @@ private:
 
 } // namespace
 
-ProfileWindow::ProfileWindow(QWidget *results, const QString &title, std::vector<report::SectionGeometry> profile)
+ProfileWindow::ProfileWindow(QWidget *results, const QString &title,
+                             std::vector<report::SectionGeometry> profile)
     : QWidget(results, Qt::Window)
 {
     setObjectName(results->objectName() + QStringLiteral("Profile"));
@@ -83,13 +85,16 @@ ProfileWindow::ProfileWindow(QWidget *results, const QString &title, std::vector
     int w = std::min(whole.width(), std::max(roomWidth, toPixels(kPictureWidth) / 2));
     int h = std::min(whole.height(), std::max(roomHeight, toPixels(kPictureWidth) / 3));
     if (h < whole.height())
-        w = std::min(whole.width() + m_scroll->verticalScrollBar()->sizeHint().width(), std::max(roomWidth, w));
+        w = std::min(whole.width() + m_scroll->verticalScrollBar()->sizeHint().width(),
+                     std::max(roomWidth, w));
     if (w < whole.width())
-        h = std::min(whole.height() + m_scroll->horizontalScrollBar()->sizeHint().height(), std::max(roomHeight, h));
+        h = std::min(whole.height() + m_scroll->horizontalScrollBar()->sizeHint().height(),
+                     std::max(roomHeight, h));
     m_scroll->setGeometry(0, 0, w, h);
 
-    m_close = makeButton(this, {QStringLiteral("CloseButton"), QStringLiteral("Закрыть"),
-                                {0, 0, kButtonWidth, kButtonHeight}});
+    m_close = makeButton(
+        this,
+        {QStringLiteral("CloseButton"), QStringLiteral("Закрыть"), {0, 0, kButtonWidth, kButtonHeight}});
     m_close->setDefault(true);
     m_close->move(w - margin - m_close->width(), h + margin);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);

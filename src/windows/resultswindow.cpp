@@ -57,9 +57,10 @@ ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowN
     // The added row: an action a line.
     addAction(QStringLiteral("Save"), QStringLiteral("Сохранить…"), QKeySequence::Save, [this] { Q_EMIT saveRequested(); });
     if (!m_method.profile.empty())
-        addAction(QStringLiteral("ProfileButton"), QStringLiteral("Профиль"), QKeySequence(Qt::CTRL | Qt::Key_G),
-                  [this] { showProfile(); });
-    addAction(QStringLiteral("PrintButton"), QStringLiteral("Печать…"), QKeySequence::Print, [this] { printReport(); });
+        addAction(QStringLiteral("ProfileButton"), QStringLiteral("Профиль"),
+                  QKeySequence(Qt::CTRL | Qt::Key_G), [this] { showProfile(); });
+    addAction(QStringLiteral("PrintButton"), QStringLiteral("Печать…"), QKeySequence::Print,
+              [this] { printReport(); });
     layOutActions();
     centreOnScreen();
 }
@@ -143,8 +144,8 @@ QWidget *ResultsWindow::showProfile()
         const report::ProfileValues values = report::profileValues(
             m_decl,
             [this](const QString &label) {
-                const QLabel *l = m_values.value(label);
-                return l ? l->text() : QString();
+            const QLabel *l = m_values.value(label);
+            return l ? l->text() : QString();
             },
             separator);
         QString title = QStringLiteral("Профиль ") + m_method.menuEntry;
@@ -160,8 +161,10 @@ QWidget *ResultsWindow::showProfile()
         const QSize size = m_profileWindow->size() + frame;
         const int gap = toPixels(kActionMargin);
         QPoint at(outer.right() + 1 + gap, outer.top());
-        at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
-        at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
+        at.setX(
+            std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
+        at.setY(
+            std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
         m_profileWindow->move(at);
     }
     m_profileWindow->show();

@@ -38,7 +38,8 @@ double positionOf(const std::vector<SectionGeometry> &g, const ProfileDecl &decl
         const ProfileSection &d = decl.sections[s];
         for (size_t i = 0; i < d.scales.size(); ++i)
             if (d.scales[i].value == name)
-                return d.kind == ProfileSection::Kind::Circle ? pos(g[s].circle->spokes[i].radius) : pos(g[s].bars[i].end);
+                return d.kind == ProfileSection::Kind::Circle ? pos(g[s].circle->spokes[i].radius)
+                                                              : pos(g[s].bars[i].end);
         for (size_t i = 0; i < d.pairs.size(); ++i) {
             if (d.pairs[i].left.value == name)
                 return pos(g[s].pairs[i].left.end);
@@ -55,14 +56,15 @@ std::vector<SectionGeometry> geometryOf(const Method &m, const ProfileDecl &prof
                                         QChar separator = QLatin1Char(','))
 {
     const report::ReportSheet s = reporttest::scoredSheet(m, sheet, profile, {}, separator);
-    const ProfileValues values =
-        profileValues(*s.results, [&s](const QString &label) { return s.values.value(label); }, separator);
+    const ProfileValues values = profileValues(
+        *s.results, [&s](const QString &label) { return s.values.value(label); }, separator);
     return profileGeometry(profile, values, separator);
 }
 
 // A sheet of the method's entry window: answer k of the entry order from the function, the time
 // box (if any) holding `time`.
-AnswerSheet sheet(const Method &m, const std::function<QString(int)> &answer, const QString &time = QStringLiteral("25"))
+AnswerSheet sheet(const Method &m, const std::function<QString(int)> &answer,
+                  const QString &time = QStringLiteral("25"))
 {
     const EntryWindowDecl &e = entryDeclaration(m);
     AnswerSheet s = reporttest::sheetOf(e, answer);
@@ -144,75 +146,117 @@ void ProfileGeometryTest::valuesLieWhereTheirScalesPutThem_data()
 
     // Leary: every octant at 16 of 16; with no "1" every octant at zero (present) and every share
     // undefined (absent).
-    QTest::newRow("Leary all 1: octant I at the rim") << QStringLiteral("leary") << every("1") << t25 << QStringLiteral("leary_raw_1") << 1.0;
-    QTest::newRow("Leary all 1: octant VIII at the rim") << QStringLiteral("leary") << every("1") << t25 << QStringLiteral("leary_raw_8") << 1.0;
-    QTest::newRow("Leary all 1: share 12.5 of 100") << QStringLiteral("leary") << every("1") << t25 << QStringLiteral("leary_pct_3") << 0.125;
-    QTest::newRow("Leary all 0: octant at the centre") << QStringLiteral("leary") << every("0") << t25 << QStringLiteral("leary_raw_4") << 0.0;
-    QTest::newRow("Leary all 0: share absent") << QStringLiteral("leary") << every("0") << t25 << QStringLiteral("leary_pct_4") << kAbsent;
+    QTest::newRow("Leary all 1: octant I at the rim")
+        << QStringLiteral("leary") << every("1") << t25 << QStringLiteral("leary_raw_1") << 1.0;
+    QTest::newRow("Leary all 1: octant VIII at the rim")
+        << QStringLiteral("leary") << every("1") << t25 << QStringLiteral("leary_raw_8") << 1.0;
+    QTest::newRow("Leary all 1: share 12.5 of 100")
+        << QStringLiteral("leary") << every("1") << t25 << QStringLiteral("leary_pct_3") << 0.125;
+    QTest::newRow("Leary all 0: octant at the centre")
+        << QStringLiteral("leary") << every("0") << t25 << QStringLiteral("leary_raw_4") << 0.0;
+    QTest::newRow("Leary all 0: share absent")
+        << QStringLiteral("leary") << every("0") << t25 << QStringLiteral("leary_pct_4") << kAbsent;
     // Octant I (items 1–4, 33–36, 65–68, 97–100) all "1", nothing else: 100 % of I, 0 % of II.
     const A octantOne = [](int k) { return all((k % 32) < 4 ? "1" : "0"); };
-    QTest::newRow("Leary octant I only: I at the rim") << QStringLiteral("leary") << octantOne << t25 << QStringLiteral("leary_raw_1") << 1.0;
-    QTest::newRow("Leary octant I only: II at zero") << QStringLiteral("leary") << octantOne << t25 << QStringLiteral("leary_raw_2") << 0.0;
-    QTest::newRow("Leary octant I only: share of I 100") << QStringLiteral("leary") << octantOne << t25 << QStringLiteral("leary_pct_1") << 1.0;
-    QTest::newRow("Leary octant I only: share of II 0") << QStringLiteral("leary") << octantOne << t25 << QStringLiteral("leary_pct_2") << 0.0;
+    QTest::newRow("Leary octant I only: I at the rim")
+        << QStringLiteral("leary") << octantOne << t25 << QStringLiteral("leary_raw_1") << 1.0;
+    QTest::newRow("Leary octant I only: II at zero")
+        << QStringLiteral("leary") << octantOne << t25 << QStringLiteral("leary_raw_2") << 0.0;
+    QTest::newRow("Leary octant I only: share of I 100")
+        << QStringLiteral("leary") << octantOne << t25 << QStringLiteral("leary_pct_1") << 1.0;
+    QTest::newRow("Leary octant I only: share of II 0")
+        << QStringLiteral("leary") << octantOne << t25 << QStringLiteral("leary_pct_2") << 0.0;
 
     // LSI: a scale's bar from none to all of its statements (C has 14, D and H 10).
-    QTest::newRow("LSI all 1: C full") << QStringLiteral("lsi") << every("1") << t25 << QStringLiteral("lsi_c") << 1.0;
-    QTest::newRow("LSI all 0: H at zero") << QStringLiteral("lsi") << every("0") << t25 << QStringLiteral("lsi_h") << 0.0;
-    QTest::newRow("LSI item 1 only: A 1 of 13") << QStringLiteral("lsi") << A([](int k) { return all(k == 0 ? "1" : "0"); }) << t25
-                                               << QStringLiteral("lsi_a") << 1.0 / 13;
+    QTest::newRow("LSI all 1: C full")
+        << QStringLiteral("lsi") << every("1") << t25 << QStringLiteral("lsi_c") << 1.0;
+    QTest::newRow("LSI all 0: H at zero")
+        << QStringLiteral("lsi") << every("0") << t25 << QStringLiteral("lsi_h") << 0.0;
+    QTest::newRow("LSI item 1 only: A 1 of 13")
+        << QStringLiteral("lsi") << A([](int k) { return all(k == 0 ? "1" : "0"); }) << t25
+        << QStringLiteral("lsi_a") << 1.0 / 13;
 
     // B-5: totals from 12 to 60; all "3" gives 36, the middle; all "1" gives N 28 and A 44.
-    QTest::newRow("B-5 all 3: N in the middle") << QStringLiteral("b5") << every("3") << t25 << QStringLiteral("b5_n") << 0.5;
-    QTest::newRow("B-5 all 1: N 28") << QStringLiteral("b5") << every("1") << t25 << QStringLiteral("b5_n") << 16.0 / 48;
-    QTest::newRow("B-5 all 1: A 44") << QStringLiteral("b5") << every("1") << t25 << QStringLiteral("b5_a") << 32.0 / 48;
+    QTest::newRow("B-5 all 3: N in the middle")
+        << QStringLiteral("b5") << every("3") << t25 << QStringLiteral("b5_n") << 0.5;
+    QTest::newRow("B-5 all 1: N 28") << QStringLiteral("b5") << every("1") << t25 << QStringLiteral("b5_n")
+                                     << 16.0 / 48;
+    QTest::newRow("B-5 all 1: A 44") << QStringLiteral("b5") << every("1") << t25 << QStringLiteral("b5_a")
+                                     << 32.0 / 48;
 
     // Schutz: counts 0–9, sums to 18 and 54, differences from -9 to 9 and -27 to 27. All "6":
     // Ae 2, Aw 4, DA -2, DS -2; all "1": Sum 48.
-    QTest::newRow("Schutz all 6: Ae 2 of 9") << QStringLiteral("schutz") << every("6") << t25 << QStringLiteral("schutz_ae") << 2.0 / 9;
-    QTest::newRow("Schutz all 6: DA -2 on -9..9") << QStringLiteral("schutz") << every("6") << t25 << QStringLiteral("schutz_da") << 7.0 / 18;
-    QTest::newRow("Schutz all 6: DS -2 on -27..27") << QStringLiteral("schutz") << every("6") << t25 << QStringLiteral("schutz_ds") << 25.0 / 54;
-    QTest::newRow("Schutz all 0: Ie at zero") << QStringLiteral("schutz") << every("0") << t25 << QStringLiteral("schutz_ie") << 0.0;
-    QTest::newRow("Schutz all 0: DI at zero, the middle") << QStringLiteral("schutz") << every("0") << t25 << QStringLiteral("schutz_di") << 0.5;
-    QTest::newRow("Schutz all 1: Sum 48 of 54") << QStringLiteral("schutz") << every("1") << t25 << QStringLiteral("schutz_sum") << 48.0 / 54;
+    QTest::newRow("Schutz all 6: Ae 2 of 9")
+        << QStringLiteral("schutz") << every("6") << t25 << QStringLiteral("schutz_ae") << 2.0 / 9;
+    QTest::newRow("Schutz all 6: DA -2 on -9..9")
+        << QStringLiteral("schutz") << every("6") << t25 << QStringLiteral("schutz_da") << 7.0 / 18;
+    QTest::newRow("Schutz all 6: DS -2 on -27..27")
+        << QStringLiteral("schutz") << every("6") << t25 << QStringLiteral("schutz_ds") << 25.0 / 54;
+    QTest::newRow("Schutz all 0: Ie at zero")
+        << QStringLiteral("schutz") << every("0") << t25 << QStringLiteral("schutz_ie") << 0.0;
+    QTest::newRow("Schutz all 0: DI at zero, the middle")
+        << QStringLiteral("schutz") << every("0") << t25 << QStringLiteral("schutz_di") << 0.5;
+    QTest::newRow("Schutz all 1: Sum 48 of 54")
+        << QStringLiteral("schutz") << every("1") << t25 << QStringLiteral("schutz_sum") << 48.0 / 54;
 
     // Thomas, alternating "1", "0": SOP 7 of 12, EXT 16 of 24; all "1": every sum 12 of 24.
     const A alternating = [](int k) { return all(k % 2 ? "0" : "1"); };
-    QTest::newRow("Thomas alternating: SOP 7") << QStringLiteral("thomas") << alternating << t25 << QStringLiteral("thomas_sop") << 7.0 / 12;
-    QTest::newRow("Thomas alternating: EXT 16") << QStringLiteral("thomas") << alternating << t25 << QStringLiteral("thomas_ext") << 16.0 / 24;
-    QTest::newRow("Thomas all 1: OBK 12") << QStringLiteral("thomas") << every("1") << t25 << QStringLiteral("thomas_obk") << 0.5;
+    QTest::newRow("Thomas alternating: SOP 7")
+        << QStringLiteral("thomas") << alternating << t25 << QStringLiteral("thomas_sop") << 7.0 / 12;
+    QTest::newRow("Thomas alternating: EXT 16")
+        << QStringLiteral("thomas") << alternating << t25 << QStringLiteral("thomas_ext") << 16.0 / 24;
+    QTest::newRow("Thomas all 1: OBK 12")
+        << QStringLiteral("thomas") << every("1") << t25 << QStringLiteral("thomas_obk") << 0.5;
 
     // Guilford: all "1" gives 3, 5, 4, 6 of 14, 15, 12, 14.
-    QTest::newRow("Guilford all 1: subtest 2") << QStringLiteral("guilford") << every("1") << t25 << QStringLiteral("guilford_2") << 5.0 / 15;
-    QTest::newRow("Guilford all 4: subtest 1 at zero") << QStringLiteral("guilford") << every("4") << t25 << QStringLiteral("guilford_1") << 0.0;
+    QTest::newRow("Guilford all 1: subtest 2")
+        << QStringLiteral("guilford") << every("1") << t25 << QStringLiteral("guilford_2") << 5.0 / 15;
+    QTest::newRow("Guilford all 4: subtest 1 at zero")
+        << QStringLiteral("guilford") << every("4") << t25 << QStringLiteral("guilford_1") << 0.0;
 
     // PSPT: all "2" fills every scale; all "1" is half of each.
-    QTest::newRow("PSPT all 2: N full") << QStringLiteral("pspt") << every("2") << t25 << QStringLiteral("pspt_n") << 1.0;
-    QTest::newRow("PSPT all 1: C half") << QStringLiteral("pspt") << every("1") << t25 << QStringLiteral("pspt_c") << 0.5;
+    QTest::newRow("PSPT all 2: N full")
+        << QStringLiteral("pspt") << every("2") << t25 << QStringLiteral("pspt_n") << 1.0;
+    QTest::newRow("PSPT all 1: C half")
+        << QStringLiteral("pspt") << every("1") << t25 << QStringLiteral("pspt_c") << 0.5;
 
     // Schmieschek: all "4": GIP 24 of 24, DIS 15, LIE 5 of 9 on its own scale.
-    QTest::newRow("Schmieschek all 4: GIP full") << QStringLiteral("schmieschek") << every("4") << t25 << QStringLiteral("schmieschek_gip") << 1.0;
-    QTest::newRow("Schmieschek all 4: DIS 15") << QStringLiteral("schmieschek") << every("4") << t25 << QStringLiteral("schmieschek_dis") << 15.0 / 24;
-    QTest::newRow("Schmieschek all 4: LIE 5 of 9") << QStringLiteral("schmieschek") << every("4") << t25 << QStringLiteral("schmieschek_lie") << 5.0 / 9;
+    QTest::newRow("Schmieschek all 4: GIP full")
+        << QStringLiteral("schmieschek") << every("4") << t25 << QStringLiteral("schmieschek_gip") << 1.0;
+    QTest::newRow("Schmieschek all 4: DIS 15") << QStringLiteral("schmieschek") << every("4") << t25
+                                               << QStringLiteral("schmieschek_dis") << 15.0 / 24;
+    QTest::newRow("Schmieschek all 4: LIE 5 of 9")
+        << QStringLiteral("schmieschek") << every("4") << t25 << QStringLiteral("schmieschek_lie") << 5.0 / 9;
 
     // D-44: every box "1/1" (right only for item 6): 1 of 44 correct, 44 attempted; in 25 minutes
     // 1.76 an minute of at most 44; with no time the speed is undefined.
-    QTest::newRow("D-44 time 25: speed 1.76") << QStringLiteral("d44") << every("1/1") << t25 << QStringLiteral("d44_idv") << 1.76 / 44;
-    QTest::newRow("D-44 no time: speed absent") << QStringLiteral("d44") << every("1/1") << QString() << QStringLiteral("d44_idv") << kAbsent;
-    QTest::newRow("D-44 time 0: speed absent") << QStringLiteral("d44") << every("1/1") << QStringLiteral("0") << QStringLiteral("d44_idv") << kAbsent;
-    QTest::newRow("D-44: productivity 2.27 %") << QStringLiteral("d44") << every("1/1") << t25 << QStringLiteral("d44_productivity") << 0.0227;
-    QTest::newRow("D-44: all attempted") << QStringLiteral("d44") << every("1/1") << t25 << QStringLiteral("d44_id0") << 1.0;
+    QTest::newRow("D-44 time 25: speed 1.76")
+        << QStringLiteral("d44") << every("1/1") << t25 << QStringLiteral("d44_idv") << 1.76 / 44;
+    QTest::newRow("D-44 no time: speed absent")
+        << QStringLiteral("d44") << every("1/1") << QString() << QStringLiteral("d44_idv") << kAbsent;
+    QTest::newRow("D-44 time 0: speed absent") << QStringLiteral("d44") << every("1/1") << QStringLiteral("0")
+                                               << QStringLiteral("d44_idv") << kAbsent;
+    QTest::newRow("D-44: productivity 2.27 %")
+        << QStringLiteral("d44") << every("1/1") << t25 << QStringLiteral("d44_productivity") << 0.0227;
+    QTest::newRow("D-44: all attempted")
+        << QStringLiteral("d44") << every("1/1") << t25 << QStringLiteral("d44_id0") << 1.0;
     QTest::newRow("D-44 nothing attempted: productivity absent")
         << QStringLiteral("d44") << every("-") << t25 << QStringLiteral("d44_productivity") << kAbsent;
-    QTest::newRow("D-44 nothing attempted: none attempted") << QStringLiteral("d44") << every("-") << t25 << QStringLiteral("d44_id0") << 0.0;
+    QTest::newRow("D-44 nothing attempted: none attempted")
+        << QStringLiteral("d44") << every("-") << t25 << QStringLiteral("d44_id0") << 0.0;
 
     // MLV: items 1–9 "1", the rest "0": Up 18, Down 0, F1 18 at the right end of -18..18.
     const A upward = [](int k) { return all(k < 9 ? "1" : "0"); };
-    QTest::newRow("MLV upward: Up to its end") << QStringLiteral("mlv") << upward << t25 << QStringLiteral("mlv_up") << 1.0;
-    QTest::newRow("MLV upward: Down at the centre") << QStringLiteral("mlv") << upward << t25 << QStringLiteral("mlv_down") << 0.0;
-    QTest::newRow("MLV upward: F1 at the right end") << QStringLiteral("mlv") << upward << t25 << QStringLiteral("mlv_f1") << 1.0;
-    QTest::newRow("MLV all 1: F2 in the middle") << QStringLiteral("mlv") << every("1") << t25 << QStringLiteral("mlv_f2") << 0.5;
-    QTest::newRow("MLV all 1: Pos half") << QStringLiteral("mlv") << every("1") << t25 << QStringLiteral("mlv_pos") << 0.5;
+    QTest::newRow("MLV upward: Up to its end")
+        << QStringLiteral("mlv") << upward << t25 << QStringLiteral("mlv_up") << 1.0;
+    QTest::newRow("MLV upward: Down at the centre")
+        << QStringLiteral("mlv") << upward << t25 << QStringLiteral("mlv_down") << 0.0;
+    QTest::newRow("MLV upward: F1 at the right end")
+        << QStringLiteral("mlv") << upward << t25 << QStringLiteral("mlv_f1") << 1.0;
+    QTest::newRow("MLV all 1: F2 in the middle")
+        << QStringLiteral("mlv") << every("1") << t25 << QStringLiteral("mlv_f2") << 0.5;
+    QTest::newRow("MLV all 1: Pos half")
+        << QStringLiteral("mlv") << every("1") << t25 << QStringLiteral("mlv_pos") << 0.5;
 }
 
 void ProfileGeometryTest::valuesLieWhereTheirScalesPutThem()
@@ -225,12 +269,14 @@ void ProfileGeometryTest::valuesLieWhereTheirScalesPutThem()
     const Method &m = ::method(method);
     const ProfileDecl profile = m.profile();
     for (QChar separator : {QChar(u','), QChar(u'.')}) {
-        const double got = positionOf(geometryOf(m, profile, sheet(m, answer, time), separator), profile, value);
+        const double got =
+            positionOf(geometryOf(m, profile, sheet(m, answer, time), separator), profile, value);
         QVERIFY2(got != -1, "not drawn");
         if (std::isnan(position))
             QVERIFY2(std::isnan(got), qPrintable(QStringLiteral("drawn at %1, not absent").arg(got)));
         else
-            QVERIFY2(std::abs(got - position) < 1e-9, qPrintable(QStringLiteral("at %1, not %2").arg(got).arg(position)));
+            QVERIFY2(std::abs(got - position) < 1e-9,
+                     qPrintable(QStringLiteral("at %1, not %2").arg(got).arg(position)));
     }
 }
 

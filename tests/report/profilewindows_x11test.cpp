@@ -75,7 +75,8 @@ void ProfileWindowsTest::profileWindowIsFramedWholeOnTheScreen()
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
         const QRect both = results->frameGeometry().united(profile->frameGeometry()).intersected(screen);
-        const QPixmap shot = profile->screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height());
+        const QPixmap shot =
+            profile->screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height());
         QVERIFY(shot.save(QDir(shots).filePath(QStringLiteral("profile-%1.png").arg(method))));
     }
 }

@@ -27,7 +27,8 @@ const Method &method(const QString &latin)
 
 QString copyOf(const report::ReportSheet &s)
 {
-    return resultsText(*s.results, [&s](const QString &label) { return s.values.value(label); }, s.header.rating);
+    return resultsText(
+        *s.results, [&s](const QString &label) { return s.values.value(label); }, s.header.rating);
 }
 
 bool writePdf(const QString &path, const std::vector<report::ReportSheet> &sheets)
@@ -64,14 +65,18 @@ void ReportPdfTest::pageGivesBackEveryValueAndTheCode_data()
     QTest::addColumn<QString>("time");
     QTest::addColumn<QChar>("separator");
     for (const Method &m : methods()) {
-        QTest::addRow("%s, random, comma", qPrintable(m.latinName)) << m.latinName << 1 << QString() << QStringLiteral("25") << QChar(u',');
-        QTest::addRow("%s, random, full stop", qPrintable(m.latinName)) << m.latinName << 2 << QString() << QStringLiteral("7") << QChar(u'.');
+        QTest::addRow("%s, random, comma", qPrintable(m.latinName))
+            << m.latinName << 1 << QString() << QStringLiteral("25") << QChar(u',');
+        QTest::addRow("%s, random, full stop", qPrintable(m.latinName))
+            << m.latinName << 2 << QString() << QStringLiteral("7") << QChar(u'.');
     }
     // Values left undefined: Leary's shares with no "1", D-44's speed with no time and its
     // productivity with nothing attempted.
-    QTest::newRow("leary, no 1") << QStringLiteral("leary") << 0 << QStringLiteral("0") << QString() << QChar(u',');
+    QTest::newRow("leary, no 1") << QStringLiteral("leary") << 0 << QStringLiteral("0") << QString()
+                                 << QChar(u',');
     QTest::newRow("d44, no time") << QStringLiteral("d44") << 3 << QString() << QString() << QChar(u',');
-    QTest::newRow("d44, nothing attempted") << QStringLiteral("d44") << 0 << QStringLiteral("-") << QStringLiteral("25") << QChar(u',');
+    QTest::newRow("d44, nothing attempted")
+        << QStringLiteral("d44") << 0 << QStringLiteral("-") << QStringLiteral("25") << QChar(u',');
 }
 
 void ReportPdfTest::pageGivesBackEveryValueAndTheCode()
@@ -84,7 +89,8 @@ void ReportPdfTest::pageGivesBackEveryValueAndTheCode()
     const Method &m = ::method(method);
     const ProfileDecl profile = m.profile();
     const EntryWindowDecl &e = entryDeclaration(m);
-    AnswerSheet answers = answer.isEmpty() ? randomSheet(e, quint32(seed)) : sheetOf(e, [&](int) { return answer; });
+    AnswerSheet answers =
+        answer.isEmpty() ? randomSheet(e, quint32(seed)) : sheetOf(e, [&](int) { return answer; });
     if (e.minutesBox)
         answers.setField(e.minutesBox->name, time);
     // A code of Cyrillic and Latin letters, digits and signs: it must come back as typed.
@@ -93,8 +99,9 @@ void ReportPdfTest::pageGivesBackEveryValueAndTheCode()
     if (method == QLatin1String("leary"))
         sheet.header.rating = QStringLiteral("БПС");
 
-    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
-                                        + QStringLiteral(".pdf"));
+    const QString path = m_dir.filePath(
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
+        + QStringLiteral(".pdf"));
     QVERIFY(writePdf(path, {sheet}));
 
     QString error;
@@ -104,7 +111,8 @@ void ReportPdfTest::pageGivesBackEveryValueAndTheCode()
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
 
     // Every font embedded, each with a map back to its characters.
-    const QStringList fonts = popplerOutput(QStringLiteral("pdffonts"), {path}, &error).split(QLatin1Char('\n'));
+    const QStringList fonts =
+        popplerOutput(QStringLiteral("pdffonts"), {path}, &error).split(QLatin1Char('\n'));
     QVERIFY2(error.isEmpty(), qPrintable(error));
     int listed = 0;
     for (const QString &line : fonts.mid(2)) {
@@ -113,7 +121,8 @@ void ReportPdfTest::pageGivesBackEveryValueAndTheCode()
             continue;
         ++listed;
         // name type… encoding emb sub uni object ID
-        QVERIFY2(cols.at(cols.size() - 5) == QLatin1String("yes") && cols.at(cols.size() - 3) == QLatin1String("yes"),
+        QVERIFY2(cols.at(cols.size() - 5) == QLatin1String("yes")
+                     && cols.at(cols.size() - 3) == QLatin1String("yes"),
                  qPrintable(line));
     }
     QVERIFY(listed >= 1);
@@ -124,13 +133,14 @@ void ReportPdfTest::pageGivesBackEveryValueAndTheCode()
     QVERIFY2(joined.contains(code), qPrintable(joined));
     QVERIFY2(joined.contains(QStringLiteral("Методика ") + m.menuEntry), qPrintable(joined));
     QVERIFY(joined.contains(QStringLiteral("Tala ")));
-    QVERIFY(joined.contains(QStringLiteral("01.12.2026")));  // tested
+    QVERIFY(joined.contains(QStringLiteral("01.12.2026")));       // tested
     QVERIFY(joined.contains(QStringLiteral("20.12.2026 10:30"))); // printed
     QVERIFY(joined.contains(QStringLiteral("оператор")));
     if (!sheet.header.rating.isEmpty())
         QVERIFY(joined.contains(sheet.header.rating));
     const QString missing = missingLine(copyOf(sheet), text);
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not on the page: \"%1\"\n%2").arg(missing, joined)));
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("not on the page: \"%1\"\n%2").arg(missing, joined)));
 }
 
 // One file, the ten methods a page each in the order of the method list: each page gives back
@@ -149,7 +159,8 @@ void ReportPdfTest::tenMethodsInOneFile()
     const QString path = m_dir.filePath(QStringLiteral("ten.pdf"));
     QVERIFY(writePdf(path, sheets));
     QString error;
-    QVERIFY(popplerOutput(QStringLiteral("pdfinfo"), {path}, &error).contains(QRegularExpression(QStringLiteral("Pages:\\s+10\\n"))));
+    QVERIFY(popplerOutput(QStringLiteral("pdfinfo"), {path}, &error)
+                .contains(QRegularExpression(QStringLiteral("Pages:\\s+10\\n"))));
     for (size_t i = 0; i < sheets.size(); ++i) {
         const QStringList text = pdfLines(path, int(i) + 1, int(i) + 1, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -157,7 +168,8 @@ void ReportPdfTest::tenMethodsInOneFile()
         QVERIFY2(joined.contains(QStringLiteral("S-%1").arg(i + 1)), qPrintable(joined));
         QVERIFY2(joined.contains(QStringLiteral("Методика ") + methods()[i].menuEntry), qPrintable(joined));
         const QString missing = missingLine(copyOf(sheets[i]), text);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("page %1: not found \"%2\"").arg(i + 1).arg(missing)));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("page %1: not found \"%2\"").arg(i + 1).arg(missing)));
     }
 }
 

@@ -169,7 +169,8 @@ void ResultsActionsTest::reportSheetHoldsWhatTheWindowsShow()
     QVERIFY(s.entry == &entry->decl());
     for (const tala::BoxRef &b : entry->decl().entryOrder)
         QCOMPARE(s.answers.text(b), entry->answers().text(b));
-    for (const QString &label : tala::resultsDeclaration(*tala::methodByMenuEntry(leary.name())).valueLabels())
+    for (const QString &label :
+         tala::resultsDeclaration(*tala::methodByMenuEntry(leary.name())).valueLabels())
         QCOMPARE(s.values.value(label), results->findChild<QLabel *>(label)->text());
     QVERIFY(s.profile && !s.profile->empty());
 }

@@ -74,9 +74,14 @@ private:
 void ScorePdfTest::aPagePerScoredRow()
 {
     const QByteArray rows = "id,answers\n"
-                            "Иванов-1," + QByteArray(97, '1') + "\n"
-                            "bad," + QByteArray(96, '1') + "\n"
-                            "\"Петров, П.\"," + QByteArray(97, '0') + "\n";
+                            "Иванов-1,"
+        + QByteArray(97, '1')
+        + "\n"
+          "bad,"
+        + QByteArray(96, '1')
+        + "\n"
+          "\"Петров, П.\","
+        + QByteArray(97, '0') + "\n";
     const QString pdf = m_dir.filePath(QStringLiteral("lsi.pdf"));
     const Run with = run({QStringLiteral("lsi"), QStringLiteral("-"), QStringLiteral("--pdf"), pdf}, rows);
     const Run without = run({QStringLiteral("lsi"), QStringLiteral("-")}, rows);
@@ -91,33 +96,40 @@ void ScorePdfTest::aPagePerScoredRow()
     QVERIFY(first.contains(QStringLiteral("Шкала C : 14")));
     QVERIFY(second.contains(QStringLiteral("Код испытуемого: Петров, П.")));
     QVERIFY(second.contains(QStringLiteral("Шкала C : 0")));
-    QVERIFY(!first.join(u' ').contains(QStringLiteral("bad")) && !second.join(u' ').contains(QStringLiteral("bad")));
+    QVERIFY(!first.join(u' ').contains(QStringLiteral("bad"))
+            && !second.join(u' ').contains(QStringLiteral("bad")));
 }
 
 // Each method's example: a page per row scored, every value of the CSV output on its page.
 void ScorePdfTest::everyExampleGivesBackItsValues()
 {
-    for (const char *name : {"leary", "b5", "lsi", "schutz", "thomas", "guilford", "pspt", "schmieschek", "d44", "mlv"}) {
+    for (const char *name :
+         {"leary", "b5", "lsi", "schutz", "thomas", "guilford", "pspt", "schmieschek", "d44", "mlv"}) {
         const QString method = QString::fromLatin1(name);
         const QString pdf = m_dir.filePath(method + QStringLiteral(".pdf"));
-        const Run r = run({method, example(method), QStringLiteral("--pdf"), pdf, QStringLiteral("--decimal-point")});
+        const Run r =
+            run({method, example(method), QStringLiteral("--pdf"), pdf, QStringLiteral("--decimal-point")});
         QVERIFY2(r.status == 0 || r.status == 1, qPrintable(r.err));
         QStringList scored = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         scored.removeFirst();
-        scored.removeIf([](const QString &line) { return !line.endsWith(QLatin1Char(',')); }); // refused: an error
+        scored.removeIf(
+            [](const QString &line) { return !line.endsWith(QLatin1Char(',')); }); // refused: an error
         QCOMPARE(pages(pdf), int(scored.size()));
         QString error;
         for (qsizetype p = 0; p < scored.size(); ++p) {
-            const QString text = reporttest::squeezed(reporttest::pdfLines(pdf, int(p) + 1, int(p) + 1, &error).join(u'|'));
+            const QString text =
+                reporttest::squeezed(reporttest::pdfLines(pdf, int(p) + 1, int(p) + 1, &error).join(u'|'));
             QVERIFY2(error.isEmpty(), qPrintable(error));
             // The CSV's cells (quotes aside) on the page, the identifier first.
             QStringList cells = scored.at(p).split(QLatin1Char(','));
             const QString id = cells.takeFirst().remove(QLatin1Char('"'));
             if (!id.startsWith(QLatin1Char(' ')) && !scored.at(p).startsWith(QLatin1Char('"')))
-                QVERIFY2(text.contains(QStringLiteral("Кодиспытуемого:") + reporttest::squeezed(id)), qPrintable(id));
+                QVERIFY2(text.contains(QStringLiteral("Кодиспытуемого:") + reporttest::squeezed(id)),
+                         qPrintable(id));
             for (const QString &cell : cells)
                 if (!cell.isEmpty())
-                    QVERIFY2(text.contains(reporttest::squeezed(cell)), qPrintable(method + QLatin1Char(' ') + cell));
+                    QVERIFY2(text.contains(reporttest::squeezed(cell)),
+                             qPrintable(method + QLatin1Char(' ') + cell));
         }
     }
 }
@@ -126,17 +138,20 @@ void ScorePdfTest::anUnwritableFileStopsTheCommand()
 {
     const QString folder = m_dir.filePath(QStringLiteral("a-folder"));
     QVERIFY(QDir().mkpath(folder));
-    const Run r = run({QStringLiteral("lsi"), example(QStringLiteral("lsi")), QStringLiteral("--pdf"), folder});
+    const Run r =
+        run({QStringLiteral("lsi"), example(QStringLiteral("lsi")), QStringLiteral("--pdf"), folder});
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains(QStringLiteral("cannot write")), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
     const QString missingDir = m_dir.filePath(QStringLiteral("no/such/folder/x.pdf"));
-    const Run r2 = run({QStringLiteral("lsi"), example(QStringLiteral("lsi")), QStringLiteral("--pdf"), missingDir});
+    const Run r2 =
+        run({QStringLiteral("lsi"), example(QStringLiteral("lsi")), QStringLiteral("--pdf"), missingDir});
     QCOMPARE(r2.status, 2);
     QVERIFY(!QFile::exists(missingDir));
     // No row scored: no file, and the reason.
     const QString none = m_dir.filePath(QStringLiteral("none.pdf"));
-    const Run r3 = run({QStringLiteral("lsi"), QStringLiteral("-"), QStringLiteral("--pdf"), none}, "id\nx,1\n");
+    const Run r3 =
+        run({QStringLiteral("lsi"), QStringLiteral("-"), QStringLiteral("--pdf"), none}, "id\nx,1\n");
     QCOMPARE(r3.status, 2);
     QVERIFY2(r3.err.contains(QStringLiteral("no row was scored")), qPrintable(r3.err));
     QVERIFY(!QFile::exists(none));
