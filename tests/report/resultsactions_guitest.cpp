@@ -86,7 +86,8 @@ void ResultsActionsTest::addedRowLiesBelowTheDeclaredWindow()
         for (QPushButton *other : results->addedActions())
             QVERIFY(other == b || !other->geometry().intersects(b->geometry()));
     }
-    QCOMPARE(names, (QStringList{QStringLiteral("ProfileButton"), QStringLiteral("PrintButton")}));
+    // The profile and the report first; actions added later follow them.
+    QCOMPARE(names.mid(0, 2), (QStringList{QStringLiteral("ProfileButton"), QStringLiteral("PrintButton")}));
     QCOMPARE(results->addedActions()[0]->text(), QStringLiteral("Профиль"));
     QCOMPARE(results->addedActions()[1]->text(), QStringLiteral("Печать…"));
     // The declared controls where they were declared.
@@ -103,10 +104,11 @@ void ResultsActionsTest::okKeepsTheFocusAndTabVisitsTheRow()
     ResultsWindow *results = score(m, entry);
     QVERIFY(results);
     QTRY_COMPARE_WITH_TIMEOUT(focused(), static_cast<QWidget *>(results->okButton()), kWaitMs);
-    QVERIFY(pressKey(Qt::Key_Tab));
-    QCOMPARE(focusName(), QStringLiteral("ProfileButton"));
-    QVERIFY(pressKey(Qt::Key_Tab));
-    QCOMPARE(focusName(), QStringLiteral("PrintButton"));
+    // Tab goes along the added row, then back to "OK!".
+    for (QPushButton *b : results->addedActions()) {
+        QVERIFY(pressKey(Qt::Key_Tab));
+        QCOMPARE(focused(), static_cast<QWidget *>(b));
+    }
     QVERIFY(pressKey(Qt::Key_Tab));
     QCOMPARE(focused(), static_cast<QWidget *>(results->okButton()));
     // Enter on "OK!" closes the window, as before.
