@@ -184,6 +184,21 @@ void ProfileGeometryTest::valuesLieWhereTheirScalesPutThem_data()
     QTest::newRow("B-5 all 1: A 44") << QStringLiteral("b5") << every("1") << t25 << QStringLiteral("b5_a")
                                      << 32.0 / 48;
 
+    // N at its ends: its reverse-keyed items 1, 16, 31, 46 answered 5 and its others 1 give 12;
+    // the other way round 60.
+    const auto nItems = [](const char *reversed, const char *other) {
+        return A([reversed, other](int k) {
+            const int n = k + 1;
+            if (n % 5 != 1)
+                return all("3");
+            return all(n == 1 || n == 16 || n == 31 || n == 46 ? reversed : other);
+        });
+    };
+    QTest::newRow("B-5 N at its least, 12")
+        << QStringLiteral("b5") << nItems("5", "1") << t25 << QStringLiteral("b5_n") << 0.0;
+    QTest::newRow("B-5 N at its most, 60")
+        << QStringLiteral("b5") << nItems("1", "5") << t25 << QStringLiteral("b5_n") << 1.0;
+
     // Schutz: counts 0–9, sums to 18 and 54, differences from -9 to 9 and -27 to 27. All "6":
     // Ae 2, Aw 4, DA -2, DS -2; all "1": Sum 48.
     QTest::newRow("Schutz all 6: Ae 2 of 9")
