@@ -7,7 +7,7 @@
 #include "windows/entrywindow.h"
 #include "windows/profilewindow.h"
 #include "windows/resultswindow.h"
-#include "windows/widgets.h"
+#include "windows/twips.h"
 
 #include <QLabel>
 #include <QPushButton>
