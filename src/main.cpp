@@ -1,5 +1,6 @@
 #include "batch/scorecommand.h"
 #include "journal/journalcommand.h"
+#include "report/journalreport.h"
 #include "report/scorepdf.h"
 #include "windows/window.h"
 #include "shell/commandline.h"
@@ -131,7 +132,7 @@ int runCommand(int argc, char *argv[], const ClosedStreams &closed,
         tala::commandline::Request offscreen;
         offscreen.platform = QStringLiteral("offscreen");
         if (const QString why = tala::commandline::missingPlatform(offscreen); !why.isEmpty()) {
-            std::fprintf(stderr, "tala score: --pdf: %s\n", why.toLocal8Bit().constData());
+            std::fprintf(stderr, "tala: report pages: %s\n", why.toLocal8Bit().constData());
             return tala::batch::kUsageError;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -160,6 +161,12 @@ int runCommand(int argc, char *argv[], const ClosedStreams &closed,
     return command(QCoreApplication::arguments().mid(2), console);
 }
 
+// `tala journal report …`, with the arguments after "report".
+int reportCommand(const QStringList &arguments, tala::batch::Console &console)
+{
+    return tala::report::journalReportCommand(arguments.mid(1), console);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -173,6 +180,9 @@ int main(int argc, char *argv[])
         std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 1 && std::strcmp(argv[1], "score") == 0)
         return runCommand(argc, argv, closed, tala::batch::scoreCommand, asksForPdf(argc, argv));
+    // `tala journal report` draws report pages: Qt Gui, offscreen.
+    if (argc > 2 && std::strcmp(argv[1], "journal") == 0 && std::strcmp(argv[2], "report") == 0)
+        return runCommand(argc, argv, closed, reportCommand, true);
     if (argc > 1 && std::strcmp(argv[1], "journal") == 0)
         return runCommand(argc, argv, closed, tala::journal::journalCommand);
     QStringList arguments;
