@@ -86,10 +86,14 @@ void ResultsActionsTest::addedRowLiesBelowTheDeclaredWindow()
         for (QPushButton *other : results->addedActions())
             QVERIFY(other == b || !other->geometry().intersects(b->geometry()));
     }
-    // The profile and the report first; actions added later follow them.
-    QCOMPARE(names.mid(0, 2), (QStringList{QStringLiteral("ProfileButton"), QStringLiteral("PrintButton")}));
-    QCOMPARE(results->addedActions()[0]->text(), QStringLiteral("Профиль"));
-    QCOMPARE(results->addedActions()[1]->text(), QStringLiteral("Печать…"));
+    // The profile and then the report among them (the journal's "Сохранить…" stands first).
+    QVERIFY2(names.contains(QStringLiteral("ProfileButton")) && names.contains(QStringLiteral("PrintButton")),
+             qPrintable(names.join(u' ')));
+    QVERIFY(names.indexOf(QStringLiteral("ProfileButton")) < names.indexOf(QStringLiteral("PrintButton")));
+    QCOMPARE(results->findChild<QPushButton *>(QStringLiteral("ProfileButton"))->text(),
+             QStringLiteral("Профиль"));
+    QCOMPARE(results->findChild<QPushButton *>(QStringLiteral("PrintButton"))->text(),
+             QStringLiteral("Печать…"));
     // The declared controls where they were declared.
     QCOMPARE(results->okButton()->geometry(), tala::toPixels(decl.okButton.rect));
     for (const tala::LabelDecl &l : decl.labels)
@@ -136,7 +140,8 @@ void ResultsActionsTest::profileOpensByShortcutAndButton()
     QVERIFY(profile->picture()->height() > 50);
     QVERIFY(QRect(QPoint(0, 0), profile->size()).contains(profile->closeButton()->geometry()));
     // The button shows the same window again rather than a second one.
-    results->addedActions()[0]->click();
+    QPushButton *profileButton = results->findChild<QPushButton *>(QStringLiteral("ProfileButton"));
+    profileButton->click();
     QCOMPARE(int(profiles().size()), 1);
     // Esc closes it; the results window stays.
     QTest::keyClick(profile, Qt::Key_Escape);
@@ -144,7 +149,7 @@ void ResultsActionsTest::profileOpensByShortcutAndButton()
     QCOMPARE(int(profiles().size()), 0);
     QVERIFY(windows::isLoaded(str(m.results)));
     // Open again, then "OK!": the profile goes with its results window.
-    results->addedActions()[0]->click();
+    profileButton->click();
     QCOMPARE(int(profiles().size()), 1);
     QPointer<tala::ProfileWindow> last = profiles().front();
     results->okButton()->click();
