@@ -1,9 +1,9 @@
 #include "windows/profilewindow.h"
 
 #include "report/profilepainter.h"
-#include "windows/platform.h"
 #include "windows/accessibility.h"
 #include "windows/controls.h"
+#include "windows/platform.h"
 #include "windows/twips.h"
 
 #include <QKeyEvent>

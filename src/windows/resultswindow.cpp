@@ -55,7 +55,8 @@ ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowN
             clipboard->setText(resultsText());
     });
     // The added row: an action a line.
-    addAction(QStringLiteral("Save"), QStringLiteral("Сохранить…"), QKeySequence::Save, [this] { Q_EMIT saveRequested(); });
+    addAction(QStringLiteral("Save"), QStringLiteral("Сохранить…"), QKeySequence::Save,
+              [this] { Q_EMIT saveRequested(); });
     if (!m_method.profile.empty())
         addAction(QStringLiteral("ProfileButton"), QStringLiteral("Профиль"),
                   QKeySequence(Qt::CTRL | Qt::Key_G), [this] { showProfile(); });

@@ -25,8 +25,9 @@ namespace tala {
 //
 // Below the declared window lies a row of added actions, the window grown by it: "Сохранить…"
 // (Ctrl+S) asks for the sheet to be kept in the journal, "Профиль" (Ctrl+G) opens the values'
-// profile picture, "Печать…" (Ctrl+P) prints the report page or writes it as PDF. They follow "OK!" in the tab order; "OK!" keeps the focus and so stays the
-// button Enter presses. Nothing of the declared window moves or changes.
+// profile picture, "Печать…" (Ctrl+P) prints the report page or writes it as PDF. They follow
+// "OK!" in the tab order; "OK!" keeps the focus and so stays the button Enter presses. Nothing of
+// the declared window moves or changes.
 class ResultsWindow : public Window {
     Q_OBJECT
 public:
