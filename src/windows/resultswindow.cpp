@@ -186,7 +186,13 @@ report::ReportSheet ResultsWindow::reportSheet() const
     sheet.profile = &m_method.profile;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         sheet.values.insert(it.key(), it.value()->text());
-    if (const auto *entry = windows::find<EntryWindow>(m_entryWindowName)) {
+    if (m_record) {
+        sheet.header.code = m_record->code;
+        sheet.header.tested = m_record->tested;
+        sheet.header.operatorName = m_record->operatorName;
+        sheet.entry = m_record->entry;
+        sheet.answers = m_record->answers;
+    } else if (const auto *entry = windows::find<EntryWindow>(m_entryWindowName)) {
         sheet.entry = &entry->decl();
         sheet.answers = entry->answers();
     }

@@ -6,11 +6,13 @@
 #include "report/reportpage.h"
 #include "windows/window.h"
 
+#include <QDate>
 #include <QHash>
 #include <QKeySequence>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,6 +60,17 @@ public:
     // The results as the clipboard gets them (core/resultstext.h, resultsText).
     QString resultsText() const;
 
+    // The journal's record the window shows, where it shows one: its report page names the
+    // record's code, date tested and operator, and holds the record's answers.
+    struct RecordInfo {
+        QString code;
+        QDate tested;
+        QString operatorName;
+        const EntryWindowDecl *entry = nullptr; // must outlive the window
+        AnswerSheet answers;
+    };
+    void setRecord(RecordInfo record) { m_record = std::move(record); }
+
     // The buttons of the added row, in order.
     const std::vector<QPushButton *> &addedActions() const { return m_actions; }
     // Opens the profile window, or brings it to the front; nullptr for a method without a profile.
@@ -85,6 +98,7 @@ private:
     QPushButton *m_ok = nullptr;
     std::function<void()> m_afterFirstPaint;
     MethodInfo m_method;
+    std::optional<RecordInfo> m_record;
     std::vector<QPushButton *> m_actions;
     int m_declaredHeight = 0; // the declared client area's height, where the added row begins
     QPointer<QWidget> m_profileWindow;

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void profileOpensByShortcutAndButton_data() { methods_data(); }
     void profileOpensByShortcutAndButton();
     void reportSheetHoldsWhatTheWindowsShow();
+    void reportOfARecordNamesTheRecord();
 
 private:
     void methods_data();
@@ -180,6 +181,28 @@ void ResultsActionsTest::reportSheetHoldsWhatTheWindowsShow()
          tala::resultsDeclaration(*tala::methodByMenuEntry(leary.name())).valueLabels())
         QCOMPARE(s.values.value(label), results->findChild<QLabel *>(label)->text());
     QVERIFY(s.profile && !s.profile->empty());
+}
+
+// A results window showing a journal's record: its report names the record's code, date and
+// operator, and holds the record's answers, not those of an entry window.
+void ResultsActionsTest::reportOfARecordNamesTheRecord()
+{
+    const MethodFacts &lsi = allMethods()[2];
+    EntryWindow *entry = nullptr;
+    ResultsWindow *results = score(lsi, entry);
+    QVERIFY(results);
+    const tala::EntryWindowDecl &decl = entry->decl();
+    std::map<int, std::vector<QString>> grids{
+        {1, std::vector<QString>(decl.entryOrder.size(), QStringLiteral("0"))}};
+    results->setRecord(
+        {QStringLiteral("R-7"), QDate(2026, 3, 4), QStringLiteral("анна"), &decl, tala::AnswerSheet(grids)});
+    const tala::report::ReportSheet s = results->reportSheet();
+    QCOMPARE(s.header.code, QStringLiteral("R-7"));
+    QCOMPARE(s.header.tested, QDate(2026, 3, 4));
+    QCOMPARE(s.header.operatorName, QStringLiteral("анна"));
+    QVERIFY(s.entry == &decl);
+    QCOMPARE(s.answers.text({1, 0}), QStringLiteral("0"));
+    QCOMPARE(entry->answers().text({1, 0}), str(lsi.answer)); // the entry window's own, not taken
 }
 
 QTEST_MAIN(ResultsActionsTest)
