@@ -347,12 +347,24 @@ void JournalTest::manyInOneTransaction()
     QCOMPARE(count(l, QStringLiteral("journal_entry")), 0);
     QCOMPARE(count(l, QStringLiteral("journal_audit")), 0);
 
-    QVERIFY(j->begin());
+    // On SQLite the records of one transaction are numbered one after another, and one audit
+    // line names them all; on PostgreSQL, where other savers' records may come between, each has
+    // its own.
+    const bool sqlite = l.kind == Location::SQLite;
+    QVERIFY(j->begin(QStringLiteral("/data/sheets.csv")));
     for (int i = 0; i < 3; ++i)
         QVERIFY(j->add(journaltest::sampleSheet(lsi, i)));
     QVERIFY(j->commit());
     QCOMPARE(count(l, QStringLiteral("journal_record")), 3);
-    QCOMPARE(count(l, QStringLiteral("journal_audit")), 3);
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), sqlite ? 1 : 3);
+    if (sqlite) {
+        const AuditEntry line = j->audit().value().back();
+        QCOMPARE(line.what, QStringLiteral("save"));
+        QCOMPARE(line.record, 1);
+        QCOMPARE(line.lastRecord, 3);
+        QCOMPARE(line.actor, kActor.login);
+        QCOMPARE(line.after, QStringLiteral("3 records: lsi, from /data/sheets.csv"));
+    }
     // And the journal goes on saving after all that.
     QVERIFY(j->save(journaltest::sampleSheet(lsi, 4)));
 
@@ -370,13 +382,31 @@ void JournalTest::manyInOneTransaction()
         QVERIFY(j->add(journaltest::sampleSheet(i % 2 ? lsi : leary, i)));
     QVERIFY2(j->commit(), qPrintable(j->error()));
     QCOMPARE(count(l, QStringLiteral("journal_record")), 604);
-    QCOMPARE(count(l, QStringLiteral("journal_audit")), 604);
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), sqlite ? 3 : 604);
     QCOMPARE(*j->check(), QStringList());
     const std::vector<AuditEntry> audit = j->audit().value();
     QCOMPARE(audit.back().what, QStringLiteral("save"));
-    QCOMPARE(audit.back().after, QStringLiteral("lsi"));
-    QCOMPARE(audit[audit.size() - 2].after, QStringLiteral("leary БПС")); // sheet 598: the second rating
-    QCOMPARE(j->record(audit.back().record)->code, QStringLiteral("S-599"));
+    if (sqlite) {
+        QCOMPARE(audit.back().after, QStringLiteral("600 records: leary Самооценка, lsi, leary МПС, leary БПС"));
+        QCOMPARE(j->record(audit.back().lastRecord)->code, QStringLiteral("S-599"));
+        QCOMPARE(audit.back().lastRecord - audit.back().record, 599);
+    } else {
+        QCOMPARE(audit.back().after, QStringLiteral("lsi"));
+        QCOMPARE(audit[audit.size() - 2].after, QStringLiteral("leary БПС")); // sheet 598: the second rating
+        QCOMPARE(j->record(audit.back().record)->code, QStringLiteral("S-599"));
+    }
+    // A record past the last one a line names has no save in the audit.
+    QVERIFY(rawExec(l,
+                    QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                                   "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                                   "SELECT method, rating, code, tested_on, note, answers, value_texts, "
+                                   "decimal_separator, program_version, saved_at, saved_by, host "
+                                   "FROM journal_record WHERE id = 1")));
+    qint64 copied = 0;
+    const std::vector<RecordSummary> all = j->list({}).value();
+    for (const RecordSummary &r : all)
+        copied = std::max(copied, r.id);
+    QCOMPARE(*j->check(), QStringList{QStringLiteral("record %1: its save is not in the audit trail").arg(copied)});
 }
 
 void JournalTest::checkFindsWhatIsWrong()
