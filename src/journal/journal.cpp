@@ -138,9 +138,17 @@ QString pastPrefix(const QString &prefix)
     return {};
 }
 
-// The filter's conditions, appended to a WHERE clause, and their values in order.
-void appendFilter(const Filter &filter, QString &sql, QVariantList &values)
+// The filter's conditions, appended to a WHERE clause, and their values in order. With `ordered`,
+// a page in the order of that column: SQLite is told (by a unary plus) to find the rows in that
+// column's index rather than by the filter's columns. PostgreSQL keeps statistics of its own, and
+// chooses by them.
+void appendFilter(const Filter &filter, QString &sql, QVariantList &values, Dialect dialect = Dialect::PostgreSQL,
+                  std::optional<Order> ordered = std::nullopt)
 {
+    const auto column = [&](const char *name, Order served) {
+        const bool plus = dialect == Dialect::SQLite && ordered && *ordered != served;
+        return (plus ? QStringLiteral("+") : QString()) + QLatin1String(name);
+    };
     if (!filter.code.isEmpty()) {
         sql += QStringLiteral(" AND code = ?");
         values << filter.code;
@@ -148,23 +156,23 @@ void appendFilter(const Filter &filter, QString &sql, QVariantList &values)
     // A range of codes rather than LIKE, which differs between the databases in case and in its
     // escapes: both find it in the index of codes.
     if (!filter.codePrefix.isEmpty()) {
-        sql += QStringLiteral(" AND code >= ?");
+        sql += QStringLiteral(" AND %1 >= ?").arg(column("code", Order::Code));
         values << filter.codePrefix;
         if (const QString past = pastPrefix(filter.codePrefix); !past.isEmpty()) {
-            sql += QStringLiteral(" AND code < ?");
+            sql += QStringLiteral(" AND %1 < ?").arg(column("code", Order::Code));
             values << past;
         }
     }
     if (!filter.method.isEmpty()) {
-        sql += QStringLiteral(" AND method = ?");
+        sql += QStringLiteral(" AND %1 = ?").arg(column("method", Order::Method));
         values << filter.method;
     }
     if (filter.from.isValid()) {
-        sql += QStringLiteral(" AND tested_on >= ?");
+        sql += QStringLiteral(" AND %1 >= ?").arg(column("tested_on", Order::TestedOn));
         values << filter.from.toString(Qt::ISODate);
     }
     if (filter.to.isValid()) {
-        sql += QStringLiteral(" AND tested_on <= ?");
+        sql += QStringLiteral(" AND %1 <= ?").arg(column("tested_on", Order::TestedOn));
         values << filter.to.toString(Qt::ISODate);
     }
     if (filter.unverifiedOnly)
@@ -893,6 +901,20 @@ std::optional<std::vector<RecordSummary>> Journal::page(const Filter &filter, So
     const bool down = sorting.descending;
     const QString direction = down ? QStringLiteral(" DESC") : QString();
     const QString beyond = down ? QStringLiteral(" < ") : QStringLiteral(" > ");
+    // SQLite, left to itself, takes a beginning of the code, a method or days to be rare, finds
+    // what passes in their index and sorts it: 70 ms for the first page where all of 100,000
+    // records pass. Reading the order's index until the page is full takes a millisecond then, but
+    // 50 ms where a hundred pass. So the filter's indexes are used where few pass, as the count
+    // (from those indexes) says, and the order's where many do.
+    std::optional<Order> ordered = sorting.by;
+    if (d->dialect == Dialect::SQLite
+        && (!filter.codePrefix.isEmpty() || !filter.method.isEmpty() || filter.from.isValid() || filter.to.isValid())) {
+        const std::optional<qint64> passing = count(filter);
+        if (!passing)
+            return std::nullopt;
+        if (*passing <= 4096)
+            ordered.reset();
+    }
     if (sorting.by != Order::Method) {
         // Keyset paging: the rows past the last one read, found in the column's index.
         QString column;
@@ -917,7 +939,7 @@ std::optional<std::vector<RecordSummary>> Journal::page(const Filter &filter, So
         }
         QString sql = select;
         QVariantList values;
-        appendFilter(filter, sql, values);
+        appendFilter(filter, sql, values, d->dialect, ordered);
         if (after) {
             sql += QStringLiteral(" AND (%1, id)").arg(column) + beyond + QStringLiteral("(?, ?)");
             values << text(last) << after->id;
@@ -944,7 +966,7 @@ std::optional<std::vector<RecordSummary>> Journal::page(const Filter &filter, So
         const bool first = after && k == start;
         QString sql = select;
         QVariantList values;
-        appendFilter(filter, sql, values);
+        appendFilter(filter, sql, values, d->dialect, ordered);
         if (k < known) {
             sql += QStringLiteral(" AND method = ? AND rating = ?");
             values << order[size_t(k)].method << order[size_t(k)].rating;
