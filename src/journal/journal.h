@@ -91,7 +91,8 @@ struct Filter {
 
 // The orders a list of records is read in, a page at a time; ties go by the record's number, in
 // the same direction. Codes, operators and methods' keys compare by code point; Method is the
-// order of the methods' menu entries (as the program's list of methods sorts them), then rating.
+// order of the methods' menu entries (as the program's list of methods sorts them), then rating;
+// SavedAt is the order the records were saved in, which is their numbers' order.
 enum class Order { TestedOn, Code, Method, Operator, SavedAt };
 struct Sorting {
     Order by = Order::TestedOn;

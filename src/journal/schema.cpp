@@ -93,7 +93,8 @@ QStringList schemaVersion1(Dialect d)
 }
 
 // Version 2: the journal window reads its records a page at a time, in the order of any of its
-// columns, so each column it sorts by has an index in that order (ties by record number), and the
+// columns, so each column it sorts by has an index in that order (ties by record number; the time
+// of saving is the order of the numbers, the table's own), and the
 // code's also serves a filter by the code's beginning, asked as a range of codes. On PostgreSQL the
 // texts compare by code point ("C"), as in SQLite: the same order on both, and a range of codes is
 // exactly the codes with a beginning only in that order. A save of many sheets at once writes one
@@ -103,7 +104,7 @@ QStringList schemaVersion2(Dialect d)
     QStringList s;
     if (d == Dialect::PostgreSQL) {
         QStringList columns;
-        for (const char *c : {"method", "rating", "code", "tested_on", "saved_at", "saved_by"})
+        for (const char *c : {"method", "rating", "code", "tested_on", "saved_by"})
             columns << QStringLiteral("ALTER COLUMN %1 TYPE TEXT COLLATE \"C\"").arg(QLatin1String(c));
         s << QStringLiteral("ALTER TABLE journal_record ") + columns.join(QStringLiteral(", "));
     }
@@ -112,7 +113,6 @@ QStringList schemaVersion2(Dialect d)
     s << QStringLiteral("CREATE INDEX journal_record_code ON journal_record (code, id)");
     s << QStringLiteral("CREATE INDEX journal_record_method ON journal_record (method, rating, id)");
     s << QStringLiteral("CREATE INDEX journal_record_tested_on ON journal_record (tested_on, id)");
-    s << QStringLiteral("CREATE INDEX journal_record_saved_at ON journal_record (saved_at, id)");
     s << QStringLiteral("CREATE INDEX journal_record_saved_by ON journal_record (saved_by, id)");
     s << QStringLiteral("ALTER TABLE journal_audit ADD COLUMN last_record_id BIGINT");
     return s;

@@ -340,8 +340,7 @@ void JournalTest::pagesInEveryOrder()
             return r.code;
         case Order::Operator:
             return r.savedBy;
-        case Order::SavedAt:
-            return r.savedAt;
+        case Order::SavedAt: // the order of saving, the records' numbers
         case Order::Method:
             break;
         }

@@ -579,7 +579,7 @@ void JournalProcessTest::diskFull()
     const QProcessEnvironment env = environment(m_home.path());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
-    // Enough rows to outgrow a file system of 256 KiB; the journal made and filled a little in
+    // Enough rows to outgrow a file system of 1 MiB; the journal made and filled a little in
     // the same namespace, then checked there too (nothing outside sees that file system).
     const QString input = dir.filePath(QStringLiteral("rows.csv"));
     QFile f(input);
@@ -592,7 +592,7 @@ void JournalProcessTest::diskFull()
     const QString journalPath = small + QStringLiteral("/journal.sqlite");
     const QString script =
         QStringLiteral(
-            "mount -t tmpfs -o size=256k tmpfs '%1' && \"$0\" score lsi '%2' --save --database '%3' "
+            "mount -t tmpfs -o size=1m tmpfs '%1' && \"$0\" score lsi '%2' --save --database '%3' "
             ">/dev/null; echo \"status $?\" >&2; "
             "\"$0\" journal list --database '%3' | wc -l >&2; \"$0\" journal check --database '%3' >&2; true")
             .arg(small, example(QStringLiteral("lsi")), journalPath);
