@@ -697,7 +697,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
             return usageError(console, why);
         QString error;
         journal = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
-        if (!journal || !journal->begin()) {
+        if (!journal || !journal->begin(input == &file ? QFileInfo(inputName).absoluteFilePath() : inputName)) {
             write(console.err, QStringLiteral("tala score: nothing saved: %1\n").arg(journal ? journal->error() : error));
             return kUsageError;
         }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include <cerrno>
 #include <cstring>
@@ -117,6 +118,106 @@ bool sameValues(LabelTexts a, LabelTexts b)
     std::sort(a.begin(), a.end(), byLabel);
     std::sort(b.begin(), b.end(), byLabel);
     return a == b;
+}
+
+// The first text after every text that begins with `prefix`, in code point order; empty when
+// there is none. A text begins with the prefix when it is at least the prefix and before this.
+QString pastPrefix(const QString &prefix)
+{
+    QList<uint> points = prefix.toUcs4();
+    while (!points.isEmpty()) {
+        uint &last = points.last();
+        if (last < 0x10FFFF) {
+            ++last;
+            if (last >= 0xD800 && last <= 0xDFFF)
+                last = 0xE000;
+            return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
+        }
+        points.removeLast();
+    }
+    return {};
+}
+
+// The filter's conditions, appended to a WHERE clause, and their values in order. With `ordered`,
+// a page in the order of that column: SQLite is told (by a unary plus) to find the rows in that
+// column's index rather than by the filter's columns. PostgreSQL keeps statistics of its own, and
+// chooses by them.
+void appendFilter(const Filter &filter, QString &sql, QVariantList &values, Dialect dialect = Dialect::PostgreSQL,
+                  std::optional<Order> ordered = std::nullopt)
+{
+    const auto column = [&](const char *name, Order served) {
+        const bool plus = dialect == Dialect::SQLite && ordered && *ordered != served;
+        return (plus ? QStringLiteral("+") : QString()) + QLatin1String(name);
+    };
+    if (!filter.code.isEmpty()) {
+        sql += QStringLiteral(" AND code = ?");
+        values << filter.code;
+    }
+    // A range of codes rather than LIKE, which differs between the databases in case and in its
+    // escapes: both find it in the index of codes.
+    if (!filter.codePrefix.isEmpty()) {
+        sql += QStringLiteral(" AND %1 >= ?").arg(column("code", Order::Code));
+        values << filter.codePrefix;
+        if (const QString past = pastPrefix(filter.codePrefix); !past.isEmpty()) {
+            sql += QStringLiteral(" AND %1 < ?").arg(column("code", Order::Code));
+            values << past;
+        }
+    }
+    if (!filter.method.isEmpty()) {
+        sql += QStringLiteral(" AND %1 = ?").arg(column("method", Order::Method));
+        values << filter.method;
+    }
+    if (filter.from.isValid()) {
+        sql += QStringLiteral(" AND %1 >= ?").arg(column("tested_on", Order::TestedOn));
+        values << filter.from.toString(Qt::ISODate);
+    }
+    if (filter.to.isValid()) {
+        sql += QStringLiteral(" AND %1 <= ?").arg(column("tested_on", Order::TestedOn));
+        values << filter.to.toString(Qt::ISODate);
+    }
+    if (filter.unverifiedOnly)
+        sql += QStringLiteral(" AND verified_at IS NULL");
+}
+
+const QString kSummaryColumns =
+    QStringLiteral("id, tested_on, saved_at, code, method, rating, saved_by, verified_at");
+
+RecordSummary summaryOf(const QSqlQuery &q)
+{
+    RecordSummary r;
+    r.id = q.value(0).toLongLong();
+    r.testedOn = q.value(1).toString();
+    r.savedAt = q.value(2).toString();
+    r.code = q.value(3).toString();
+    r.method = q.value(4).toString();
+    r.rating = q.value(5).toString();
+    r.savedBy = q.value(6).toString();
+    r.verified = !q.value(7).isNull();
+    return r;
+}
+
+// The methods and their ratings in the order of Order::Method.
+struct MethodRating {
+    QString method, rating, menuEntry;
+};
+const std::vector<MethodRating> &methodOrder()
+{
+    static const std::vector<MethodRating> order = [] {
+        std::vector<MethodRating> o;
+        for (const Method &m : methods()) {
+            const EntryWindowDecl &entry = entryDeclaration(m);
+            const QStringList ratings = entry.ratingSwitch ? entry.ratingSwitch->cycle : QStringList{QString()};
+            for (const QString &rating : ratings)
+                o.push_back({methodKey(m), rating.isNull() ? QStringLiteral("") : rating, m.menuEntry});
+        }
+        std::stable_sort(o.begin(), o.end(), [](const MethodRating &a, const MethodRating &b) {
+            if (const int c = QString::localeAwareCompare(a.menuEntry, b.menuEntry))
+                return c < 0;
+            return QString::localeAwareCompare(a.rating, b.rating) < 0;
+        });
+        return o;
+    }();
+    return order;
 }
 
 } // namespace
@@ -226,17 +327,18 @@ public:
     qint64 run(const QVariantList &values, QString &error)
     {
         if (m_stmt) {
+            // As UTF-8, the database's own encoding, which SQLite would otherwise convert to itself.
+            m_texts.resize(size_t(values.size()));
             for (int i = 0; i < values.size(); ++i) {
                 const QVariant &v = values.at(i);
                 int rc;
                 if (v.isNull())
                     rc = sqlite3_bind_null(m_stmt, i + 1);
                 else if (v.metaType().id() == QMetaType::QString) {
-                    const QString &t = *static_cast<const QString *>(v.constData());
-                    rc = sqlite3_bind_text16(m_stmt, i + 1,
-                                             t.isNull() ? static_cast<const void *>(u"")
-                                                        : static_cast<const void *>(t.utf16()),
-                                             int(t.size() * 2), SQLITE_STATIC);
+                    QByteArray &t = m_texts[size_t(i)];
+                    t = static_cast<const QString *>(v.constData())->toUtf8();
+                    rc = sqlite3_bind_text(m_stmt, i + 1, t.isNull() ? "" : t.constData(), int(t.size()),
+                                           SQLITE_STATIC);
                 } else
                     rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
                 if (rc != SQLITE_OK)
@@ -271,6 +373,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    std::vector<QByteArray> m_texts; // the bound texts, kept until the statement has run
     std::unique_ptr<QSqlQuery> m_query;
 };
 
@@ -283,6 +386,15 @@ struct Journal::Private {
     QSqlDatabase db;
     std::unique_ptr<Insert> insertRecord, insertAudit;
     bool inTransaction = false;
+
+    // A transaction of many saves on SQLite: its records, numbered one after another under the
+    // writer lock, and the one audit line commit() writes for them.
+    struct Batch {
+        QString source;
+        qint64 first = 0, last = 0, count = 0;
+        QStringList methods; // "lsi", "leary БПС", … in the order they came
+    };
+    std::optional<Batch> batch;
 
     ~Private()
     {
@@ -361,6 +473,7 @@ struct Journal::Private {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         inTransaction = false;
         pending.clear();
+        batch.reset();
     }
 
     // PostgreSQL: the sheets of a transaction of many, sent a few hundred in one statement that
@@ -422,11 +535,11 @@ struct Journal::Private {
     }
 
     bool audit(const QString &what, qint64 record, const QVariant &code, const QVariant &field,
-               const QVariant &before, const QVariant &after)
+               const QVariant &before, const QVariant &after, qint64 lastRecord = 0)
     {
         return run(*insertAudit,
                    {nowUtc(), actor.login, actor.host, what, record > 0 ? QVariant(record) : nullNumber(),
-                    code, field, before, after},
+                    code, field, before, after, lastRecord > 0 ? QVariant(lastRecord) : nullNumber()},
                    QStringLiteral("writing the audit trail of"))
             >= 0;
     }
@@ -449,8 +562,11 @@ struct Journal::Private {
         return textFault(QStringLiteral("the note"), s.note, false);
     }
 
-    // Within a transaction.
-    std::optional<qint64> add(const Sheet &s)
+    QDate lastTestedOn;
+    QString lastTestedOnText;
+
+    // Within a transaction; the audit line left to the caller when not `audited`.
+    std::optional<qint64> add(const Sheet &s, bool audited = true)
     {
         if (const QString why = sheetFault(s); !why.isEmpty()) {
             error = QStringLiteral("not saved: ") + why;
@@ -458,8 +574,13 @@ struct Journal::Private {
         }
         const QString at = nowUtc();
         const QString key = methodKey(*s.method);
+        // The same day for every sheet of a run of saves: written once.
+        if (s.testedOn != lastTestedOn) {
+            lastTestedOn = s.testedOn;
+            lastTestedOnText = s.testedOn.toString(Qt::ISODate);
+        }
         const qint64 id = run(*insertRecord,
-                              {key, text(s.rating), s.code, s.testedOn.toString(Qt::ISODate), text(s.note),
+                              {key, text(s.rating), s.code, lastTestedOnText, text(s.note),
                                text(s.answers), text(s.values), QString(s.decimalSeparator),
                                QStringLiteral(TALA_VERSION), at, actor.login, actor.host},
                               QStringLiteral("saving to"));
@@ -469,10 +590,30 @@ struct Journal::Private {
                             .arg(where());
             return std::nullopt;
         }
+        if (!audited)
+            return id;
         if (!audit(QStringLiteral("save"), id, s.code, nullText(), nullText(),
                    s.rating.isEmpty() ? key : key + QLatin1Char(' ') + s.rating))
             return std::nullopt;
         return id;
+    }
+
+    // The summaries a SELECT of kSummaryColumns gives, appended to `records`.
+    bool read(const QString &sql, const QVariantList &values, std::vector<RecordSummary> &records)
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            return fail(QStringLiteral("reading"), q.lastError());
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!exec(q, QStringLiteral("reading")))
+            return false;
+        while (q.next())
+            records.push_back(summaryOf(q));
+        if (q.lastError().isValid())
+            return fail(QStringLiteral("reading"), q.lastError());
+        return true;
     }
 
     // The code and method of a record, within a transaction; false when there is none.
@@ -566,6 +707,14 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
     }
     QSqlQuery q(p->db);
     if (p->dialect == Dialect::SQLite) {
+        // A new journal with pages larger than SQLite's 4 KiB: fewer of them to write and to look
+        // through for each record and index entry (a sixth less time for a million saves at once).
+        // Only a file with nothing in it yet takes the setting.
+        if (QFileInfo(location.path).size() == 0 && !q.exec(QStringLiteral("PRAGMA page_size = 16384"))) {
+            error = QStringLiteral("cannot open the journal at %1: %2")
+                        .arg(where, sqliteWhy(databaseWords(q.lastError())));
+            return nullptr;
+        }
         // One sync of the write-ahead log per save, and a save is on disk when it is reported.
         // Switching a new file to the log takes it for a moment from every other process, and
         // SQLite says "locked" at once rather than wait: tried again for as long as a save waits.
@@ -615,7 +764,7 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         || !p->prepare(
             p->insertAudit,
             QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, "
-                           "field, old_value, new_value) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+                           "field, old_value, new_value, last_record_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
         error = p->error;
         return nullptr;
     }
@@ -646,9 +795,13 @@ std::optional<qint64> Journal::save(const Sheet &sheet)
     return id;
 }
 
-bool Journal::begin()
+bool Journal::begin(const QString &source)
 {
-    return d->begin(QStringLiteral("saving to"));
+    if (!d->begin(QStringLiteral("saving to")))
+        return false;
+    if (d->dialect == Dialect::SQLite)
+        d->batch = Private::Batch{source, 0, 0, 0, {}};
+    return true;
 }
 
 bool Journal::add(const Sheet &sheet)
@@ -669,9 +822,20 @@ bool Journal::add(const Sheet &sheet)
         d->rollback();
         return false;
     }
-    if (!d->add(sheet)) {
+    const std::optional<qint64> id = d->add(sheet, !d->batch);
+    if (!id) {
         d->rollback();
         return false;
+    }
+    if (Private::Batch *b = d->batch ? &*d->batch : nullptr) {
+        if (!b->first)
+            b->first = *id;
+        b->last = *id;
+        ++b->count;
+        const QString what =
+            sheet.rating.isEmpty() ? methodKey(*sheet.method) : methodKey(*sheet.method) + QLatin1Char(' ') + sheet.rating;
+        if (!b->methods.contains(what))
+            b->methods << what;
     }
     return true;
 }
@@ -682,6 +846,26 @@ bool Journal::commit()
         d->rollback();
         return false;
     }
+    if (d->inTransaction && d->batch && d->batch->count > 0) {
+        const Private::Batch &b = *d->batch;
+        // Who saved which records when: the records first to last, all of this transaction.
+        QString after = (b.count == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(b.count))
+            + b.methods.join(QStringLiteral(", "));
+        if (!b.source.isEmpty())
+            after += QStringLiteral(", from ") + b.source;
+        if (b.last - b.first + 1 != b.count) {
+            d->error = QStringLiteral("saving to the journal at %1 failed: its records were not numbered one "
+                                      "after another")
+                           .arg(d->where());
+            d->rollback();
+            return false;
+        }
+        if (!d->audit(QStringLiteral("save"), b.first, nullText(), nullText(), nullText(), after, b.last)) {
+            d->rollback();
+            return false;
+        }
+    }
+    d->batch.reset();
     return d->commit(QStringLiteral("saving to"));
 }
 
@@ -692,33 +876,21 @@ void Journal::rollback()
 
 std::optional<std::vector<RecordSummary>> Journal::list(const Filter &filter)
 {
-    QString sql =
-        QStringLiteral("SELECT id, tested_on, saved_at, code, method, rating, saved_by, verified_at "
-                       "FROM journal_record WHERE 1 = 1");
+    QString sql = QStringLiteral("SELECT ") + kSummaryColumns + QStringLiteral(" FROM journal_record WHERE 1 = 1");
     QVariantList values;
-    if (!filter.code.isEmpty()) {
-        sql += QStringLiteral(" AND code = ?");
-        values << filter.code;
-    }
-    if (!filter.codePrefix.isEmpty()) {
-        sql += QStringLiteral(" AND substr(code, 1, ?) = ?");
-        values << int(filter.codePrefix.size()) << filter.codePrefix;
-    }
-    if (!filter.method.isEmpty()) {
-        sql += QStringLiteral(" AND method = ?");
-        values << filter.method;
-    }
-    if (filter.from.isValid()) {
-        sql += QStringLiteral(" AND tested_on >= ?");
-        values << filter.from.toString(Qt::ISODate);
-    }
-    if (filter.to.isValid()) {
-        sql += QStringLiteral(" AND tested_on <= ?");
-        values << filter.to.toString(Qt::ISODate);
-    }
-    if (filter.unverifiedOnly)
-        sql += QStringLiteral(" AND verified_at IS NULL");
+    appendFilter(filter, sql, values);
     sql += QStringLiteral(" ORDER BY tested_on, id");
+    std::vector<RecordSummary> records;
+    if (!d->read(sql, values, records))
+        return std::nullopt;
+    return records;
+}
+
+std::optional<qint64> Journal::count(const Filter &filter)
+{
+    QString sql = QStringLiteral("SELECT count(*) FROM journal_record WHERE 1 = 1");
+    QVariantList values;
+    appendFilter(filter, sql, values);
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
@@ -729,22 +901,121 @@ std::optional<std::vector<RecordSummary>> Journal::list(const Filter &filter)
         q.addBindValue(v);
     if (!d->exec(q, QStringLiteral("reading")))
         return std::nullopt;
-    std::vector<RecordSummary> records;
-    while (q.next()) {
-        RecordSummary r;
-        r.id = q.value(0).toLongLong();
-        r.testedOn = q.value(1).toString();
-        r.savedAt = q.value(2).toString();
-        r.code = q.value(3).toString();
-        r.method = q.value(4).toString();
-        r.rating = q.value(5).toString();
-        r.savedBy = q.value(6).toString();
-        r.verified = !q.value(7).isNull();
-        records.push_back(std::move(r));
-    }
-    if (q.lastError().isValid()) {
+    if (!q.next()) {
         d->fail(QStringLiteral("reading"), q.lastError());
         return std::nullopt;
+    }
+    return q.value(0).toLongLong();
+}
+
+std::optional<std::vector<RecordSummary>> Journal::page(const Filter &filter, Sorting sorting,
+                                                        const RecordSummary *after, int limit)
+{
+    std::vector<RecordSummary> records;
+    if (limit <= 0)
+        return records;
+    const QString select =
+        QStringLiteral("SELECT ") + kSummaryColumns + QStringLiteral(" FROM journal_record WHERE 1 = 1");
+    const bool down = sorting.descending;
+    const QString direction = down ? QStringLiteral(" DESC") : QString();
+    const QString beyond = down ? QStringLiteral(" < ") : QStringLiteral(" > ");
+    // SQLite, left to itself, takes a beginning of the code, a method or days to be rare, finds
+    // what passes in their index and sorts it: 70 ms for the first page where all of 100,000
+    // records pass. Reading the order's index until the page is full takes a millisecond then, but
+    // 50 ms where a hundred pass. So the filter's indexes are used where few pass, as the count
+    // (from those indexes) says, and the order's where many do.
+    std::optional<Order> ordered = sorting.by;
+    if (d->dialect == Dialect::SQLite
+        && (!filter.codePrefix.isEmpty() || !filter.method.isEmpty() || filter.from.isValid() || filter.to.isValid())) {
+        const std::optional<qint64> passing = count(filter);
+        if (!passing)
+            return std::nullopt;
+        if (*passing <= 4096)
+            ordered.reset();
+    }
+    if (sorting.by != Order::Method) {
+        // Keyset paging: the rows past the last one read, found in the column's index.
+        QString column;
+        QString last;
+        switch (sorting.by) {
+        case Order::TestedOn:
+            column = QStringLiteral("tested_on");
+            last = after ? after->testedOn : QString();
+            break;
+        case Order::Code:
+            column = QStringLiteral("code");
+            last = after ? after->code : QString();
+            break;
+        case Order::Operator:
+            column = QStringLiteral("saved_by");
+            last = after ? after->savedBy : QString();
+            break;
+        default:
+            break;
+        }
+        QString sql = select;
+        QVariantList values;
+        appendFilter(filter, sql, values, d->dialect, ordered);
+        if (column.isEmpty()) {
+            // The order of saving is the records' numbers: no index more for every save to keep.
+            if (after) {
+                sql += QStringLiteral(" AND id") + beyond + QStringLiteral("?");
+                values << after->id;
+            }
+            sql += QStringLiteral(" ORDER BY id%1 LIMIT ?").arg(direction);
+        } else {
+            if (after) {
+                sql += QStringLiteral(" AND (%1, id)").arg(column) + beyond + QStringLiteral("(?, ?)");
+                values << text(last) << after->id;
+            }
+            sql += QStringLiteral(" ORDER BY %1%2, id%2 LIMIT ?").arg(column, direction);
+        }
+        values << limit;
+        if (!d->read(sql, values, records))
+            return std::nullopt;
+        return records;
+    }
+    // By method: the methods and ratings one after another in the program's order, each read by
+    // record number from the index of methods; then, last, the records of methods and ratings this
+    // program does not know, by key.
+    const std::vector<MethodRating> &order = methodOrder();
+    const int known = int(order.size());
+    int start = down ? known : 0;
+    if (after) {
+        start = known;
+        for (int k = 0; k < known; ++k)
+            if (order[size_t(k)].method == after->method && order[size_t(k)].rating == after->rating)
+                start = k;
+    }
+    for (int k = start; k >= 0 && k <= known && int(records.size()) < limit; k += down ? -1 : 1) {
+        const bool first = after && k == start;
+        QString sql = select;
+        QVariantList values;
+        appendFilter(filter, sql, values, d->dialect, ordered);
+        if (k < known) {
+            sql += QStringLiteral(" AND method = ? AND rating = ?");
+            values << order[size_t(k)].method << order[size_t(k)].rating;
+            if (first) {
+                sql += QStringLiteral(" AND id") + beyond + QStringLiteral("?");
+                values << after->id;
+            }
+            sql += QStringLiteral(" ORDER BY id%1 LIMIT ?").arg(direction);
+        } else {
+            QStringList pairs;
+            for (const MethodRating &m : order) {
+                pairs << QStringLiteral("(?, ?)");
+                values << m.method << m.rating;
+            }
+            sql += QStringLiteral(" AND (method, rating) NOT IN (VALUES %1)").arg(pairs.join(QStringLiteral(", ")));
+            if (first) {
+                sql += QStringLiteral(" AND (method, rating, id)") + beyond + QStringLiteral("(?, ?, ?)");
+                values << after->method << text(after->rating) << after->id;
+            }
+            sql += QStringLiteral(" ORDER BY method%1, rating%1, id%1 LIMIT ?").arg(direction);
+        }
+        values << limit - int(records.size());
+        if (!d->read(sql, values, records))
+            return std::nullopt;
     }
     return records;
 }
@@ -973,8 +1244,8 @@ std::optional<std::vector<AuditEntry>> Journal::audit()
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral(
-            "SELECT id, happened_at, actor, host, what, record_id, code, field, old_value, new_value "
-            "FROM journal_audit ORDER BY id"))) {
+            "SELECT id, happened_at, actor, host, what, record_id, code, field, old_value, new_value, "
+            "last_record_id FROM journal_audit ORDER BY id"))) {
         d->fail(QStringLiteral("reading"), q.lastError());
         return std::nullopt;
     }
@@ -982,8 +1253,8 @@ std::optional<std::vector<AuditEntry>> Journal::audit()
     while (q.next())
         lines.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
                          q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong(),
-                         q.value(6).toString(), q.value(7).toString(), q.value(8).toString(),
-                         q.value(9).toString()});
+                         q.value(10).toLongLong(), q.value(6).toString(), q.value(7).toString(),
+                         q.value(8).toString(), q.value(9).toString()});
     return lines;
 }
 
@@ -1057,15 +1328,28 @@ std::optional<QStringList> Journal::check()
                           .arg(q.value(0).toString(), q.value(2).toString());
     }
     // A record is saved with its line in the audit, in one transaction: one without is half saved.
+    // The lines of saves of many records at once are few, and are looked through here.
+    if (!q.exec(QStringLiteral("SELECT record_id, last_record_id FROM journal_audit "
+                               "WHERE what = 'save' AND last_record_id IS NOT NULL ORDER BY record_id"))) {
+        d->fail(what, q.lastError());
+        return std::nullopt;
+    }
+    std::vector<std::pair<qint64, qint64>> saves; // first and last record
+    while (q.next())
+        saves.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong());
     if (!q.exec(QStringLiteral(
             "SELECT r.id FROM journal_record r WHERE NOT EXISTS (SELECT 1 FROM journal_audit a "
             "WHERE a.record_id = r.id AND a.what = 'save') ORDER BY r.id"))) {
         d->fail(what, q.lastError());
         return std::nullopt;
     }
-    while (q.next())
-        faults
-            << QStringLiteral("record %1: its save is not in the audit trail").arg(q.value(0).toLongLong());
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        auto at = std::upper_bound(saves.begin(), saves.end(), std::pair(id, std::numeric_limits<qint64>::max()));
+        if (at != saves.begin() && std::prev(at)->second >= id)
+            continue;
+        faults << QStringLiteral("record %1: its save is not in the audit trail").arg(id);
+    }
     if (!q.exec(
             QStringLiteral("SELECT id, method, decimal_separator, value_texts, answers FROM journal_record "
                            "ORDER BY id"))) {

@@ -89,6 +89,16 @@ struct Filter {
     bool unverifiedOnly = false;
 };
 
+// The orders a list of records is read in, a page at a time; ties go by the record's number, in
+// the same direction. Codes, operators and methods' keys compare by code point; Method is the
+// order of the methods' menu entries (as the program's list of methods sorts them), then rating;
+// SavedAt is the order the records were saved in, which is their numbers' order.
+enum class Order { TestedOn, Code, Method, Operator, SavedAt };
+struct Sorting {
+    Order by = Order::TestedOn;
+    bool descending = false;
+};
+
 // One line of the audit trail: who did what when, and the value before and after.
 struct AuditEntry {
     qint64 id = 0;
@@ -97,6 +107,9 @@ struct AuditEntry {
     QString host;
     QString what;      // save, correct, delete, export, erase, backup, entry, verify
     qint64 record = 0; // 0 where the line is about no one record
+    // A save of many sheets in one transaction on SQLite, whose records are numbered one after
+    // another, has one line: its records are `record` to `lastRecord`. 0 for the other lines.
+    qint64 lastRecord = 0;
     QString code;
     QString field;
     QString before;
@@ -134,13 +147,22 @@ public:
     // Many sheets in one transaction (`tala score --save`): begin(), add() each, commit(). A
     // failed add() or commit() leaves nothing of the transaction; rollback() drops it on purpose.
     // On PostgreSQL the sheets go to the server some hundred at a time, so a fault of the
-    // database may show only at a later add() or at commit().
-    bool begin();
+    // database may show only at a later add() or at commit(). `source` (a file's name) is said in
+    // the audit. On SQLite the transaction's records have one audit line together, written by
+    // commit(); on PostgreSQL, where other processes' records may come between them, one each.
+    bool begin(const QString &source = {});
     bool add(const Sheet &sheet);
     bool commit();
     void rollback();
 
+    // Every record that passes the filter, by day of testing.
     std::optional<std::vector<RecordSummary>> list(const Filter &filter);
+    // How many records pass the filter.
+    std::optional<qint64> count(const Filter &filter);
+    // A page of the records that pass the filter, in the order: at most `limit` of those after
+    // `after` (the last record of the page before), or from the first when `after` is null.
+    std::optional<std::vector<RecordSummary>> page(const Filter &filter, Sorting sorting,
+                                                   const RecordSummary *after, int limit);
     // nullopt with error() empty for a record that does not exist.
     std::optional<Record> record(qint64 id);
     // The codes in the journal, sorted, each once.

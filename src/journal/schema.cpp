@@ -92,10 +92,36 @@ QStringList schemaVersion1(Dialect d)
     return s;
 }
 
+// Version 2: the journal window reads its records a page at a time, in the order of any of its
+// columns, so each column it sorts by has an index in that order (ties by record number; the time
+// of saving is the order of the numbers, the table's own), and the
+// code's also serves a filter by the code's beginning, asked as a range of codes. On PostgreSQL the
+// texts compare by code point ("C"), as in SQLite: the same order on both, and a range of codes is
+// exactly the codes with a beginning only in that order. A save of many sheets at once writes one
+// audit line for them all, naming the first record in record_id and the last in last_record_id.
+QStringList schemaVersion2(Dialect d)
+{
+    QStringList s;
+    if (d == Dialect::PostgreSQL) {
+        QStringList columns;
+        for (const char *c : {"method", "rating", "code", "tested_on", "saved_by"})
+            columns << QStringLiteral("ALTER COLUMN %1 TYPE TEXT COLLATE \"C\"").arg(QLatin1String(c));
+        s << QStringLiteral("ALTER TABLE journal_record ") + columns.join(QStringLiteral(", "));
+    }
+    s << QStringLiteral("DROP INDEX journal_record_code");
+    s << QStringLiteral("DROP INDEX journal_record_method");
+    s << QStringLiteral("CREATE INDEX journal_record_code ON journal_record (code, id)");
+    s << QStringLiteral("CREATE INDEX journal_record_method ON journal_record (method, rating, id)");
+    s << QStringLiteral("CREATE INDEX journal_record_tested_on ON journal_record (tested_on, id)");
+    s << QStringLiteral("CREATE INDEX journal_record_saved_by ON journal_record (saved_by, id)");
+    s << QStringLiteral("ALTER TABLE journal_audit ADD COLUMN last_record_id BIGINT");
+    return s;
+}
+
 // Step k brings a journal of version k - 1 to version k. A new version is a new step at the end,
 // and a fixture of the version before it in tests/journal/.
 using Step = QStringList (*)(Dialect);
-const Step kSteps[] = {schemaVersion1};
+const Step kSteps[] = {schemaVersion1, schemaVersion2};
 static_assert(std::size(kSteps) == kSchemaVersion);
 
 QString failed(const QString &what, const QSqlError &e)

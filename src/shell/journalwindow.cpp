@@ -54,22 +54,6 @@ QString timeText(const QString &isoUtc)
     return t.isValid() ? t.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) : isoUtc;
 }
 
-QString sortKey(const journal::RecordSummary &r, int column)
-{
-    switch (column) {
-    case RecordModel::TestedOn:
-        return r.testedOn;
-    case RecordModel::Code:
-        return r.code;
-    case RecordModel::MethodColumn:
-        return methodText(r);
-    case RecordModel::Operator:
-        return r.savedBy;
-    default:
-        return r.savedAt;
-    }
-}
-
 // A record's code, date of testing and note, as corrected by the operator.
 class CorrectDialog : public QDialog {
 public:
@@ -153,23 +137,75 @@ QPointer<JournalWindow> g_journalWindow;
 
 } // namespace
 
-void RecordModel::setRecords(std::vector<journal::RecordSummary> records)
+bool RecordModel::read(journal::Journal *journal, const journal::Filter &filter)
+{
+    m_journal = journal;
+    m_filter = filter;
+    return readFirstPage();
+}
+
+void RecordModel::clear()
 {
     beginResetModel();
-    m_records = std::move(records);
-    sortRecords();
-    m_shown = std::min(int(m_records.size()), kPage);
+    m_journal = nullptr;
+    m_records.clear();
+    m_total = 0;
     endResetModel();
+}
+
+journal::Sorting RecordModel::sorting() const
+{
+    journal::Sorting s;
+    switch (m_sortColumn) {
+    case TestedOn:
+        s.by = journal::Order::TestedOn;
+        break;
+    case Code:
+        s.by = journal::Order::Code;
+        break;
+    case MethodColumn:
+        s.by = journal::Order::Method;
+        break;
+    case Operator:
+        s.by = journal::Order::Operator;
+        break;
+    default:
+        s.by = journal::Order::SavedAt;
+        break;
+    }
+    s.descending = m_sortOrder == Qt::DescendingOrder;
+    return s;
+}
+
+bool RecordModel::readFirstPage()
+{
+    beginResetModel();
+    m_records.clear();
+    m_total = 0;
+    bool ok = true;
+    if (m_journal) {
+        const std::optional<qint64> total = m_journal->count(m_filter);
+        auto page = total ? m_journal->page(m_filter, sorting(), nullptr, kPage) : std::nullopt;
+        if (page) {
+            m_records = std::move(*page);
+            // Another process may have saved or deleted since the count.
+            m_total = int(m_records.size()) < kPage ? qint64(m_records.size())
+                                                    : std::max(*total, qint64(m_records.size()));
+        } else
+            ok = false;
+    }
+    endResetModel();
+    return ok;
 }
 
 const journal::RecordSummary *RecordModel::record(int row) const
 {
-    return row >= 0 && row < m_shown ? &m_records[size_t(row)] : nullptr;
+    return row >= 0 && row < int(m_records.size()) ? &m_records[size_t(row)] : nullptr;
 }
 
 int RecordModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_shown;
+    return parent.isValid() ? 0 : int(m_records.size());
 }
 
 int RecordModel::columnCount(const QModelIndex &parent) const
@@ -220,18 +256,28 @@ QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int r
 
 bool RecordModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_shown < int(m_records.size());
+    return !parent.isValid() && m_journal && qint64(m_records.size()) < m_total;
 }
 
 void RecordModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid())
+    if (!canFetchMore(parent))
         return;
-    const int more = std::min(kPage, int(m_records.size()) - m_shown);
-    if (more <= 0)
+    std::optional<std::vector<journal::RecordSummary>> page =
+        m_journal->page(m_filter, sorting(), &m_records.back(), kPage);
+    if (!page) {
+        m_total = qint64(m_records.size());
+        Q_EMIT readFailed(m_journal->error());
         return;
-    beginInsertRows({}, m_shown, m_shown + more - 1);
-    m_shown += more;
+    }
+    // Fewer than asked for: the end, whatever the count said before.
+    if (int(page->size()) < kPage)
+        m_total = qint64(m_records.size() + page->size());
+    if (page->empty())
+        return;
+    beginInsertRows({}, int(m_records.size()), int(m_records.size() + page->size()) - 1);
+    m_records.insert(m_records.end(), std::make_move_iterator(page->begin()),
+                     std::make_move_iterator(page->end()));
     endInsertRows();
 }
 
@@ -239,30 +285,10 @@ void RecordModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount)
         return;
-    beginResetModel();
     m_sortColumn = column;
     m_sortOrder = order;
-    sortRecords();
-    m_shown = std::min(int(m_records.size()), kPage);
-    endResetModel();
-}
-
-void RecordModel::sortRecords()
-{
-    const int column = m_sortColumn;
-    const bool ascending = m_sortOrder == Qt::AscendingOrder;
-    // Dates and times are ISO texts, which sort as the moments do; ties keep the records' order.
-    auto less = [column](const journal::RecordSummary &a, const journal::RecordSummary &b) {
-        const int c = column == MethodColumn
-            ? QString::localeAwareCompare(sortKey(a, column), sortKey(b, column))
-            : sortKey(a, column).compare(sortKey(b, column));
-        return c != 0 ? c < 0 : a.id < b.id;
-    };
-    if (ascending)
-        std::sort(m_records.begin(), m_records.end(), less);
-    else
-        std::sort(m_records.begin(), m_records.end(),
-                  [&](const auto &a, const auto &b) { return less(b, a); });
+    if (!readFirstPage() && m_journal)
+        Q_EMIT readFailed(m_journal->error());
 }
 
 JournalWindow::JournalWindow()
@@ -313,6 +339,8 @@ JournalWindow::JournalWindow()
     filters->addWidget(m_to);
 
     m_model = new RecordModel(this);
+    connect(m_model, &RecordModel::readFailed, this,
+            [this](const QString &why) { m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(why)); });
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("Records"));
     m_table->setModel(m_model);
@@ -408,7 +436,7 @@ void JournalWindow::refresh()
 {
     journal::Journal *j = journal();
     if (!j) {
-        m_model->setRecords({});
+        m_model->clear();
         return;
     }
     journal::Filter filter;
@@ -418,13 +446,10 @@ void JournalWindow::refresh()
         filter.from = m_from->date();
     if (m_toOn->isChecked())
         filter.to = m_to->date();
-    auto records = j->list(filter);
-    if (!records) {
+    if (!m_model->read(j, filter)) {
         m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(j->error()));
-        m_model->setRecords({});
         return;
     }
-    m_model->setRecords(std::move(*records));
     m_status->setText(QStringLiteral("Записей: %1").arg(m_model->totalCount()));
     m_status->setToolTip(j->location().display());
     if (m_model->rowCount() > 0)

@@ -17,18 +17,23 @@ class QTableView;
 
 namespace tala::shell {
 
-// The records of the journal as a table, sorted in memory and handed to the view a page at a
-// time, so that a journal of a hundred thousand records opens without making a row of each.
+// The records of the journal that pass a filter, as a table: read from the journal a page at a
+// time, in the order of the column sorted by, as the view scrolls down to them, so that a journal of
+// a hundred thousand records opens without reading each.
 class RecordModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { TestedOn, Code, MethodColumn, Operator, SavedAt, ColumnCount };
 
     using QAbstractTableModel::QAbstractTableModel;
-    void setRecords(std::vector<journal::RecordSummary> records);
+    // The first page of the records that pass the filter; false with the journal's error() when
+    // they cannot be read (then the model is empty). The journal must outlive the model's use of it.
+    bool read(journal::Journal *journal, const journal::Filter &filter);
+    void clear();
     // The record of a row; nullptr for none.
     const journal::RecordSummary *record(int row) const;
-    int totalCount() const { return int(m_records.size()); }
+    // How many records pass the filter, read or not.
+    int totalCount() const { return int(m_total); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -38,10 +43,18 @@ public:
     void fetchMore(const QModelIndex &parent) override;
     void sort(int column, Qt::SortOrder order) override;
 
+Q_SIGNALS:
+    // A page could not be read: the journal's words.
+    void readFailed(const QString &why);
+
 private:
-    void sortRecords();
-    std::vector<journal::RecordSummary> m_records;
-    int m_shown = 0;
+    journal::Sorting sorting() const;
+    bool readFirstPage();
+
+    journal::Journal *m_journal = nullptr;
+    journal::Filter m_filter;
+    std::vector<journal::RecordSummary> m_records; // the rows read so far
+    qint64 m_total = 0;
     int m_sortColumn = SavedAt;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
 };

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using namespace tala;
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void codesAndNotes_data();
     void codesAndNotes();
     void filters();
+    void pagesInEveryOrder_data();
+    void pagesInEveryOrder();
     void correctionsDeletionsAndTheAudit();
     void auditOnlyAppended();
     void manyInOneTransaction();
@@ -249,6 +253,134 @@ void JournalTest::filters()
 }
 
 // Every change keeps its line in the audit: who, what, the value before and after.
+void JournalTest::pagesInEveryOrder_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QString>("filter");
+    const std::pair<const char *, Order> orders[] = {{"tested on", Order::TestedOn},
+                                                     {"code", Order::Code},
+                                                     {"method", Order::Method},
+                                                     {"operator", Order::Operator},
+                                                     {"saved at", Order::SavedAt}};
+    for (const auto &[name, order] : orders)
+        for (bool down : {false, true})
+            for (const char *filter : {"", "prefix A", "prefix A%", "prefix Z\U0010FFFF", "method leary", "days"})
+                QTest::addRow("%s%s, %s", name, down ? " descending" : "", *filter ? filter : "all")
+                    << int(order) << down << QString::fromUtf8(filter);
+}
+
+// Every record that passes the filter, each once, in the order asked for, read three at a time;
+// the count says as many. A code's beginning is matched case by case, its characters as they are.
+void JournalTest::pagesInEveryOrder()
+{
+    QFETCH(int, order);
+    QFETCH(bool, descending);
+    QFETCH(QString, filter);
+    Backend backend;
+    Location l;
+    std::unique_ptr<Journal> j = openFresh(backend, &l);
+    QVERIFY(j);
+    QString error;
+    std::unique_ptr<Journal> other =
+        Journal::open(l, Journal::Open::Existing, error, Actor{QStringLiteral("another"), QStringLiteral("ws-1")});
+    QVERIFY2(other, qPrintable(error));
+    std::vector<const Method *> scored;
+    for (const Method &m : methods())
+        if (m.score)
+            scored.push_back(&m);
+    const QStringList codes{QStringLiteral("A1"), QStringLiteral("a1"), QStringLiteral("A2"), QStringLiteral("A%1"),
+                            QStringLiteral("A_1"), QStringLiteral("Ab"), QStringLiteral("A"), QStringLiteral("B"),
+                            QStringLiteral("Ю-1"), QStringLiteral("Я"), QStringLiteral("😀1"),
+                            QStringLiteral("Z\U0010FFFF"), QStringLiteral("Z\U0010FFFFx"), QStringLiteral("Zz"),
+                            QStringLiteral("[")};
+    for (int i = 0; i < 40; ++i) {
+        Sheet s = journaltest::sampleSheet(*scored[size_t(i) % scored.size()], i);
+        s.code = codes[i % codes.size()];
+        s.testedOn = QDate(2026, 1, 1).addDays((i * 7) % 5);
+        QVERIFY2((i % 3 ? j : other)->save(s), qPrintable(j->error()));
+    }
+    // A record of a method this program does not know comes after the known ones.
+    QVERIFY(rawExec(l,
+                    QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                                   "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                                   "SELECT 'later', rating, code, tested_on, note, answers, value_texts, "
+                                   "decimal_separator, program_version, saved_at, saved_by, host "
+                                   "FROM journal_record WHERE id = 2")));
+
+    Filter f;
+    if (filter.startsWith(QLatin1String("prefix ")))
+        f.codePrefix = filter.mid(7);
+    else if (filter == QLatin1String("method leary"))
+        f.method = QStringLiteral("leary");
+    else if (filter == QLatin1String("days")) {
+        f.from = QDate(2026, 1, 2);
+        f.to = QDate(2026, 1, 3);
+    }
+    std::vector<RecordSummary> expected;
+    const std::vector<RecordSummary> all = j->list({}).value();
+    for (const RecordSummary &r : all)
+        if (r.code.startsWith(f.codePrefix) && (f.method.isEmpty() || r.method == f.method)
+            && (!f.from.isValid() || (r.testedOn >= f.from.toString(Qt::ISODate)
+                                      && r.testedOn <= f.to.toString(Qt::ISODate))))
+            expected.push_back(r);
+    QVERIFY(!expected.empty());
+    const auto rank = [](const RecordSummary &r) -> std::pair<int, QString> {
+        // the method's menu entry, then the rating; unknown methods last
+        const Method *m = methodByKey(r.method);
+        if (!m)
+            return {1, r.method + QLatin1Char('\n') + r.rating};
+        return {0, m->menuEntry + QLatin1Char('\n') + r.rating};
+    };
+    const auto key = [&](const RecordSummary &r) -> QString {
+        switch (Order(order)) {
+        case Order::TestedOn:
+            return r.testedOn;
+        case Order::Code:
+            return r.code;
+        case Order::Operator:
+            return r.savedBy;
+        case Order::SavedAt: // the order of saving, the records' numbers
+        case Order::Method:
+            break;
+        }
+        return {};
+    };
+    const auto less = [&](const RecordSummary &a, const RecordSummary &b) {
+        int c;
+        if (Order(order) == Order::Method) {
+            const auto [ka, ta] = rank(a);
+            const auto [kb, tb] = rank(b);
+            c = ka != kb ? ka - kb : ka ? ta.compare(tb) : QString::localeAwareCompare(ta, tb);
+        } else {
+            const QList<uint> x = key(a).toUcs4(), y = key(b).toUcs4();
+            c = std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end()) ? -1 : x == y ? 0 : 1;
+        }
+        return c != 0 ? c < 0 : a.id < b.id;
+    };
+    std::sort(expected.begin(), expected.end(), [&](const auto &a, const auto &b) {
+        return descending ? less(b, a) : less(a, b);
+    });
+
+    QCOMPARE(j->count(f).value(), qint64(expected.size()));
+    std::vector<qint64> read;
+    std::optional<RecordSummary> last;
+    for (int pages = 0; pages < 100; ++pages) {
+        const std::optional<std::vector<RecordSummary>> page =
+            j->page(f, Sorting{Order(order), descending}, last ? &*last : nullptr, 3);
+        QVERIFY2(page, qPrintable(j->error()));
+        for (const RecordSummary &r : *page)
+            read.push_back(r.id);
+        if (page->size() < 3)
+            break;
+        last = page->back();
+    }
+    std::vector<qint64> ids;
+    for (const RecordSummary &r : expected)
+        ids.push_back(r.id);
+    QCOMPARE(read, ids);
+}
+
 void JournalTest::correctionsDeletionsAndTheAudit()
 {
     Backend backend;
@@ -347,12 +479,24 @@ void JournalTest::manyInOneTransaction()
     QCOMPARE(count(l, QStringLiteral("journal_entry")), 0);
     QCOMPARE(count(l, QStringLiteral("journal_audit")), 0);
 
-    QVERIFY(j->begin());
+    // On SQLite the records of one transaction are numbered one after another, and one audit
+    // line names them all; on PostgreSQL, where other savers' records may come between, each has
+    // its own.
+    const bool sqlite = l.kind == Location::SQLite;
+    QVERIFY(j->begin(QStringLiteral("/data/sheets.csv")));
     for (int i = 0; i < 3; ++i)
         QVERIFY(j->add(journaltest::sampleSheet(lsi, i)));
     QVERIFY(j->commit());
     QCOMPARE(count(l, QStringLiteral("journal_record")), 3);
-    QCOMPARE(count(l, QStringLiteral("journal_audit")), 3);
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), sqlite ? 1 : 3);
+    if (sqlite) {
+        const AuditEntry line = j->audit().value().back();
+        QCOMPARE(line.what, QStringLiteral("save"));
+        QCOMPARE(line.record, 1);
+        QCOMPARE(line.lastRecord, 3);
+        QCOMPARE(line.actor, kActor.login);
+        QCOMPARE(line.after, QStringLiteral("3 records: lsi, from /data/sheets.csv"));
+    }
     // And the journal goes on saving after all that.
     QVERIFY(j->save(journaltest::sampleSheet(lsi, 4)));
 
@@ -370,13 +514,31 @@ void JournalTest::manyInOneTransaction()
         QVERIFY(j->add(journaltest::sampleSheet(i % 2 ? lsi : leary, i)));
     QVERIFY2(j->commit(), qPrintable(j->error()));
     QCOMPARE(count(l, QStringLiteral("journal_record")), 604);
-    QCOMPARE(count(l, QStringLiteral("journal_audit")), 604);
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), sqlite ? 3 : 604);
     QCOMPARE(*j->check(), QStringList());
     const std::vector<AuditEntry> audit = j->audit().value();
     QCOMPARE(audit.back().what, QStringLiteral("save"));
-    QCOMPARE(audit.back().after, QStringLiteral("lsi"));
-    QCOMPARE(audit[audit.size() - 2].after, QStringLiteral("leary БПС")); // sheet 598: the second rating
-    QCOMPARE(j->record(audit.back().record)->code, QStringLiteral("S-599"));
+    if (sqlite) {
+        QCOMPARE(audit.back().after, QStringLiteral("600 records: leary Самооценка, lsi, leary МПС, leary БПС"));
+        QCOMPARE(j->record(audit.back().lastRecord)->code, QStringLiteral("S-599"));
+        QCOMPARE(audit.back().lastRecord - audit.back().record, 599);
+    } else {
+        QCOMPARE(audit.back().after, QStringLiteral("lsi"));
+        QCOMPARE(audit[audit.size() - 2].after, QStringLiteral("leary БПС")); // sheet 598: the second rating
+        QCOMPARE(j->record(audit.back().record)->code, QStringLiteral("S-599"));
+    }
+    // A record past the last one a line names has no save in the audit.
+    QVERIFY(rawExec(l,
+                    QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                                   "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                                   "SELECT method, rating, code, tested_on, note, answers, value_texts, "
+                                   "decimal_separator, program_version, saved_at, saved_by, host "
+                                   "FROM journal_record WHERE id = 1")));
+    qint64 copied = 0;
+    const std::vector<RecordSummary> all = j->list({}).value();
+    for (const RecordSummary &r : all)
+        copied = std::max(copied, r.id);
+    QCOMPARE(*j->check(), QStringList{QStringLiteral("record %1: its save is not in the audit trail").arg(copied)});
 }
 
 void JournalTest::checkFindsWhatIsWrong()

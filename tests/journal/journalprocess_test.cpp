@@ -5,6 +5,7 @@
 #include "journalfixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -215,7 +216,19 @@ void JournalProcessTest::commandLineForms()
     QCOMPARE(r.status, 0);
     rows = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rows[0], QStringLiteral("line,at,operator,host,what,record,code,field,before,after"));
-    QCOMPARE(rows.filter(QStringLiteral(",save,")).size(), 4);
+    // On SQLite a `tala score --save` has one line for its records (the first and the last),
+    // on PostgreSQL a line each.
+    if (journaltest::onPostgreSQL()) {
+        QCOMPARE(rows.filter(QStringLiteral(",save,")).size(), 4);
+    } else {
+        const QStringList saves = rows.filter(QStringLiteral(",save,"));
+        QCOMPARE(saves.size(), 2);
+        QVERIFY2(saves[0].contains(QStringLiteral(",save,1-2,,,,\"2 records: lsi, from %1\"")
+                                       .arg(QFileInfo(example(QStringLiteral("lsi"))).absoluteFilePath())),
+                 qPrintable(saves[0]));
+        QVERIFY2(saves[1].contains(QStringLiteral(",save,3-4,,,,\"2 records: leary Самооценка, from ")),
+                 qPrintable(saves[1]));
+    }
     QCOMPARE(rows.filter(QStringLiteral(",export,")).size(), 1);
     QVERIFY2(rows.last().contains(QStringLiteral(",erase,,S-001,,,\"2 records: 1, 3\"")),
              qPrintable(rows.last()));
@@ -566,7 +579,7 @@ void JournalProcessTest::diskFull()
     const QProcessEnvironment env = environment(m_home.path());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
-    // Enough rows to outgrow a file system of 256 KiB; the journal made and filled a little in
+    // Enough rows to outgrow a file system of 1 MiB; the journal made and filled a little in
     // the same namespace, then checked there too (nothing outside sees that file system).
     const QString input = dir.filePath(QStringLiteral("rows.csv"));
     QFile f(input);
@@ -579,7 +592,7 @@ void JournalProcessTest::diskFull()
     const QString journalPath = small + QStringLiteral("/journal.sqlite");
     const QString script =
         QStringLiteral(
-            "mount -t tmpfs -o size=256k tmpfs '%1' && \"$0\" score lsi '%2' --save --database '%3' "
+            "mount -t tmpfs -o size=1m tmpfs '%1' && \"$0\" score lsi '%2' --save --database '%3' "
             ">/dev/null; echo \"status $?\" >&2; "
             "\"$0\" journal list --database '%3' | wc -l >&2; \"$0\" journal check --database '%3' >&2; true")
             .arg(small, example(QStringLiteral("lsi")), journalPath);
