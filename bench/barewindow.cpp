@@ -146,8 +146,8 @@ BareWindow::BareWindow(const tala::EntryWindowDecl &decl, const Look &look)
     m_boxes.front()->setFocus();
 }
 
-BareResultsWindow::BareResultsWindow(const tala::ResultsWindowDecl &decl, const std::map<QString, QString> &values,
-                                     const Look &look)
+BareResultsWindow::BareResultsWindow(const tala::ResultsWindowDecl &decl,
+                                     const std::map<QString, QString> &values, const Look &look)
     : m_decl(decl)
 {
     setWindowTitle(decl.caption);

@@ -30,9 +30,9 @@ Look lookOf(const QWidget *window);
 
 // The bare counterpart of an entry window: a plain QWidget with a plain QLineEdit, QLabel and
 // QPushButton for each box, label and button of the declaration, at the same geometry and with
-// the same texts and fonts (the labels' as the look gives them), built with nothing but Qt. The line edits are flat and centred like
-// Tala's answer boxes, so that both sides draw the same picture (tala_bench --grab shows both).
-// The line edits are created in entry order, so that the default tab chain is the entry order.
+// the same texts and fonts (the labels' as the look gives them), built with nothing but Qt. The line edits
+// are flat and centred like Tala's answer boxes, so that both sides draw the same picture (tala_bench --grab
+// shows both). The line edits are created in entry order, so that the default tab chain is the entry order.
 // Each line edit moves the focus on by focusNextChild() after every key it handles.
 class BareWindow final : public QWidget {
 public:

@@ -23,8 +23,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()
-            && m_pending.removeOne(watched->objectName()) && m_pending.isEmpty())
+            && static_cast<QWidget *>(watched)->isWindow() && m_pending.removeOne(watched->objectName())
+            && m_pending.isEmpty())
             QCoreApplication::exit(0);
         return false;
     }

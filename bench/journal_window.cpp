@@ -60,9 +60,9 @@ int main(int argc, char *argv[])
         int rows = 0;
     };
     Figure open{"open"}, filter{"filter \"P0\""}, filterAll{"filter \"P\""}, narrow{"filter \"P042\""},
-        rare{"filter \"P0421\""}, none{"filter \"X\" (none)"},
-        cleared{"filter cleared"}, byCode{"sort by code"}, byMethod{"sort by method"},
-        byDate{"sort by date, descending"}, nextPage{"next page"};
+        rare{"filter \"P0421\""}, none{"filter \"X\" (none)"}, cleared{"filter cleared"},
+        byCode{"sort by code"}, byMethod{"sort by method"}, byDate{"sort by date, descending"},
+        nextPage{"next page"};
     QElapsedTimer clock;
     const auto timed = [&](Figure &f, tala::shell::JournalWindow *w, const std::function<void()> &step) {
         clock.start();
@@ -86,7 +86,8 @@ int main(int argc, char *argv[])
         timed(rare, w, [&] { code->setText(QStringLiteral("P0421")); });
         timed(none, w, [&] { code->setText(QStringLiteral("X")); });
         timed(cleared, w, [&] { code->clear(); });
-        timed(byCode, w, [&] { w->table()->sortByColumn(tala::shell::RecordModel::Code, Qt::AscendingOrder); });
+        timed(byCode, w,
+              [&] { w->table()->sortByColumn(tala::shell::RecordModel::Code, Qt::AscendingOrder); });
         timed(byMethod, w,
               [&] { w->table()->sortByColumn(tala::shell::RecordModel::MethodColumn, Qt::AscendingOrder); });
         timed(byDate, w,
@@ -100,7 +101,8 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
     }
     std::printf("%d rounds, median milliseconds\n", rounds);
-    for (const Figure *f : {&open, &filterAll, &filter, &narrow, &rare, &none, &cleared, &byCode, &byMethod, &byDate, &nextPage})
+    for (const Figure *f : {&open, &filterAll, &filter, &narrow, &rare, &none, &cleared, &byCode, &byMethod,
+                            &byDate, &nextPage})
         std::printf("%-28s %8.1f ms  (%d records%s)\n", f->name, median(f->ms), f->rows,
                     f == &nextPage ? " read" : "");
     return 0;

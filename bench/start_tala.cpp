@@ -2,8 +2,8 @@
 // Form2 have been painted.
 #include "firstpaint.h"
 
-#include "windows/window.h"
 #include "shell/shell.h"
+#include "windows/window.h"
 
 #include <QApplication>
 

@@ -28,7 +28,8 @@ std::string padded(const std::string &s, size_t width)
     return chars >= width ? s : s + std::string(width - chars, ' ');
 }
 
-std::vector<double> perRound(const std::vector<double> &over, const std::vector<double> &under, double scale = 1)
+std::vector<double> perRound(const std::vector<double> &over, const std::vector<double> &under,
+                             double scale = 1)
 {
     std::vector<double> ratios;
     for (size_t i = 0; i < std::min(over.size(), under.size()); ++i)
@@ -40,7 +41,8 @@ std::vector<double> perRound(const std::vector<double> &over, const std::vector<
 std::string spread(const std::vector<double> &v, const std::string &unit)
 {
     char s[64];
-    std::snprintf(s, sizeof s, "%.3g %s [%.3g-%.3g]", median(v), unit.c_str(), quantile(v, 0.1), quantile(v, 0.9));
+    std::snprintf(s, sizeof s, "%.3g %s [%.3g-%.3g]", median(v), unit.c_str(), quantile(v, 0.1),
+                  quantile(v, 0.9));
     return s;
 }
 
@@ -66,8 +68,8 @@ void print(const Comparison &c)
     std::snprintf(round, sizeof round, "%.3f [%.2f-%.2f]", median(ratios), quantile(ratios, 0.25),
                   quantile(ratios, 0.75));
     std::printf("%s %5zu  %-28s %-28s %6.3f %13s  %s %.2f\n", padded(c.what, 52).c_str(), c.tala.size(),
-                spread(c.tala, c.unit).c_str(), spread(c.bare, c.unit).c_str(), ratioOfMedians(c.tala, c.bare),
-                round, meetsAim(c) ? "ok  <=" : "OVER >", c.aim);
+                spread(c.tala, c.unit).c_str(), spread(c.bare, c.unit).c_str(),
+                ratioOfMedians(c.tala, c.bare), round, meetsAim(c) ? "ok  <=" : "OVER >", c.aim);
     std::fflush(stdout);
 }
 

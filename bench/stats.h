@@ -7,7 +7,10 @@ namespace bench {
 
 // Linear-interpolated quantile q (0…1) of the values; 0 for none.
 double quantile(std::vector<double> values, double q);
-inline double median(const std::vector<double> &values) { return quantile(values, 0.5); }
+inline double median(const std::vector<double> &values)
+{
+    return quantile(values, 0.5);
+}
 
 // One measured figure of Tala and of its bare counterpart, taken in interleaved repetitions:
 // tala[i] and bare[i] belong to the same round.

@@ -15,12 +15,12 @@
 #include "stats.h"
 
 #include "core/check.h"
+#include "methods/method.h"
+#include "shell/shell.h"
 #include "windows/answerbox.h"
 #include "windows/entrywindow.h"
 #include "windows/platform.h"
 #include "windows/window.h"
-#include "methods/method.h"
-#include "shell/shell.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,8 +121,10 @@ double readDump()
     const std::string path = g_dumpBase + "." + std::to_string(g_dumps);
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
-        fail("no callgrind dump " + path + ": run under valgrind --tool=callgrind --collect-atstart=no "
-             "--callgrind-out-file=" + g_dumpBase);
+        fail("no callgrind dump " + path
+             + ": run under valgrind --tool=callgrind --collect-atstart=no "
+               "--callgrind-out-file="
+             + g_dumpBase);
     double count = -1;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
@@ -144,7 +146,8 @@ double g_lastInstructions = 0;
 // Marks a timed region of one side: "show", "forward" or "bare" (an entry window opened by
 // windows::show, by "Вперед >" or bare), "results" or "results-bare" (a results window opened
 // by "Результат" or bare), "scoring" (the scoring step alone), "greying" (an entry window
-// disabled and repainted), "key-tala" or "key-bare" (one keystroke). With --count-each the region's instructions are in g_lastInstructions after it.
+// disabled and repainted), "key-tala" or "key-bare" (one keystroke). With --count-each the region's
+// instructions are in g_lastInstructions after it.
 class Counted {
 public:
     Counted(const char *side, const QString &what)
@@ -185,8 +188,8 @@ struct Options {
     int scoreReps = 200; // calls of the scoring step per round
     int settleMs = -1;   // after each window is closed; by default 80 ms on a real display, 10 offscreen
     std::string platform;
-    std::string grabDir;         // where to save pictures of both sides' windows, for a look
-    std::string window = "all";  // which methods' windows
+    std::string grabDir;        // where to save pictures of both sides' windows, for a look
+    std::string window = "all"; // which methods' windows
     bool start = true;
     bool windows = true; // entry windows
     bool results = true; // results windows and the scoring step
@@ -255,7 +258,8 @@ Options parse(int argc, char **argv)
     if (o.settleMs < 0)
         o.settleMs = o.platform == "offscreen" ? 10 : 80;
     if (countingEach() && !TALA_BENCH_UNDER_VALGRIND())
-        fail("--count-each needs callgrind: valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="
+        fail("--count-each needs callgrind: valgrind --tool=callgrind --collect-atstart=no "
+             "--callgrind-out-file="
              + g_dumpBase + " tala_bench ...");
     if (countingEach() && o.start)
         fail("--count-each counts regions in this process: leave out start (--only windows,results,keys); "
@@ -276,7 +280,8 @@ const tala::Method *methodNamed(const std::string &name)
     for (const tala::Method &m : all) {
         if (n.compare(m.entryWindowName(), Qt::CaseInsensitive) == 0
             || n.compare(m.resultsWindowName(), Qt::CaseInsensitive) == 0
-            || n.compare(m.menuEntry, Qt::CaseInsensitive) == 0 || n.compare(m.latinName, Qt::CaseInsensitive) == 0)
+            || n.compare(m.menuEntry, Qt::CaseInsensitive) == 0
+            || n.compare(m.latinName, Qt::CaseInsensitive) == 0)
             return &m;
     }
     return nullptr;
@@ -289,7 +294,8 @@ const tala::Method &keystrokeMethod()
     for (const tala::Method &m : tala::methods()) {
         const tala::EntryWindowDecl &d = tala::entryDeclaration(m);
         if (d.grids.size() == 1 && d.keys.typing == tala::Typing::Replace && d.keys.accepted.contains(u'1')
-            && d.entryOrder.size() > 1 && d.entryOrder[0] == tala::BoxRef{1, 0} && d.entryOrder[1] == tala::BoxRef{1, 1})
+            && d.entryOrder.size() > 1 && d.entryOrder[0] == tala::BoxRef{1, 0}
+            && d.entryOrder[1] == tala::BoxRef{1, 1})
             return m;
     }
     fail("no window of one grid that takes a typed \"1\" for the keystroke");
@@ -840,7 +846,8 @@ std::vector<Row> openResults(const Options &o, const tala::Method &m)
     const bench::Look look = bench::lookOf(talaResults);
     for (const tala::LabelText &v : m.score(answers, tala::platform().decimalSeparator()))
         if (texts.count(v.label) == 0 || texts.at(v.label) != v.text)
-            fail(results.toStdString() + " does not show what the scoring step wrote into " + v.label.toStdString());
+            fail(results.toStdString() + " does not show what the scoring step wrote into "
+                 + v.label.toStdString());
     closeTala(results, o.settleMs);
     openAndCloseBareResults(decl, texts, look, o.settleMs, true);
     for (int i = 0; i < 3; ++i) {
@@ -852,10 +859,14 @@ std::vector<Row> openResults(const Options &o, const tala::Method &m)
     }
 
     Figure opening("open " + labelOf(m, results) + " from \"Результат\"", kWindowAim);
+    // clang-format off
     bench::Share scoring{"  the scoring step alone, of that", countingEach() ? "K" : "us",
                          countingEach() ? "M" : "ms", 1000, 0, {}, {}};
+    // clang-format on
+    // clang-format off
     bench::Share greying{"  greying " + entry->objectName().toStdString() + " alone (no bare part), of that",
                          countingEach() ? "M" : "ms", countingEach() ? "M" : "ms", 1, 0, {}, {}};
+    // clang-format on
     // Rounds of two openings, the order turning each round, and the scoring step.
     for (int i = 0; i < o.windowReps; ++i) {
         Times tala, bare;
@@ -957,7 +968,8 @@ KeyTimes typeOne(QWidget *window, QLineEdit *from, QLineEdit *to)
         painted = msSince(t0);
     }
     if (window->focusWidget() != to || from->text() != QStringLiteral("1"))
-        fail("the key did not give \"1\" and the focus to the next box in " + window->objectName().toStdString());
+        fail("the key did not give \"1\" and the focus to the next box in "
+             + window->objectName().toStdString());
     return {handled * 1000, painted * 1000, g_lastInstructions};
 }
 
@@ -977,9 +989,11 @@ std::vector<Row> keystroke(const Options &o, const tala::Method &method)
 
     const std::string unit = countingEach() ? "K" : "us";
     bench::Comparison handled{"key \"1\" + focus move, handled", unit, 1.2, {}, {}};
+    // clang-format off
     bench::Comparison painted{countingEach() ? "key \"1\" + focus move + repaint"
                                              : "key \"1\" + focus move, handled and repainted",
                               unit, 1.2, {}, {}};
+    // clang-format on
 
     // Blocks of repetitions, each in its own window made active first; the order of the two
     // sides turns each block.
@@ -997,7 +1011,8 @@ std::vector<Row> keystroke(const Options &o, const tala::Method &method)
             for (int i = 0; i < perBlock; ++i) {
                 const KeyTimes t = typeOne(window, from, to);
                 (talaSide ? handled.tala : handled.bare).push_back(t.handled);
-                (talaSide ? painted.tala : painted.bare).push_back(countingEach() ? t.instructions / 1e3 : t.painted);
+                (talaSide ? painted.tala : painted.bare)
+                    .push_back(countingEach() ? t.instructions / 1e3 : t.painted);
             }
         }
     }
@@ -1085,10 +1100,12 @@ int main(int argc, char *argv[])
         bench::printHeader(o.platform, countingEach() ? "instructions per operation (callgrind)" : "time");
     int over = 0;
     for (const Row &r : rows) {
-        std::visit([&](const auto &figure) {
+        std::visit(
+            [&](const auto &figure) {
             bench::print(figure);
             over += !bench::meetsAim(figure);
-        }, r);
+            },
+            r);
     }
     note("%d of %zu figures miss their aim\n", over, rows.size());
     return 0;

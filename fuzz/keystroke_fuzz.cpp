@@ -75,7 +75,8 @@ struct Window {
 
     [[noreturn]] void fail(const QString &what) const
     {
-        fuzzing::fail(kTarget, decl->caption + QStringLiteral(" (") + method->menuEntry + QStringLiteral("): ") + what);
+        fuzzing::fail(
+            kTarget, decl->caption + QStringLiteral(" (") + method->menuEntry + QStringLiteral("): ") + what);
     }
 
     QString boxLabel(size_t k) const
@@ -136,7 +137,8 @@ struct Window {
         if (o.confirm)
             fail(what + QStringLiteral("an answer box confirmed"));
         if (o.text && (o.cursor < -1 || o.cursor > o.text->size()))
-            fail(what + QStringLiteral("caret %1 outside the new text %2").arg(o.cursor).arg(quoted(*o.text)));
+            fail(what
+                 + QStringLiteral("caret %1 outside the new text %2").arg(o.cursor).arg(quoted(*o.text)));
         if (o.clearPrevious && (!position.hasPrevious || o.focus != FocusMove::Previous))
             fail(what + QStringLiteral("cleared a previous box without stepping back to it"));
         const bool editing = code == Code::Backspace || code == keys.clearKey;
@@ -159,7 +161,8 @@ struct Window {
         if (!accepted || keys.typing == Typing::Replace)
             return;
         const QChar c{char16_t(code)};
-        if (keys.typing == Typing::Tile && c != kSlash && !before.text.isEmpty() && !before.text.contains(kSlash)) {
+        if (keys.typing == Typing::Tile && c != kSlash && !before.text.isEmpty()
+            && !before.text.contains(kSlash)) {
             const QString tile = before.text.left(1) + kSlash + c;
             if (o.text != tile || o.focus != FocusMove::Next)
                 fail(what + QStringLiteral("the digit did not compose the tile %1").arg(quoted(tile)));
@@ -172,9 +175,10 @@ struct Window {
         const qsizetype caret = o.cursor < 0 ? o.text->size() : o.cursor;
         QString rest = *o.text;
         if (caret < 1 || rest.at(caret - 1) != c || !isSubsequence(rest.remove(caret - 1, 1), before.text))
-            fail(what + QStringLiteral("%1 with the caret at %2 is not the character inserted at the caret")
-                            .arg(quoted(*o.text))
-                            .arg(o.cursor));
+            fail(what
+                 + QStringLiteral("%1 with the caret at %2 is not the character inserted at the caret")
+                       .arg(quoted(*o.text))
+                       .arg(o.cursor));
         const FocusMove expected = keys.typing == Typing::Append ? FocusMove::Next : FocusMove::Stay;
         if (o.focus != expected)
             fail(what + QStringLiteral("the focus moves wrongly after an insertion"));
@@ -222,7 +226,8 @@ struct Window {
         const MinutesBoxDecl &t = *decl->minutesBox;
         const QString before = minutes.text;
         const KeyOutcome o = decideMinutesKey(stateOf(minutes), code);
-        const QString what = QStringLiteral("time box holding ") + quoted(before) + QStringLiteral(", code %1: ").arg(uint(code));
+        const QString what = QStringLiteral("time box holding ") + quoted(before)
+            + QStringLiteral(", code %1: ").arg(uint(code));
         const bool digit = code >= U'0' && code <= U'9';
         if (o.beep != !(digit || code == Code::Backspace || code == Code::Enter))
             fail(what + QStringLiteral("a digit, Backspace or Enter beeped, or another key did not"));
@@ -249,15 +254,19 @@ struct Window {
 // A character code: mostly the scheme's own characters, then the editing keys, then anything.
 char32_t pickCode(fuzzing::Input &in, const KeyScheme &keys)
 {
+    // clang-format off
     static const char32_t special[] = {
         Code::Backspace, Code::Enter, Code::Esc, Code::CtrlU, 9, 127, 0, U' ', U'-', U'/', U'0', U'5',
         U'7', U'9', U'+', U'.', U',', U'x', U'Д', 0xFF11 /* fullwidth 1 */, 0x10000, 0x110000 /* several at once */,
     };
+    // clang-format on
     switch (in.byte() % 8) {
     case 0:
     case 1:
     case 2:
-        return keys.accepted.isEmpty() ? U'1' : keys.accepted.at(qsizetype(in.below(size_t(keys.accepted.size())))).unicode();
+        return keys.accepted.isEmpty()
+            ? U'1'
+            : keys.accepted.at(qsizetype(in.below(size_t(keys.accepted.size())))).unicode();
     case 3:
         return Code::Backspace;
     case 4:
@@ -288,7 +297,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (int step = 0; step < 4096 && !in.atEnd(); ++step) {
         const bool onMinutes = w.focus == w.minutesFocus();
-        Box *current = w.focus < w.boxes.size() ? &w.boxes[w.focus] : onMinutes && w.decl->minutesBox ? &w.minutes : nullptr;
+        Box *current = w.focus < w.boxes.size() ? &w.boxes[w.focus]
+            : onMinutes && w.decl->minutesBox   ? &w.minutes
+                                                : nullptr;
         const uint8_t op = in.byte() % 12;
         switch (op) {
         case 0: { // a click into another box, the time box or a button

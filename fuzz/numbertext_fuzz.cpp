@@ -154,7 +154,8 @@ Digits roundedDecimal(Decimal value)
     if (value.units == 0)
         return {};
     const bool negative = value.units < 0;
-    unsigned long long magnitude = negative ? 0ULL - (unsigned long long)value.units : (unsigned long long)value.units;
+    unsigned long long magnitude =
+        negative ? 0ULL - (unsigned long long)value.units : (unsigned long long)value.units;
     const std::string all = std::to_string(magnitude);
     long dropped = 0;
     if (all.size() > 15) {
@@ -183,28 +184,36 @@ void checkDouble(double value)
             // Nothing a method computes is infinite or undefined; should one slip through it
             // reads as zero rather than as "nan" or "inf".
             if (text != QStringLiteral("0"))
-                fail(QStringLiteral("generalNumberText(") + context + QStringLiteral(") gave ") + quoted(text));
+                fail(QStringLiteral("generalNumberText(") + context + QStringLiteral(") gave ")
+                     + quoted(text));
             continue;
         }
-        const Digits got = parse(text, separator, false, QStringLiteral("generalNumberText(") + context + QLatin1Char(')'));
+        const Digits got =
+            parse(text, separator, false, QStringLiteral("generalNumberText(") + context + QLatin1Char(')'));
         const Digits want = roundedDouble(value);
         if (got != want)
-            fail(QStringLiteral("generalNumberText(%1) gave %2, not %3").arg(context, quoted(text), show(want)));
+            fail(QStringLiteral("generalNumberText(%1) gave %2, not %3")
+                     .arg(context, quoted(text), show(want)));
         char reference[64];
-        const auto r = std::to_chars(reference, reference + sizeof reference - 1, value, std::chars_format::scientific, 14);
+        const auto r = std::to_chars(reference, reference + sizeof reference - 1, value,
+                                     std::chars_format::scientific, 14);
         *r.ptr = 0;
         if (readBack(text, separator) != std::strtod(reference, nullptr))
-            fail(QStringLiteral("generalNumberText(%1) gave %2, which reads back otherwise").arg(context, quoted(text)));
+            fail(QStringLiteral("generalNumberText(%1) gave %2, which reads back otherwise")
+                     .arg(context, quoted(text)));
     }
     const QString text = signedBlankNumberText(value);
     if (!std::isfinite(value)) {
         if (text != QStringLiteral(" 0"))
-            fail(QStringLiteral("signedBlankNumberText(") + context + QStringLiteral(") gave ") + quoted(text));
+            fail(QStringLiteral("signedBlankNumberText(") + context + QStringLiteral(") gave ")
+                 + quoted(text));
         return;
     }
-    const Digits got = parse(text, QLatin1Char('.'), true, QStringLiteral("signedBlankNumberText(") + context + QLatin1Char(')'));
+    const Digits got = parse(text, QLatin1Char('.'), true,
+                             QStringLiteral("signedBlankNumberText(") + context + QLatin1Char(')'));
     if (got != roundedDouble(value))
-        fail(QStringLiteral("signedBlankNumberText(%1) gave %2, not %3").arg(context, quoted(text), show(roundedDouble(value))));
+        fail(QStringLiteral("signedBlankNumberText(%1) gave %2, not %3")
+                 .arg(context, quoted(text), show(roundedDouble(value))));
 }
 
 void checkDecimal(Decimal value)
@@ -213,14 +222,18 @@ void checkDecimal(Decimal value)
     const Digits want = roundedDecimal(value);
     for (QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
         const QString text = generalNumberText(value, separator);
-        const Digits got = parse(text, separator, false, QStringLiteral("generalNumberText(") + context + QLatin1Char(')'));
+        const Digits got =
+            parse(text, separator, false, QStringLiteral("generalNumberText(") + context + QLatin1Char(')'));
         if (got != want)
-            fail(QStringLiteral("generalNumberText(%1) gave %2, not %3").arg(context, quoted(text), show(want)));
+            fail(QStringLiteral("generalNumberText(%1) gave %2, not %3")
+                     .arg(context, quoted(text), show(want)));
     }
     const QString text = signedBlankNumberText(value);
-    const Digits got = parse(text, QLatin1Char('.'), true, QStringLiteral("signedBlankNumberText(") + context + QLatin1Char(')'));
+    const Digits got = parse(text, QLatin1Char('.'), true,
+                             QStringLiteral("signedBlankNumberText(") + context + QLatin1Char(')'));
     if (got != want)
-        fail(QStringLiteral("signedBlankNumberText(%1) gave %2, not %3").arg(context, quoted(text), show(want)));
+        fail(QStringLiteral("signedBlankNumberText(%1) gave %2, not %3")
+                 .arg(context, quoted(text), show(want)));
 }
 
 // The quotient of two decimal digit strings' magnitudes by long division, digit by digit,
@@ -261,7 +274,8 @@ qint64 expectedShare(qint64 n, qint64 d, int zeros)
     std::string dividend = std::to_string(magnitude(n)) + std::string(size_t(zeros), '0');
     const std::string q = longDivision(dividend, magnitude(d));
     const bool negative = (n < 0) != (d < 0) && q != "0";
-    const std::string limit = negative ? std::string("9223372036854775808") : std::string("9223372036854775807");
+    const std::string limit =
+        negative ? std::string("9223372036854775808") : std::string("9223372036854775807");
     if (greater(q, limit))
         return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
     const unsigned long long m = std::stoull(q);
@@ -341,7 +355,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const qint64 v = qint64(in.u64());
             checkShares(v, qint64(in.u64()) >> in.below(64));
             if (generalNumberText(v) != QString::fromStdString(std::to_string(v)))
-                fail(QStringLiteral("generalNumberText(qint64 %1) gave ").arg(v) + quoted(generalNumberText(v)));
+                fail(QStringLiteral("generalNumberText(qint64 %1) gave ").arg(v)
+                     + quoted(generalNumberText(v)));
             break;
         }
         }

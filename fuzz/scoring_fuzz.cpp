@@ -50,12 +50,14 @@ QString windowText(fuzzing::Input &in, const EntryWindowDecl &decl)
 // A text that could only have come into the box some other way.
 QString pastedText(fuzzing::Input &in, const KeyScheme &keys)
 {
+    // clang-format off
     static const char *const fragments[] = {
         "", " ", "1", "0", "2", "5", "-1", "+1", " 1", "1 ", " 12 ", "1 2", "\t3", "007", "10", "-0",
         "99999999999999999999999999", "-9223372036854775808", "9223372036854775807", "1000000000000",
         "1e308", "nan", "inf", "0x1F", "1,5", "1.5", ".5", "1/2", "6/6", "//", "1/", "/1", "1/2/3", "None",
         "-", "да", "нет", "１", "٣", "½", "😀", "\u00a0", "\u00a01", "1\u00a0", "\u200b",
     };
+    // clang-format on
     const auto fragment = [&] { return QString::fromUtf8(fragments[in.below(std::size(fragments))]); };
     QString text;
     switch (in.byte() % 6) {
@@ -96,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const GridDecl &g : decl.grids)
         grids[g.number].assign(g.boxes.size(), QString());
     for (const BoxRef &spare : decl.spareBoxes)
-        grids[spare.grid].at(size_t(spare.index)) = asTyped || in.below(8) != 0 ? decl.spareText : pastedText(in, decl.keys);
+        grids[spare.grid].at(size_t(spare.index)) =
+            asTyped || in.below(8) != 0 ? decl.spareText : pastedText(in, decl.keys);
     std::vector<QString> answers;
     answers.reserve(decl.entryOrder.size());
     for (const BoxRef &box : decl.entryOrder) {
@@ -134,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::set<QString> written;
     for (const LabelText &v : values) {
         if (!declared.contains(v.label))
-            fail(QStringLiteral("wrote ") + v.label + QStringLiteral(", which its results window does not declare"));
+            fail(QStringLiteral("wrote ") + v.label
+                 + QStringLiteral(", which its results window does not declare"));
         if (!written.insert(v.label).second)
             fail(QStringLiteral("wrote ") + v.label + QStringLiteral(" twice"));
     }

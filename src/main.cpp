@@ -2,9 +2,9 @@
 #include "journal/journalcommand.h"
 #include "report/journalreport.h"
 #include "report/scorepdf.h"
-#include "windows/window.h"
 #include "shell/commandline.h"
 #include "shell/shell.h"
+#include "windows/window.h"
 
 #include <QApplication>
 #include <QCoreApplication>

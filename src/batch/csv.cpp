@@ -251,7 +251,7 @@ bool CsvReader::next(CsvRecord &r)
     // A byte order mark at the start of a record is the file's own, or one left where files were
     // put one after another: no part of the identifier.
     for (;;) {
-        while (m_end - m_pos < 3 && more()) { }
+        while (m_end - m_pos < 3 && more()) {}
         if (m_end - m_pos < 3 || QByteArrayView(m_buffer.constData() + m_pos, 3) != "\xEF\xBB\xBF")
             break;
         m_pos += 3;
@@ -271,7 +271,7 @@ bool CsvReader::next(CsvRecord &r)
     bool quoted = false;
     // The first line break inside a quoted cell: where the record is cut if the quote never closes.
     qsizetype breakFrom = -1; // where the line break starts
-    qsizetype breakEnd = 0; // just past it
+    qsizetype breakEnd = 0;   // just past it
     size_t breakCells = 0;
     qint64 breakLine = 0;
 

@@ -25,14 +25,14 @@ bool isUtf8(QByteArrayView bytes);
 struct CsvRecord {
     enum class Fault {
         None,
-        NotUtf8, // a cell is not UTF-8 text
+        NotUtf8,        // a cell is not UTF-8 text
         TextAfterQuote, // a quoted cell goes on after its closing quote: "ab"c
         QuoteNotClosed, // the record ends where its line ends, inside a quoted cell
-        TooLong, // a line longer than the reader keeps; the rest of the line was skipped
+        TooLong,        // a line longer than the reader keeps; the rest of the line was skipped
     };
 
     qint64 firstLine = 0; // the line the record starts on, counting from 1
-    qint64 lastLine = 0; // the line it ends on: later than firstLine after a quoted line break
+    qint64 lastLine = 0;  // the line it ends on: later than firstLine after a quoted line break
     Fault fault = Fault::None;
 
     size_t size() const { return m_cells.size(); }

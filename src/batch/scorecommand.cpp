@@ -211,8 +211,10 @@ private:
         s.code = utf8Text(record.cell(0));
         s.rating = m_save->rating;
         s.testedOn = m_save->testedOn;
-        if (const QString why = journal::textFault(QStringLiteral("the identifier"), s.code, true); !why.isEmpty()) {
-            chunk.err += "line " + QByteArray::number(record.firstLine) + ": not saved: " + why.toUtf8() + '\n';
+        if (const QString why = journal::textFault(QStringLiteral("the identifier"), s.code, true);
+            !why.isEmpty()) {
+            chunk.err +=
+                "line " + QByteArray::number(record.firstLine) + ": not saved: " + why.toUtf8() + '\n';
             chunk.failed = true;
             return;
         }
@@ -333,7 +335,8 @@ qint64 countRows(CsvReader &reader, const SheetScorer &scorer)
 // Reads, scores and writes every row of the input: as CSV of the window texts to standard
 // output, or in the numeric form to the writer.
 Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console, DataWriter *writer,
-                RowPages *pages, bool checkUtf8, journal::Journal *journal = nullptr, const SaveSpec *saveSpec = nullptr)
+                RowPages *pages, bool checkUtf8, journal::Journal *journal = nullptr,
+                const SaveSpec *saveSpec = nullptr)
 {
     Totals totals;
     const int threads = threadCount(console.threads);
@@ -420,7 +423,8 @@ QString inputNotes()
         if (m.inputNote.isEmpty())
             continue;
         QString line;
-        for (const QString &word : (m.latinName + QStringLiteral(": ") + m.inputNote).split(QLatin1Char(' '))) {
+        for (const QString &word :
+             (m.latinName + QStringLiteral(": ") + m.inputNote).split(QLatin1Char(' '))) {
             if (!line.isEmpty() && kIndent + line.size() + 1 + word.size() > kWidth) {
                 text += QString(kIndent, QLatin1Char(' ')) + line + QLatin1Char('\n');
                 line.clear();
@@ -503,9 +507,9 @@ QByteArray codebook(const SheetScorer &scorer)
 {
     QJsonObject book;
     const Method &m = scorer.method();
-    book.insert(QStringLiteral("MeasurementToolMetadata"),
-                QJsonObject{{QStringLiteral("Description"), m.menuEntry},
-                            {QStringLiteral("Method"), m.latinName}});
+    book.insert(
+        QStringLiteral("MeasurementToolMetadata"),
+        QJsonObject{{QStringLiteral("Description"), m.menuEntry}, {QStringLiteral("Method"), m.latinName}});
     book.insert(QStringLiteral("GeneratedBy"),
                 QJsonObject{{QStringLiteral("Name"), QStringLiteral("tala")},
                             {QStringLiteral("Version"), QStringLiteral(TALA_VERSION)}});
@@ -513,13 +517,15 @@ QByteArray codebook(const SheetScorer &scorer)
         QJsonObject col{{QStringLiteral("LongName"), c.caption}};
         switch (c.kind) {
         case DataColumn::Kind::Id:
-            col.insert(QStringLiteral("Description"), QStringLiteral("the subject's identifier, as in the input"));
+            col.insert(QStringLiteral("Description"),
+                       QStringLiteral("the subject's identifier, as in the input"));
             col.insert(QStringLiteral("DataType"), QStringLiteral("string"));
             break;
         case DataColumn::Kind::Number:
-            col.insert(QStringLiteral("Description"),
-                       QStringLiteral("the value of %1 in the results window, as a number; empty where undefined")
-                           .arg(c.label));
+            col.insert(
+                QStringLiteral("Description"),
+                QStringLiteral("the value of %1 in the results window, as a number; empty where undefined")
+                    .arg(c.label));
             col.insert(QStringLiteral("DataType"), QStringLiteral("number"));
             break;
         case DataColumn::Kind::Level: {
@@ -613,7 +619,8 @@ int scoreCommand(const QStringList &arguments, Console &console)
         else if (sep == QLatin1String("tab") || sep == QLatin1String("\t"))
             inputSeparator = '\t';
         else
-            return usageError(console, QStringLiteral("--separator takes ',', ';' or tab, not '%1'").arg(sep));
+            return usageError(console,
+                              QStringLiteral("--separator takes ',', ';' or tab, not '%1'").arg(sep));
     }
     InputEncoding encoding = InputEncoding::Utf8;
     if (parser.isSet(encodingOption)) {
@@ -621,7 +628,8 @@ int scoreCommand(const QStringList &arguments, Console &console)
         if (name == QLatin1String("cp1251") || name == QLatin1String("windows-1251"))
             encoding = InputEncoding::Cp1251;
         else if (name != QLatin1String("utf-8") && name != QLatin1String("utf8"))
-            return usageError(console, QStringLiteral("--encoding takes utf-8 or cp1251, not '%1'").arg(name));
+            return usageError(console,
+                              QStringLiteral("--encoding takes utf-8 or cp1251, not '%1'").arg(name));
     }
     enum class Format { Csv, Xlsx, Sav } format = Format::Csv;
     if (parser.isSet(formatOption)) {
@@ -642,14 +650,17 @@ int scoreCommand(const QStringList &arguments, Console &console)
         else if (v == QLatin1String("texts") && format == Format::Csv)
             numbers = false;
         else
-            return usageError(console, QStringLiteral("--values takes texts (csv only) or numbers, not '%1'").arg(v));
+            return usageError(console,
+                              QStringLiteral("--values takes texts (csv only) or numbers, not '%1'").arg(v));
     }
     const QString outputPath = parser.value(outputOption);
     if (format != Format::Csv && outputPath.isEmpty())
-        return usageError(console, QStringLiteral("--format %1 needs --output FILE").arg(parser.value(formatOption)));
+        return usageError(console,
+                          QStringLiteral("--format %1 needs --output FILE").arg(parser.value(formatOption)));
     if (numbers && headerKind == HeaderKind::Labels)
-        return usageError(console, QStringLiteral("--header labels is for the window texts; numbers are headed by"
-                                                  " names or captions"));
+        return usageError(console,
+                          QStringLiteral("--header labels is for the window texts; numbers are headed by"
+                                         " names or captions"));
     const Method *method = findMethod(positional.at(0));
     if (!method)
         return usageError(
@@ -697,8 +708,10 @@ int scoreCommand(const QStringList &arguments, Console &console)
             return usageError(console, why);
         QString error;
         journal = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
-        if (!journal || !journal->begin(input == &file ? QFileInfo(inputName).absoluteFilePath() : inputName)) {
-            write(console.err, QStringLiteral("tala score: nothing saved: %1\n").arg(journal ? journal->error() : error));
+        if (!journal
+            || !journal->begin(input == &file ? QFileInfo(inputName).absoluteFilePath() : inputName)) {
+            write(console.err,
+                  QStringLiteral("tala score: nothing saved: %1\n").arg(journal ? journal->error() : error));
             return kUsageError;
         }
         saveSpec.method = method;
@@ -716,11 +729,13 @@ int scoreCommand(const QStringList &arguments, Console &console)
     if (format == Format::Sav) {
         if (input->isSequential()) {
             if (!spool.open())
-                return usageError(console, QStringLiteral("cannot make a temporary file: %1").arg(spool.errorString()));
+                return usageError(
+                    console, QStringLiteral("cannot make a temporary file: %1").arg(spool.errorString()));
             QByteArray block;
             while (!(block = input->read(1 << 16)).isEmpty())
                 if (spool.write(block) != block.size())
-                    return usageError(console, QStringLiteral("cannot copy %1: %2").arg(inputName, spool.errorString()));
+                    return usageError(
+                        console, QStringLiteral("cannot copy %1: %2").arg(inputName, spool.errorString()));
             spool.seek(0);
             input = &spool;
         }
@@ -735,7 +750,8 @@ int scoreCommand(const QStringList &arguments, Console &console)
     if (format == Format::Csv && !outputPath.isEmpty()) {
         outputFile.setFileName(outputPath);
         if (!outputFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return usageError(console, QStringLiteral("cannot write %1: %2").arg(outputPath, outputFile.errorString()));
+            return usageError(
+                console, QStringLiteral("cannot write %1: %2").arg(outputPath, outputFile.errorString()));
         out = &outputFile;
     }
     Console written{console.in, *out, console.err, console.regionalSeparator, console.threads};
@@ -773,17 +789,20 @@ int scoreCommand(const QStringList &arguments, Console &console)
     }
     CsvReader reader(*input);
     setUp(reader);
-    Totals totals = scoreAll(reader, scorer, written, writer.get(), pages.get(), encoding == InputEncoding::Utf8, journal.get(),
-                                   journal ? &saveSpec : nullptr);
+    Totals totals = scoreAll(reader, scorer, written, writer.get(), pages.get(),
+                             encoding == InputEncoding::Utf8, journal.get(), journal ? &saveSpec : nullptr);
     // The data written whole before anything is saved.
     bool writerFailed = totals.writeFailed;
     if (writer && !writerFailed && totals.notUtf8Line == 0 && !writer->finish())
         writerFailed = true;
     if (totals.notUtf8Line > 0) {
-        QString text = QStringLiteral("tala score: %1 is not UTF-8 text (line %2)").arg(inputName).arg(totals.notUtf8Line);
+        QString text = QStringLiteral("tala score: %1 is not UTF-8 text (line %2)")
+                           .arg(inputName)
+                           .arg(totals.notUtf8Line);
         if (totals.likelyEncoding == QLatin1String("cp1251"))
-            text += QStringLiteral("; it looks like cp1251, as older spreadsheets save under Russian settings:"
-                                   " try --encoding cp1251\n");
+            text +=
+                QStringLiteral("; it looks like cp1251, as older spreadsheets save under Russian settings:"
+                               " try --encoding cp1251\n");
         else if (totals.likelyEncoding == QLatin1String("UTF-16"))
             text += QStringLiteral("; it is UTF-16: save it as CSV in UTF-8\n");
         else
@@ -803,22 +822,28 @@ int scoreCommand(const QStringList &arguments, Console &console)
         bool outputFailed = writerFailed;
         if (auto *file = qobject_cast<QFileDevice *>(out); file && !outputFailed)
             outputFailed = !file->flush();
-        const bool complete = !totals.saveFailed && !reader.readFailed() && !outputFailed && totals.notUtf8Line == 0;
+        const bool complete =
+            !totals.saveFailed && !reader.readFailed() && !outputFailed && totals.notUtf8Line == 0;
         if (!complete || !journal->commit()) {
             if (complete || totals.saveFailed)
                 write(console.err, QStringLiteral("tala score: nothing saved: %1\n").arg(journal->error()));
             else {
                 journal->rollback();
-                write(console.err, QStringLiteral("tala score: nothing saved, since the rows could not all be read and written\n"));
+                write(console.err,
+                      QStringLiteral(
+                          "tala score: nothing saved, since the rows could not all be read and written\n"));
             }
             if (outputFailed && !totals.writeFailed)
-                write(console.err, QStringLiteral("tala score: writing the results failed: %1\n").arg(writer ? writer->error() : out->errorString()));
+                write(console.err,
+                      QStringLiteral("tala score: writing the results failed: %1\n")
+                          .arg(writer ? writer->error() : out->errorString()));
             return kUsageError;
         } else
-            write(console.err, QStringLiteral("tala score: saved %1 %2 in the journal at %3\n")
-                                   .arg(totals.saved)
-                                   .arg(totals.saved == 1 ? QStringLiteral("record") : QStringLiteral("records"),
-                                        journal->location().display()));
+            write(console.err,
+                  QStringLiteral("tala score: saved %1 %2 in the journal at %3\n")
+                      .arg(totals.saved)
+                      .arg(totals.saved == 1 ? QStringLiteral("record") : QStringLiteral("records"),
+                           journal->location().display()));
     }
     if (reader.readFailed()) {
         write(console.err,
@@ -830,7 +855,9 @@ int scoreCommand(const QStringList &arguments, Console &console)
     if (parser.isSet(codebookOption)) {
         QString why;
         if (!writeFile(parser.value(codebookOption), codebook(scorer), why)) {
-            write(console.err, QStringLiteral("tala score: writing %1 failed: %2\n").arg(parser.value(codebookOption), why));
+            write(
+                console.err,
+                QStringLiteral("tala score: writing %1 failed: %2\n").arg(parser.value(codebookOption), why));
             return kUsageError;
         }
     }

@@ -33,8 +33,8 @@ struct Console {
     QIODevice &in;
     QIODevice &out;
     QIODevice &err;
-    QChar regionalSeparator; // the decimal separator of the user's regional settings
-    int threads = 0; // scoring threads; 0: as many as the machine has, up to eight
+    QChar regionalSeparator;     // the decimal separator of the user's regional settings
+    int threads = 0;             // scoring threads; 0: as many as the machine has, up to eight
     RowPagesOpener openPdf = {}; // --pdf; without it the option is refused
 };
 

@@ -88,7 +88,8 @@ QString recordFault(CsvRecord::Fault fault)
 const Method *findMethod(const QString &name)
 {
     for (const Method &m : methods())
-        if (m.menuEntry.compare(name, Qt::CaseInsensitive) == 0 || m.latinName.compare(name, Qt::CaseInsensitive) == 0)
+        if (m.menuEntry.compare(name, Qt::CaseInsensitive) == 0
+            || m.latinName.compare(name, Qt::CaseInsensitive) == 0)
             return &m;
     return nullptr;
 }
@@ -159,7 +160,8 @@ SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
             s.m_dataColumns.push_back({DataColumn::Kind::Level, name + QStringLiteral("_level"),
                                        s.m_headings.at(c) + QStringLiteral(" уровень"), label});
     }
-    s.m_dataColumns.push_back({DataColumn::Kind::Error, QStringLiteral("error"), QStringLiteral("Ошибка"), QString()});
+    s.m_dataColumns.push_back(
+        {DataColumn::Kind::Error, QStringLiteral("error"), QStringLiteral("Ошибка"), QString()});
     return s;
 }
 
@@ -191,7 +193,8 @@ bool SheetScorer::isHeader(const CsvRecord &record) const
         return true;
     if (record.size() < 2 || evaluate(record).faults.isEmpty())
         return false;
-    const QStringView mark = m_entry->check == Check::MarkEmpty ? QStringView(m_entry->emptyMark) : QStringView();
+    const QStringView mark =
+        m_entry->check == Check::MarkEmpty ? QStringView(m_entry->emptyMark) : QStringView();
     qsizetype filled = 0;
     qsizetype notAnswers = 0;
     for (size_t c = 1; c < record.size(); ++c) {
@@ -227,7 +230,8 @@ QString SheetScorer::itemName(int k) const
 
 // The answers of a well-shaped row into the sheet's boxes, in entry order (and the time); false
 // with the fault named when the row holds too few or too many.
-bool SheetScorer::takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QString &time, Faults &faults) const
+bool SheetScorer::takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QString &time,
+                              Faults &faults) const
 {
     const int n = items();
     const qsizetype expected = n + (hasTime() ? 1 : 0);
@@ -263,7 +267,8 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QStri
         }
         size_t k = 0;
         for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1, ++k)
-            box(k) = all.at(i).unicode() < 0x80 ? asciiText(char(all.at(i).unicode())) : all.mid(i, isPair(i) ? 2 : 1);
+            box(k) = all.at(i).unicode() < 0x80 ? asciiText(char(all.at(i).unicode()))
+                                                : all.mid(i, isPair(i) ? 2 : 1);
         return true;
     }
     // Empty cells after the last expected one are no answers (a spreadsheet's trailing commas).
@@ -328,7 +333,8 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
         if (!v.ok()) {
             QString why;
             if (v.fault == BoxTextFault::TooLong)
-                why = QStringLiteral("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
+                why =
+                    QStringLiteral("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
             else if (v.fault == BoxTextFault::MarkRepeated)
                 why = QStringLiteral("%1 holds %2 more often than the mark of an empty box, %3")
                           .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), quoted(e.emptyMark));
@@ -388,7 +394,8 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
             o.values.clear();
             o.faults << QStringLiteral("the scoring step wrote %1 %2")
                             .arg(v.label,
-                                 c < 0 ? QStringLiteral("unknown to its results window") : QStringLiteral("twice"));
+                                 c < 0 ? QStringLiteral("unknown to its results window")
+                                       : QStringLiteral("twice"));
             return o;
         }
         written[size_t(c)] = true;
@@ -460,7 +467,8 @@ bool SheetScorer::scoreData(const CsvRecord &record, DataRow &row, QByteArray &e
     return ok;
 }
 
-bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors, Outcome *scored) const
+bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors,
+                           Outcome *scored) const
 {
     Outcome o = evaluate(record);
 

@@ -66,7 +66,8 @@ public:
 
     // Appends the row's line of output to `out` and a line "line N: …" per fault to `errors`;
     // returns whether the row was scored. With `scored`, the row's outcome is kept there.
-    bool scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors, Outcome *scored = nullptr) const;
+    bool scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors,
+                  Outcome *scored = nullptr) const;
     Outcome evaluate(const CsvRecord &record) const;
 
     // The columns of the numeric form: "id", a column per value (and after a value that carries
@@ -74,7 +75,8 @@ public:
     const std::vector<DataColumn> &dataColumns() const { return m_dataColumns; }
     // The row in the numeric form, and a line "line N: …" per fault to `errors`; returns whether
     // the row was scored. With `scored`, the row's outcome is kept there.
-    bool scoreData(const CsvRecord &record, DataRow &row, QByteArray &errors, Outcome *scored = nullptr) const;
+    bool scoreData(const CsvRecord &record, DataRow &row, QByteArray &errors,
+                   Outcome *scored = nullptr) const;
 
 private:
     SheetScorer() = default;
@@ -94,7 +96,7 @@ private:
     QStringList m_headings;
     QHash<QString, int> m_columnOf;
     std::vector<DataColumn> m_dataColumns;
-    std::vector<int> m_dataColumnOf; // by value column: its column in m_dataColumns
+    std::vector<int> m_dataColumnOf;                // by value column: its column in m_dataColumns
     std::map<std::pair<int, int>, int> m_itemOfBox; // (grid, index) → position in the entry order
 };
 

@@ -18,7 +18,7 @@ long long leadingNumber(const QString &text);
 // "3,5" reads as 3 (a comma ends the number, as any other character does).
 struct FlooredNumber {
     long long floor = 0; // the greatest whole number not above the value
-    bool whole = true; // no fraction: the value is exactly `floor`
+    bool whole = true;   // no fraction: the value is exactly `floor`
 };
 FlooredNumber flooredLeadingNumber(const QString &text);
 

@@ -24,9 +24,9 @@ namespace tala {
 enum class BoxTextFault {
     None,
     NotOneCharacter, // Replace: more than one character
-    NotAccepted, // a character the scheme refuses
-    TooLong, // more characters than maxLength
-    MarkRepeated, // a character of the mark more often than the mark has it (or out of its order)
+    NotAccepted,     // a character the scheme refuses
+    TooLong,         // more characters than maxLength
+    MarkRepeated,    // a character of the mark more often than the mark has it (or out of its order)
 };
 
 struct BoxTextVerdict {

@@ -36,7 +36,8 @@ std::vector<FailedBox> SheetCheck::failedBoxes(const AnswerSheet &answers) const
             const std::vector<bool> &inOrder = m_inOrder[p];
             for (size_t i = 0; i < g.boxes.size(); ++i)
                 if (inOrder[i]
-                    && !(i < texts.size() && texts[i].size() == 1 && decl.keys.accepted.contains(texts[i].at(0))))
+                    && !(i < texts.size() && texts[i].size() == 1
+                         && decl.keys.accepted.contains(texts[i].at(0))))
                     failed.push_back({{g.number, int(i)}, BoxFault::NotAnAnswer});
         }
         break;

@@ -23,11 +23,11 @@ enum class Typing {
 
 // The keystroke scheme of a window's answer boxes.
 struct KeyScheme {
-    QString accepted;                      // the accepted answer characters
-    char32_t clearKey = Code::CtrlU;       // empties the current box
+    QString accepted;                // the accepted answer characters
+    char32_t clearKey = Code::CtrlU; // empties the current box
     Typing typing = Typing::Replace;
-    int maxLength = 0;                     // 0: no limit
-    bool firstBoxBackspaceEdits = false;   // Backspace in the first box edits it normally
+    int maxLength = 0;                             // 0: no limit
+    bool firstBoxBackspaceEdits = false;           // Backspace in the first box edits it normally
     bool stepBackAcrossGridsKeepsPrevious = false; // Backspace into another grid keeps that box
 };
 
@@ -41,7 +41,7 @@ struct BoxState {
 
 // Where the box stands in the entry order.
 struct EntryPosition {
-    bool hasPrevious = false;        // not the first box
+    bool hasPrevious = false; // not the first box
     bool previousInOtherGrid = false;
 };
 
@@ -53,7 +53,7 @@ struct KeyOutcome {
     int cursor = -1;             // caret after the change; -1: end of text
     bool clearPrevious = false;  // empty the previous box in entry order
     FocusMove focus = FocusMove::Stay;
-    bool confirm = false;        // Enter in a box that confirms its value (the time box)
+    bool confirm = false; // Enter in a box that confirms its value (the time box)
 
     friend bool operator==(const KeyOutcome &, const KeyOutcome &) = default;
 };

@@ -59,7 +59,8 @@ void addOneGrid(EntryWindowDecl &decl, const GridRows &rows, const QStringList &
     std::vector<TwipsRect> labelRects;
     for (size_t r = 0; r < rows.itemsPerRow.size(); ++r) {
         const int top = rows.firstTop + rows.rowStep * int(r);
-        for (const TwipsRect &box : row(rows.itemsPerRow[r], rows.left, top, rows.step, rows.boxWidth, rows.boxHeight)) {
+        for (const TwipsRect &box :
+             row(rows.itemsPerRow[r], rows.left, top, rows.step, rows.boxWidth, rows.boxHeight)) {
             grid.boxes.push_back(box);
             labelRects.push_back({box.left, box.top - rows.labelRise, 255, 255});
         }
@@ -98,9 +99,10 @@ void addStandardButtons(EntryWindowDecl &decl, TwipsRect clear, TwipsRect result
 
 QStringList standardTabOrder(const EntryWindowDecl &decl, const QStringList &after)
 {
-    return boxesThen(decl.entryOrder, QStringList{QStringLiteral("Command1"), QStringLiteral("Command2"),
-                                                  QStringLiteral("Command3")}
-                                          + after);
+    return boxesThen(
+        decl.entryOrder,
+        QStringList{QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3")}
+            + after);
 }
 
 const LabelDecl *ResultsWindowDecl::label(const QString &name) const

@@ -55,13 +55,13 @@ struct BoxRef {
     friend bool operator==(const BoxRef &, const BoxRef &) = default;
 };
 
-QString boxName(BoxRef box);                         // "Text1(0)"
+QString boxName(BoxRef box);                          // "Text1(0)"
 QString elementName(const QString &array, int index); // "Label3(0)"
-QString labelName(int number);                       // "Label12"
+QString labelName(int number);                        // "Label12"
 
 struct GridDecl {
-    int number = 1;                // the control array Text<number>
-    std::vector<TwipsRect> boxes;  // element i's rectangle
+    int number = 1;               // the control array Text<number>
+    std::vector<TwipsRect> boxes; // element i's rectangle
 };
 
 // The check "Результат" runs before the scoring step.
@@ -74,9 +74,9 @@ enum class Check {
 // A rating switch, for an entry window whose sheet is filled in turn for several ratings: a
 // button that always names the next rating of a cycle.
 struct RatingSwitchDecl {
-    ButtonDecl button;  // its design caption is seen only before the first activation
-    QString labelName;  // the label that holds the current rating
-    QStringList cycle;  // the ratings in order; the label starts with the first
+    ButtonDecl button; // its design caption is seen only before the first activation
+    QString labelName; // the label that holds the current rating
+    QStringList cycle; // the ratings in order; the label starts with the first
 };
 
 // A box for the working time in minutes, beside the answer boxes.
@@ -84,30 +84,30 @@ struct MinutesBoxDecl {
     QString name;
     TwipsRect rect;
     QString initialText;
-    int limit = 0;      // Enter with a value above it shows the message
+    int limit = 0; // Enter with a value above it shows the message
     QString message;
     QString accessibleName = {}; // what a screen reader calls the box
 };
 
 struct EntryWindowDecl {
-    QString name;     // objectName of the window
+    QString name; // objectName of the window
     QString caption;
-    QSize client;     // twips
+    QSize client;                  // twips
     std::vector<LabelDecl> labels; // fixed labels and the item-number labels
     std::vector<GridDecl> grids;
-    std::vector<BoxRef> entryOrder;   // the item boxes in the order they are filled
-    std::vector<QString> itemNames;   // accessible name of each box of entryOrder ("Вопрос 5")
-    std::vector<BoxRef> spareBoxes;   // hidden boxes that always hold spareText
+    std::vector<BoxRef> entryOrder; // the item boxes in the order they are filled
+    std::vector<QString> itemNames; // accessible name of each box of entryOrder ("Вопрос 5")
+    std::vector<BoxRef> spareBoxes; // hidden boxes that always hold spareText
     QString spareText;
     KeyScheme keys;
-    ButtonDecl clearButton;   // "Очистить"
-    ButtonDecl resultButton;  // "Результат"
-    ButtonDecl cancelButton;  // "Отмена"
+    ButtonDecl clearButton;  // "Очистить"
+    ButtonDecl resultButton; // "Результат"
+    ButtonDecl cancelButton; // "Отмена"
     std::optional<RatingSwitchDecl> ratingSwitch;
     std::optional<MinutesBoxDecl> minutesBox;
-    QStringList tabOrder;     // objectNames of the focusable controls, in tab order
+    QStringList tabOrder; // objectNames of the focusable controls, in tab order
     Check check = Check::Completeness;
-    QString emptyMark;                  // what MarkEmpty writes into an empty box
+    QString emptyMark; // what MarkEmpty writes into an empty box
     bool failedCheckFocusesFirstBox = true;
     bool clearFocusesFirstBox = false;
     bool activationFocusesFirstBox = true;
@@ -181,8 +181,7 @@ std::vector<TwipsRect> row(int count, int left, int top, int step, int width, in
 
 // Item-number labels of a control array: element k at rects[k] with the text texts[k].
 void addElementLabels(std::vector<LabelDecl> &labels, const QString &array,
-                      const std::vector<TwipsRect> &rects, const QStringList &texts,
-                      FontDecl font = {});
+                      const std::vector<TwipsRect> &rects, const QStringList &texts, FontDecl font = {});
 
 // "1" … "n".
 QStringList itemNumbers(int n);
@@ -194,10 +193,10 @@ void oneGridEntryOrder(EntryWindowDecl &decl, int n);
 // same left as their boxes, labelRise twips above them.
 struct GridRows {
     std::vector<int> itemsPerRow;
-    int left = 0;      // the first box of every row
-    int step = 0;      // from box to box
-    int firstTop = 0;  // the boxes of the first row
-    int rowStep = 0;   // from row to row
+    int left = 0;     // the first box of every row
+    int step = 0;     // from box to box
+    int firstTop = 0; // the boxes of the first row
+    int rowStep = 0;  // from row to row
     int boxWidth = 0;
     int boxHeight = 0;
     int labelRise = 0;

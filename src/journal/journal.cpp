@@ -142,8 +142,8 @@ QString pastPrefix(const QString &prefix)
 // a page in the order of that column: SQLite is told (by a unary plus) to find the rows in that
 // column's index rather than by the filter's columns. PostgreSQL keeps statistics of its own, and
 // chooses by them.
-void appendFilter(const Filter &filter, QString &sql, QVariantList &values, Dialect dialect = Dialect::PostgreSQL,
-                  std::optional<Order> ordered = std::nullopt)
+void appendFilter(const Filter &filter, QString &sql, QVariantList &values,
+                  Dialect dialect = Dialect::PostgreSQL, std::optional<Order> ordered = std::nullopt)
 {
     const auto column = [&](const char *name, Order served) {
         const bool plus = dialect == Dialect::SQLite && ordered && *ordered != served;
@@ -206,7 +206,8 @@ const std::vector<MethodRating> &methodOrder()
         std::vector<MethodRating> o;
         for (const Method &m : methods()) {
             const EntryWindowDecl &entry = entryDeclaration(m);
-            const QStringList ratings = entry.ratingSwitch ? entry.ratingSwitch->cycle : QStringList{QString()};
+            const QStringList ratings =
+                entry.ratingSwitch ? entry.ratingSwitch->cycle : QStringList{QString()};
             for (const QString &rating : ratings)
                 o.push_back({methodKey(m), rating.isNull() ? QStringLiteral("") : rating, m.menuEntry});
         }
@@ -579,11 +580,11 @@ struct Journal::Private {
             lastTestedOn = s.testedOn;
             lastTestedOnText = s.testedOn.toString(Qt::ISODate);
         }
-        const qint64 id = run(*insertRecord,
-                              {key, text(s.rating), s.code, lastTestedOnText, text(s.note),
-                               text(s.answers), text(s.values), QString(s.decimalSeparator),
-                               QStringLiteral(TALA_VERSION), at, actor.login, actor.host},
-                              QStringLiteral("saving to"));
+        const qint64 id =
+            run(*insertRecord,
+                {key, text(s.rating), s.code, lastTestedOnText, text(s.note), text(s.answers), text(s.values),
+                 QString(s.decimalSeparator), QStringLiteral(TALA_VERSION), at, actor.login, actor.host},
+                QStringLiteral("saving to"));
         if (id <= 0) {
             if (id == 0)
                 error = QStringLiteral("saving to the journal at %1 failed: no record number came back")
@@ -763,8 +764,9 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
                 + (p->dialect == Dialect::PostgreSQL ? QStringLiteral(" RETURNING id") : QString()))
         || !p->prepare(
             p->insertAudit,
-            QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, "
-                           "field, old_value, new_value, last_record_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            QStringLiteral(
+                "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, "
+                "field, old_value, new_value, last_record_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
         error = p->error;
         return nullptr;
     }
@@ -832,8 +834,9 @@ bool Journal::add(const Sheet &sheet)
             b->first = *id;
         b->last = *id;
         ++b->count;
-        const QString what =
-            sheet.rating.isEmpty() ? methodKey(*sheet.method) : methodKey(*sheet.method) + QLatin1Char(' ') + sheet.rating;
+        const QString what = sheet.rating.isEmpty()
+            ? methodKey(*sheet.method)
+            : methodKey(*sheet.method) + QLatin1Char(' ') + sheet.rating;
         if (!b->methods.contains(what))
             b->methods << what;
     }
@@ -849,7 +852,8 @@ bool Journal::commit()
     if (d->inTransaction && d->batch && d->batch->count > 0) {
         const Private::Batch &b = *d->batch;
         // Who saved which records when: the records first to last, all of this transaction.
-        QString after = (b.count == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(b.count))
+        QString after =
+            (b.count == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(b.count))
             + b.methods.join(QStringLiteral(", "));
         if (!b.source.isEmpty())
             after += QStringLiteral(", from ") + b.source;
@@ -876,7 +880,8 @@ void Journal::rollback()
 
 std::optional<std::vector<RecordSummary>> Journal::list(const Filter &filter)
 {
-    QString sql = QStringLiteral("SELECT ") + kSummaryColumns + QStringLiteral(" FROM journal_record WHERE 1 = 1");
+    QString sql =
+        QStringLiteral("SELECT ") + kSummaryColumns + QStringLiteral(" FROM journal_record WHERE 1 = 1");
     QVariantList values;
     appendFilter(filter, sql, values);
     sql += QStringLiteral(" ORDER BY tested_on, id");
@@ -926,7 +931,8 @@ std::optional<std::vector<RecordSummary>> Journal::page(const Filter &filter, So
     // (from those indexes) says, and the order's where many do.
     std::optional<Order> ordered = sorting.by;
     if (d->dialect == Dialect::SQLite
-        && (!filter.codePrefix.isEmpty() || !filter.method.isEmpty() || filter.from.isValid() || filter.to.isValid())) {
+        && (!filter.codePrefix.isEmpty() || !filter.method.isEmpty() || filter.from.isValid()
+            || filter.to.isValid())) {
         const std::optional<qint64> passing = count(filter);
         if (!passing)
             return std::nullopt;
@@ -1006,7 +1012,8 @@ std::optional<std::vector<RecordSummary>> Journal::page(const Filter &filter, So
                 pairs << QStringLiteral("(?, ?)");
                 values << m.method << m.rating;
             }
-            sql += QStringLiteral(" AND (method, rating) NOT IN (VALUES %1)").arg(pairs.join(QStringLiteral(", ")));
+            sql += QStringLiteral(" AND (method, rating) NOT IN (VALUES %1)")
+                       .arg(pairs.join(QStringLiteral(", ")));
             if (first) {
                 sql += QStringLiteral(" AND (method, rating, id)") + beyond + QStringLiteral("(?, ?, ?)");
                 values << after->method << text(after->rating) << after->id;
@@ -1345,7 +1352,8 @@ std::optional<QStringList> Journal::check()
     }
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();
-        auto at = std::upper_bound(saves.begin(), saves.end(), std::pair(id, std::numeric_limits<qint64>::max()));
+        auto at =
+            std::upper_bound(saves.begin(), saves.end(), std::pair(id, std::numeric_limits<qint64>::max()));
         if (at != saves.begin() && std::prev(at)->second >= id)
             continue;
         faults << QStringLiteral("record %1: its save is not in the audit trail").arg(id);

@@ -241,8 +241,9 @@ int audit(Journal *j, batch::Console &console)
         for (const AuditEntry &e : *lines)
             appendRow(out,
                       {QString::number(e.id), e.at, e.actor, e.host, e.what,
-                       e.lastRecord ? QStringLiteral("%1-%2").arg(e.record).arg(e.lastRecord)
-                       : e.record ? QString::number(e.record) : QString(),
+                       e.lastRecord   ? QStringLiteral("%1-%2").arg(e.record).arg(e.lastRecord)
+                           : e.record ? QString::number(e.record)
+                                      : QString(),
                        e.code, e.field, e.before, e.after});
     }
     return writeOut(console, out);

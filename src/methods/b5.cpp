@@ -18,11 +18,11 @@ constexpr int kItemsPerScale = 12;
 // The reverse-keyed items of the scales N, E, O, A and C; they contribute 6 minus the answer
 // (1 and 5 swap, 2 and 4 swap, 3 stays). Every other item contributes its answer.
 const std::array<std::vector<int>, kScales> kReversed = {{
-    {1, 16, 31, 46},                  // N
-    {12, 27, 42, 57},                 // E
-    {3, 8, 18, 23, 33, 38, 48},       // O
-    {9, 14, 24, 29, 39, 44, 54, 59},  // A
-    {15, 30, 45, 55},                 // C
+    {1, 16, 31, 46},                 // N
+    {12, 27, 42, 57},                // E
+    {3, 8, 18, 23, 33, 38, 48},      // O
+    {9, 14, 24, 29, 39, 44, 54, 59}, // A
+    {15, 30, 45, 55},                // C
 }};
 
 // Grid Text<g> holds the items of scale g: item n is element (n − 1) div 5 of grid
@@ -38,11 +38,13 @@ EntryWindowDecl entryWindow()
     w.name = QStringLiteral("Form10");
     w.caption = QStringLiteral("B - 5");
     w.client = {6885, 4950};
+    // clang-format off
     w.labels = {
         {QStringLiteral("Label1"), QStringLiteral("Методика B - 5"), {1800, 120, 2775, 375}, {18}, true},
         {QStringLiteral("Label3"), QStringLiteral("Варианты ответов: 1 2 3 4 5"), {3000, 840, 3255, 255},
          {8.25, true}},
     };
+    // clang-format on
 
     // Six rows of ten items; each item's box stands 360 twips right of its number.
     for (int g = 1; g <= kScales; ++g)
@@ -67,8 +69,8 @@ EntryWindowDecl entryWindow()
     for (int g = 1; g <= kScales; ++g)
         for (int i = 0; i < kItemsPerScale; ++i)
             gridByGrid.push_back({g, i});
-    w.tabOrder = boxesThen(gridByGrid, {QStringLiteral("Command1"), QStringLiteral("Command2"),
-                                        QStringLiteral("Command3")});
+    w.tabOrder = boxesThen(
+        gridByGrid, {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3")});
 
     w.check = Check::ExactValues;
     w.failedCheckFocusesFirstBox = false;
@@ -81,11 +83,15 @@ ResultsWindowDecl resultsWindow()
     w.name = QStringLiteral("Form12");
     w.caption = QStringLiteral("Результаты B-5");
     w.client = {2955, 3510};
-    w.labels.push_back({QStringLiteral("Label11"), QStringLiteral("Результаты теста B-5"), {120, 120, 2655, 375},
-                        {9.75, true}, true});
+    w.labels.push_back({QStringLiteral("Label11"),
+                        QStringLiteral("Результаты теста B-5"),
+                        {120, 120, 2655, 375},
+                        {9.75, true},
+                        true});
     // One row per scale: its caption Label1 … Label5 and its total Label6 … Label10.
     const QStringList captions = {QStringLiteral(" N ="), QStringLiteral(" E ="), QStringLiteral(" O ="),
                                   QStringLiteral(" A ="), QStringLiteral(" C =")};
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 6, .top = 960, .captionLeft = 960,
                          .captionWidth = 375, .valueLeft = 1440, .valueWidth = 855},
@@ -94,6 +100,7 @@ ResultsWindowDecl resultsWindow()
                          QStringLiteral("b5_a"), QStringLiteral("b5_c")},
                         // twelve answers of 1 to 5 each, turned round or not
                         std::vector<ValueRange>(kScales, wholeRange(kItemsPerScale * 1, kItemsPerScale * 5)));
+    // clang-format on
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 2880, 1575, 495}, {9.75, true}};
     return w;
 }

@@ -41,17 +41,21 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label2"), QStringLiteral("Пример ввода: 5/3"), {4440, 240, 1935, 255}, {8.25, true}},
         {QStringLiteral("Label4"), QStringLiteral("Время:"), {5760, 720, 975, 255}, {8.25, true}},
     };
+    // clang-format off
     addOneGrid(w,
                {.itemsPerRow = {11, 11, 11, 11}, .left = 120, .step = 480, .firstTop = 960, .rowStep = 600,
                 .boxWidth = 375, .boxHeight = 285, .labelRise = 240},
                itemNumbers(kItems));
+    // clang-format on
     // Digits compose a tile with the box's first character; "/" is typed in place.
     w.keys.accepted = QStringLiteral("0123456/");
     w.keys.typing = Typing::Tile;
     w.keys.maxLength = 3;
     w.keys.firstBoxBackspaceEdits = true;
+    // clang-format off
     w.minutesBox = MinutesBoxDecl{kTimeBox, {6960, 720, 495, 285}, QStringLiteral("25"), 25,
                      QStringLiteral("Не может быть > 25."), QStringLiteral("Время")};
+    // clang-format on
     addStandardButtons(w, {5880, 1560, 1455, 375}, {5880, 2160, 1455, 375}, {5880, 2760, 1455, 375});
     w.tabOrder = standardTabOrder(w, {kTimeBox});
     // No check: empty answers are marked and count as not attempted.
@@ -92,10 +96,11 @@ ResultsWindowDecl resultsWindow()
     w.client = {5250, 5190};
     // The counts of the eight item groups down the left, then their total, the items attempted,
     // the time and the speed; each caption Label1 … Label12 with its value Label13 … Label24.
-    const QStringList left = {QStringLiteral("ID1="), QStringLiteral("ID2="), QStringLiteral("ID3="),
-                              QStringLiteral("ID4="), QStringLiteral("ID5="), QStringLiteral("ID6="),
-                              QStringLiteral("ID7="), QStringLiteral("ID8="), QStringLiteral("IDSUM="),
+    const QStringList left = {QStringLiteral("ID1="), QStringLiteral("ID2="),  QStringLiteral("ID3="),
+                              QStringLiteral("ID4="), QStringLiteral("ID5="),  QStringLiteral("ID6="),
+                              QStringLiteral("ID7="), QStringLiteral("ID8="),  QStringLiteral("IDSUM="),
                               QStringLiteral("ID0="), QStringLiteral("Time="), QStringLiteral("IDV=")};
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 13, .top = 240, .captionLeft = 600,
                          .captionWidth = 700, .valueLeft = 1440, .valueWidth = 855},
@@ -105,6 +110,7 @@ ResultsWindowDecl resultsWindow()
                          QStringLiteral("d44_id7"), QStringLiteral("d44_id8"), QStringLiteral("d44_idsum"),
                          QStringLiteral("d44_id0"), QStringLiteral("d44_time"), QStringLiteral("d44_idv")},
                         leftRanges());
+    // clang-format on
     w.labels.push_back({QStringLiteral("Label25"), QStringLiteral("Производ.="), {2760, 3960, 975, 255}});
     w.labels.push_back({QStringLiteral("Label36"), QString(), {3840, 3960, 735, 255}});
     // The five sums on the right, each level with the group rows it adds up: captions
@@ -118,15 +124,15 @@ ResultsWindowDecl resultsWindow()
     const std::array<SumRow, 5> sums = {{{360, 735}, {1080, 735}, {1800, 615}, {2400, 615}, {2760, 615}}};
     for (int r = 0; r < int(sums.size()); ++r) {
         const SumRow &s = sums[size_t(r)];
-        w.labels.push_back({labelName(26 + r), QStringLiteral("Ст%1=").arg(1 + r),
-                            {2400, s.top, 615, 255}});
+        w.labels.push_back({labelName(26 + r), QStringLiteral("Ст%1=").arg(1 + r), {2400, s.top, 615, 255}});
         w.labels.push_back({labelName(31 + r), QString(), {3120, s.top, s.valueWidth, 255}});
-        right.lines.push_back({labelName(26 + r),
-                               {{labelName(31 + r), QStringLiteral("d44_st%1").arg(1 + r), sumRange(r)}}});
+        right.lines.push_back(
+            {labelName(26 + r), {{labelName(31 + r), QStringLiteral("d44_st%1").arg(1 + r), sumRange(r)}}});
     }
-    const ValueRange productivity{.min = {0, 2}, .max = Decimal{10000, 2}, .decimals = 2, .mayBeAbsent = true};
-    right.lines.push_back(
-        {QStringLiteral("Label25"), {{QStringLiteral("Label36"), QStringLiteral("d44_productivity"), productivity}}});
+    const ValueRange productivity{
+        .min = {0, 2}, .max = Decimal{10000, 2}, .decimals = 2, .mayBeAbsent = true};
+    right.lines.push_back({QStringLiteral("Label25"),
+                           {{QStringLiteral("Label36"), QStringLiteral("d44_productivity"), productivity}}});
     w.blocks.push_back(std::move(right));
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {1920, 4680, 1215, 375}, {8.25, true}};
     return w;
@@ -160,12 +166,12 @@ LabelTexts Pod21(const AnswerSheet &answers, QChar decimalSeparator)
     const long long minutes = leadingNumber(time);
     const QString speed =
         minutes > 0 ? generalNumberText(truncatedQuotient(attempted, minutes), decimalSeparator) : QString();
-    const QString productivity =
-        attempted > 0 ? signedBlankNumberText(truncatedPercentage(total, attempted)) + QStringLiteral(" %")
-                      : QString();
+    const QString productivity = attempted > 0
+        ? signedBlankNumberText(truncatedPercentage(total, attempted)) + QStringLiteral(" %")
+        : QString();
 
-    const std::array<qint64, 5> sums = {correct[0] + correct[1], correct[2] + correct[3], correct[4] + correct[5],
-                                        correct[6], correct[7]};
+    const std::array<qint64, 5> sums = {correct[0] + correct[1], correct[2] + correct[3],
+                                        correct[4] + correct[5], correct[6], correct[7]};
     LabelTexts out;
     out.reserve(correct.size() + 5 + sums.size());
     for (size_t g = 0; g < correct.size(); ++g)

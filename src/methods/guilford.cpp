@@ -43,18 +43,22 @@ EntryWindowDecl entryWindow()
     w.name = QStringLiteral("Form15");
     w.caption = QStringLiteral("Гилфорд");
     w.client = {6780, 3315};
+    // clang-format off
     w.labels = {
         {QStringLiteral("Label1"), QStringLiteral("Методика Гилфорда"), {120, 120, 2655, 255}, {9.75, true}},
         {QStringLiteral("Label2"), QStringLiteral("Ввод результатов: a - 1; b - 2; c - 3; d - 4"),
          {2880, 240, 3780, 255}},
     };
+    // clang-format on
 
     // One row of 15 boxes per subtest; the boxes beyond a subtest's items are spares that
     // always hold "None", so that the completeness check over all sixty boxes passes on them.
     for (int s = 0; s < kSubtests; ++s) {
         const int grid = s + 1;
-        w.labels.push_back({labelName(3 + s), QStringLiteral("Субтест №%1").arg(grid),
-                            {120, kRowTops[size_t(s)], 1095, 255}, {8.25, true}});
+        w.labels.push_back({labelName(3 + s),
+                            QStringLiteral("Субтест №%1").arg(grid),
+                            {120, kRowTops[size_t(s)], 1095, 255},
+                            {8.25, true}});
         w.grids.push_back({grid, row(kBoxesPerRow, 1320, kRowTops[size_t(s)], 360, 255, 285)});
         for (int j = 0; j < kBoxesPerRow; ++j) {
             if (j < kItemCounts[size_t(s)]) {
@@ -94,10 +98,12 @@ ResultsWindowDecl resultsWindow()
         names << QStringLiteral("guilford_%1").arg(1 + s);
         ranges.push_back(wholeRange(0, kItemCounts[size_t(s)]));
     }
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 5, .top = 240, .captionLeft = 360,
                          .captionWidth = 1095, .valueLeft = 1680, .valueWidth = 1095},
                         captions, names, ranges);
+    // clang-format on
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {840, 1800, 1335, 375}, {8.25, true}};
     // Closing only re-enables the entry window; it is not brought back to the front.
     w.closingShowsEntryWindow = false;

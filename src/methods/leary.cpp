@@ -17,21 +17,27 @@ constexpr int kBoxesPerOctant = 16;
 // The answer key: the first items of the four runs of four consecutive items of each octant.
 // Every item answered "1" scores one for its octant; no item is reversed or weighted.
 const std::array<std::array<int, 4>, kOctants> kOctantRuns = {{
-    {1, 33, 65, 97},    // I
-    {5, 37, 69, 101},   // II
-    {9, 41, 73, 105},   // III
-    {13, 45, 77, 109},  // IV
-    {17, 49, 81, 113},  // V
-    {21, 53, 85, 117},  // VI
-    {25, 57, 89, 121},  // VII
-    {29, 61, 93, 125},  // VIII
+    {1, 33, 65, 97},   // I
+    {5, 37, 69, 101},  // II
+    {9, 41, 73, 105},  // III
+    {13, 45, 77, 109}, // IV
+    {17, 49, 81, 113}, // V
+    {21, 53, 85, 117}, // VI
+    {25, 57, 89, 121}, // VII
+    {29, 61, 93, 125}, // VIII
 }};
 constexpr int kRunLength = 4;
 
 // The 128 items form four blocks of 32, each one row of the window; inside a block, runs of
 // four consecutive items belong to the octants I … VIII in turn. Grid Text<k> holds octant k.
-int blockOf(int item) { return (item - 1) / 32; }
-int columnOf(int item) { return (item - 1) % 32; }
+int blockOf(int item)
+{
+    return (item - 1) / 32;
+}
+int columnOf(int item)
+{
+    return (item - 1) % 32;
+}
 
 BoxRef itemBox(int item)
 {
@@ -51,12 +57,14 @@ EntryWindowDecl entryWindow()
     w.name = QStringLiteral("Form9");
     w.caption = QStringLiteral("Т.Лири");
     w.client = {7920, 4575};
+    // clang-format off
     w.labels = {
         {QStringLiteral("Label1"), QStringLiteral("Методика Т Лири"), {2040, 120, 3492, 372}, {12}, true},
         {QStringLiteral("Label6"), QStringLiteral("Самооценка"), {240, 720, 996, 192}},
         {QStringLiteral("Label7"), QStringLiteral("Результат 0 или 1  (1 - Да , 0 - Нет )."),
          {4080, 720, 3732, 252}},
     };
+    // clang-format on
 
     const int labelTops[] = {1200, 1920, 2760, 3480};
     const int boxTops[] = {1440, 2160, 3000, 3720};
@@ -141,8 +149,8 @@ ResultsWindowDecl resultsWindow()
         {QStringLiteral("Label1"), QStringLiteral("Сырые"), {840, 720, 855, 255}},
         {QStringLiteral("Label2"), QStringLiteral("В процентах"), {2040, 720, 1155, 255}},
     };
-    const QStringList numerals = {QStringLiteral("I"),  QStringLiteral("II"),  QStringLiteral("III"),
-                                  QStringLiteral("IV"), QStringLiteral("V"),   QStringLiteral("VI"),
+    const QStringList numerals = {QStringLiteral("I"),   QStringLiteral("II"),  QStringLiteral("III"),
+                                  QStringLiteral("IV"),  QStringLiteral("V"),   QStringLiteral("VI"),
                                   QStringLiteral("VII"), QStringLiteral("VIII")};
     for (int k = 1; k <= kOctants; ++k) {
         const int top = 1200 + 360 * (k - 1);
@@ -150,19 +158,21 @@ ResultsWindowDecl resultsWindow()
         w.labels.push_back({labelName(kFirstRawLabel - 1 + k), QString(), {720, top, 972, 255}});
         w.labels.push_back({labelName(kFirstPercentageLabel - 1 + k), QString(), {2160, top, 855, 255}});
     }
-    w.labels.push_back({QStringLiteral("Label27"), QStringLiteral("Доминирование :"), {3360, 720, 2292, 255}});
+    w.labels.push_back(
+        {QStringLiteral("Label27"), QStringLiteral("Доминирование :"), {3360, 720, 2292, 255}});
     w.labels.push_back({kDominanceLabel, QString(), {3480, 1080, 2052, 372}});
     w.labels.push_back({QStringLiteral("Label29"), QStringLiteral("Дружелюбие:"), {3480, 1560, 2052, 255}});
     w.labels.push_back({kFriendlinessLabel, QString(), {3480, 1920, 2292, 372}});
     for (const Fraction &f : kFractions) {
-        w.labels.push_back({labelName(f.captionLabel), QString::fromLatin1(f.caption),
-                            {3480, f.captionTop, 435, 255}});
+        w.labels.push_back(
+            {labelName(f.captionLabel), QString::fromLatin1(f.caption), {3480, f.captionTop, 435, 255}});
         w.labels.push_back({labelName(f.numeratorLabel), QString(), {3960, f.numeratorTop, 375, 240}});
         w.labels.push_back({labelName(f.denominatorLabel), QString(), {3960, f.denominatorTop, 375, 240}});
     }
 
     // The table: a rule across the window, rules under the headers and along the bottom of the
     // table, the three column rules; then the fraction rules.
+    // clang-format off
     w.lines = {
         {0, 600, 5760, 600},
         {0, 1080, 3240, 1080},
@@ -171,6 +181,7 @@ ResultsWindowDecl resultsWindow()
         {1800, 600, 1800, 4200},
         {3240, 600, 3240, 4200},
     };
+    // clang-format on
     for (const Fraction &f : kFractions)
         w.lines.push_back({3960, f.denominatorTop, 4200, f.denominatorTop});
 
@@ -188,22 +199,23 @@ ResultsWindowDecl resultsWindow()
     w.blocks.push_back({{}, {{QStringLiteral("Label44"), {{kUnusedLabel, QStringLiteral("leary_note")}}}}});
     ResultsBlockDecl table{{QStringLiteral("Label1"), QStringLiteral("Label2")}, {}};
     for (int k = 1; k <= kOctants; ++k)
-        table.lines.push_back({labelName(2 + k),
-                               {{labelName(kFirstRawLabel - 1 + k), QStringLiteral("leary_raw_%1").arg(k), raw},
-                                {labelName(kFirstPercentageLabel - 1 + k), QStringLiteral("leary_pct_%1").arg(k),
-                                 share}}});
+        table.lines.push_back(
+            {labelName(2 + k),
+             {{labelName(kFirstRawLabel - 1 + k), QStringLiteral("leary_raw_%1").arg(k), raw},
+              {labelName(kFirstPercentageLabel - 1 + k), QStringLiteral("leary_pct_%1").arg(k), share}}});
     w.blocks.push_back(std::move(table));
-    w.blocks.push_back({{},
-                        {{QStringLiteral("Label27"), {{kDominanceLabel, QStringLiteral("leary_dominance"), index}}},
-                         {QStringLiteral("Label29"),
-                          {{kFriendlinessLabel, QStringLiteral("leary_friendliness"), index}}}}});
+    w.blocks.push_back(
+        {{},
+         {{QStringLiteral("Label27"), {{kDominanceLabel, QStringLiteral("leary_dominance"), index}}},
+          {QStringLiteral("Label29"), {{kFriendlinessLabel, QStringLiteral("leary_friendliness"), index}}}}});
     ResultsBlockDecl fractions;
     for (int i = 0; i < int(kFractions.size()); ++i) {
         const Fraction &f = kFractions[size_t(i)];
-        fractions.lines.push_back({labelName(f.captionLabel),
-                                   {{labelName(f.numeratorLabel), QStringLiteral("leary_f%1_num").arg(i + 1), raw},
-                                    {labelName(f.denominatorLabel), QStringLiteral("leary_f%1_den").arg(i + 1), raw}},
-                                   true});
+        fractions.lines.push_back(
+            {labelName(f.captionLabel),
+             {{labelName(f.numeratorLabel), QStringLiteral("leary_f%1_num").arg(i + 1), raw},
+              {labelName(f.denominatorLabel), QStringLiteral("leary_f%1_den").arg(i + 1), raw}},
+             true});
     }
     w.blocks.push_back(std::move(fractions));
 
@@ -238,9 +250,10 @@ LabelTexts scoreOctants(const AnswerSheet &answers, QChar decimalSeparator)
     for (int k = 1; k <= kOctants; ++k)
         out.push_back({labelName(kFirstRawLabel - 1 + k), generalNumberText(raw[size_t(k)])});
     for (int k = 1; k <= kOctants; ++k)
-        out.push_back({labelName(kFirstPercentageLabel - 1 + k),
-                       total == 0 ? QString()
-                                  : generalNumberText(truncatedPercentage(raw[size_t(k)], total), decimalSeparator)});
+        out.push_back(
+            {labelName(kFirstPercentageLabel - 1 + k),
+             total == 0 ? QString()
+                        : generalNumberText(truncatedPercentage(raw[size_t(k)], total), decimalSeparator)});
     out.push_back({kDominanceLabel, generalNumberText(Decimal{dominanceTenths, 1}, decimalSeparator)});
     out.push_back({kFriendlinessLabel, generalNumberText(Decimal{friendlinessTenths, 1}, decimalSeparator)});
     for (const Fraction &f : kFractions) {

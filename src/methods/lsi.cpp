@@ -33,10 +33,12 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label1"), QStringLiteral(" Методика LSI"), {1800, 120, 1935, 375}, {13.5}, true},
         {QStringLiteral("Label2"), QStringLiteral("Результат - 1 или 0"), {4560, 600, 1695, 255}},
     };
+    // clang-format off
     addOneGrid(w,
                {.itemsPerRow = {25, 25, 25, 22}, .left = 240, .step = 240, .firstTop = 1440, .rowStep = 720,
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
                itemNumbers(kItems));
+    // clang-format on
     w.keys.accepted = QStringLiteral("01");
     addStandardButtons(w, {120, 4320, 1335, 375}, {3120, 4320, 1335, 375}, {4800, 4320, 1335, 375});
     w.tabOrder = standardTabOrder(w);
@@ -49,8 +51,10 @@ ResultsWindowDecl resultsWindow()
     w.name = QStringLiteral("Form5");
     w.caption = QStringLiteral("Результаты LSI");
     w.client = {2790, 4200};
-    w.labels.push_back({QStringLiteral("Label1"), QStringLiteral("Результаты теста LSI"),
-                        {120, 120, 2535, 255}, {9.75, true}});
+    w.labels.push_back({QStringLiteral("Label1"),
+                        QStringLiteral("Результаты теста LSI"),
+                        {120, 120, 2535, 255},
+                        {9.75, true}});
     QStringList captions, names;
     std::vector<ValueRange> ranges; // a scale counts its items answered "1"
     for (QChar letter : QStringLiteral("ABCDEFGH")) {
@@ -58,10 +62,12 @@ ResultsWindowDecl resultsWindow()
         names << QStringLiteral("lsi_") + letter.toLower();
         ranges.push_back(wholeRange(0, qint64(kKey[size_t(ranges.size())].size())));
     }
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 2, .firstValue = 10, .top = 600, .captionLeft = 480,
                          .captionWidth = 855, .valueLeft = 1440, .valueWidth = 855},
                         captions, names, ranges);
+    // clang-format on
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3600, 1335, 375}, {9.75, true}};
     return w;
 }

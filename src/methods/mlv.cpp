@@ -21,32 +21,32 @@ struct Item {
 };
 
 const std::array<Item, kItems> kKey = {{
-    {{Up}, {Down}},                       // 1
-    {{Up, Pos}, {Down, Neg}},             // 2
-    {{Up, Pos, For}, {Down, Neg, Bac}},   // 3
-    {{Up, For}, {Down, Bac}},             // 4
-    {{Up, Neg, For}, {Down, Pos, Bac}},   // 5
-    {{Up, Neg}, {Down, Pos}},             // 6
-    {{Up, Neg, Bac}, {Down, Pos, For}},   // 7
-    {{Up, Bac}, {Down, For}},             // 8
-    {{Up, Pos, Bac}, {Down, Neg, For}},   // 9
-    {{Pos}, {Neg}},                       // 10
-    {{Pos, For}, {Neg, Bac}},             // 11
-    {{For}, {Bac}},                       // 12
-    {{Neg, For}, {Pos, Bac}},             // 13
-    {{Neg}, {Pos}},                       // 14
-    {{Neg, Bac}, {Pos, For}},             // 15
-    {{Bac}, {For}},                       // 16
-    {{Pos, Bac}, {Neg, For}},             // 17
-    {{Down, Pos}, {Up, Neg}},             // 18
-    {{Down, Pos, For}, {Up, Neg, Bac}},   // 19
-    {{Down, For}, {Up, Bac}},             // 20
-    {{Down, Neg, For}, {Up, Pos, Bac}},   // 21
-    {{Down, Neg}, {Up, Pos}},             // 22
-    {{Down, Neg, Bac}, {Up, Pos, For}},   // 23
-    {{Down, Bac}, {Up, For}},             // 24
-    {{Down, Pos, Bac}, {Up, Neg, For}},   // 25
-    {{Down}, {Up}},                       // 26
+    {{Up}, {Down}},                     // 1
+    {{Up, Pos}, {Down, Neg}},           // 2
+    {{Up, Pos, For}, {Down, Neg, Bac}}, // 3
+    {{Up, For}, {Down, Bac}},           // 4
+    {{Up, Neg, For}, {Down, Pos, Bac}}, // 5
+    {{Up, Neg}, {Down, Pos}},           // 6
+    {{Up, Neg, Bac}, {Down, Pos, For}}, // 7
+    {{Up, Bac}, {Down, For}},           // 8
+    {{Up, Pos, Bac}, {Down, Neg, For}}, // 9
+    {{Pos}, {Neg}},                     // 10
+    {{Pos, For}, {Neg, Bac}},           // 11
+    {{For}, {Bac}},                     // 12
+    {{Neg, For}, {Pos, Bac}},           // 13
+    {{Neg}, {Pos}},                     // 14
+    {{Neg, Bac}, {Pos, For}},           // 15
+    {{Bac}, {For}},                     // 16
+    {{Pos, Bac}, {Neg, For}},           // 17
+    {{Down, Pos}, {Up, Neg}},           // 18
+    {{Down, Pos, For}, {Up, Neg, Bac}}, // 19
+    {{Down, For}, {Up, Bac}},           // 20
+    {{Down, Neg, For}, {Up, Pos, Bac}}, // 21
+    {{Down, Neg}, {Up, Pos}},           // 22
+    {{Down, Neg, Bac}, {Up, Pos, For}}, // 23
+    {{Down, Bac}, {Up, For}},           // 24
+    {{Down, Pos, Bac}, {Up, Neg, For}}, // 25
+    {{Down}, {Up}},                     // 26
 }};
 
 EntryWindowDecl entryWindow()
@@ -55,14 +55,18 @@ EntryWindowDecl entryWindow()
     w.name = QStringLiteral("Form23");
     w.caption = QStringLiteral("МЛВ");
     w.client = {7830, 2520};
+    // clang-format off
     w.labels = {
         {QStringLiteral("Label1"), QStringLiteral("Методика МЛВ"), {240, 120, 2535, 375}, {13.5, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результаты: 1 или 0"), {5400, 240, 2175, 255}, {8.25, true}},
     };
+    // clang-format on
+    // clang-format off
     addOneGrid(w,
                {.itemsPerRow = {13, 13}, .left = 360, .step = 360, .firstTop = 1080, .rowStep = 720,
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
                itemNumbers(kItems));
+    // clang-format on
     // A digit is added at the caret, not put in the box's place; Esc empties the box.
     w.keys.accepted = QStringLiteral("01");
     w.keys.typing = Typing::Append;
@@ -83,7 +87,8 @@ qint64 itemsPlacing(Pole pole)
 {
     qint64 n = 0;
     for (const Item &item : kKey)
-        n += std::count(item.one.begin(), item.one.end(), pole) + std::count(item.zero.begin(), item.zero.end(), pole);
+        n += std::count(item.one.begin(), item.one.end(), pole)
+            + std::count(item.zero.begin(), item.zero.end(), pole);
     return n;
 }
 
@@ -111,6 +116,7 @@ ResultsWindowDecl resultsWindow()
     w.name = QStringLiteral("Form24");
     w.caption = QStringLiteral("Результаты МЛВ");
     w.client = {2730, 4185};
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 10, .top = 120, .captionLeft = 600,
                          .captionWidth = 495, .valueLeft = 1200, .valueWidth = 855},
@@ -120,6 +126,7 @@ ResultsWindowDecl resultsWindow()
                          QStringLiteral("mlv_f1"), QStringLiteral("mlv_f2"), QStringLiteral("mlv_f3")},
                         {poleRange(Up), poleRange(Down), poleRange(Pos), poleRange(Neg), poleRange(For),
                          poleRange(Bac), indexRange(Up, Down), indexRange(Pos, Neg), indexRange(For, Bac)});
+    // clang-format on
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 3480, 1215, 375}, {8.25, true}};
     return w;
 }
@@ -133,16 +140,18 @@ LabelTexts Pod23(const AnswerSheet &answers, QChar)
         const QString text = answers.text(1, item - 1);
         const Item &key = kKey[size_t(item - 1)];
         const std::vector<Pole> *poles = text == QLatin1String("1") ? &key.one
-            : text == QLatin1String("0")                             ? &key.zero
-                                                                     : nullptr;
+            : text == QLatin1String("0")                            ? &key.zero
+                                                                    : nullptr;
         if (poles)
             for (Pole p : *poles)
                 ++count[p];
     }
+    // clang-format off
     const std::array<qint64, 9> values = {
         count[Up], count[Down], count[Pos], count[Neg], count[For], count[Bac],
         count[Up] - count[Down], count[Pos] - count[Neg], count[For] - count[Bac],
     };
+    // clang-format on
     LabelTexts out;
     out.reserve(values.size());
     for (int r = 0; r < int(values.size()); ++r)

@@ -48,14 +48,18 @@ EntryWindowDecl entryWindow()
     w.name = QStringLiteral("Form17");
     w.caption = QStringLiteral("PSPT");
     w.client = {7230, 3930};
+    // clang-format off
     w.labels = {
         {QStringLiteral("Label1"), QStringLiteral("PSPT"), {120, 120, 1095, 375}, {12, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результаты: 0, 1, 2"), {5040, 360, 1935, 255}, {8.25, true}},
     };
+    // clang-format on
+    // clang-format off
     addOneGrid(w,
                {.itemsPerRow = {27, 27, 27, 26}, .left = 240, .step = 240, .firstTop = 960, .rowStep = 600,
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
                itemLabelTexts());
+    // clang-format on
     w.keys.accepted = QStringLiteral("012");
     addStandardButtons(w, {240, 3360, 1215, 375}, {4320, 3360, 1215, 375}, {5760, 3360, 1215, 375});
     w.tabOrder = standardTabOrder(w);
@@ -77,10 +81,12 @@ ResultsWindowDecl resultsWindow()
         names << QStringLiteral("pspt_") + letter.toLower();
         ranges.push_back(wholeRange(0, 2 * qint64(kKey[size_t(ranges.size())].size())));
     }
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 15, .top = 120, .captionLeft = 480,
                          .captionWidth = 975, .valueLeft = 1560, .valueWidth = 735},
                         captions, names, ranges);
+    // clang-format on
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {720, 5400, 1215, 375}, {8.25, true}};
     return w;
 }

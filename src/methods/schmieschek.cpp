@@ -41,15 +41,19 @@ EntryWindowDecl entryWindow()
     w.name = QStringLiteral("Form19");
     w.caption = QStringLiteral("Шмишек");
     w.client = {6720, 3825};
+    // clang-format off
     w.labels = {
         {QStringLiteral("Label1"), QStringLiteral("Методика Шмишека"), {120, 120, 2655, 375}, {12, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результаты: a - 1, b - 2, c - 3, d - 4"),
          {3000, 240, 3375, 255}, {8.25, true}},
     };
+    // clang-format on
+    // clang-format off
     addOneGrid(w,
                {.itemsPerRow = {25, 25, 25, 22}, .left = 240, .step = 240, .firstTop = 840, .rowStep = 600,
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 240},
                itemNumbers(kItems));
+    // clang-format on
     w.keys.accepted = QStringLiteral("1234");
     addStandardButtons(w, {240, 3120, 1335, 375}, {3840, 3120, 1215, 375}, {5280, 3120, 1215, 375});
     w.tabOrder = standardTabOrder(w);
@@ -72,10 +76,12 @@ ResultsWindowDecl resultsWindow()
         names << QStringLiteral("schmieschek_") + QString::fromLatin1(scale.name).toLower();
         ranges.push_back(wholeRange(0, qint64(scale.cd.size() + scale.ab.size()) * scale.weight));
     }
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 12, .top = 120, .captionLeft = 720,
                          .captionWidth = 735, .valueLeft = 1560, .valueWidth = 855},
                         captions, names, ranges);
+    // clang-format on
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {960, 4200, 1215, 375}, {8.25, true}};
     return w;
 }

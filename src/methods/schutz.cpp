@@ -23,6 +23,7 @@ struct ItemRange {
 };
 
 // The items of each scale with their scoring answers.
+// clang-format off
 const std::array<std::array<ItemRange, 9>, kScales> kKey = {{
     /* Ie */ {{{1, 1, 4}, {3, 1, 5}, {5, 1, 5}, {7, 1, 3}, {9, 1, 3},
               {11, 1, 2}, {13, 1, 1}, {15, 1, 1}, {16, 1, 1}}},
@@ -37,6 +38,7 @@ const std::array<std::array<ItemRange, 9>, kScales> kKey = {{
     /* Aw */ {{{29, 1, 1}, {32, 1, 2}, {35, 5, 6}, {38, 1, 3}, {40, 5, 6},
               {43, 1, 1}, {46, 4, 6}, {49, 1, 1}, {52, 5, 6}}},
 }};
+// clang-format on
 
 // A pasted "3.5" lies within 1–4 but not within 1–3, and ".5" is not 0: a value with a fraction
 // lies strictly between its floor and the next whole number.
@@ -65,6 +67,7 @@ ResultsWindowDecl resultsWindow()
                               QStringLiteral("Sum=")};
     const QStringList differences = {QStringLiteral(" DI="), QStringLiteral(" DC="), QStringLiteral(" DA="),
                                      QStringLiteral(" DS=")};
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 7, .top = 120, .captionLeft = 120,
                          .captionWidth = 375, .valueLeft = 600, .valueWidth = 615},
@@ -73,6 +76,8 @@ ResultsWindowDecl resultsWindow()
                          QStringLiteral("schutz_cw"), QStringLiteral("schutz_ae"), QStringLiteral("schutz_aw")},
                         {wholeRange(0, itemsOf(Ie)), wholeRange(0, itemsOf(Iw)), wholeRange(0, itemsOf(Ce)),
                          wholeRange(0, itemsOf(Cw)), wholeRange(0, itemsOf(Ae)), wholeRange(0, itemsOf(Aw))});
+    // clang-format on
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 13, .firstValue = 17, .top = 120, .captionLeft = 1560,
                          .captionWidth = 495, .valueLeft = 2160, .valueWidth = 615},
@@ -81,6 +86,8 @@ ResultsWindowDecl resultsWindow()
                          QStringLiteral("schutz_sum")},
                         {wholeRange(0, itemsOf(Ie) + itemsOf(Iw)), wholeRange(0, itemsOf(Ce) + itemsOf(Cw)),
                          wholeRange(0, itemsOf(Ae) + itemsOf(Aw)), wholeRange(0, kItems)});
+    // clang-format on
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 21, .firstValue = 25, .top = 120, .captionLeft = 3000,
                          .captionWidth = 495, .valueLeft = 3720, .valueWidth = 615},
@@ -90,6 +97,7 @@ ResultsWindowDecl resultsWindow()
                         {wholeRange(-itemsOf(Iw), itemsOf(Ie)), wholeRange(-itemsOf(Cw), itemsOf(Ce)),
                          wholeRange(-itemsOf(Aw), itemsOf(Ae)),
                          wholeRange(-(itemsOf(Iw) + itemsOf(Cw) + itemsOf(Aw)), itemsOf(Ie) + itemsOf(Ce) + itemsOf(Ae))});
+    // clang-format on
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {2280, 1800, 1455, 375}, {9.75, true}};
     return w;
 }
@@ -105,15 +113,17 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label1"), QStringLiteral("Методика В.Шутца"), {240, 120, 2655, 375}, {12, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результат 0 - 9          "), {4620, 960, 1530, 255}},
     };
+    // clang-format off
     addOneGrid(w,
                {.itemsPerRow = {18, 18, 18}, .left = 240, .step = 240, .firstTop = 960, .rowStep = 720,
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 360},
                itemNumbers(kItems));
+    // clang-format on
     w.keys.accepted = QStringLiteral("0123456789");
     addStandardButtons(w, {120, 3240, 1455, 375}, {2520, 3240, 1455, 375}, {4440, 3240, 1455, 375});
     // "Отмена" and "Результат" come before the boxes in this window's tab order.
     w.tabOrder = QStringList{QStringLiteral("Command1"), QStringLiteral("Command2")}
-                 + boxesThen(w.entryOrder, {QStringLiteral("Command3")});
+        + boxesThen(w.entryOrder, {QStringLiteral("Command3")});
     return w;
 }
 
@@ -133,11 +143,13 @@ LabelTexts Pod6(const AnswerSheet &answers, QChar)
     const int di = count[Ie] - count[Iw];
     const int dc = count[Ce] - count[Cw];
     const int da = count[Ae] - count[Aw];
+    // clang-format off
     const std::array<std::pair<int, int>, 14> values = {{
         {7, count[Ie]}, {8, count[Iw]}, {9, count[Ce]}, {10, count[Cw]}, {11, count[Ae]}, {12, count[Aw]},
         {17, si}, {18, sc}, {19, sa}, {20, si + sc + sa},
         {25, di}, {26, dc}, {27, da}, {28, di + dc + da},
     }};
+    // clang-format on
     LabelTexts out;
     out.reserve(values.size());
     for (const auto &[label, value] : values)

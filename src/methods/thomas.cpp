@@ -156,6 +156,7 @@ ResultsWindowDecl resultsWindow()
         modeRanges.push_back(modeRange(m.mode));
     for (const SumValue &s : kSums)
         sumRanges.push_back(sumRange(s.first, s.second));
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 1, .firstValue = 6, .top = 120, .captionLeft = 120,
                          .captionWidth = 615, .valueLeft = 840, .valueWidth = 1335},
@@ -163,6 +164,8 @@ ResultsWindowDecl resultsWindow()
                         {QStringLiteral("thomas_sop"), QStringLiteral("thomas_sot"), QStringLiteral("thomas_kom"),
                          QStringLiteral("thomas_izb"), QStringLiteral("thomas_pri")},
                         modeRanges);
+    // clang-format on
+    // clang-format off
     addCaptionValueRows(w,
                         {.firstCaption = 11, .firstValue = 17, .top = 120, .captionLeft = 2520,
                          .captionWidth = 615, .valueLeft = 3240, .valueWidth = 1455},
@@ -170,6 +173,7 @@ ResultsWindowDecl resultsWindow()
                         {QStringLiteral("thomas_obk"), QStringLiteral("thomas_sbk"), QStringLiteral("thomas_ext"),
                          QStringLiteral("thomas_int"), QStringLiteral("thomas_agr"), QStringLiteral("thomas_tol")},
                         sumRanges);
+    // clang-format on
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {3120, 2400, 1095, 375}, {9.75, true}};
     return w;
 }
@@ -184,10 +188,12 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Label1"), QStringLiteral("Методика Томаса"), {360, 120, 2535, 375}, {12, true}},
         {QStringLiteral("Label2"), QStringLiteral("Результат 1 или 0 (a или b)"), {3360, 240, 3135, 255}},
     };
+    // clang-format off
     addOneGrid(w,
                {.itemsPerRow = {15, 15}, .left = 1080, .step = 240, .firstTop = 1080, .rowStep = 720,
                 .boxWidth = 150, .boxHeight = 285, .labelRise = 360},
                itemNumbers(kItems));
+    // clang-format on
     w.keys.accepted = QStringLiteral("01");
     addStandardButtons(w, {240, 2280, 1335, 375}, {3000, 2280, 1215, 375}, {4560, 2280, 1215, 375});
     w.tabOrder = standardTabOrder(w);
@@ -213,8 +219,7 @@ LabelTexts Pod8(const AnswerSheet &answers, QChar)
     for (const ModeValue &m : kModeValues)
         out.push_back({labelName(m.label), withLevel(count[m.mode], m.levels)});
     for (const SumValue &s : kSums)
-        out.push_back(
-            {labelName(s.label), withLevel(count[s.first] + count[s.second], s.levels)});
+        out.push_back({labelName(s.label), withLevel(count[s.first] + count[s.second], s.levels)});
     return out;
 }
 

@@ -1,9 +1,9 @@
 #include "shell/aboutwindow.h"
 
-#include "windows/controls.h"
-#include "windows/twips.h"
 #include "shell/shell.h"
 #include "version.h"
+#include "windows/controls.h"
+#include "windows/twips.h"
 
 #include <QImage>
 #include <QLabel>
@@ -65,17 +65,25 @@ AboutWindow::AboutWindow()
 
     const FontDecl alias{13.5, true, true};
     // The credits, read top to bottom: what the program is, what it holds, who makes it, when.
-    makeLabel(this, {QStringLiteral("Label1"), QStringLiteral("Рабочее место\nпсихолога"), {2400, 240, 1575, 615}});
+    makeLabel(this,
+              {QStringLiteral("Label1"), QStringLiteral("Рабочее место\nпсихолога"), {2400, 240, 1575, 615}});
     makeLabel(this, {QStringLiteral("Label2"), QStringLiteral("Tala"), {2400, 960, 1575, 375}, alias});
-    makeLabel(this, {QStringLiteral("Label3"), QStringLiteral("Методик\nв программе —"), {2520, 2880, 1455, 615}});
+    makeLabel(this,
+              {QStringLiteral("Label3"), QStringLiteral("Методик\nв программе —"), {2520, 2880, 1455, 615}});
     makeLabel(this, {QStringLiteral("Label4"), QStringLiteral("десять"), {2520, 3600, 1455, 375}, alias});
-    makeLabel(this, {QStringLiteral("Label6"), QStringLiteral("Разработчики программы Tala"), {360, 4200, 3135, 375},
-                     {9.75, true}});
+    makeLabel(this,
+              {QStringLiteral("Label6"),
+               QStringLiteral("Разработчики программы Tala"),
+               {360, 4200, 3135, 375},
+               {9.75, true}});
     makeLabel(this, {QStringLiteral("Label5"), QStringLiteral("2026"), {1560, 4680, 855, 375}, alias});
     // The program's version, in the free space right of the year.
-    makeLabel(this, {QStringLiteral("Label7"), QStringLiteral("версия ") + QStringLiteral(TALA_VERSION),
-                     {2640, 4800, 1320, 255}});
-    QPushButton *goodBye = makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Good Bye!"), {1320, 5400, 1455, 375}});
+    makeLabel(this,
+              {QStringLiteral("Label7"),
+               QStringLiteral("версия ") + QStringLiteral(TALA_VERSION),
+               {2640, 4800, 1320, 255}});
+    QPushButton *goodBye =
+        makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Good Bye!"), {1320, 5400, 1455, 375}});
     onPress(goodBye, [this] { goodByePressed(); });
     goodBye->setFocus(Qt::OtherFocusReason);
     centreOnScreen();

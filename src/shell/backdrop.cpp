@@ -1,7 +1,7 @@
 #include "shell/backdrop.h"
 
-#include "windows/platform.h"
 #include "shell/shell.h"
+#include "windows/platform.h"
 
 #include <QGuiApplication>
 #include <qguiapplication_platform.h>
@@ -63,7 +63,8 @@ void skipTaskbarAndPager(QWidget *window)
 
 Backdrop::Backdrop()
     : Window(shell::kBackdrop, QString(), {15, 15},
-             Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus)
+             Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint
+                 | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);

@@ -39,7 +39,8 @@ Request parse(const QStringList &arguments)
         "                               backup, check, erase (tala journal --help tells more)"));
     // The toolkit's options are single words after one dash, as the toolkit reads them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
     const QCommandLineOption platform(QStringLiteral("platform"),
@@ -96,8 +97,10 @@ QString missingDisplay()
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) {
         if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-            return QStringLiteral("tala: no graphical display: DISPLAY is not set, and Tala needs X11 or XWayland");
-        return QStringLiteral("tala: no graphical display: DISPLAY and WAYLAND_DISPLAY are not set; start Tala in a graphical session");
+            return QStringLiteral(
+                "tala: no graphical display: DISPLAY is not set, and Tala needs X11 or XWayland");
+        return QStringLiteral("tala: no graphical display: DISPLAY and WAYLAND_DISPLAY are not set; start "
+                              "Tala in a graphical session");
     }
     xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
     const bool reached = connection && !xcb_connection_has_error(connection);

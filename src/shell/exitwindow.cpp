@@ -1,8 +1,8 @@
 #include "shell/exitwindow.h"
 
+#include "shell/shell.h"
 #include "windows/controls.h"
 #include "windows/platform.h"
-#include "shell/shell.h"
 
 #include <QPushButton>
 
@@ -11,13 +11,17 @@ namespace tala {
 ExitWindow::ExitWindow()
     : Window(shell::kExitConfirmation, QStringLiteral("Неожиданый вопрос"), {3015, 1125})
 {
+    // clang-format off
     LabelDecl question{QStringLiteral("Label1"), QStringLiteral("Неужели Вы действительно решили нас покинуть ?"),
                        {240, 120, 2532, 492}};
+    // clang-format on
     question.centred = true;
     question.wraps = true;
     makeLabel(this, question);
-    QPushButton *stay = makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Остаться"), {120, 720, 1212, 372}});
-    QPushButton *leave = makeButton(this, {QStringLiteral("Command2"), QStringLiteral("В Мир иной!"), {1680, 720, 1212, 372}});
+    QPushButton *stay =
+        makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Остаться"), {120, 720, 1212, 372}});
+    QPushButton *leave =
+        makeButton(this, {QStringLiteral("Command2"), QStringLiteral("В Мир иной!"), {1680, 720, 1212, 372}});
     onPress(stay, [this] { stayPressed(); });
     onPress(leave, [this] { leavePressed(); });
     setTabOrder(stay, leave);

@@ -339,8 +339,9 @@ JournalWindow::JournalWindow()
     filters->addWidget(m_to);
 
     m_model = new RecordModel(this);
-    connect(m_model, &RecordModel::readFailed, this,
-            [this](const QString &why) { m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(why)); });
+    connect(m_model, &RecordModel::readFailed, this, [this](const QString &why) {
+        m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(why));
+    });
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("Records"));
     m_table->setModel(m_model);

@@ -1,11 +1,11 @@
 #include "shell/menuwindow.h"
 
-#include "windows/controls.h"
-#include "windows/platform.h"
-#include "windows/twips.h"
 #include "methods/method.h"
 #include "shell/journalwindow.h"
 #include "shell/shell.h"
+#include "windows/controls.h"
+#include "windows/platform.h"
+#include "windows/twips.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,8 +18,9 @@ namespace tala {
 MenuWindow::MenuWindow()
     : Window(shell::kMenu, QStringLiteral("Вступление"), {3345, 2025})
 {
-    makeLabel(this, {QStringLiteral("Label1"), QStringLiteral("Выберите необходимую методику."),
-                     {120, 120, 3135, 375}});
+    makeLabel(
+        this,
+        {QStringLiteral("Label1"), QStringLiteral("Выберите необходимую методику."), {120, 120, 3135, 375}});
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("Combo1"));
     m_combo->setAccessibleDescription(m_combo->objectName());
@@ -28,10 +29,10 @@ MenuWindow::MenuWindow()
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setCompleter(nullptr); // the text is compared exactly; no completion behind the operator's back
     m_combo->setGeometry(toPixels(TwipsRect{120, 720, 3135, 315}));
-    QPushButton *forward = makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Вперед >"),
-                                             {120, 1320, 1335, 375}});
-    QPushButton *cancel = makeButton(this, {QStringLiteral("Command2"), QStringLiteral("Отмена"),
-                                            {1800, 1320, 1335, 375}});
+    QPushButton *forward =
+        makeButton(this, {QStringLiteral("Command1"), QStringLiteral("Вперед >"), {120, 1320, 1335, 375}});
+    QPushButton *cancel =
+        makeButton(this, {QStringLiteral("Command2"), QStringLiteral("Отмена"), {1800, 1320, 1335, 375}});
     onPress(forward, [this] { forwardPressed(); });
     // Enter (either key) in the list's text does what "Вперед >" does, so that a method is
     // chosen and opened from the keyboard without going on to the button.

@@ -1,15 +1,15 @@
 #include "shell/shell.h"
 
-#include "windows/buttonlook.h"
-#include "windows/entrywindow.h"
-#include "windows/fonts.h"
-#include "windows/resultswindow.h"
 #include "methods/method.h"
 #include "shell/aboutwindow.h"
 #include "shell/backdrop.h"
 #include "shell/exitwindow.h"
 #include "shell/menuwindow.h"
 #include "shell/savedialog.h"
+#include "windows/buttonlook.h"
+#include "windows/entrywindow.h"
+#include "windows/fonts.h"
+#include "windows/resultswindow.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -89,7 +89,8 @@ std::optional<char32_t> typedCharacter(const QKeyEvent &event)
     return typedCharacter(event.key(), event.modifiers(), event.text());
 }
 
-AnswerBox::AnswerBox(QWidget *parent, const QString &name, BoxRef ref, int orderIndex, AnswerBoxHandler *handler)
+AnswerBox::AnswerBox(QWidget *parent, const QString &name, BoxRef ref, int orderIndex,
+                     AnswerBoxHandler *handler)
     : QLineEdit(parent)
     , m_ref(ref)
     , m_orderIndex(orderIndex)
@@ -150,7 +151,8 @@ void AnswerBox::setMarked(bool marked)
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             p.setColor(g, QPalette::Base, tint);
         setPalette(p);
-        setAccessibleName((m_unmarkedName.isEmpty() ? objectName() : m_unmarkedName) + QStringLiteral(": ошибка"));
+        setAccessibleName((m_unmarkedName.isEmpty() ? objectName() : m_unmarkedName)
+                          + QStringLiteral(": ошибка"));
     } else {
         setPalette(QPalette());
         setAccessibleName(m_unmarkedName);

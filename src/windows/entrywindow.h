@@ -1,10 +1,10 @@
 #pragma once
 
-#include "windows/answerbox.h"
-#include "windows/window.h"
 #include "core/check.h"
 #include "core/scoring.h"
 #include "core/windowdecl.h"
+#include "windows/answerbox.h"
+#include "windows/window.h"
 
 #include <QHash>
 

@@ -121,8 +121,8 @@ QString ResultsWindow::resultsText() const
     return tala::resultsText(
         m_decl,
         [this](const QString &label) {
-            const QLabel *l = m_values.value(label);
-            return l ? l->text() : QString();
+        const QLabel *l = m_values.value(label);
+        return l ? l->text() : QString();
         },
         m_rating);
 }

@@ -66,7 +66,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!event->isInputEvent() && event->type() != QEvent::Shortcut && event->type() != QEvent::InputMethod)
+        if (!event->isInputEvent() && event->type() != QEvent::Shortcut
+            && event->type() != QEvent::InputMethod)
             return false;
         if (watched->isWidgetType())
             return static_cast<QWidget *>(watched)->window() == m_window;

@@ -23,7 +23,8 @@ inline constexpr Qt::WindowFlags kFixedSizeWindow = Qt::Window | Qt::CustomizeWi
 class Window : public QWidget {
     Q_OBJECT
 public:
-    Window(const QString &name, const QString &caption, QSize clientTwips, Qt::WindowFlags flags = kFixedSizeWindow);
+    Window(const QString &name, const QString &caption, QSize clientTwips,
+           Qt::WindowFlags flags = kFixedSizeWindow);
 
     // The window's own unload step, run once when the window is unloaded, whether by the
     // close box or by the code that navigates.
@@ -90,7 +91,10 @@ void setFactory(Factory factory);
 Window *load(const QString &name);
 // The loaded window of that name, or nullptr.
 Window *find(const QString &name);
-template <class T> T *find(const QString &name) { return qobject_cast<T *>(find(name)); }
+template <class T> T *find(const QString &name)
+{
+    return qobject_cast<T *>(find(name));
+}
 // Showing a window that is not loaded loads it first.
 Window *show(const QString &name);
 void hide(const QString &name);

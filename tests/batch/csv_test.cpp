@@ -200,10 +200,12 @@ void CsvTest::cp1251_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("letters") << QByteArray("\xC0\xDF\xE0\xFF,\xA8\xB8") << QStringLiteral("АЯая|Ёё");
     QTest::newRow("signs") << QByteArray("\xB9 1,\xAB\xBB\x96\x88") << QStringLiteral("№ 1|«»–€");
     QTest::newRow("Ukrainian and Belarusian letters") << QByteArray("\xAA\xAF\xB2\xA1\xBA\xBF\xB3\xA2")
                                                       << QStringLiteral("ЄЇІЎєїіў");
+    // clang-format on
 }
 
 // cp1251 read as its text, whole and a byte at a time.

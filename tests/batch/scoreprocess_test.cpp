@@ -29,8 +29,8 @@ QProcessEnvironment environment()
 
 // Where the program's standard output goes.
 enum class Output {
-    Pipe, // read by the test
-    Full, // /dev/full: every write fails with ENOSPC
+    Pipe,   // read by the test
+    Full,   // /dev/full: every write fails with ENOSPC
     Closed, // no descriptor 1 at all
 };
 

@@ -5,9 +5,9 @@
 #include "batch/csv.h"
 #include "batch/scorecommand.h"
 #include "batch/sheetscorer.h"
-#include "windows/resultswindow.h"
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
+#include "windows/resultswindow.h"
 
 #include <QBuffer>
 #include <QLabel>

@@ -121,8 +121,10 @@ void SheetScorerTest::faults_data()
         {U("item 3: no answer"), U("item 17: '7' is not one of 0, 1"), U("item 40: 'x' is not one of 0, 1")});
     add("in one cell", "lsi", row(compact(with(with(lsi, 20, QStringLiteral("x")), 17, QStringLiteral("7")))),
         {U("item 17: '7' is not one of 0, 1"), U("item 20: 'x' is not one of 0, 1")});
-    add("one cell too short", "lsi", row(compact(lsi.mid(1))), {U("96 answers in one cell, expected 97: if a spreadsheet took the answers for a number, it dropped the"
-          " zeros in front; format the column as text and type the answers again")});
+    add("one cell too short", "lsi", row(compact(lsi.mid(1))),
+        {U("96 answers in one cell, expected 97: if a spreadsheet took the answers for a number, it dropped "
+           "the"
+           " zeros in front; format the column as text and type the answers again")});
     add("a character beyond U+FFFF is one answer", "lsi", row(compact(with(lsi, 5, U("😀")))),
         {U("item 5: '😀' is not one of 0, 1")});
     add("two answers in a box that takes one", "lsi", row(cells(with(lsi, 3, QStringLiteral("01")))),

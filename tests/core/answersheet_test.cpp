@@ -13,10 +13,11 @@ namespace {
 // Grids numbered 3, 1 and 7 given out of order; grid 7 has no boxes.
 AnswerSheet sample()
 {
-    return AnswerSheet({{3, {QStringLiteral("c0"), QStringLiteral("c1")}},
-                        {1, {QStringLiteral("a0"), QString(), QStringLiteral("a2")}},
-                        {7, {}}},
-                       {{QStringLiteral("Text2"), QStringLiteral("23")}, {QStringLiteral("Text9"), QString()}});
+    return AnswerSheet(
+        {{3, {QStringLiteral("c0"), QStringLiteral("c1")}},
+         {1, {QStringLiteral("a0"), QString(), QStringLiteral("a2")}},
+         {7, {}}},
+        {{QStringLiteral("Text2"), QStringLiteral("23")}, {QStringLiteral("Text9"), QString()}});
 }
 
 } // namespace

@@ -61,6 +61,7 @@ void CheckTest::failedBoxes_data()
 
     const auto E = BoxFault::Empty;
     const auto N = BoxFault::NotAnAnswer;
+    // clang-format off
     QTest::newRow("complete") << Check::Completeness << L({"1", "0", "1"}) << L({"0", "1", "None"}) << Failed{};
     QTest::newRow("every empty box, no early stop")
         << Check::Completeness << L({"", "0", ""}) << L({"0", "", "None"})
@@ -89,6 +90,7 @@ void CheckTest::failedBoxes_data()
     QTest::newRow("exact values: an accepted character twice")
         << Check::ExactValues << L({"11", "00", "1"}) << L({"0", "1", "None"})
         << Failed{{{1, 0}, N}, {{1, 1}, N}};
+    // clang-format on
 }
 
 void CheckTest::failedBoxes()
@@ -139,8 +141,10 @@ void CheckTest::oneCheckForManySheets()
         QStringList grid1, grid2;
         for (int i = 0; i < 3; ++i) {
             // Mostly answers, so that many sheets pass.
-            grid1 << (random.bounded(3) ? texts.at(1 + random.bounded(2)) : texts.at(random.bounded(texts.size())));
-            grid2 << (random.bounded(3) ? texts.at(1 + random.bounded(2)) : texts.at(random.bounded(texts.size())));
+            grid1 << (random.bounded(3) ? texts.at(1 + random.bounded(2))
+                                        : texts.at(random.bounded(texts.size())));
+            grid2 << (random.bounded(3) ? texts.at(1 + random.bounded(2))
+                                        : texts.at(random.bounded(texts.size())));
         }
         Failed expected;
         const QStringList *grids[] = {&grid1, &grid2};
@@ -150,7 +154,8 @@ void CheckTest::oneCheckForManySheets()
                 const bool inOrder = !(g == 1 && i == 2);
                 if (check == Check::Completeness && t.isEmpty())
                     expected.push_back({{g + 1, i}, BoxFault::Empty});
-                if (check == Check::ExactValues && inOrder && t != QLatin1String("0") && t != QLatin1String("1"))
+                if (check == Check::ExactValues && inOrder && t != QLatin1String("0")
+                    && t != QLatin1String("1"))
                     expected.push_back({{g + 1, i}, BoxFault::NotAnAnswer});
             }
         const AnswerSheet s = sheet(grid1, grid2);

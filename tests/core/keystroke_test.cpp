@@ -15,15 +15,18 @@ Q_DECLARE_METATYPE(tala::EntryPosition)
 namespace tala {
 char *toString(const KeyOutcome &o)
 {
-    const char *focus = o.focus == FocusMove::Next ? "Next" : o.focus == FocusMove::Previous ? "Previous" : "Stay";
+    const char *focus = o.focus == FocusMove::Next ? "Next"
+        : o.focus == FocusMove::Previous           ? "Previous"
+                                                   : "Stay";
     const QString text = o.text ? QLatin1Char('"') + *o.text + QLatin1Char('"') : QStringLiteral("unchanged");
-    return QTest::toString(QStringLiteral("{beep %1, text %2, cursor %3, clearPrevious %4, focus %5, confirm %6}")
-                               .arg(o.beep)
-                               .arg(text)
-                               .arg(o.cursor)
-                               .arg(o.clearPrevious)
-                               .arg(QLatin1String(focus))
-                               .arg(o.confirm));
+    return QTest::toString(
+        QStringLiteral("{beep %1, text %2, cursor %3, clearPrevious %4, focus %5, confirm %6}")
+            .arg(o.beep)
+            .arg(text)
+            .arg(o.cursor)
+            .arg(o.clearPrevious)
+            .arg(QLatin1String(focus))
+            .arg(o.confirm));
 }
 } // namespace tala
 
@@ -168,6 +171,7 @@ void KeystrokeTest::answerKey_data()
     row("replace after another grid", "keep", box(""), kAfterOtherGrid, U'4', becomes("4", Next));
 
     // Refused characters beep and change nothing, whatever the box holds.
+    // clang-format off
     const struct {
         const char *name;
         char32_t code;
@@ -182,12 +186,14 @@ void KeystrokeTest::answerKey_data()
         {"beyond Unicode", 0x110000},  {"astral code ending in 0030", 0x10030},
         {"astral code ending in 0031", 0x10031},
     };
+    // clang-format on
     for (const auto &r : refused) {
         const QByteArray name = QByteArray("common refuses ") + r.name;
         row(name.constData(), "common", box("1"), kLater, r.code, beeps());
     }
     for (const char *scheme : {"append", "tile", "keep"}) {
-        for (const auto &r : {refused[0], refused[4], refused[6], refused[7], refused[12], refused[17], refused[19]}) {
+        for (const auto &r :
+             {refused[0], refused[4], refused[6], refused[7], refused[12], refused[17], refused[19]}) {
             const QByteArray name = QByteArray(scheme) + " refuses " + r.name;
             row(name.constData(), scheme, box("1"), kLater, r.code, beeps());
         }
@@ -199,12 +205,13 @@ void KeystrokeTest::answerKey_data()
     row("keep refuses 5", "keep", box(""), kLater, U'5', beeps());
 
     // Backspace: empty the current box; later boxes also empty the previous one and step back.
-    row("Backspace in a later box", "common", box("1"), kLater, Code::Backspace, becomes("", Previous, -1, true));
+    row("Backspace in a later box", "common", box("1"), kLater, Code::Backspace,
+        becomes("", Previous, -1, true));
     row("Backspace in an empty later box", "common", box(""), kLater, Code::Backspace,
         becomes("", Previous, -1, true));
     row("Backspace in the first box", "common", box("1"), kFirst, Code::Backspace, becomes("", Stay));
-    row("Backspace across grids empties the previous box", "common", box("1"), kAfterOtherGrid, Code::Backspace,
-        becomes("", Previous, -1, true));
+    row("Backspace across grids empties the previous box", "common", box("1"), kAfterOtherGrid,
+        Code::Backspace, becomes("", Previous, -1, true));
     row("Backspace across grids keeps the previous box", "keep", box("3"), kAfterOtherGrid, Code::Backspace,
         becomes("", Previous, -1, false));
     row("Backspace inside a grid still empties the previous box", "keep", box("3"), kLater, Code::Backspace,
@@ -231,14 +238,16 @@ void KeystrokeTest::answerKey_data()
     row("append in front of a digit", "append", box("1", 0), kLater, U'0', becomes("01", Next, 1));
     row("append between digits", "append", box("11", 1), kLater, U'0', becomes("101", Next, 2));
     row("append over a selection", "append", box("10", 0, 0, 2), kLater, U'1', becomes("1", Next, 1));
-    row("append over a partial selection", "append", box("101", 1, 1, 1), kLater, U'1', becomes("111", Next, 2));
+    row("append over a partial selection", "append", box("101", 1, 1, 1), kLater, U'1',
+        becomes("111", Next, 2));
     row("append into the first box", "append", box(""), kFirst, U'0', becomes("0", Next, 1));
 
     // Domino tiles: a digit after a first character composes the tile and moves on.
     row("tile: first digit stays", "tile", box(""), kLater, U'5', becomes("5", Stay, 1));
     row("tile: second digit composes 5/3", "tile", box("5"), kLater, U'3', becomes("5/3", Next));
     row("tile: composes in the first box", "tile", box("5"), kFirst, U'3', becomes("5/3", Next));
-    row("tile: caret before the digit still composes", "tile", box("5", 0), kLater, U'3', becomes("5/3", Next));
+    row("tile: caret before the digit still composes", "tile", box("5", 0), kLater, U'3',
+        becomes("5/3", Next));
     row("tile: selected digit still composes", "tile", box("5", 0, 0, 1), kLater, U'3', becomes("5/3", Next));
     row("tile: 0 composes", "tile", box("0"), kLater, U'0', becomes("0/0", Next));
     row("tile: 6 composes", "tile", box("6"), kLater, U'6', becomes("6/6", Next));
@@ -253,13 +262,16 @@ void KeystrokeTest::answerKey_data()
     row("tile: second slash within the limit", "tile", box("5/"), kLater, U'/', becomes("5//", Stay, 3));
     row("tile: full box takes no digit", "tile", box("5/3"), kLater, U'4', nothing());
     row("tile: full box takes no slash", "tile", box("5/3", 1), kLater, U'/', nothing());
-    row("tile: selected half is replaced", "tile", box("5/3", 3, 2, 1), kLater, U'4', becomes("5/4", Stay, 3));
-    row("tile: whole selection is replaced", "tile", box("5/3", 3, 0, 3), kLater, U'2', becomes("2", Stay, 1));
+    row("tile: selected half is replaced", "tile", box("5/3", 3, 2, 1), kLater, U'4',
+        becomes("5/4", Stay, 3));
+    row("tile: whole selection is replaced", "tile", box("5/3", 3, 0, 3), kLater, U'2',
+        becomes("2", Stay, 1));
     row("tile: Backspace in the first box edits", "tile", box("5/3"), kFirst, Code::Backspace,
         becomes("5/", Stay, 2));
     row("tile: Backspace in the first box mid-text", "tile", box("5/3", 1), kFirst, Code::Backspace,
         becomes("/3", Stay, 0));
-    row("tile: Backspace in the first box at its start", "tile", box("5/3", 0), kFirst, Code::Backspace, nothing());
+    row("tile: Backspace in the first box at its start", "tile", box("5/3", 0), kFirst, Code::Backspace,
+        nothing());
     row("tile: Backspace in an empty first box", "tile", box(""), kFirst, Code::Backspace, nothing());
     row("tile: Backspace deletes a selection in the first box", "tile", box("5/3", 3, 1, 2), kFirst,
         Code::Backspace, becomes("5", Stay, 1));

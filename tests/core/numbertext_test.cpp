@@ -181,11 +181,13 @@ void NumberTextTest::generalInteger_data()
 {
     QTest::addColumn<qint64>("value");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("0") << qint64(0) << QStringLiteral("0");
     QTest::newRow("44") << qint64(44) << QStringLiteral("44");
     QTest::newRow("-18") << qint64(-18) << QStringLiteral("-18");
     QTest::newRow("no rounding of integers") << qint64(1234567890123456789) << QStringLiteral("1234567890123456789");
     QTest::newRow("most negative") << kMin << QStringLiteral("-9223372036854775808");
+    // clang-format on
 }
 
 void NumberTextTest::generalInteger()
@@ -353,6 +355,7 @@ void NumberTextTest::undefinedAndExtremeShares_data()
     QTest::addColumn<qint64>("denominator");
     QTest::addColumn<qint64>("units");
 
+    // clang-format off
     QTest::newRow("percentage of a zero whole") << true << qint64(0) << qint64(0) << qint64(0);
     QTest::newRow("percentage of 5 of nothing") << true << qint64(5) << qint64(0) << qint64(0);
     QTest::newRow("speed with time 0") << false << qint64(44) << qint64(0) << qint64(0);
@@ -364,6 +367,7 @@ void NumberTextTest::undefinedAndExtremeShares_data()
     QTest::newRow("product beyond qint64 saturates") << true << kMax << qint64(1) << kMax;
     QTest::newRow("negative product beyond qint64 saturates") << false << kMin << qint64(1) << kMin;
     QTest::newRow("most negative over -1") << false << kMin << qint64(-1) << kMax;
+    // clang-format on
 }
 
 void NumberTextTest::undefinedAndExtremeShares()

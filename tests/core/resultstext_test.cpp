@@ -21,7 +21,8 @@ QString U(const char *utf8)
 // The copy with every value shown as its label's name: the order and the shape alone.
 QString shape(const ResultsWindowDecl &decl, const QString &rating = {})
 {
-    return resultsText(decl, [](const QString &label) { return label; }, rating);
+    return resultsText(
+        decl, [](const QString &label) { return label; }, rating);
 }
 
 const Method &method(const char *menuEntry)
@@ -89,7 +90,8 @@ void ResultsTextTest::everyValueLabelIsNamedByOneLine()
     }
     const QStringList values = decl.valueLabels();
     for (const QString &label : values)
-        QVERIFY2(named[label] == 1, qPrintable(QStringLiteral("%1 in %2 lines").arg(label).arg(named[label])));
+        QVERIFY2(named[label] == 1,
+                 qPrintable(QStringLiteral("%1 in %2 lines").arg(label).arg(named[label])));
     QCOMPARE(named.size(), size_t(values.size()));
 }
 
@@ -119,8 +121,8 @@ void ResultsTextTest::everyControlInsideAndApart()
         controls.push_back({l.name, l.rect});
     controls.push_back({w.okButton.name, w.okButton.rect});
     for (const auto &[name, r] : controls)
-        QVERIFY2(r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 && r.left + r.width <= w.client.width()
-                     && r.top + r.height <= w.client.height(),
+        QVERIFY2(r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0
+                     && r.left + r.width <= w.client.width() && r.top + r.height <= w.client.height(),
                  qPrintable(name));
     for (const LineDecl &l : w.lines)
         for (int x : {l.x1, l.x2})
@@ -129,9 +131,10 @@ void ResultsTextTest::everyControlInsideAndApart()
         for (size_t j = i + 1; j < controls.size(); ++j) {
             const TwipsRect &a = controls[i].second;
             const TwipsRect &b = controls[j].second;
-            const bool overlap = a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
-                && b.top < a.top + a.height;
-            QVERIFY2(!overlap, qPrintable(controls[i].first + QStringLiteral(" overlaps ") + controls[j].first));
+            const bool overlap = a.left < b.left + b.width && b.left < a.left + a.width
+                && a.top < b.top + b.height && b.top < a.top + a.height;
+            QVERIFY2(!overlap,
+                     qPrintable(controls[i].first + QStringLiteral(" overlaps ") + controls[j].first));
         }
 }
 

@@ -265,7 +265,8 @@ void JournalTest::pagesInEveryOrder_data()
                                                      {"saved at", Order::SavedAt}};
     for (const auto &[name, order] : orders)
         for (bool down : {false, true})
-            for (const char *filter : {"", "prefix A", "prefix A%", "prefix Z\U0010FFFF", "method leary", "days"})
+            for (const char *filter :
+                 {"", "prefix A", "prefix A%", "prefix Z\U0010FFFF", "method leary", "days"})
                 QTest::addRow("%s%s, %s", name, down ? " descending" : "", *filter ? filter : "all")
                     << int(order) << down << QString::fromUtf8(filter);
 }
@@ -282,17 +283,27 @@ void JournalTest::pagesInEveryOrder()
     std::unique_ptr<Journal> j = openFresh(backend, &l);
     QVERIFY(j);
     QString error;
-    std::unique_ptr<Journal> other =
-        Journal::open(l, Journal::Open::Existing, error, Actor{QStringLiteral("another"), QStringLiteral("ws-1")});
+    std::unique_ptr<Journal> other = Journal::open(l, Journal::Open::Existing, error,
+                                                   Actor{QStringLiteral("another"), QStringLiteral("ws-1")});
     QVERIFY2(other, qPrintable(error));
     std::vector<const Method *> scored;
     for (const Method &m : methods())
         if (m.score)
             scored.push_back(&m);
-    const QStringList codes{QStringLiteral("A1"), QStringLiteral("a1"), QStringLiteral("A2"), QStringLiteral("A%1"),
-                            QStringLiteral("A_1"), QStringLiteral("Ab"), QStringLiteral("A"), QStringLiteral("B"),
-                            QStringLiteral("Ю-1"), QStringLiteral("Я"), QStringLiteral("😀1"),
-                            QStringLiteral("Z\U0010FFFF"), QStringLiteral("Z\U0010FFFFx"), QStringLiteral("Zz"),
+    const QStringList codes{QStringLiteral("A1"),
+                            QStringLiteral("a1"),
+                            QStringLiteral("A2"),
+                            QStringLiteral("A%1"),
+                            QStringLiteral("A_1"),
+                            QStringLiteral("Ab"),
+                            QStringLiteral("A"),
+                            QStringLiteral("B"),
+                            QStringLiteral("Ю-1"),
+                            QStringLiteral("Я"),
+                            QStringLiteral("😀1"),
+                            QStringLiteral("Z\U0010FFFF"),
+                            QStringLiteral("Z\U0010FFFFx"),
+                            QStringLiteral("Zz"),
                             QStringLiteral("[")};
     for (int i = 0; i < 40; ++i) {
         Sheet s = journaltest::sampleSheet(*scored[size_t(i) % scored.size()], i);
@@ -301,12 +312,13 @@ void JournalTest::pagesInEveryOrder()
         QVERIFY2((i % 3 ? j : other)->save(s), qPrintable(j->error()));
     }
     // A record of a method this program does not know comes after the known ones.
-    QVERIFY(rawExec(l,
-                    QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
-                                   "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
-                                   "SELECT 'later', rating, code, tested_on, note, answers, value_texts, "
-                                   "decimal_separator, program_version, saved_at, saved_by, host "
-                                   "FROM journal_record WHERE id = 2")));
+    QVERIFY(
+        rawExec(l,
+                QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                               "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                               "SELECT 'later', rating, code, tested_on, note, answers, value_texts, "
+                               "decimal_separator, program_version, saved_at, saved_by, host "
+                               "FROM journal_record WHERE id = 2")));
 
     Filter f;
     if (filter.startsWith(QLatin1String("prefix ")))
@@ -321,8 +333,8 @@ void JournalTest::pagesInEveryOrder()
     const std::vector<RecordSummary> all = j->list({}).value();
     for (const RecordSummary &r : all)
         if (r.code.startsWith(f.codePrefix) && (f.method.isEmpty() || r.method == f.method)
-            && (!f.from.isValid() || (r.testedOn >= f.from.toString(Qt::ISODate)
-                                      && r.testedOn <= f.to.toString(Qt::ISODate))))
+            && (!f.from.isValid()
+                || (r.testedOn >= f.from.toString(Qt::ISODate) && r.testedOn <= f.to.toString(Qt::ISODate))))
             expected.push_back(r);
     QVERIFY(!expected.empty());
     const auto rank = [](const RecordSummary &r) -> std::pair<int, QString> {
@@ -358,9 +370,8 @@ void JournalTest::pagesInEveryOrder()
         }
         return c != 0 ? c < 0 : a.id < b.id;
     };
-    std::sort(expected.begin(), expected.end(), [&](const auto &a, const auto &b) {
-        return descending ? less(b, a) : less(a, b);
-    });
+    std::sort(expected.begin(), expected.end(),
+              [&](const auto &a, const auto &b) { return descending ? less(b, a) : less(a, b); });
 
     QCOMPARE(j->count(f).value(), qint64(expected.size()));
     std::vector<qint64> read;
@@ -519,7 +530,8 @@ void JournalTest::manyInOneTransaction()
     const std::vector<AuditEntry> audit = j->audit().value();
     QCOMPARE(audit.back().what, QStringLiteral("save"));
     if (sqlite) {
-        QCOMPARE(audit.back().after, QStringLiteral("600 records: leary Самооценка, lsi, leary МПС, leary БПС"));
+        QCOMPARE(audit.back().after,
+                 QStringLiteral("600 records: leary Самооценка, lsi, leary МПС, leary БПС"));
         QCOMPARE(j->record(audit.back().lastRecord)->code, QStringLiteral("S-599"));
         QCOMPARE(audit.back().lastRecord - audit.back().record, 599);
     } else {
@@ -528,17 +540,19 @@ void JournalTest::manyInOneTransaction()
         QCOMPARE(j->record(audit.back().record)->code, QStringLiteral("S-599"));
     }
     // A record past the last one a line names has no save in the audit.
-    QVERIFY(rawExec(l,
-                    QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
-                                   "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
-                                   "SELECT method, rating, code, tested_on, note, answers, value_texts, "
-                                   "decimal_separator, program_version, saved_at, saved_by, host "
-                                   "FROM journal_record WHERE id = 1")));
+    QVERIFY(
+        rawExec(l,
+                QStringLiteral("INSERT INTO journal_record (method, rating, code, tested_on, note, answers, "
+                               "value_texts, decimal_separator, program_version, saved_at, saved_by, host) "
+                               "SELECT method, rating, code, tested_on, note, answers, value_texts, "
+                               "decimal_separator, program_version, saved_at, saved_by, host "
+                               "FROM journal_record WHERE id = 1")));
     qint64 copied = 0;
     const std::vector<RecordSummary> all = j->list({}).value();
     for (const RecordSummary &r : all)
         copied = std::max(copied, r.id);
-    QCOMPARE(*j->check(), QStringList{QStringLiteral("record %1: its save is not in the audit trail").arg(copied)});
+    QCOMPARE(*j->check(),
+             QStringList{QStringLiteral("record %1: its save is not in the audit trail").arg(copied)});
 }
 
 void JournalTest::checkFindsWhatIsWrong()

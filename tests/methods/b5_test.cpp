@@ -12,7 +12,10 @@ using namespace tala;
 using namespace tala::check;
 using namespace Qt::StringLiterals;
 
-static const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("b5")); }
+static const EntryWindowDecl &decl()
+{
+    return entryDeclaration(scoringtable::method("b5"));
+}
 
 namespace {
 
@@ -51,7 +54,10 @@ scoringtable::Expected totals(const Totals &t)
     return e;
 }
 
-const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("b5")); }
+const ResultsWindowDecl &results()
+{
+    return resultsDeclaration(scoringtable::method("b5"));
+}
 
 } // namespace
 
@@ -133,6 +139,7 @@ void B5Test::tabOrder_data()
 void B5Test::keystrokes_data()
 {
     addItemKeyColumns();
+    // clang-format off
     QTest::newRow("4 in item 5 moves to item 6")
         << 5 << "" << -1 << uint('4') << false << true << "4" << "Text1(1)" << "";
     QTest::newRow("5 in item 12 moves to item 13")
@@ -152,6 +159,7 @@ void B5Test::keystrokes_data()
     QTest::newRow("0 beeps") << 8 << "" << -1 << uint('0') << true << false << "" << "Text3(1)" << "";
     QTest::newRow("6 beeps") << 8 << "2" << -1 << uint('6') << true << false << "" << "Text3(1)" << "";
     QTest::newRow("9 beeps") << 60 << "" << -1 << uint('9') << true << false << "" << "Text5(11)" << "";
+    // clang-format on
 }
 
 void B5Test::scores_data()
@@ -189,8 +197,8 @@ void B5Test::scores_data()
     // Alternating sheets, and each scale's grid answered with its own number.
     addRow("alternating 1 and 5", alternating(kItems, u"1"_s, u"5"_s), totals({36, 36, 32, 36, 44}));
     addRow("alternating 5 and 1", alternating(kItems, u"5"_s, u"1"_s), totals({36, 36, 40, 36, 28}));
-    addRow("alternating 5 and 1, full stop", alternating(kItems, u"5"_s, u"1"_s), totals({36, 36, 40, 36, 28}),
-           stop);
+    addRow("alternating 5 and 1, full stop", alternating(kItems, u"5"_s, u"1"_s),
+           totals({36, 36, 40, 36, 28}), stop);
     addRow("N 1, E 2, O 3, A 4, C 5",
            chars("1234512345"
                  "1234512345"
@@ -226,7 +234,8 @@ void B5Test::resultsWindow()
     QCOMPARE(w.okButton.name, QStringLiteral("Command1")); // its text and look: resultsControls
     QVERIFY(w.closingShowsEntryWindow);
     QVERIFY(w.lines.empty());
-    QCOMPARE(w.valueLabels(), (QStringList{u"Label6"_s, u"Label7"_s, u"Label8"_s, u"Label9"_s, u"Label10"_s}));
+    QCOMPARE(w.valueLabels(),
+             (QStringList{u"Label6"_s, u"Label7"_s, u"Label8"_s, u"Label9"_s, u"Label10"_s}));
     QCOMPARE(w.labels.size(), size_t(11)); // the title, five captions and five values below
 }
 
@@ -234,19 +243,25 @@ void B5Test::resultsControls_data()
 {
     addResultsControlColumns();
 
+    // clang-format off
     QTest::newRow("title")
         << "Label11" << "Результаты теста B-5" << TwipsRect{120, 120, 2655, 375} << 9.75 << true << true;
+    // clang-format on
     const char *captions[] = {" N =", " E =", " O =", " A =", " C ="};
     for (int s = 0; s < 5; ++s) {
         const int top = 960 + 360 * s;
+        // clang-format off
         QTest::addRow("caption \"%s\"", captions[s])
             << QStringLiteral("Label%1").arg(1 + s) << captions[s]
             << TwipsRect{960, top, 375, 255} << 0.0 << false << false;
         QTest::addRow("value of \"%s\"", captions[s])
             << QStringLiteral("Label%1").arg(6 + s) << ""
             << TwipsRect{1440, top, 855, 255} << 0.0 << false << false;
+        // clang-format on
     }
+    // clang-format off
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 2880, 1575, 495} << 9.75 << true << false;
+    // clang-format on
 }
 
 QTEST_GUILESS_MAIN(B5Test)

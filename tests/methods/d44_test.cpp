@@ -15,7 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("d44")); }
+const EntryWindowDecl &decl()
+{
+    return entryDeclaration(scoringtable::method("d44"));
+}
 
 struct Run {
     QString text;
@@ -142,7 +145,10 @@ scoringtable::Answers firstKeys(int n)
 }
 
 // The results window as declared.
-const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("d44")); }
+const ResultsWindowDecl &results()
+{
+    return resultsDeclaration(scoringtable::method("d44"));
+}
 
 } // namespace
 
@@ -182,6 +188,7 @@ void D44Test::rowBreaks_data()
 void D44Test::fixedControls_data()
 {
     addFixedControlColumns();
+    // clang-format off
     QTest::newRow("title")
         << "Label1" << "Методика D-44" << 13.5 << true << 120 << 120 << 2415 << 375;
     QTest::newRow("hint")
@@ -196,11 +203,13 @@ void D44Test::fixedControls_data()
         << "Command2" << "Результат" << 0.0 << false << 5880 << 2160 << 1455 << 375;
     QTest::newRow("Отмена")
         << "Command1" << "Отмена" << 0.0 << false << 5880 << 2760 << 1455 << 375;
+    // clang-format on
 }
 
 void D44Test::tileKeys_data()
 {
     addItemKeyColumns();
+    // clang-format off
     QTest::newRow("3 after 5 composes 5/3 and moves on")
         << 7 << "5" << -1 << uint('3') << false << true << "5/3" << "Text1(7)" << "";
     QTest::newRow("composition takes the first character wherever the caret")
@@ -225,6 +234,7 @@ void D44Test::tileKeys_data()
         << 1 << "5/3" << 1 << uint(Code::Backspace) << false << true << "/3" << "Text1(0)" << "";
     QTest::newRow("Backspace in item 1 at the start changes nothing")
         << 1 << "5/3" << 0 << uint(Code::Backspace) << false << false << "" << "Text1(0)" << "";
+    // clang-format on
 }
 
 void D44Test::typingRuns_data()
@@ -234,6 +244,7 @@ void D44Test::typingRuns_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("movedOn");
 
+    // clang-format off
     QTest::newRow("5 then 3: the quick way") << "" << "53" << "5/3" << true;
     QTest::newRow("5, slash, 3: the focus stays") << "" << "5/3" << "5/3" << false;
     QTest::newRow("nothing after three characters") << "" << "5/34" << "5/3" << false;
@@ -241,6 +252,7 @@ void D44Test::typingRuns_data()
     QTest::newRow("6 then 0") << "" << "60" << "6/0" << true;
     QTest::newRow("4 into a box marked -") << "-" << "4" << "-/4" << true;
     QTest::newRow("a lone digit stays") << "" << "2" << "2" << false;
+    // clang-format on
 }
 
 void D44Test::typingRuns()
@@ -276,12 +288,25 @@ void D44Test::scores_data()
     const Fields time25 = minutes(QStringLiteral("25"));
 
     // The cases every D-44 sheet is first checked with.
-    addRow("all keys, time 25",
-           keys(),
-           {{u"Label13"_s, u"6"_s}, {u"Label14"_s, u"7"_s}, {u"Label15"_s, u"6"_s}, {u"Label16"_s, u"7"_s}, {u"Label17"_s, u"6"_s},
-            {u"Label18"_s, u"6"_s}, {u"Label19"_s, u"2"_s}, {u"Label20"_s, u"4"_s}, {u"Label21"_s, u"44"_s}, {u"Label22"_s, u"44"_s},
-            {u"Label23"_s, u"25"_s}, {u"Label24"_s, u"1,76"_s}, {u"Label36"_s, u" 100 %"_s}, {u"Label31"_s, u"13"_s},
-            {u"Label32"_s, u"13"_s}, {u"Label33"_s, u"12"_s}, {u"Label34"_s, u"2"_s}, {u"Label35"_s, u"4"_s}},
+    addRow("all keys, time 25", keys(),
+           {{u"Label13"_s, u"6"_s},
+            {u"Label14"_s, u"7"_s},
+            {u"Label15"_s, u"6"_s},
+            {u"Label16"_s, u"7"_s},
+            {u"Label17"_s, u"6"_s},
+            {u"Label18"_s, u"6"_s},
+            {u"Label19"_s, u"2"_s},
+            {u"Label20"_s, u"4"_s},
+            {u"Label21"_s, u"44"_s},
+            {u"Label22"_s, u"44"_s},
+            {u"Label23"_s, u"25"_s},
+            {u"Label24"_s, u"1,76"_s},
+            {u"Label36"_s, u" 100 %"_s},
+            {u"Label31"_s, u"13"_s},
+            {u"Label32"_s, u"13"_s},
+            {u"Label33"_s, u"12"_s},
+            {u"Label34"_s, u"2"_s},
+            {u"Label35"_s, u"4"_s}},
            comma, time25);
     addRow("all keys, time 25, full stop", keys(),
            results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1.76"_s, u" 100 %"_s), stop, time25);
@@ -318,19 +343,22 @@ void D44Test::scores_data()
     // no speed, without an attempted item no productivity.
     addRow("time 30 never confirmed scores with 30", keys(),
            results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"30"_s, u"1,46"_s, u" 100 %"_s), comma, minutes(u"30"_s));
-    addRow("time 05 is shown as typed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"05"_s, u"8,8"_s, u" 100 %"_s),
-           comma, minutes(u"05"_s));
+    addRow("time 05 is shown as typed", keys(),
+           results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"05"_s, u"8,8"_s, u" 100 %"_s), comma, minutes(u"05"_s));
     addRow("time 1", keys(), speed(44, u"44"_s), comma, minutes(u"1"_s));
-    addRow("empty time: no speed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u""_s, u""_s, u" 100 %"_s), comma,
-           minutes(u""_s));
-    addRow("time 0: no speed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"0"_s, u""_s, u" 100 %"_s), comma,
-           minutes(u"0"_s));
+    addRow("empty time: no speed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u""_s, u""_s, u" 100 %"_s),
+           comma, minutes(u""_s));
+    addRow("time 0: no speed", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"0"_s, u""_s, u" 100 %"_s),
+           comma, minutes(u"0"_s));
     addRow("time 00: no speed", firstKeys(3), speed(3, u""_s), comma, minutes(u"00"_s));
-    addRow("nothing attempted: no productivity", unanswered(), results({}, 0, u"25"_s, u"0"_s, u""_s), comma, time25);
-    addRow("nothing attempted, full stop", unanswered(), results({}, 0, u"25"_s, u"0"_s, u""_s), stop, time25);
-    addRow("nothing attempted and time 0", unanswered(), results({}, 0, u"0"_s, u""_s, u""_s), comma, minutes(u"0"_s));
-    addRow("boxes left empty count as not attempted", same(kItems, QString()), results({}, 0, u"25"_s, u"0"_s, u""_s),
-           comma, time25);
+    addRow("nothing attempted: no productivity", unanswered(), results({}, 0, u"25"_s, u"0"_s, u""_s), comma,
+           time25);
+    addRow("nothing attempted, full stop", unanswered(), results({}, 0, u"25"_s, u"0"_s, u""_s), stop,
+           time25);
+    addRow("nothing attempted and time 0", unanswered(), results({}, 0, u"0"_s, u""_s, u""_s), comma,
+           minutes(u"0"_s));
+    addRow("boxes left empty count as not attempted", same(kItems, QString()),
+           results({}, 0, u"25"_s, u"0"_s, u""_s), comma, time25);
     addRow("empty boxes among keys", with(keys(), {1, 20, 44}, QString()),
            results({5, 7, 6, 6, 6, 6, 2, 3}, 41, u"25"_s, u"1,64"_s, u" 100 %"_s), comma, time25);
 
@@ -346,8 +374,9 @@ void D44Test::scores_data()
             continue;
         Groups others = {6, 7, 6, 7, 6, 6, 2, 4};
         --others[size_t(groupOf(item))];
-        addRow(qPrintable(QStringLiteral("item %1 reversed among keys").arg(item)), with(keys(), item, turned),
-               results(others, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma, time25);
+        addRow(qPrintable(QStringLiteral("item %1 reversed among keys").arg(item)),
+               with(keys(), item, turned), results(others, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma,
+               time25);
     }
 
     // Every box the same tile, each of the 49: it is correct wherever the key has it.
@@ -361,7 +390,8 @@ void D44Test::scores_data()
             for (int c : g)
                 total += c;
             addRow(qPrintable(QStringLiteral("all %1").arg(tile)), sheet,
-                   results(g, 44, u"25"_s, u"1,76"_s, percentOfAll.value(total, u"(more than 4)"_s)), comma, time25);
+                   results(g, 44, u"25"_s, u"1,76"_s, percentOfAll.value(total, u"(more than 4)"_s)), comma,
+                   time25);
         }
     }
     for (const QString &incomplete : {u"3"_s, u"3/"_s, u"/3"_s, u"-/3"_s})
@@ -382,27 +412,27 @@ void D44Test::scores_data()
     // Of the even items 6, 10, 22 and 42 read the same reversed and stay correct: 26 of 44.
     addRow("odd items keyed, even reversed", keyAndReversed,
            results({4, 5, 3, 4, 3, 3, 1, 3}, 44, u"25"_s, u"1,76"_s, u" 59.09 %"_s), comma, time25);
-    addRow("alternating - and 0/0", alternating(kItems, u"-"_s, u"0/0"_s), results({}, 22, u"25"_s, u"0,88"_s, u" 0 %"_s),
-           comma, time25);
+    addRow("alternating - and 0/0", alternating(kItems, u"-"_s, u"0/0"_s),
+           results({}, 22, u"25"_s, u"0,88"_s, u" 0 %"_s), comma, time25);
 
     // Texts that cannot be typed: exact texts count, anything else attempted and wrong.
     addRow("a blank before a key", with(keys(), 1, u" 2/2"_s),
            results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma, time25);
     addRow("a blank after a key", with(keys(), 1, u"2/2 "_s),
            results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma, time25);
-    addRow("a blank", with(keys(), 1, u" "_s), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s),
-           comma, time25);
-    addRow("10", with(keys(), 1, u"10"_s), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma,
-           time25);
-    addRow("a letter", with(keys(), 1, u"x"_s), results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s),
-           comma, time25);
+    addRow("a blank", with(keys(), 1, u" "_s),
+           results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma, time25);
+    addRow("10", with(keys(), 1, u"10"_s),
+           results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma, time25);
+    addRow("a letter", with(keys(), 1, u"x"_s),
+           results({5, 7, 6, 7, 6, 6, 2, 4}, 44, u"25"_s, u"1,76"_s, u" 97.72 %"_s), comma, time25);
     addRow("a blank before the time", keys(), speed(44, u"8,8"_s), comma, minutes(u" 5"_s));
     addRow("a letter after the time", keys(), speed(44, u"8,8"_s), comma, minutes(u"5x"_s));
     addRow("a letter for the time", keys(), speed(44, u""_s), comma, minutes(u"x"_s));
     addRow("a negative time", keys(), speed(44, u""_s), comma, minutes(u"-5"_s));
-    addRow("a time of twenty digits", keys(), results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"99999999999999999999"_s, u"0"_s,
-                                                      u" 100 %"_s),
-           comma, minutes(u"99999999999999999999"_s));
+    addRow("a time of twenty digits", keys(),
+           results({6, 7, 6, 7, 6, 6, 2, 4}, 44, u"99999999999999999999"_s, u"0"_s, u" 100 %"_s), comma,
+           minutes(u"99999999999999999999"_s));
     addRow("no time box at all", keys(), speed(44, u""_s), comma, {});
 }
 
@@ -434,17 +464,20 @@ void D44Test::resultsControls_data()
     addResultsControlColumns();
 
     // Captions and values in the toolkit's default font.
-    const char *left[] = {"ID1=", "ID2=", "ID3=", "ID4=", "ID5=", "ID6=",
-                          "ID7=", "ID8=", "IDSUM=", "ID0=", "Time=", "IDV="};
+    const char *left[] = {
+        "ID1=", "ID2=", "ID3=", "ID4=", "ID5=", "ID6=", "ID7=", "ID8=", "IDSUM=", "ID0=", "Time=", "IDV="};
     for (int r = 0; r < 12; ++r) {
         const int top = 240 + 360 * r;
+        // clang-format off
         QTest::addRow("caption %s", left[r])
             << QStringLiteral("Label%1").arg(1 + r) << left[r]
             << TwipsRect{600, top, 700, 255} << 0.0 << false << false;
         QTest::addRow("value of %s", left[r])
             << QStringLiteral("Label%1").arg(13 + r) << ""
             << TwipsRect{1440, top, 855, 255} << 0.0 << false << false;
+        // clang-format on
     }
+    // clang-format off
     QTest::newRow("Производ.=")
         << "Label25" << "Производ.=" << TwipsRect{2760, 3960, 975, 255} << 0.0 << false << false;
     QTest::newRow("productivity")
@@ -460,6 +493,7 @@ void D44Test::resultsControls_data()
     QTest::newRow("Ст4") << "Label34" << "" << TwipsRect{3120, 2400, 615, 255} << 0.0 << false << false;
     QTest::newRow("Ст5") << "Label35" << "" << TwipsRect{3120, 2760, 615, 255} << 0.0 << false << false;
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{1920, 4680, 1215, 375} << 8.25 << true << false;
+    // clang-format on
 }
 
 QTEST_GUILESS_MAIN(D44Test)

@@ -88,6 +88,7 @@ struct Probe {
     const char *name;
     char32_t code;
 };
+// clang-format off
 const Probe kProbes[] = {
     {"0", U'0'}, {"1", U'1'}, {"2", U'2'}, {"3", U'3'}, {"4", U'4'},
     {"5", U'5'}, {"6", U'6'}, {"7", U'7'}, {"8", U'8'}, {"9", U'9'},
@@ -95,6 +96,7 @@ const Probe kProbes[] = {
     {"letter a", U'a'}, {"letter b", U'b'}, {"Cyrillic letter", U'д'}, {"blank", U' '},
     {"Enter", Code::Enter}, {"Esc", Code::Esc}, {"Ctrl+U", Code::CtrlU}, {"Ctrl+V", 22},
 };
+// clang-format on
 
 KeyResult expect(const EntryWindowDecl &w, size_t k, bool beep, std::optional<QString> text, size_t focusAt,
                  QString cleared = {})
@@ -162,7 +164,8 @@ void EntryDeclarationsTest::everyBoxAnItemOrASpare()
 void EntryDeclarationsTest::tabOrderHoldsEveryControlOnce()
 {
     const EntryWindowDecl &w = currentWindow();
-    QStringList focusable = boxesThen(w.entryOrder, {w.clearButton.name, w.resultButton.name, w.cancelButton.name});
+    QStringList focusable =
+        boxesThen(w.entryOrder, {w.clearButton.name, w.resultButton.name, w.cancelButton.name});
     if (w.ratingSwitch)
         focusable << w.ratingSwitch->button.name;
     if (w.minutesBox)
@@ -193,8 +196,8 @@ void EntryDeclarationsTest::nothingOverlapsAndAllInside()
             boxes.push_back({boxName({g.number, int(i)}), g.boxes[i]});
 
     const auto inside = [&w](const TwipsRect &r) {
-        return r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 && r.left + r.width <= w.client.width()
-            && r.top + r.height <= w.client.height();
+        return r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0
+            && r.left + r.width <= w.client.width() && r.top + r.height <= w.client.height();
     };
     for (const Named *set : {&fixed, &boxes})
         for (const auto &[name, r] : *set)
@@ -208,8 +211,9 @@ void EntryDeclarationsTest::nothingOverlapsAndAllInside()
     fixedAndLabels.insert(fixedAndLabels.end(), labels.begin(), labels.end());
     // Item labels may be a little wider and taller than their spacing and touch their neighbours
     // and their boxes; everything else stays apart.
-    for (const QString &clash : {firstClash(fixedAndLabels, fixedAndLabels), firstClash(fixedAndLabels, boxes),
-                                 firstClash(fixedAndLabels, itemLabels), firstClash(boxes, boxes)})
+    for (const QString &clash :
+         {firstClash(fixedAndLabels, fixedAndLabels), firstClash(fixedAndLabels, boxes),
+          firstClash(fixedAndLabels, itemLabels), firstClash(boxes, boxes)})
         QVERIFY2(clash.isEmpty(), qPrintable(clash));
 }
 
@@ -271,7 +275,8 @@ void EntryDeclarationsTest::focusAlongTheEntryOrder()
     // Every box of the entry order passes the focus on to the next, the last one to "Результат".
     for (const Walk &walk : walks)
         for (size_t k = 0; k < w.entryOrder.size(); ++k)
-            QCOMPARE(typeKey(w, k, walk.start, -1, walk.key.unicode()), expect(w, k, false, walk.text, k + 1));
+            QCOMPARE(typeKey(w, k, walk.start, -1, walk.key.unicode()),
+                     expect(w, k, false, walk.text, k + 1));
     QCOMPARE(entryControl(w, w.entryOrder.size()), w.resultButton.name);
 }
 

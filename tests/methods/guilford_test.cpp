@@ -15,7 +15,10 @@ using namespace tala;
 using namespace tala::check;
 using namespace Qt::StringLiterals;
 
-static const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("guilford")); }
+static const EntryWindowDecl &decl()
+{
+    return entryDeclaration(scoringtable::method("guilford"));
+}
 
 namespace {
 
@@ -23,10 +26,10 @@ constexpr int kItems = 55;
 
 // The key once more, as the digits typed for the keyed choices, the four subtests one after the
 // other in entry order.
-const char kKeyedDigits[] = "22231333333112"   // subtest 1
-                            "143321221411244"  // subtest 2
-                            "333112212312"     // subtest 3
-                            "43321141121221";  // subtest 4
+const char kKeyedDigits[] = "22231333333112"  // subtest 1
+                            "143321221411244" // subtest 2
+                            "333112212312"    // subtest 3
+                            "43321141121221"; // subtest 4
 static_assert(sizeof kKeyedDigits == kItems + 1);
 constexpr std::array<int, 4> kFirstItem = {1, 15, 30, 42}; // entry-order position of each subtest's item 1
 
@@ -70,7 +73,10 @@ scoringtable::Expected counts(const Counts &c)
     return numberrows::labels(5, c);
 }
 
-const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("guilford")); }
+const ResultsWindowDecl &results()
+{
+    return resultsDeclaration(scoringtable::method("guilford"));
+}
 
 } // namespace
 
@@ -101,6 +107,7 @@ void GuilfordTest::chain_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("itemName");
 
+    // clang-format off
     QTest::newRow("first box") << 0 << "Text1(0)" << "Субтест №1, вопрос 1";
     QTest::newRow("end of subtest 1") << 13 << "Text1(13)" << "Субтест №1, вопрос 14";
     QTest::newRow("start of subtest 2") << 14 << "Text2(0)" << "Субтест №2, вопрос 1";
@@ -110,6 +117,7 @@ void GuilfordTest::chain_data()
     QTest::newRow("end of subtest 3") << 40 << "Text3(11)" << "Субтест №3, вопрос 12";
     QTest::newRow("start of subtest 4") << 41 << "Text4(0)" << "Субтест №4, вопрос 1";
     QTest::newRow("last item box") << 54 << "Text4(13)" << "Субтест №4, вопрос 14";
+    // clang-format on
 }
 
 void GuilfordTest::chain()
@@ -152,9 +160,10 @@ void GuilfordTest::itemAndSpareBoxesCoverTheGrids()
         QVERIFY2(spares.insert(boxName(b)).second, qPrintable(boxName(b)));
         QVERIFY2(!seen.count(boxName(b)), qPrintable(boxName(b)));
     }
-    QCOMPARE(spares, (std::set<QString>{QStringLiteral("Text1(14)"), QStringLiteral("Text3(12)"),
-                                        QStringLiteral("Text3(13)"), QStringLiteral("Text3(14)"),
-                                        QStringLiteral("Text4(14)")}));
+    QCOMPARE(spares,
+             (std::set<QString>{QStringLiteral("Text1(14)"), QStringLiteral("Text3(12)"),
+                                QStringLiteral("Text3(13)"), QStringLiteral("Text3(14)"),
+                                QStringLiteral("Text4(14)")}));
     QCOMPARE(w.spareText, QStringLiteral("None"));
     // Items and spares together are every box of the four grids, each once.
     seen.insert(spares.begin(), spares.end());
@@ -169,6 +178,7 @@ void GuilfordTest::labels_data()
     QTest::addColumn<int>("top");
     QTest::addColumn<bool>("bold");
 
+    // clang-format off
     QTest::newRow("column 1") << "Label7(0)" << "1" << 1320 << 720 << false;
     QTest::newRow("column 13") << "Label7(12)" << "13" << 5640 << 720 << false;
     QTest::newRow("column 15") << "Label7(14)" << "15" << 6360 << 720 << false;
@@ -176,6 +186,7 @@ void GuilfordTest::labels_data()
     QTest::newRow("subtest 4 caption") << "Label6" << "Субтест №4" << 120 << 2160 << true;
     QTest::newRow("title") << "Label1" << "Методика Гилфорда" << 120 << 120 << true;
     QTest::newRow("hint") << "Label2" << "Ввод результатов: a - 1; b - 2; c - 3; d - 4" << 2880 << 240 << false;
+    // clang-format on
 }
 
 void GuilfordTest::labels()
@@ -211,6 +222,7 @@ void GuilfordTest::keystrokes_data()
     QTest::addColumn<int>("subtest");
     QTest::addColumn<int>("item");
     addKeyColumns();
+    // clang-format off
     QTest::newRow("subtest 1 item 14 moves on to subtest 2")
         << 1 << 14 << "" << -1 << uint('2') << false << true << "2" << "Text2(0)" << "";
     QTest::newRow("subtest 2 item 15 moves on to subtest 3")
@@ -233,6 +245,7 @@ void GuilfordTest::keystrokes_data()
         << 3 << 7 << "3" << -1 << uint(Code::CtrlU) << false << true << "" << "Text3(6)" << "";
     QTest::newRow("5 beeps") << 1 << 3 << "2" << -1 << uint('5') << true << false << "" << "Text1(2)" << "";
     QTest::newRow("0 beeps") << 4 << 14 << "" << -1 << uint('0') << true << false << "" << "Text4(13)" << "";
+    // clang-format on
 }
 
 void GuilfordTest::keystrokes()
@@ -271,7 +284,8 @@ void GuilfordTest::scores_data()
         addRow(qPrintable(where + u" alone keyed"_s), with(noneKeyed(), item, keyed(item)), counts(alone));
         Counts missing = {14, 15, 12, 14};
         --missing[size_t(subtestOf(item))];
-        addRow(qPrintable(where + u" alone not keyed"_s), with(allKeyed(), item, notKeyed(item)), counts(missing));
+        addRow(qPrintable(where + u" alone not keyed"_s), with(allKeyed(), item, notKeyed(item)),
+               counts(missing));
     }
 
     addRow("alternating 1 and 4", alternating(kItems, u"1"_s, u"4"_s), counts({2, 6, 2, 5}));
@@ -342,6 +356,7 @@ void GuilfordTest::resultsControls_data()
     addResultsControlColumns();
 
     // Captions and values in the toolkit's default font.
+    // clang-format off
     QTest::newRow("caption 1")
         << "Label1" << "Субтест №1 =" << TwipsRect{360, 240, 1095, 255} << 0.0 << false << false;
     QTest::newRow("caption 2")
@@ -355,6 +370,7 @@ void GuilfordTest::resultsControls_data()
     QTest::newRow("count 3") << "Label7" << "" << TwipsRect{1680, 960, 1095, 255} << 0.0 << false << false;
     QTest::newRow("count 4") << "Label8" << "" << TwipsRect{1680, 1320, 1095, 255} << 0.0 << false << false;
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{840, 1800, 1335, 375} << 8.25 << true << false;
+    // clang-format on
 }
 
 QTEST_GUILESS_MAIN(GuilfordTest)

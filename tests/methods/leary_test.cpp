@@ -12,9 +12,15 @@
 using namespace tala;
 using namespace tala::check;
 
-static const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("leary")); }
+static const EntryWindowDecl &decl()
+{
+    return entryDeclaration(scoringtable::method("leary"));
+}
 
-static const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("leary")); }
+static const ResultsWindowDecl &results()
+{
+    return resultsDeclaration(scoringtable::method("leary"));
+}
 
 namespace {
 
@@ -169,6 +175,7 @@ void LearyTest::tabOrder_data()
 void LearyTest::keystrokes_data()
 {
     addItemKeyColumns();
+    // clang-format off
     QTest::newRow("1 in item 4 moves to item 5")
         << 4 << "" << -1 << uint('1') << false << true << "1" << "Text2(0)" << "";
     QTest::newRow("0 in item 32 moves to item 33")
@@ -188,6 +195,7 @@ void LearyTest::keystrokes_data()
     QTest::newRow("2 beeps") << 10 << "1" << -1 << uint('2') << true << false << "" << "Text3(1)" << "";
     QTest::newRow("letter beeps") << 10 << "" << -1 << uint('a') << true << false << "" << "Text3(1)" << "";
     QTest::newRow("Enter beeps") << 128 << "0" << -1 << uint(Code::Enter) << true << false << "" << "Text8(15)" << "";
+    // clang-format on
 }
 
 void LearyTest::ratingSwitch()
@@ -198,7 +206,8 @@ void LearyTest::ratingSwitch()
     QCOMPARE(r.button.name, QStringLiteral("Command1"));
     QCOMPARE(r.button.text, QStringLiteral("Следующая"));
     QCOMPARE(r.labelName, QStringLiteral("Label6"));
-    QCOMPARE(r.cycle, QStringList({QStringLiteral("Самооценка"), QStringLiteral("БПС"), QStringLiteral("МПС")}));
+    QCOMPARE(r.cycle,
+             QStringList({QStringLiteral("Самооценка"), QStringLiteral("БПС"), QStringLiteral("МПС")}));
     // The rating label starts with the first rating, so the first activation shows "БПС".
     const LabelDecl *rating = findLabel(w, r.labelName);
     QVERIFY(rating);
@@ -220,8 +229,8 @@ void LearyTest::resultsWindow()
     QStringList values = w.valueLabels();
     values.sort();
     QStringList expected;
-    for (int n : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 28, 30, 32, 33, 34, 35, 37, 38, 40,
-                  41, 43})
+    for (int n : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                  25, 26, 28, 30, 32, 33, 34, 35, 37, 38, 40, 41, 43})
         expected << QStringLiteral("Label%1").arg(n);
     expected.sort();
     QCOMPARE(values, expected);
@@ -233,6 +242,7 @@ void LearyTest::resultsWindow()
     for (const LineDecl &l : w.lines)
         lines << line(l.x1, l.y1, l.x2, l.y2);
     lines.sort();
+    // clang-format off
     QStringList expectedLines = {
         // across the window, under the headers, along the bottom of the table
         line(0, 600, 5760, 600), line(0, 1080, 3240, 1080), line(0, 4200, 3240, 4200),
@@ -242,6 +252,7 @@ void LearyTest::resultsWindow()
         line(3960, 2640, 4200, 2640), line(3960, 3120, 4200, 3120), line(3960, 3600, 4200, 3600),
         line(3960, 4080, 4200, 4080),
     };
+    // clang-format on
     expectedLines.sort();
     QCOMPARE(lines, expectedLines);
     // That every label and the button lie inside the client area: resultstext_test, for every
@@ -254,6 +265,7 @@ void LearyTest::resultsControls_data()
 {
     addResultsControlColumns();
 
+    // clang-format off
     QTest::newRow("title")
         << "Label44" << "Методика Т Лири" << TwipsRect{120, 120, 2892, 372} << 12.0 << false << false;
     QTest::newRow("Label43, emptied by every run")
@@ -262,9 +274,11 @@ void LearyTest::resultsControls_data()
         << "Label1" << "Сырые" << TwipsRect{840, 720, -1, -1} << 0.0 << false << false;
     QTest::newRow("header В процентах")
         << "Label2" << "В процентах" << TwipsRect{2040, 720, -1, -1} << 0.0 << false << false;
+    // clang-format on
     const char *numerals[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII"};
     for (int k = 1; k <= 8; ++k) {
         const int top = 1200 + 360 * (k - 1);
+        // clang-format off
         QTest::addRow("numeral %s", numerals[k - 1])
             << QStringLiteral("Label%1").arg(2 + k) << QString::fromLatin1(numerals[k - 1])
             << TwipsRect{120, top, -1, -1} << 9.75 << false << false;
@@ -274,7 +288,9 @@ void LearyTest::resultsControls_data()
         QTest::addRow("percentage %s", numerals[k - 1])
             << QStringLiteral("Label%1").arg(18 + k) << QString()
             << TwipsRect{2160, top, 855, -1} << 0.0 << false << false;
+        // clang-format on
     }
+    // clang-format off
     QTest::newRow("raw VIII written out")
         << "Label18" << "" << TwipsRect{720, 3720, 972, -1} << 0.0 << false << false;
     QTest::newRow("percentage VIII written out")
@@ -311,6 +327,7 @@ void LearyTest::resultsControls_data()
     QTest::newRow("ОК!")
         << "Command1" << QStringLiteral("\u041e\u041a!")
         << TwipsRect{2160, 4680, 1092, 372} << 12.0 << true << false;
+    // clang-format on
 }
 
 // Expected values worked out by hand and in Python from the definitions: raw k counts the "1"
@@ -326,15 +343,19 @@ void LearyTest::scores_data()
     const QStringList noPercentages(8, QString()); // T = 0: a share of nothing is not shown
 
     addRow("all 1", same(kItems, '1'),
-           result({16, 16, 16, 16, 16, 16, 16, 16}, percentages("12,5 12,5 12,5 12,5 12,5 12,5 12,5 12,5"), "0", "0"));
+           result({16, 16, 16, 16, 16, 16, 16, 16}, percentages("12,5 12,5 12,5 12,5 12,5 12,5 12,5 12,5"),
+                  "0", "0"));
     const Answers octantIAndHalfII =
-        with(zeros, {1, 2, 3, 4, 33, 34, 35, 36, 65, 66, 67, 68, 97, 98, 99, 100, 5, 6, 7, 8, 37, 38, 39, 40}, one);
+        with(zeros, {1, 2, 3, 4, 33, 34, 35, 36, 65, 66, 67, 68, 97, 98, 99, 100, 5, 6, 7, 8, 37, 38, 39, 40},
+             one);
     addRow("octant I all 1, octant II half: 66,66 and 33,33, never 66,67", octantIAndHalfII,
            result({16, 8, 0, 0, 0, 0, 0, 0}, percentages("66,66 33,33 0 0 0 0 0 0"), "21,6", "-5,6"));
-    addRow("only octant VIII", with(zeros, {29, 30, 31, 32, 61, 62, 63, 64, 93, 94, 95, 96, 125, 126, 127, 128}, one),
+    addRow("only octant VIII",
+           with(zeros, {29, 30, 31, 32, 61, 62, 63, 64, 93, 94, 95, 96, 125, 126, 127, 128}, one),
            result({0, 0, 0, 0, 0, 0, 0, 16}, percentages("0 0 0 0 0 0 0 100"), "11,2", "11,2"));
     addRow("raw 3 5 7 2 9 4 6 1", sheetWithRaw({3, 5, 7, 2, 9, 4, 6, 1}),
-           result({3, 5, 7, 2, 9, 4, 6, 1}, percentages("8,1 13,51 18,91 5,4 24,32 10,81 16,21 2,7"), "-6", "-2,4"));
+           result({3, 5, 7, 2, 9, 4, 6, 1}, percentages("8,1 13,51 18,91 5,4 24,32 10,81 16,21 2,7"), "-6",
+                  "-2,4"));
     addRow("one in I, two in II", with(zeros, {1, 5, 6}, one),
            result({1, 2, 0, 0, 0, 0, 0, 0}, percentages("33,33 66,66 0 0 0 0 0 0"), "2,4", "-1,4"));
     addRow("all 0: no percentages, nothing else missing", zeros,
@@ -342,12 +363,14 @@ void LearyTest::scores_data()
 
     // Full stop as the regional separator.
     addRow("all 1, full stop", same(kItems, '1'),
-           result({16, 16, 16, 16, 16, 16, 16, 16}, percentages("12.5 12.5 12.5 12.5 12.5 12.5 12.5 12.5"), "0", "0"),
+           result({16, 16, 16, 16, 16, 16, 16, 16}, percentages("12.5 12.5 12.5 12.5 12.5 12.5 12.5 12.5"),
+                  "0", "0"),
            stop);
     addRow("octant I and half II, full stop", octantIAndHalfII,
            result({16, 8, 0, 0, 0, 0, 0, 0}, percentages("66.66 33.33 0 0 0 0 0 0"), "21.6", "-5.6"), stop);
     addRow("raw 3 5 7 2 9 4 6 1, full stop", sheetWithRaw({3, 5, 7, 2, 9, 4, 6, 1}),
-           result({3, 5, 7, 2, 9, 4, 6, 1}, percentages("8.1 13.51 18.91 5.4 24.32 10.81 16.21 2.7"), "-6", "-2.4"),
+           result({3, 5, 7, 2, 9, 4, 6, 1}, percentages("8.1 13.51 18.91 5.4 24.32 10.81 16.21 2.7"), "-6",
+                  "-2.4"),
            stop);
     addRow("all 0, full stop", zeros, result({0, 0, 0, 0, 0, 0, 0, 0}, noPercentages, "0", "0"), stop);
 
@@ -364,21 +387,22 @@ void LearyTest::scores_data()
            result({0, 0, 16, 16, 0, 0, 0, 0}, percentages("0 0 50 50 0 0 0 0"), "-11,2", "-27,2"));
 
     // Patterns over the whole sheet.
-    addRow("alternating 1 and 0", alternating(kItems, one, QStringLiteral("0")),
-           result({8, 8, 8, 8, 8, 8, 8, 8}, percentages("12,5 12,5 12,5 12,5 12,5 12,5 12,5 12,5"), "0", "0"));
+    addRow(
+        "alternating 1 and 0", alternating(kItems, one, QStringLiteral("0")),
+        result({8, 8, 8, 8, 8, 8, 8, 8}, percentages("12,5 12,5 12,5 12,5 12,5 12,5 12,5 12,5"), "0", "0"));
     Answers everyThird = zeros;
     for (int item = 1; item <= kItems; item += 3)
         everyThird = with(everyThird, item, one);
     addRow("every third item 1, item 1 first", everyThird,
-           result({6, 5, 5, 6, 5, 5, 6, 5},
-                  percentages("13,95 11,62 11,62 13,95 11,62 11,62 13,95 11,62"), "0,3", "0,3"));
+           result({6, 5, 5, 6, 5, 5, 6, 5}, percentages("13,95 11,62 11,62 13,95 11,62 11,62 13,95 11,62"),
+                  "0,3", "0,3"));
     Answers twoOfFive = zeros;
     for (int item = 1; item <= kItems; ++item)
         if (item % 5 == 1 || item % 5 == 2)
             twoOfFive = with(twoOfFive, item, one);
     addRow("items 1, 2, 6, 7, 11, 12, ...", twoOfFive,
-           result({6, 7, 7, 6, 6, 6, 7, 7},
-                  percentages("11,53 13,46 13,46 11,53 11,53 11,53 13,46 13,46"), "1,4", "0"));
+           result({6, 7, 7, 6, 6, 6, 7, 7}, percentages("11,53 13,46 13,46 11,53 11,53 11,53 13,46 13,46"),
+                  "1,4", "0"));
 
     // Sheets where binary floating point would show noise: the exact tenths, and what double
     // arithmetic in the formula's order would have given.
@@ -397,11 +421,11 @@ void LearyTest::scores_data()
     addRow("noise: dominance -12 + 11,9 (-0,100000000000001)", sheetWithRaw({0, 1, 0, 0, 12, 0, 0, 16}),
            result({0, 1, 0, 0, 12, 0, 0, 16}, percentages("0 3,44 0 0 41,37 0 0 55,17"), "-0,1", "10,5"));
     addRow("noise in both (0,600000000000001, -0,800000000000001)", sheetWithRaw({9, 2, 13, 9, 0, 11, 8, 6}),
-           result({9, 2, 13, 9, 0, 11, 8, 6}, percentages("15,51 3,44 22,41 15,51 0 18,96 13,79 10,34"), "0,6",
-                  "-0,8"));
+           result({9, 2, 13, 9, 0, 11, 8, 6}, percentages("15,51 3,44 22,41 15,51 0 18,96 13,79 10,34"),
+                  "0,6", "-0,8"));
     addRow("noise in both (0,0999999999999996, -0,300000000000001)", sheetWithRaw({4, 4, 9, 8, 6, 8, 1, 15}),
-           result({4, 4, 9, 8, 6, 8, 1, 15}, percentages("7,27 7,27 16,36 14,54 10,9 14,54 1,81 27,27"), "0,1",
-                  "-0,3"));
+           result({4, 4, 9, 8, 6, 8, 1, 15}, percentages("7,27 7,27 16,36 14,54 10,9 14,54 1,81 27,27"),
+                  "0,1", "-0,3"));
     addRow("noise in both (0,300000000000001, -0,0999999999999996), full stop",
            sheetWithRaw({13, 14, 2, 12, 5, 13, 11, 0}),
            result({13, 14, 2, 12, 5, 13, 11, 0}, percentages("18.57 20 2.85 17.14 7.14 18.57 15.71 0"), "0.3",

@@ -14,8 +14,7 @@ namespace {
 constexpr int kItems = 97;
 // The eight scale scores A to H as the value labels show them (-1: a label missing or not a
 // plain integer).
-struct Scores : std::array<int, 8> {
-};
+struct Scores : std::array<int, 8> {};
 
 char *toString(const Scores &s)
 {
@@ -63,7 +62,8 @@ Scores score(const AnswerSheet &answers)
         s[size_t(k)] = out[size_t(k)].text.toInt(&ok);
         if (out[size_t(k)].label != QStringLiteral("Label%1").arg(10 + k) || !ok
             || out[size_t(k)].text != QString::number(s[size_t(k)])) {
-            qWarning("label %d: %s = \"%s\"", k, qPrintable(out[size_t(k)].label), qPrintable(out[size_t(k)].text));
+            qWarning("label %d: %s = \"%s\"", k, qPrintable(out[size_t(k)].label),
+                     qPrintable(out[size_t(k)].text));
             s[size_t(k)] = -1;
         }
     }
@@ -114,7 +114,8 @@ void LsiTest::edgeCases_data()
     addRow("items 64 and 65", with(zeros, {64, 65}, QStringLiteral("1")), scales({0, 0, 0, 2, 0, 0, 0, 0}));
     addRow("the H items", with(zeros, {5, 12, 21, 32, 39, 46, 53, 57, 72, 79}, QStringLiteral("1")),
            scales({0, 0, 0, 0, 0, 0, 0, 10}));
-    addRow("the C items", with(zeros, {2, 14, 18, 26, 33, 48, 50, 58, 69, 78, 86, 88, 93, 95}, QStringLiteral("1")),
+    addRow("the C items",
+           with(zeros, {2, 14, 18, 26, 33, 48, 50, 58, 69, 78, 86, 88, 93, 95}, QStringLiteral("1")),
            scales({0, 0, 14, 0, 0, 0, 0, 0}));
     Answers first25 = zeros;
     for (int item = 1; item <= 25; ++item)
@@ -173,7 +174,8 @@ void LsiTest::everyItemInExactlyOneScale()
                 ++itemsPerScale[size_t(k)];
             }
         }
-        QVERIFY2(scales == 1, qPrintable(QStringLiteral("item %1 counts for %2 scales").arg(item).arg(scales)));
+        QVERIFY2(scales == 1,
+                 qPrintable(QStringLiteral("item %1 counts for %2 scales").arg(item).arg(scales)));
     }
     QCOMPARE(itemsPerScale, (Scores{13, 12, 14, 10, 13, 13, 12, 10}));
     QCOMPARE(itemsPerScale, score(sheet(answers(QStringLiteral("1")))));

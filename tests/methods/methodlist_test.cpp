@@ -37,6 +37,7 @@ void MethodListTest::placeFaults_data()
 {
     QTest::addColumn<std::vector<int>>("places");
     QTest::addColumn<QStringList>("faults");
+    // clang-format off
     QTest::newRow("whole, in any order") << std::vector<int>{3, 1, 2} << QStringList();
     QTest::newRow("one method alone") << std::vector<int>{1} << QStringList();
     QTest::newRow("none") << std::vector<int>{} << QStringList();
@@ -53,6 +54,7 @@ void MethodListTest::placeFaults_data()
         << std::vector<int>{2, 2, 2}
         << QStringList{QStringLiteral("place 2 is claimed 3 times"), QStringLiteral("place 1 is claimed by no method"),
                        QStringLiteral("place 3 is claimed by no method")};
+    // clang-format on
 }
 
 void MethodListTest::placeFaults()
@@ -69,10 +71,11 @@ void MethodListTest::listOrder()
     for (const Method &m : methods())
         entries << m.menuEntry;
     // "B-5" with a Latin B, "В.Шутца" with a Cyrillic В.
-    QCOMPARE(entries, QStringList({QStringLiteral("Т.Лири"), QStringLiteral("B-5"), QStringLiteral("LSI"),
-                                   QStringLiteral("В.Шутца"), QStringLiteral("Томаса"), QStringLiteral("Гилфорда"),
-                                   QStringLiteral("PSPT"), QStringLiteral("Шмишека"), QStringLiteral("D-44"),
-                                   QStringLiteral("МЛВ")}));
+    QCOMPARE(entries,
+             QStringList({QStringLiteral("Т.Лири"), QStringLiteral("B-5"), QStringLiteral("LSI"),
+                          QStringLiteral("В.Шутца"), QStringLiteral("Томаса"), QStringLiteral("Гилфорда"),
+                          QStringLiteral("PSPT"), QStringLiteral("Шмишека"), QStringLiteral("D-44"),
+                          QStringLiteral("МЛВ")}));
 }
 
 void MethodListTest::everyMethodWhole_data()

@@ -25,12 +25,12 @@ struct Counter {
     std::vector<int> zero;
 };
 const std::array<Counter, 6> kCounters = {{
-    {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {18, 19, 20, 21, 22, 23, 24, 25, 26}},     // Up
-    {{18, 19, 20, 21, 22, 23, 24, 25, 26}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},     // Down
-    {{2, 3, 9, 10, 11, 17, 18, 19, 25}, {5, 6, 7, 13, 14, 15, 21, 22, 23}},  // Pos
-    {{5, 6, 7, 13, 14, 15, 21, 22, 23}, {2, 3, 9, 10, 11, 17, 18, 19, 25}},  // Neg
-    {{3, 4, 5, 11, 12, 13, 19, 20, 21}, {7, 8, 9, 15, 16, 17, 23, 24, 25}},  // For
-    {{7, 8, 9, 15, 16, 17, 23, 24, 25}, {3, 4, 5, 11, 12, 13, 19, 20, 21}},  // Bac
+    {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {18, 19, 20, 21, 22, 23, 24, 25, 26}},    // Up
+    {{18, 19, 20, 21, 22, 23, 24, 25, 26}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},    // Down
+    {{2, 3, 9, 10, 11, 17, 18, 19, 25}, {5, 6, 7, 13, 14, 15, 21, 22, 23}}, // Pos
+    {{5, 6, 7, 13, 14, 15, 21, 22, 23}, {2, 3, 9, 10, 11, 17, 18, 19, 25}}, // Neg
+    {{3, 4, 5, 11, 12, 13, 19, 20, 21}, {7, 8, 9, 15, 16, 17, 23, 24, 25}}, // For
+    {{7, 8, 9, 15, 16, 17, 23, 24, 25}, {3, 4, 5, 11, 12, 13, 19, 20, 21}}, // Bac
 }};
 
 // Up, Down, Pos, Neg, For, Bac, F1, F2, F3.
@@ -64,7 +64,8 @@ scoringtable::Expected labels(const Values &v)
     return numberrows::labels(10, v);
 }
 
-void addComputedRow(const QByteArray &name, const scoringtable::Answers &answers, QChar separator = QLatin1Char(','))
+void addComputedRow(const QByteArray &name, const scoringtable::Answers &answers,
+                    QChar separator = QLatin1Char(','))
 {
     scoringtable::addRow(name.constData(), answers, labels(valuesOf(answers)), separator);
 }
@@ -90,9 +91,15 @@ scoringtable::Answers counterAtMost(int c, bool flip, const QString &rest)
     return a;
 }
 
-const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("mlv")); }
+const EntryWindowDecl &decl()
+{
+    return entryDeclaration(scoringtable::method("mlv"));
+}
 
-const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("mlv")); }
+const ResultsWindowDecl &results()
+{
+    return resultsDeclaration(scoringtable::method("mlv"));
+}
 
 } // namespace
 
@@ -127,6 +134,7 @@ void MlvTest::rowBreaks_data()
 void MlvTest::fixedControls_data()
 {
     addFixedControlColumns();
+    // clang-format off
     QTest::newRow("title")
         << "Label1" << "Методика МЛВ" << 13.5 << true << 240 << 120 << 2535 << 375;
     QTest::newRow("instruction")
@@ -137,17 +145,20 @@ void MlvTest::fixedControls_data()
         << "Command2" << "Результат" << 0.0 << false << 5760 << 1440 << 1335 << 375;
     QTest::newRow("Отмена")
         << "Command1" << "Отмена" << 0.0 << false << 5760 << 1920 << 1335 << 375;
+    // clang-format on
 }
 
 void MlvTest::appendingKeys_data()
 {
     addItemKeyColumns();
+    // clang-format off
     QTest::newRow("0 after 1 in one box gives 10")
         << 5 << "1" << -1 << uint('0') << false << true << "10" << "Text1(5)" << "";
     QTest::newRow("0 at the caret before 1 gives 01")
         << 5 << "1" << 0 << uint('0') << false << true << "01" << "Text1(5)" << "";
     QTest::newRow("Esc empties the current box only")
         << 8 << "10" << -1 << uint(Code::Esc) << false << true << "" << "Text1(7)" << "";
+    // clang-format on
 }
 
 // The window itself: name, caption, client size, its value labels in the order Up … F3, and
@@ -171,16 +182,20 @@ void MlvTest::resultsControls_data()
     const char *captions[9] = {"Up=", "Down=", "Pos=", "Neg=", "For=", "Bac=", "F1=", "F2=", "F3="};
     for (int r = 0; r < 9; ++r) {
         const int top = 120 + 360 * r;
+        // clang-format off
         QTest::addRow("%s caption", captions[r])
             << QStringLiteral("Label%1").arg(1 + r) << QString::fromLatin1(captions[r])
             << TwipsRect{600, top, 495, 255} << 0.0 << false << false;
         QTest::addRow("%s value", captions[r])
             << QStringLiteral("Label%1").arg(10 + r) << QString()
             << TwipsRect{1200, top, 855, 255} << 0.0 << false << false;
+        // clang-format on
     }
+    // clang-format off
     QTest::newRow("last value written out")
         << "Label18" << "" << TwipsRect{1200, 3000, 855, 255} << 0.0 << false << false;
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 3480, 1215, 375} << 8.25 << true << false;
+    // clang-format on
 }
 
 void MlvTest::scores_data()
@@ -195,7 +210,8 @@ void MlvTest::scores_data()
     addRow("all 0", zeros, labels({9, 9, 9, 9, 9, 9, 0, 0, 0}));
     addRow("items 1-9 are 1", onesFrom(1, 9), labels({18, 0, 9, 9, 9, 9, 18, 0, 0}));
     addRow("items 1-13 are 1", onesFrom(1, 13), labels({18, 0, 10, 8, 12, 6, 18, 2, 6}));
-    addRow("items 1-13 are 1, full stop", onesFrom(1, 13), labels({18, 0, 10, 8, 12, 6, 18, 2, 6}), QLatin1Char('.'));
+    addRow("items 1-13 are 1, full stop", onesFrom(1, 13), labels({18, 0, 10, 8, 12, 6, 18, 2, 6}),
+           QLatin1Char('.'));
     addRow("items 14-26 are 1", onesFrom(14, 26), labels({0, 18, 8, 10, 6, 12, -18, -2, -6}));
     addRow("items 14-26 are 1, full stop", onesFrom(14, 26), labels({0, 18, 8, 10, 6, 12, -18, -2, -6}),
            QLatin1Char('.'));
@@ -203,7 +219,8 @@ void MlvTest::scores_data()
            labels({10, 8, 9, 9, 9, 9, 2, 0, 0}));
     addRow("odd items 0", alternating(kItems, QStringLiteral("0"), QStringLiteral("1")),
            labels({8, 10, 9, 9, 9, 9, -2, 0, 0}));
-    addRow("item 5 holds 10 among 1", with(ones, 5, QStringLiteral("10")), labels({8, 9, 9, 8, 8, 9, -1, 1, -1}));
+    addRow("item 5 holds 10 among 1", with(ones, 5, QStringLiteral("10")),
+           labels({8, 9, 9, 8, 8, 9, -1, 1, -1}));
     addRow("only item 3 is 1", with(zeros, 3, QStringLiteral("1")), labels({10, 8, 10, 8, 10, 8, 2, 2, 2}));
 
     // Every counter at 18 and at 0, so every index at 18 and at -18, the items outside its

@@ -19,8 +19,7 @@ inline scoringtable::Answers answers(const std::vector<int> &values)
 }
 
 // The value labels Label<first>, Label<first + 1>, … holding the values in order.
-template <class Values>
-scoringtable::Expected labels(int first, const Values &values)
+template <class Values> scoringtable::Expected labels(int first, const Values &values)
 {
     scoringtable::Expected e;
     for (size_t k = 0; k < values.size(); ++k)

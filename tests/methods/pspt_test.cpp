@@ -50,7 +50,8 @@ scoringtable::Expected scales(const Sums &s)
 }
 
 // A row whose expected sums come from the reading of the key above.
-void addComputedRow(const QByteArray &name, const std::vector<int> &values, QChar separator = QLatin1Char(','))
+void addComputedRow(const QByteArray &name, const std::vector<int> &values,
+                    QChar separator = QLatin1Char(','))
 {
     scoringtable::addRow(name.constData(), numberrows::answers(values), scales(sumsOf(values)), separator);
 }
@@ -68,9 +69,15 @@ std::vector<int> scaleSheet(int s, int own, int other)
     return values;
 }
 
-const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("pspt")); }
+const EntryWindowDecl &decl()
+{
+    return entryDeclaration(scoringtable::method("pspt"));
+}
 
-const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("pspt")); }
+const ResultsWindowDecl &results()
+{
+    return resultsDeclaration(scoringtable::method("pspt"));
+}
 
 } // namespace
 
@@ -111,7 +118,8 @@ void PsptTest::rowBreaks_data()
 void PsptTest::labelsFromHundredShowTheLastDigit()
 {
     for (int item = 100; item <= 107; ++item) {
-        const std::optional<Control> label = findControl(decl(), elementName(QStringLiteral("Label3"), item - 1));
+        const std::optional<Control> label =
+            findControl(decl(), elementName(QStringLiteral("Label3"), item - 1));
         QVERIFY2(label, qPrintable(QString::number(item)));
         QCOMPARE(label->text, QString::number(item - 100));
     }
@@ -120,6 +128,7 @@ void PsptTest::labelsFromHundredShowTheLastDigit()
 void PsptTest::fixedControls_data()
 {
     addFixedControlColumns();
+    // clang-format off
     QTest::newRow("title")
         << "Label1" << "PSPT" << 12.0 << true << 120 << 120 << -1 << -1;
     QTest::newRow("hint")
@@ -130,6 +139,7 @@ void PsptTest::fixedControls_data()
         << "Command2" << "Результат" << 0.0 << false << 4320 << 3360 << 1215 << 375;
     QTest::newRow("Отмена")
         << "Command1" << "Отмена" << 0.0 << false << 5760 << 3360 << 1215 << 375;
+    // clang-format on
 }
 
 // The window itself: name, caption, client size, its value labels in the order A … N, and
@@ -141,8 +151,9 @@ void PsptTest::resultsWindow()
     QCOMPARE(w.caption, QStringLiteral("Результаты PSPT"));
     QCOMPARE(w.client, QSize(2730, 5985));
     QCOMPARE(w.valueLabels().join(u' '),
-             QStringLiteral("Label15 Label16 Label17 Label18 Label19 Label20 Label21 Label22 Label23 Label24 Label25 "
-                            "Label26 Label27 Label28"));
+             QStringLiteral(
+                 "Label15 Label16 Label17 Label18 Label19 Label20 Label21 Label22 Label23 Label24 Label25 "
+                 "Label26 Label27 Label28"));
     QCOMPARE(w.labels.size(), size_t(28));
     QVERIFY(w.lines.empty());
     QVERIFY(w.closingShowsEntryWindow);
@@ -155,18 +166,22 @@ void PsptTest::resultsControls_data()
     for (int r = 0; r < kScales; ++r) {
         const int top = 120 + 360 * r;
         const QString caption = QStringLiteral("Шкала ") + letters.at(r);
+        // clang-format off
         QTest::addRow("caption %d", r)
             << QStringLiteral("Label%1").arg(1 + r) << caption
             << TwipsRect{480, top, 975, 255} << 0.0 << false << false;
         QTest::addRow("value %d", r)
             << QStringLiteral("Label%1").arg(15 + r) << QString()
             << TwipsRect{1560, top, 735, 255} << 0.0 << false << false;
+        // clang-format on
     }
+    // clang-format off
     QTest::newRow("first caption written out")
         << "Label1" << "Шкала A" << TwipsRect{480, 120, 975, 255} << 0.0 << false << false;
     QTest::newRow("last value written out")
         << "Label28" << "" << TwipsRect{1560, 4800, 735, 255} << 0.0 << false << false;
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 5400, 1215, 375} << 8.25 << true << false;
+    // clang-format on
 }
 
 void PsptTest::scores_data()
@@ -182,12 +197,18 @@ void PsptTest::scores_data()
     addRow("all 2", twos, scales({14, 14, 18, 16, 18, 16, 18, 14, 16, 16, 14, 16, 16, 14}));
     addRow("all 2, full stop", twos, scales({14, 14, 18, 16, 18, 16, 18, 14, 16, 16, 14, 16, 16, 14}),
            QLatin1Char('.'));
-    addRow("only item 53 is 2", with(zeros, 53, QStringLiteral("2")), scales({2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    addRow("only item 55 is 2", with(zeros, 55, QStringLiteral("2")), scales({0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    addRow("only item 57 is 2", with(zeros, 57, QStringLiteral("2")), scales({2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    addRow("only item 53 is 1", with(zeros, 53, QStringLiteral("1")), scales({1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    addRow("only item 1 is 2", with(zeros, 1, QStringLiteral("2")), scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}));
-    addRow("only item 107 is 2", with(zeros, 107, QStringLiteral("2")), scales({0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 53 is 2", with(zeros, 53, QStringLiteral("2")),
+           scales({2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 55 is 2", with(zeros, 55, QStringLiteral("2")),
+           scales({0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 57 is 2", with(zeros, 57, QStringLiteral("2")),
+           scales({2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 53 is 1", with(zeros, 53, QStringLiteral("1")),
+           scales({1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 1 is 2", with(zeros, 1, QStringLiteral("2")),
+           scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}));
+    addRow("only item 107 is 2", with(zeros, 107, QStringLiteral("2")),
+           scales({0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     addRow("A at its maximum", with(zeros, {53, 54, 56, 57, 79, 80, 84}, QStringLiteral("2")),
            scales({14, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     addRow("C at its maximum", with(zeros, {12, 16, 53, 55, 57, 63, 88, 96, 97}, QStringLiteral("2")),
@@ -206,8 +227,8 @@ void PsptTest::scores_data()
         for (int v : {1, 2}) {
             std::vector<int> values(kItems, 0);
             values[size_t(item - 1)] = v;
-            addComputedRow(QByteArray("only item ") + QByteArray::number(item) + " is " + QByteArray::number(v),
-                           values);
+            addComputedRow(
+                QByteArray("only item ") + QByteArray::number(item) + " is " + QByteArray::number(v), values);
         }
         std::vector<int> values(kItems, 2);
         values[size_t(item - 1)] = 0;
@@ -242,7 +263,8 @@ void PsptTest::scores_data()
     addRow("item 1 empty", with(zeros, 1, QString()), scales(none));
     addRow("item 1 far too long a number", with(zeros, 1, QStringLiteral("99999999999999999999")),
            onlyJ(1'000'000'000'000));
-    addRow("item 53 \"10\"", with(zeros, 53, QStringLiteral("10")), scales({10, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("item 53 \"10\"", with(zeros, 53, QStringLiteral("10")),
+           scales({10, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     addRow("all \"x\"", same(kItems, QStringLiteral("x")), scales(none));
     addRow("all empty", same(kItems, QString()), scales(none));
 }

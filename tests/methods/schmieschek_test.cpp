@@ -61,7 +61,8 @@ scoringtable::Expected scales(const Values &v)
     return numberrows::labels(12, v);
 }
 
-void addComputedRow(const QByteArray &name, const std::vector<int> &answers, QChar separator = QLatin1Char(','))
+void addComputedRow(const QByteArray &name, const std::vector<int> &answers,
+                    QChar separator = QLatin1Char(','))
 {
     scoringtable::addRow(name.constData(), numberrows::answers(answers), scales(valuesOf(answers)),
                          separator);
@@ -77,9 +78,15 @@ std::vector<int> keyedSheet(int cd, int ab)
     return answers;
 }
 
-const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("schmieschek")); }
+const EntryWindowDecl &decl()
+{
+    return entryDeclaration(scoringtable::method("schmieschek"));
+}
 
-const ResultsWindowDecl &results() { return resultsDeclaration(scoringtable::method("schmieschek")); }
+const ResultsWindowDecl &results()
+{
+    return resultsDeclaration(scoringtable::method("schmieschek"));
+}
 
 } // namespace
 
@@ -116,6 +123,7 @@ void SchmieschekTest::rowBreaks_data()
 void SchmieschekTest::fixedControls_data()
 {
     addFixedControlColumns();
+    // clang-format off
     QTest::newRow("title")
         << "Label1" << "Методика Шмишека" << 12.0 << true << 120 << 120 << 2655 << 375;
     QTest::newRow("hint")
@@ -126,6 +134,7 @@ void SchmieschekTest::fixedControls_data()
         << "Command2" << "Результат" << 0.0 << false << 3840 << 3120 << 1215 << 375;
     QTest::newRow("Отмена")
         << "Command1" << "Отмена" << 0.0 << false << 5280 << 3120 << 1215 << 375;
+    // clang-format on
 }
 
 // The window itself: name, caption, client size, its value labels in row order, and nothing
@@ -137,7 +146,8 @@ void SchmieschekTest::resultsWindow()
     QCOMPARE(w.caption, QStringLiteral("Результаты Шмишека"));
     QCOMPARE(w.client, QSize(3120, 4875));
     QCOMPARE(w.valueLabels().join(u' '),
-             QStringLiteral("Label12 Label13 Label14 Label15 Label16 Label17 Label18 Label19 Label20 Label21 Label22"));
+             QStringLiteral(
+                 "Label12 Label13 Label14 Label15 Label16 Label17 Label18 Label19 Label20 Label21 Label22"));
     QCOMPARE(w.labels.size(), size_t(22));
     QVERIFY(w.lines.empty());
     QVERIFY(w.closingShowsEntryWindow);
@@ -146,20 +156,24 @@ void SchmieschekTest::resultsWindow()
 void SchmieschekTest::resultsControls_data()
 {
     addResultsControlColumns();
-    const char *captions[kScales] = {"GIP=", "EMO=", "TRE=", "DEM=", "DIS=", "ZAS=",
-                                     "PED=", "ZIK=", "VOZ=", "EXZ=", "LIE="};
+    const char *captions[kScales] = {
+        "GIP=", "EMO=", "TRE=", "DEM=", "DIS=", "ZAS=", "PED=", "ZIK=", "VOZ=", "EXZ=", "LIE="};
     for (int k = 0; k < kScales; ++k) {
         const int top = 120 + 360 * k;
+        // clang-format off
         QTest::addRow("%s caption", captions[k])
             << QStringLiteral("Label%1").arg(1 + k) << QString::fromLatin1(captions[k])
             << TwipsRect{720, top, 735, 255} << 0.0 << false << false;
         QTest::addRow("%s value", captions[k])
             << QStringLiteral("Label%1").arg(12 + k) << QString()
             << TwipsRect{1560, top, 855, 255} << 0.0 << false << false;
+        // clang-format on
     }
+    // clang-format off
     QTest::newRow("last caption written out")
         << "Label11" << "LIE=" << TwipsRect{720, 3720, 735, 255} << 0.0 << false << false;
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{960, 4200, 1215, 375} << 8.25 << true << false;
+    // clang-format on
 }
 
 void SchmieschekTest::scores_data()
@@ -183,13 +197,19 @@ void SchmieschekTest::scores_data()
     const Answers none = numberrows::answers(keyedSheet(1, 4));
     addRow("no item on its scoring side", none, scales({}));
     addRow("no item on its scoring side (2 and 3)", numberrows::answers(keyedSheet(2, 3)), scales({}));
-    addRow("only item 11 answered 3", with(none, 11, QStringLiteral("3")), scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0}));
-    addRow("only item 11 answered 4", with(none, 11, QStringLiteral("4")), scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0}));
-    addRow("item 56 answered 2", with(none, 56, QStringLiteral("2")), scales({0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("only item 11 answered 3", with(none, 11, QStringLiteral("3")),
+           scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0}));
+    addRow("only item 11 answered 4", with(none, 11, QStringLiteral("4")),
+           scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0}));
+    addRow("item 56 answered 2", with(none, 56, QStringLiteral("2")),
+           scales({0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
     addRow("item 56 answered 3", with(none, 56, QStringLiteral("3")), scales({}));
-    addRow("item 5 answered 1", with(none, 5, QStringLiteral("1")), scales({0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
-    addRow("item 9 answered 4 (lie)", with(none, 9, QStringLiteral("4")), scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
-    addRow("item 18 answered 2 (lie)", with(none, 18, QStringLiteral("2")), scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    addRow("item 5 answered 1", with(none, 5, QStringLiteral("1")),
+           scales({0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
+    addRow("item 9 answered 4 (lie)", with(none, 9, QStringLiteral("4")),
+           scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    addRow("item 18 answered 2 (lie)", with(none, 18, QStringLiteral("2")),
+           scales({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
 
     // One item flipped at a time: it changes exactly its own scale, by the scale's weight, from a
     // sheet where nothing scores and from one where everything does.
@@ -198,10 +218,12 @@ void SchmieschekTest::scores_data()
         for (int a = 1; a <= 4; ++a) {
             std::vector<int> answers = keyedSheet(1, 4);
             answers[size_t(item - 1)] = a;
-            addComputedRow("item " + n + " answered " + QByteArray::number(a) + ", nothing else scoring", answers);
+            addComputedRow("item " + n + " answered " + QByteArray::number(a) + ", nothing else scoring",
+                           answers);
             answers = keyedSheet(4, 1);
             answers[size_t(item - 1)] = a;
-            addComputedRow("item " + n + " answered " + QByteArray::number(a) + ", everything else scoring", answers);
+            addComputedRow("item " + n + " answered " + QByteArray::number(a) + ", everything else scoring",
+                           answers);
         }
     }
 
@@ -228,8 +250,8 @@ void SchmieschekTest::scores_data()
     addRow("item 11 \"+3\"", with(none, 11, QStringLiteral("+3")), scales(exz));
     addRow("item 11 \"03\"", with(none, 11, QStringLiteral("03")), scales(exz));
     addRow("item 5 \" 1\"", with(none, 5, QStringLiteral(" 1")), scales(tre));
-    for (const char *t : {"10", "34", "0", "5", "-1", "-3", "3x", "3.0", "3,0", "x", "c", "", " ",
-                          "99999999999999999999"}) {
+    for (const char *t :
+         {"10", "34", "0", "5", "-1", "-3", "3x", "3.0", "3,0", "x", "c", "", " ", "99999999999999999999"}) {
         addRow(qPrintable(QStringLiteral("item 11 \"%1\"").arg(QString::fromLatin1(t))),
                with(none, 11, QString::fromLatin1(t)), scales({}));
         addRow(qPrintable(QStringLiteral("item 5 \"%1\"").arg(QString::fromLatin1(t))),

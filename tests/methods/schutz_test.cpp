@@ -14,7 +14,10 @@ using namespace tala;
 using namespace tala::check;
 using namespace Qt::StringLiterals;
 
-static const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("schutz")); }
+static const EntryWindowDecl &decl()
+{
+    return entryDeclaration(scoringtable::method("schutz"));
+}
 
 namespace {
 
@@ -49,10 +52,10 @@ bool digitScores(int item, int digit)
 }
 
 // The six counts Ie, Iw, Ce, Cw, Ae, Aw.
-struct Counts : std::array<int, 6> { };
+struct Counts : std::array<int, 6> {};
 
 // All fourteen values in label order: the counts, SI, SC, Sa, Sum, DI, DC, DA, DS.
-struct Values : std::array<int, 14> { };
+struct Values : std::array<int, 14> {};
 
 Values fromCounts(const Counts &c)
 {
@@ -171,6 +174,7 @@ void SchutzTest::rowBreaks_data()
 void SchutzTest::fixedControls_data()
 {
     addFixedControlColumns();
+    // clang-format off
     QTest::newRow("title")
         << "Label1" << "Методика В.Шутца" << 12.0 << true << -1 << -1 << -1 << -1;
     QTest::newRow("hint with ten trailing blanks")
@@ -181,12 +185,14 @@ void SchutzTest::fixedControls_data()
         << "Command2" << "Результат" << 0.0 << false << 2520 << 3240 << 1455 << 375;
     QTest::newRow("Отмена")
         << "Command1" << "Отмена" << 0.0 << false << 4440 << 3240 << 1455 << 375;
+    // clang-format on
 }
 
 // Keystrokes in the answer boxes, named by item.
 void SchutzTest::keys_data()
 {
     addItemKeyColumns();
+    // clang-format off
     QTest::newRow("a digit in item 54 moves to Результат")
         << 54 << "" << -1 << uint('7') << false << true << "7" << "Command2" << "";
     QTest::newRow("0 in item 1 moves on")
@@ -206,6 +212,7 @@ void SchutzTest::keys_data()
     QTest::newRow("Enter beeps")
         << 54 << "1" << -1 << uint(Code::Enter) << true << false << "" << "Text1(53)" << "";
     QTest::newRow("Ctrl+V beeps") << 8 << "" << -1 << uint(22) << true << false << "" << "Text1(7)" << "";
+    // clang-format on
 }
 
 // Whole sheets with the values worked out by hand, in label order (Ie Iw Ce Cw Ae Aw, SI SC Sa
@@ -220,6 +227,7 @@ void SchutzTest::scores_data()
         Answers answers;
         Expected expected;
     };
+    // clang-format off
     std::vector<Row> rows = {
         {"all 1", same(kItems, '1'), labels({9, 9, 9, 9, 7, 5, 18, 18, 12, 48, 0, 0, 2, 2})},
         // Negative differences with a minus sign, no blank.
@@ -232,6 +240,7 @@ void SchutzTest::scores_data()
         {"all 8", same(kItems, '8'), labels({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
         {"all 9", same(kItems, '9'), labels({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
     };
+    // clang-format on
     // Reverse-keyed and high-keyed affection items, one at a time on an all-0 sheet.
     for (int item : {19, 25})
         for (int d = 1; d <= 6; ++d)
@@ -243,24 +252,24 @@ void SchutzTest::scores_data()
                             with(zeros, item, QString::number(d)),
                             counts({0, 0, 0, 0, 0, (d >= 5 || (item == 46 && d == 4)) && d <= 6 ? 1 : 0})});
 
-    rows.insert(rows.end(), {
-        {"all 2", same(kItems, '2'), labels({6, 7, 9, 9, 3, 2, 13, 18, 5, 36, -1, 0, 1, 0})},
-        {"all 4", same(kItems, '4'), labels({3, 1, 6, 5, 2, 1, 4, 11, 3, 18, 2, 1, 1, 4})},
-        {"all 5", same(kItems, '5'), labels({2, 0, 3, 1, 2, 4, 2, 4, 6, 12, 2, 2, -2, 2})},
-        {"alternating 1 6", alternating(kItems, QStringLiteral("1"), QStringLiteral("6")),
-         labels({8, 5, 4, 0, 4, 6, 13, 4, 10, 27, 3, 4, -2, 5})},
-        {"alternating 6 1",
-         alternating(kItems, QStringLiteral("6"), QStringLiteral("1")),
-         exactly({"1", "4", "5", "9", "5", "3", "5", "14", "8", "27", "-3", "-4", "2", "-5"})},
-        {"alternating 3 0", alternating(kItems, QStringLiteral("3"), QStringLiteral("0")),
-         labels({5, 2, 4, 0, 3, 0, 7, 4, 3, 14, 3, 4, 3, 10})},
-        {"alternating 0 3", alternating(kItems, QStringLiteral("0"), QStringLiteral("3")),
-         labels({0, 2, 4, 7, 0, 1, 2, 11, 1, 14, -2, -3, -1, -6})},
-        {"alternating 2 5", alternating(kItems, QStringLiteral("2"), QStringLiteral("5")),
-         labels({6, 3, 4, 1, 1, 3, 9, 5, 4, 18, 3, 3, -2, 4})},
-        {"alternating 4 9", alternating(kItems, QStringLiteral("4"), QStringLiteral("9")),
-         labels({3, 0, 4, 0, 2, 0, 3, 4, 2, 9, 3, 4, 2, 9})},
-    });
+    rows.insert(rows.end(),
+                {
+                    {"all 2", same(kItems, '2'), labels({6, 7, 9, 9, 3, 2, 13, 18, 5, 36, -1, 0, 1, 0})},
+                    {"all 4", same(kItems, '4'), labels({3, 1, 6, 5, 2, 1, 4, 11, 3, 18, 2, 1, 1, 4})},
+                    {"all 5", same(kItems, '5'), labels({2, 0, 3, 1, 2, 4, 2, 4, 6, 12, 2, 2, -2, 2})},
+                    {"alternating 1 6", alternating(kItems, QStringLiteral("1"), QStringLiteral("6")),
+                     labels({8, 5, 4, 0, 4, 6, 13, 4, 10, 27, 3, 4, -2, 5})},
+                    {"alternating 6 1", alternating(kItems, QStringLiteral("6"), QStringLiteral("1")),
+                     exactly({"1", "4", "5", "9", "5", "3", "5", "14", "8", "27", "-3", "-4", "2", "-5"})},
+                    {"alternating 3 0", alternating(kItems, QStringLiteral("3"), QStringLiteral("0")),
+                     labels({5, 2, 4, 0, 3, 0, 7, 4, 3, 14, 3, 4, 3, 10})},
+                    {"alternating 0 3", alternating(kItems, QStringLiteral("0"), QStringLiteral("3")),
+                     labels({0, 2, 4, 7, 0, 1, 2, 11, 1, 14, -2, -3, -1, -6})},
+                    {"alternating 2 5", alternating(kItems, QStringLiteral("2"), QStringLiteral("5")),
+                     labels({6, 3, 4, 1, 1, 3, 9, 5, 4, 18, 3, 3, -2, 4})},
+                    {"alternating 4 9", alternating(kItems, QStringLiteral("4"), QStringLiteral("9")),
+                     labels({3, 0, 4, 0, 2, 0, 3, 4, 2, 9, 3, 4, 2, 9})},
+                });
     // Expressed forms full and wanted forms empty, and the other way round: the extreme
     // differences ±9 and DS ±27. Each item gets the last digit that scores for it.
     Answers expressed = zeros, wanted = zeros;
@@ -419,7 +428,9 @@ void SchutzTest::resultsControls_data()
         QTest::newRow(r.value) << QString::fromUtf8(r.value) << QString()
                                << TwipsRect{r.valueLeft, r.top, 615, 255} << 0.0 << false << false;
     }
+    // clang-format off
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{2280, 1800, 1455, 375} << 9.75 << true << false;
+    // clang-format on
 }
 
 void SchutzTest::resultsWindow()

@@ -34,7 +34,8 @@ void ScoringContractTest::writesExactlyTheDeclaredValueLabels_data()
             for (QChar c : decl.keys.accepted)
                 accepted << QString(c);
         for (const QString &a : accepted)
-            QTest::addRow("%s, all \"%s\"", name.constData(), qPrintable(a)) << int(m) << scoringtable::same(n, a);
+            QTest::addRow("%s, all \"%s\"", name.constData(), qPrintable(a))
+                << int(m) << scoringtable::same(n, a);
         if (accepted.size() > 1)
             QTest::addRow("%s, alternating", name.constData())
                 << int(m) << scoringtable::alternating(n, accepted.first(), accepted.last());
@@ -63,7 +64,8 @@ void ScoringContractTest::writesExactlyTheDeclaredValueLabels()
         for (const LabelText &v : out)
             written << v.label;
         QStringList twice = written;
-        QVERIFY2(twice.removeDuplicates() == 0, qPrintable(QStringLiteral("a label written twice: ") + written.join(u' ')));
+        QVERIFY2(twice.removeDuplicates() == 0,
+                 qPrintable(QStringLiteral("a label written twice: ") + written.join(u' ')));
         QStringList missing, unknown;
         for (const QString &l : declared)
             if (!written.contains(l))

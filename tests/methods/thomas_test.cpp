@@ -13,7 +13,10 @@ using namespace tala;
 using namespace tala::check;
 using namespace Qt::StringLiterals;
 
-static const EntryWindowDecl &decl() { return entryDeclaration(scoringtable::method("thomas")); }
+static const EntryWindowDecl &decl()
+{
+    return entryDeclaration(scoringtable::method("thomas"));
+}
 
 namespace {
 
@@ -229,6 +232,7 @@ void ThomasTest::rowBreaks_data()
 void ThomasTest::fixedControls_data()
 {
     addFixedControlColumns();
+    // clang-format off
     QTest::newRow("title")
         << "Label1" << "Методика Томаса" << 12.0 << true << 360 << 120 << 2535 << 375;
     QTest::newRow("instruction")
@@ -239,12 +243,14 @@ void ThomasTest::fixedControls_data()
         << "Command2" << "Результат" << 0.0 << false << 3000 << 2280 << 1215 << 375;
     QTest::newRow("Отмена")
         << "Command1" << "Отмена" << 0.0 << false << 4560 << 2280 << 1215 << 375;
+    // clang-format on
 }
 
 // Keystrokes in the answer boxes, named by item.
 void ThomasTest::keys_data()
 {
     addItemKeyColumns();
+    // clang-format off
     QTest::newRow("1 into a box holding 0")
         << 7 << "0" << 0 << uint('1') << false << true << "1" << "Text1(7)" << "";
     QTest::newRow("0 into a box holding 1")
@@ -264,6 +270,7 @@ void ThomasTest::keys_data()
     QTest::newRow("a beeps") << 4 << "" << -1 << uint('a') << true << false << "" << "Text1(3)" << "";
     QTest::newRow("Enter beeps")
         << 30 << "1" << -1 << uint(Code::Enter) << true << false << "" << "Text1(29)" << "";
+    // clang-format on
 }
 
 void ThomasTest::scores_data()
@@ -447,7 +454,9 @@ void ThomasTest::resultsControls_data()
     for (const auto &r : rows)
         QTest::newRow(r.name) << QString::fromUtf8(r.name) << QString::fromUtf8(r.text)
                               << TwipsRect{r.left, r.top, r.width, 255} << 0.0 << false << false;
+    // clang-format off
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{3120, 2400, 1095, 375} << 9.75 << true << false;
+    // clang-format on
 }
 
 void ThomasTest::resultsWindow()

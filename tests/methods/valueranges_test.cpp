@@ -116,8 +116,8 @@ void ValueRangesTest::typedSheets()
             a << typed.at(qsizetype(random() % typed.size()));
         sheets.push_back(a);
     }
-    const QStringList times = {QStringLiteral("25"), QStringLiteral("1"), QStringLiteral("0"), QString(),
-                               QStringLiteral("7"), QStringLiteral("007"), QStringLiteral("999")};
+    const QStringList times = {QStringLiteral("25"), QStringLiteral("1"),   QStringLiteral("0"),  QString(),
+                               QStringLiteral("7"),  QStringLiteral("007"), QStringLiteral("999")};
 
     for (size_t k = 0; k < sheets.size(); ++k) {
         const std::vector<QString> answers(sheets[k].begin(), sheets[k].end());

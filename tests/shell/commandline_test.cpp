@@ -25,8 +25,8 @@ struct Run {
 
 // Where the program's standard output goes.
 enum class Output {
-    Pipe, // read by the test
-    Full, // /dev/full: every write fails with ENOSPC
+    Pipe,   // read by the test
+    Full,   // /dev/full: every write fails with ENOSPC
     Closed, // no descriptor 1 at all
 };
 
@@ -79,7 +79,8 @@ Run started(const QStringList &arguments, const QMap<QString, QString> &set)
     QByteArray err;
     QElapsedTimer running;
     running.start();
-    while (p.state() == QProcess::Running && !err.contains("does not support raise()") && running.elapsed() < 3000) {
+    while (p.state() == QProcess::Running && !err.contains("does not support raise()")
+           && running.elapsed() < 3000) {
         p.waitForReadyRead(100);
         err += p.readAllStandardError();
     }
@@ -134,12 +135,14 @@ void CommandLineTest::runs_data()
     QTest::addColumn<QStringList>("unset");
     QTest::addColumn<Env>("set");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("out");      // the start of standard output
-    QTest::addColumn<QString>("err");      // the start of its one line of standard error
+    QTest::addColumn<QString>("out"); // the start of standard output
+    QTest::addColumn<QString>("err"); // the start of its one line of standard error
 
-    const QStringList noDisplay = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")};
+    const QStringList noDisplay = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                                   QStringLiteral("QT_QPA_PLATFORM")};
     const QString version = QStringLiteral("tala " TALA_TEST_VERSION "\n");
     const QString noServer = unusedDisplay();
+    // clang-format off
     QTest::newRow("--version, no display") << QStringList{QStringLiteral("--version")} << noDisplay << Env{} << 0
                                           << version << QString();
     QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << noDisplay << Env{} << 0 << version << QString();
@@ -167,6 +170,7 @@ void CommandLineTest::runs_data()
         << Env{{QStringLiteral("DISPLAY"), noServer},
                {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}
         << 1 << QString() << QStringLiteral("tala: no graphical display: cannot connect");
+    // clang-format on
 }
 
 void CommandLineTest::runs()
@@ -223,7 +227,7 @@ void CommandLineTest::platforms_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Env>("set");
-    QTest::addColumn<int>("status"); // kStillRunning: the program started
+    QTest::addColumn<int>("status");  // kStillRunning: the program started
     QTest::addColumn<QString>("err"); // the start of its one line of standard error
     QTest::addColumn<QString>("has"); // a part of that line; empty: none
     QTest::addColumn<QString>("hasNot");

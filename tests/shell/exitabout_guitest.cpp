@@ -2,10 +2,10 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
-#include "windows/window.h"
 #include "methods/method.h"
 #include "shell/aboutwindow.h"
 #include "shell/shell.h"
+#include "windows/window.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -248,8 +248,8 @@ void ExitAboutTest::aboutPictureIsDrawnAtTheScreensDensity()
     QCOMPARE(one.size(), QSize(145, 170));
     QCOMPARE(two.size(), QSize(290, 340));
     QCOMPARE(two.devicePixelRatio(), 2.0);
-    const QImage doubled = one.scaled(two.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                               .convertToFormat(two.format());
+    const QImage doubled =
+        one.scaled(two.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(two.format());
     int differing = 0;
     for (int y = 0; y < two.height(); ++y)
         for (int x = 0; x < two.width(); ++x)

@@ -3,8 +3,8 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
-#include "windows/window.h"
 #include "shell/shell.h"
+#include "windows/window.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -83,9 +83,9 @@ void MenuTest::startsWithAnEmptyChoiceOfTheTenMethods()
     QCOMPARE(list->currentText(), QString());
 
     // Latin B in "B-5", Cyrillic В in "В.Шутца".
-    const QStringList expected = {str("Т.Лири"), QStringLiteral("B-5"), QStringLiteral("LSI"),
-                                  str("\xD0\x92.Шутца"), str("Томаса"), str("Гилфорда"),
-                                  QStringLiteral("PSPT"), str("Шмишека"), QStringLiteral("D-44"), str("МЛВ")};
+    const QStringList expected = {
+        str("Т.Лири"),   QStringLiteral("B-5"),  QStringLiteral("LSI"), str("\xD0\x92.Шутца"),  str("Томаса"),
+        str("Гилфорда"), QStringLiteral("PSPT"), str("Шмишека"),        QStringLiteral("D-44"), str("МЛВ")};
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
         items << list->itemText(i);
@@ -177,10 +177,11 @@ void MenuTest::textThatNamesNoMethodIsIgnored()
 void MenuTest::enterInTheListDoesWhatForwardDoes_data()
 {
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<bool>("typed"); // typed rather than chosen from the list
-    QTest::addColumn<bool>("keypad"); // the keypad's Enter rather than Return
+    QTest::addColumn<bool>("typed");    // typed rather than chosen from the list
+    QTest::addColumn<bool>("keypad");   // the keypad's Enter rather than Return
     QTest::addColumn<QString>("opens"); // the window that opens, if any
     QTest::addColumn<QStringList>("messages");
+    // clang-format off
     QTest::newRow("chosen, Return") << QStringLiteral("LSI") << false << false << QStringLiteral("Form4") << QStringList();
     QTest::newRow("chosen, keypad Enter") << str("Т.Лири") << false << true << QStringLiteral("Form9") << QStringList();
     QTest::newRow("typed, Return") << str("МЛВ") << true << false << QStringLiteral("Form23") << QStringList();
@@ -189,6 +190,7 @@ void MenuTest::enterInTheListDoesWhatForwardDoes_data()
     QTest::newRow("nothing chosen, keypad Enter") << QString() << false << true << QString()
                                                   << QStringList{str("Выбирите методику!")};
     QTest::newRow("text naming no method") << QStringLiteral("lsi") << true << false << QString() << QStringList();
+    // clang-format on
 }
 
 void MenuTest::enterInTheListDoesWhatForwardDoes()
@@ -368,11 +370,14 @@ void MenuTest::windowsOpenCentred()
     QVERIFY(w && w->isVisible());
     // The outer frame is centred, not only the client area.
     QTRY_VERIFY_WITH_TIMEOUT(!w->windowHandle()->frameMargins().isNull(), 2000);
-    QVERIFY2(becomesCentred(w), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on screen %5x%6")
-                                                .arg(w->frameGeometry().left()).arg(w->frameGeometry().top())
-                                                .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
-                                                .arg(tala::platform().screen().width())
-                                                .arg(tala::platform().screen().height())));
+    QVERIFY2(becomesCentred(w),
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 on screen %5x%6")
+                            .arg(w->frameGeometry().left())
+                            .arg(w->frameGeometry().top())
+                            .arg(w->frameGeometry().width())
+                            .arg(w->frameGeometry().height())
+                            .arg(tala::platform().screen().width())
+                            .arg(tala::platform().screen().height())));
 }
 
 QTEST_MAIN(MenuTest)

@@ -4,13 +4,13 @@
 // program, choose a method, type into whatever holds the focus, and what every method's windows
 // are expected to be, written down once for all widget tests.
 
+#include "methods/method.h"
+#include "shell/shell.h"
+#include "support/fakeplatform.h"
 #include "windows/answerbox.h"
 #include "windows/entrywindow.h"
 #include "windows/platform.h"
 #include "windows/window.h"
-#include "methods/method.h"
-#include "shell/shell.h"
-#include "support/fakeplatform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -169,14 +169,15 @@ inline bool becomesCentred(const QWidget *w)
 inline void quietPlatformWarnings()
 {
     static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-        if (type == QtWarningMsg
-            && (text == QLatin1String("This plugin does not support raise()")
-                || text == QLatin1String("This plugin does not support propagateSizeHints()")))
-            return;
-        if (previous)
-            previous(type, context, text);
-    });
+    previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (type == QtWarningMsg
+                && (text == QLatin1String("This plugin does not support raise()")
+                    || text == QLatin1String("This plugin does not support propagateSizeHints()")))
+                return;
+            if (previous)
+                previous(type, context, text);
+        });
 }
 
 // What a widget test does once before its first case: the program set up as at its start, its
@@ -253,9 +254,9 @@ private:
 // windows must do what their declarations say.
 
 enum class FailedCheck {
-    FocusFirstBox,  // "Что-то не так!", then the focus goes to the first box
-    FocusStays,     // "Что-то не так!", the focus stays on "Результат"
-    NoCheck,        // no check: empty boxes are marked
+    FocusFirstBox, // "Что-то не так!", then the focus goes to the first box
+    FocusStays,    // "Что-то не так!", the focus stays on "Результат"
+    NoCheck,       // no check: empty boxes are marked
 };
 
 enum class HandBack {
@@ -277,11 +278,11 @@ struct MethodFacts {
     const char *window;
     const char *caption;
     const char *results;
-    int items;               // answer boxes in the entry order
-    const char *answer;      // keys that answer one item
-    const char *answered;    // what the box then holds
+    int items;            // answer boxes in the entry order
+    const char *answer;   // keys that answer one item
+    const char *answered; // what the box then holds
     const char *refusedDigits;
-    Qt::Key clearKey;        // empties the current box
+    Qt::Key clearKey; // empties the current box
     Qt::KeyboardModifiers clearModifiers;
     const char *clearButton;
     const char *resultButton;
@@ -320,15 +321,28 @@ inline MethodFacts factsOf(const tala::Method &method)
             refused += d;
     const bool esc = e.keys.clearKey == tala::Code::Esc;
     const FailedCheck failed = e.check == tala::Check::MarkEmpty ? FailedCheck::NoCheck
-        : e.failedCheckFocusesFirstBox                          ? FailedCheck::FocusFirstBox
-                                                                : FailedCheck::FocusStays;
+        : e.failedCheckFocusesFirstBox                           ? FailedCheck::FocusFirstBox
+                                                                 : FailedCheck::FocusStays;
     const HandBack handBack = !r.closingShowsEntryWindow ? HandBack::EnablesOnly
         : e.activationFocusesFirstBox                    ? HandBack::ShowsAndFocusesFirstBox
                                                          : HandBack::ShowsWithoutFocus;
-    return {kept(method.menuEntry), kept(e.name), kept(e.caption), kept(r.name), int(e.entryOrder.size()),
-            kept(answer), kept(answered), kept(refused), esc ? Qt::Key_Escape : Qt::Key_U,
-            esc ? Qt::NoModifier : Qt::ControlModifier, kept(e.clearButton.name), kept(e.resultButton.name),
-            kept(e.cancelButton.name), e.clearFocusesFirstBox, failed, e.keys.firstBoxBackspaceEdits, handBack,
+    return {kept(method.menuEntry),
+            kept(e.name),
+            kept(e.caption),
+            kept(r.name),
+            int(e.entryOrder.size()),
+            kept(answer),
+            kept(answered),
+            kept(refused),
+            esc ? Qt::Key_Escape : Qt::Key_U,
+            esc ? Qt::NoModifier : Qt::ControlModifier,
+            kept(e.clearButton.name),
+            kept(e.resultButton.name),
+            kept(e.cancelButton.name),
+            e.clearFocusesFirstBox,
+            failed,
+            e.keys.firstBoxBackspaceEdits,
+            handBack,
             e.keys.typing == tala::Typing::Replace};
 }
 

@@ -92,7 +92,8 @@ inline Answers with(Answers answers, std::initializer_list<int> items, const QSt
 // The sheet an entry window of the method gives when its boxes hold these texts in entry
 // order: the boxes outside the entry order hold the window's spare text, the named boxes
 // their fields. Boxes beyond the given answers stay empty.
-inline tala::AnswerSheet sheetFor(const tala::Method &method, const Answers &answers, const Fields &fields = {})
+inline tala::AnswerSheet sheetFor(const tala::Method &method, const Answers &answers,
+                                  const Fields &fields = {})
 {
     const tala::EntryWindowDecl &decl = tala::entryDeclaration(method);
     std::map<int, std::vector<QString>> grids;

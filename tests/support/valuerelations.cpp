@@ -207,7 +207,8 @@ void lsiRelations(const Scored &s)
         bool ok = false;
         const int value = v.text.toInt(&ok);
         if (!ok || v.text != QString::number(value))
-            s.fail(v.label + QStringLiteral(" = ") + quoted(v.text) + QStringLiteral(" is not a plain count"));
+            s.fail(v.label + QStringLiteral(" = ") + quoted(v.text)
+                   + QStringLiteral(" is not a plain count"));
         const auto scale = itemsOfScale.find(v.label);
         if (scale == itemsOfScale.end() || value < 0 || value > scale->second)
             s.fail(v.label + QStringLiteral(" = %1, outside 0 … its number of items").arg(value));
@@ -609,7 +610,8 @@ void checkRange(const Scored &s, const ValueDecl &v)
     if (i < t.size() && (t.at(i) == s.separator || t.at(i) == QLatin1Char('.'))) {
         for (++i; i < t.size() && isDigit(t.at(i)); ++i) {
             if (++decimals > range.decimals)
-                s.fail(which + QStringLiteral(" has more than the %1 decimals of its range").arg(range.decimals));
+                s.fail(which
+                       + QStringLiteral(" has more than the %1 decimals of its range").arg(range.decimals));
             units = 10 * units + (t.at(i).unicode() - '0');
         }
         if (decimals == 0)
@@ -631,7 +633,6 @@ void checkRange(const Scored &s, const ValueDecl &v)
     if (range.max && (huge || units > unitsOf(*range.max, scale)))
         s.fail(which + bounds);
 }
-
 
 } // namespace
 

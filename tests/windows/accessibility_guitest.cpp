@@ -2,12 +2,12 @@
 // named widget carrying its objectName as accessible description, every answer box named after its
 // item, and labels and buttons named by their visible text. The descriptions are there while a
 // client is active, also for windows built before it became active.
-#include "windows/answerbox.h"
-#include "windows/entrywindow.h"
-#include "support/fakeplatform.h"
-#include "support/guifixture.h"
 #include "methods/method.h"
 #include "shell/shell.h"
+#include "support/fakeplatform.h"
+#include "support/guifixture.h"
+#include "windows/answerbox.h"
+#include "windows/entrywindow.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -106,7 +106,8 @@ void AccessibilityTest::shellWindowsCanBeFoundAndRead()
         QVERIFY(w);
         checkNamedWidgets(w);
     }
-    QCOMPARE(tala::windows::find(tala::shell::kExitConfirmation)->windowTitle(), QStringLiteral("Неожиданый вопрос"));
+    QCOMPARE(tala::windows::find(tala::shell::kExitConfirmation)->windowTitle(),
+             QStringLiteral("Неожиданый вопрос"));
     QCOMPARE(tala::windows::find(tala::shell::kAbout)->windowTitle(), QStringLiteral("О создателях"));
 }
 

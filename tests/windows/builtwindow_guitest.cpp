@@ -5,11 +5,11 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
+#include "methods/method.h"
+#include "shell/shell.h"
 #include "windows/answerbox.h"
 #include "windows/entrywindow.h"
 #include "windows/twips.h"
-#include "methods/method.h"
-#include "shell/shell.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -88,8 +88,10 @@ void BuiltWindowTest::boxesAsDeclared()
             QCOMPARE(box->maxLength(), maxLength);
             QVERIFY(box->ref() == ref);
             const auto inOrder = std::find(decl.entryOrder.begin(), decl.entryOrder.end(), ref);
-            const bool spare = std::find(decl.spareBoxes.begin(), decl.spareBoxes.end(), ref) != decl.spareBoxes.end();
-            QCOMPARE(box->orderIndex(), inOrder == decl.entryOrder.end() ? -1 : int(inOrder - decl.entryOrder.begin()));
+            const bool spare =
+                std::find(decl.spareBoxes.begin(), decl.spareBoxes.end(), ref) != decl.spareBoxes.end();
+            QCOMPARE(box->orderIndex(),
+                     inOrder == decl.entryOrder.end() ? -1 : int(inOrder - decl.entryOrder.begin()));
             if (box->orderIndex() >= 0 && size_t(box->orderIndex()) < decl.itemNames.size())
                 QCOMPARE(box->accessibleName(), decl.itemNames[size_t(box->orderIndex())]);
             QCOMPARE(box->isEnabled(), !spare);
@@ -123,7 +125,8 @@ void BuiltWindowTest::labelsAndButtonsAsDeclared()
         QCOMPARE(label->geometry(), tala::toPixels(l.rect));
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->wordWrap(), l.wraps);
-        QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), int(l.centred ? Qt::AlignHCenter : Qt::AlignLeft));
+        QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask),
+                 int(l.centred ? Qt::AlignHCenter : Qt::AlignLeft));
         QCOMPARE(label->text(), l.text);
     }
     std::vector<tala::ButtonDecl> buttons = {decl.clearButton, decl.resultButton, decl.cancelButton};

@@ -4,9 +4,9 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
+#include "shell/shell.h"
 #include "windows/answerbox.h"
 #include "windows/entrywindow.h"
-#include "shell/shell.h"
 
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -135,16 +135,16 @@ bool EntryWindowTest::typeEveryAnswer(QList<AnswerBox *> &order, QString &why)
     return true;
 }
 
-#define OPEN_ROW_METHOD()                                                                          \
-    do {                                                                                           \
-        if (!openRowMethod())                                                                      \
-            QFAIL("the menu did not open the entry window");                                       \
+#define OPEN_ROW_METHOD()                                    \
+    do {                                                     \
+        if (!openRowMethod())                                \
+            QFAIL("the menu did not open the entry window"); \
     } while (false)
 
-#define TYPE_EVERY_ANSWER(order)                                                                   \
-    do {                                                                                           \
-        QString why;                                                                               \
-        QVERIFY2(typeEveryAnswer(order, why), qPrintable(why));                                    \
+#define TYPE_EVERY_ANSWER(order)                                \
+    do {                                                        \
+        QString why;                                            \
+        QVERIFY2(typeEveryAnswer(order, why), qPrintable(why)); \
     } while (false)
 
 void EntryWindowTest::opensEmptyAndNumbered()
@@ -218,6 +218,7 @@ void EntryWindowTest::refusedCharacterBeepsAndChangesNothing_data()
     QTest::addColumn<QString>("text");
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    // clang-format off
     const RefusedKey common[] = {
         {"letter a", Qt::Key_A, none, "a"},
         {"capital Z", Qt::Key_Z, Qt::ShiftModifier, "Z"},
@@ -230,6 +231,7 @@ void EntryWindowTest::refusedCharacterBeepsAndChangesNothing_data()
         {"Ctrl+V", Qt::Key_V, ctrl, "\x16"},
         {"Ctrl+A", Qt::Key_A, ctrl, "\x01"},
     };
+    // clang-format on
     for (size_t i = 0; i < allMethods().size(); ++i) {
         const MethodFacts &m = allMethods()[i];
         for (const RefusedKey &k : common)
@@ -238,7 +240,8 @@ void EntryWindowTest::refusedCharacterBeepsAndChangesNothing_data()
         if (m.clearKey == Qt::Key_Escape)
             QTest::addRow("%s, Ctrl+U", m.menuEntry) << int(i) << Qt::Key_U << ctrl << QStringLiteral("\x15");
         else
-            QTest::addRow("%s, Esc", m.menuEntry) << int(i) << Qt::Key_Escape << none << QStringLiteral("\x1b");
+            QTest::addRow("%s, Esc", m.menuEntry)
+                << int(i) << Qt::Key_Escape << none << QStringLiteral("\x1b");
         for (const char *d = m.refusedDigits; *d; ++d)
             QTest::addRow("%s, digit %c", m.menuEntry, *d)
                 << int(i) << Qt::Key(Qt::Key_0 + (*d - '0')) << none << QString(QLatin1Char(*d));
@@ -279,9 +282,9 @@ void EntryWindowTest::keysThatTypeNothingNeverBeep()
     auto *box = m_window->findChild<AnswerBox *>(QStringLiteral("Text1(0)"));
     QVERIFY(focusOn(box));
     const QMap<QString, QString> before = boxTexts(m_window);
-    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down,
-                        Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F2, Qt::Key_F10, Qt::Key_Shift, Qt::Key_Control,
-                        Qt::Key_Insert}) {
+    for (Qt::Key key :
+         {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp,
+          Qt::Key_PageDown, Qt::Key_F2, Qt::Key_F10, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Insert}) {
         QTest::keyClick(box, key);
         QCOMPARE(m_fake.beeps, 0);
         QCOMPARE(boxTexts(m_window), before);
@@ -318,7 +321,8 @@ void EntryWindowTest::backspaceEmptiesAndStepsBack()
     QVERIFY(focusOn(order.first()));
     QVERIFY(pressKey(Qt::Key_Backspace));
     const QString answered = str(m_method->answered);
-    expected[order.first()->objectName()] = m_method->backspaceEditsFirstBox ? answered.chopped(1) : QString();
+    expected[order.first()->objectName()] =
+        m_method->backspaceEditsFirstBox ? answered.chopped(1) : QString();
     QCOMPARE(boxTexts(m_window), expected);
     QCOMPARE(focused(), order.first());
     QCOMPARE(m_fake.beeps, 0);

@@ -4,9 +4,9 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
+#include "shell/shell.h"
 #include "windows/answerbox.h"
 #include "windows/entrywindow.h"
-#include "shell/shell.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -34,7 +34,7 @@ bool pressAccessibly(QWidget *button)
 // What the test saw while the message box was open.
 struct WhileOpen {
     bool boxSeen = false;
-    QStringList pressed;      // buttons a screen reader could press
+    QStringList pressed; // buttons a screen reader could press
     bool windowSurvived = false;
     int messagesMeanwhile = -1;
     QStringList loadedMeanwhile;
@@ -111,13 +111,15 @@ void LifecycleTest::cleanup()
 
 void LifecycleTest::buttonsRefuseWhileTheMessageIsOpen_data()
 {
-    QTest::addColumn<QString>("menuEntry");   // empty: the menu itself
+    QTest::addColumn<QString>("menuEntry"); // empty: the menu itself
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("minutes");     // typed into the time box, then Enter; empty: "Результат"
+    QTest::addColumn<QString>("minutes"); // typed into the time box, then Enter; empty: "Результат"
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("buttons"); // pressed through the accessibility interface
 
-    const QStringList entryButtons = {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3")};
+    const QStringList entryButtons = {QStringLiteral("Command1"), QStringLiteral("Command2"),
+                                      QStringLiteral("Command3")};
+    // clang-format off
     QTest::newRow("LSI, empty boxes") << QStringLiteral("LSI") << QStringLiteral("Form4") << QString()
                                       << str("Что-то не так!") << entryButtons;
     QTest::newRow("D-44, time 259") << QStringLiteral("D-44") << QStringLiteral("Form21") << QStringLiteral("259")
@@ -125,6 +127,7 @@ void LifecycleTest::buttonsRefuseWhileTheMessageIsOpen_data()
     QTest::newRow("menu, nothing chosen") << QString() << QStringLiteral("Form1") << QString()
                                           << str("Выбирите методику!")
                                           << QStringList{QStringLiteral("Command1"), QStringLiteral("Command2")};
+    // clang-format on
 }
 
 void LifecycleTest::buttonsRefuseWhileTheMessageIsOpen()

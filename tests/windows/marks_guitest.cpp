@@ -3,9 +3,9 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
+#include "shell/shell.h"
 #include "windows/answerbox.h"
 #include "windows/entrywindow.h"
-#include "shell/shell.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -71,11 +71,13 @@ void MarksTest::failedBoxesAreMarked_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("messages");
 
+    // clang-format off
     QTest::newRow("LSI, completeness")
         << QStringLiteral("LSI") << QStringLiteral("Form4") << 1;
     QTest::newRow("Leary, exact values") << str("Т.Лири") << QStringLiteral("Form9") << 1;
     QTest::newRow("Guilford: the spare boxes never") << str("Гилфорда") << QStringLiteral("Form15") << 1;
     QTest::newRow("D-44 has no check: nothing marked") << QStringLiteral("D-44") << QStringLiteral("Form21") << 0;
+    // clang-format on
 }
 
 // Every box but three (the first, one in the middle, the last in entry order) answered, then
@@ -91,8 +93,9 @@ void MarksTest::failedBoxesAreMarked()
     const std::vector<tala::BoxRef> &order = entry->decl().entryOrder;
     const size_t middle = order.size() / 2;
     const tala::Method &m = *tala::methodByMenuEntry(method);
-    const QString typed = tala::entryDeclaration(m).keys.typing == tala::Typing::Tile ? QStringLiteral("1/2")
-                                                                                      : tala::entryDeclaration(m).keys.accepted.left(1);
+    const QString typed = tala::entryDeclaration(m).keys.typing == tala::Typing::Tile
+        ? QStringLiteral("1/2")
+        : tala::entryDeclaration(m).keys.accepted.left(1);
     QStringList expected;
     for (size_t k = 0; k < order.size(); ++k) {
         AnswerBox *b = entry->box(order[k]);
@@ -134,7 +137,8 @@ void MarksTest::marksGoAway()
     QVERIFY(typeText(QStringLiteral("1")));
     QVERIFY(!entry->box({1, 4})->isMarked());
     QCOMPARE(entry->box({1, 4})->accessibleName(), str("Вопрос 5"));
-    QCOMPARE(entry->box({1, 4})->palette().color(QPalette::Base), QApplication::palette(entry->box({1, 4})).color(QPalette::Base));
+    QCOMPARE(entry->box({1, 4})->palette().color(QPalette::Base),
+             QApplication::palette(entry->box({1, 4})).color(QPalette::Base));
     QCOMPARE(markedBoxes(entry).size(), 96);
 
     // "Очистить" takes every mark away.
@@ -173,11 +177,13 @@ void MarksTest::tintStaysLegible_data()
 {
     QTest::addColumn<QColor>("base");
     QTest::addColumn<QColor>("text");
+    // clang-format off
     QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black);
     QTest::newRow("toolkit's default") << QApplication::palette().color(QPalette::Base)
                                        << QApplication::palette().color(QPalette::Text);
     QTest::newRow("dark") << QColor(0x1e, 0x1e, 0x1e) << QColor(0xe8, 0xe8, 0xe8);
     QTest::newRow("dark blue-grey") << QColor(0x23, 0x26, 0x29) << QColor(0xef, 0xf0, 0xf1);
+    // clang-format on
 }
 
 // The tinted background keeps the theme's text readable (contrast of at least 4.5) and stands
@@ -190,7 +196,8 @@ void MarksTest::tintStaysLegible()
     p.setColor(QPalette::Base, base);
     p.setColor(QPalette::Text, text);
     const QColor tint = tala::errorTint(p);
-    QVERIFY2(contrast(tint, text) >= 4.5, qPrintable(QStringLiteral("contrast %1").arg(contrast(tint, text))));
+    QVERIFY2(contrast(tint, text) >= 4.5,
+             qPrintable(QStringLiteral("contrast %1").arg(contrast(tint, text))));
     QVERIFY(tint.red() - tint.green() >= 40); // visibly red
 }
 

@@ -55,12 +55,14 @@ void PlacementTest::placedOnASmallScreen()
     const QRect frame = w->frameGeometry();
     const bool fits = frame.width() <= screen.width() && frame.height() <= screen.height();
     if (fits) {
-        QVERIFY2(becomesCentred(w), qPrintable(QStringLiteral("frame at %1,%2").arg(frame.left()).arg(frame.top())));
+        QVERIFY2(becomesCentred(w),
+                 qPrintable(QStringLiteral("frame at %1,%2").arg(frame.left()).arg(frame.top())));
         return;
     }
     // Too large: the corner with the title bar is on the screen, and centred along any
     // direction in which the window fits.
-    QVERIFY2(screen.contains(frame.topLeft()), qPrintable(QStringLiteral("frame at %1,%2").arg(frame.left()).arg(frame.top())));
+    QVERIFY2(screen.contains(frame.topLeft()),
+             qPrintable(QStringLiteral("frame at %1,%2").arg(frame.left()).arg(frame.top())));
     if (frame.width() > screen.width())
         QCOMPARE(frame.left(), screen.left());
     else

@@ -31,8 +31,8 @@ namespace {
 enum class Way { Accessible, Click, AnimateClick, Mouse, Space, Enter, Shortcut };
 
 enum class Moment {
-    AtOnce, // right after "Результат": input held, the results not yet painted
-    Painted, // the results painted, the entry window disabled
+    AtOnce,        // right after "Результат": input held, the results not yet painted
+    Painted,       // the results painted, the entry window disabled
     BeforeClosing, // at once, and the results window closed before a delayed click comes
 };
 
@@ -102,8 +102,8 @@ QList<QPushButton *> buttonsOf(EntryWindow *w)
 void quietUnacceptedKeys()
 {
     static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
-                                         const QString &text) {
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
         if (type == QtWarningMsg && text == QLatin1String("Keyboard event not accepted by receiving widget"))
             return;
         if (previous)

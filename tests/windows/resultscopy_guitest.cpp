@@ -56,7 +56,8 @@ private:
 
 // Opens the method, presses the rating switch so many times, types the answers, one a box, and
 // presses Enter on "Результат".
-tala::ResultsWindow *ResultsCopyTest::score(const QString &menuEntry, const QString &answers, int ratingSwitches)
+tala::ResultsWindow *ResultsCopyTest::score(const QString &menuEntry, const QString &answers,
+                                            int ratingSwitches)
 {
     const tala::Method *method = tala::methodByMenuEntry(menuEntry);
     if (!method)
@@ -132,10 +133,12 @@ void ResultsCopyTest::copyKeysPutTheResultsOnTheClipboard_data()
                              "4F=\t0/0\n");
     };
     const Keys ctrlC{Qt::Key_C, Qt::ControlModifier};
+    // clang-format off
     QTest::newRow("Leary, Самооценка") << str("Т.Лири") << leary() << 0 << ctrlC << learyText("Самооценка");
     QTest::newRow("Leary, БПС") << str("Т.Лири") << leary() << 1 << ctrlC << learyText("БПС");
     QTest::newRow("Leary, МПС") << str("Т.Лири") << leary() << 2 << ctrlC << learyText("МПС");
     QTest::newRow("Leary, round to Самооценка") << str("Т.Лири") << leary() << 3 << ctrlC << learyText("Самооценка");
+    // clang-format on
 }
 
 void ResultsCopyTest::copyKeysPutTheResultsOnTheClipboard()

@@ -3,10 +3,10 @@
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 
+#include "shell/shell.h"
 #include "windows/answerbox.h"
 #include "windows/entrywindow.h"
 #include "windows/resultswindow.h"
-#include "shell/shell.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,7 +41,8 @@ QStringList labelTexts(QWidget *w, int first, int last)
 }
 
 // A key pressed in a widget, delivered as the window system delivers it.
-void pressIn(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+void pressIn(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             const QString &text = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(w, &press);
@@ -58,7 +59,8 @@ void pressEnterToScore(Qt::Key key = Qt::Key_Return)
 
 // Whether the entry window refuses its close box and leaves its answers as they are under the
 // key that would clear a box.
-bool refusesInput(EntryWindow *entry, const QString &window, Qt::Key clearKey, Qt::KeyboardModifiers modifiers)
+bool refusesInput(EntryWindow *entry, const QString &window, Qt::Key clearKey,
+                  Qt::KeyboardModifiers modifiers)
 {
     const QMap<QString, QString> answers = boxTexts(entry);
     entry->close();
@@ -123,10 +125,10 @@ void ResultsWindowTest::lsiTypedThroughScoresAndDisablesTheEntryWindow()
     QVERIFY(m_fake.messages.isEmpty());
     QVERIFY(results->isVisible());
     QCOMPARE(results->windowTitle(), str("Результаты LSI"));
-    QCOMPARE(labelTexts(results, 10, 17), (QStringList{QStringLiteral("13"), QStringLiteral("12"),
-                                                       QStringLiteral("14"), QStringLiteral("10"),
-                                                       QStringLiteral("13"), QStringLiteral("13"),
-                                                       QStringLiteral("12"), QStringLiteral("10")}));
+    QCOMPARE(labelTexts(results, 10, 17),
+             (QStringList{QStringLiteral("13"), QStringLiteral("12"), QStringLiteral("14"),
+                          QStringLiteral("10"), QStringLiteral("13"), QStringLiteral("13"),
+                          QStringLiteral("12"), QStringLiteral("10")}));
     QCOMPARE(results->okButton()->text(), QStringLiteral("OK!"));
     QVERIFY(!entry->takesInput());
     QTRY_VERIFY_WITH_TIMEOUT(!entry->isEnabled(), kWaitMs);
@@ -184,10 +186,10 @@ void ResultsWindowTest::lsiSecondRunOpensAFreshResultsWindow()
     QVERIFY(second);
     QVERIFY(!second->property("run").isValid());
     QCOMPARE(instancesOf(kLsiResults), 1);
-    QCOMPARE(labelTexts(second, 10, 17), (QStringList{QStringLiteral("13"), QStringLiteral("12"),
-                                                      QStringLiteral("13"), QStringLiteral("10"),
-                                                      QStringLiteral("13"), QStringLiteral("13"),
-                                                      QStringLiteral("12"), QStringLiteral("10")}));
+    QCOMPARE(labelTexts(second, 10, 17),
+             (QStringList{QStringLiteral("13"), QStringLiteral("12"), QStringLiteral("13"),
+                          QStringLiteral("10"), QStringLiteral("13"), QStringLiteral("13"),
+                          QStringLiteral("12"), QStringLiteral("10")}));
     QTRY_VERIFY_WITH_TIMEOUT(!entry->isEnabled(), kWaitMs);
 
     // Closed again, then "Отмена": the menu comes back and LSI opens empty next time.
@@ -265,8 +267,9 @@ void ResultsWindowTest::closingHandsBackToTheEntryWindow()
     EntryWindow *entry = nullptr;
     ResultsWindow *results = scoreByTyping(m, entry);
     QVERIFY(entry);
-    QVERIFY2(results, qPrintable(QStringLiteral("focus on %1, messages %2").arg(focusName(),
-                                                                                 m_fake.messages.join(u'|'))));
+    QVERIFY2(
+        results,
+        qPrintable(QStringLiteral("focus on %1, messages %2").arg(focusName(), m_fake.messages.join(u'|'))));
     QVERIFY(results->isVisible());
     const QMap<QString, QString> answers = boxTexts(entry);
 
@@ -313,11 +316,12 @@ void ResultsWindowTest::resultsWindowsOpenCentred()
     QVERIFY(results);
     // The outer frame is centred, not only the client area.
     QTRY_VERIFY_WITH_TIMEOUT(!results->windowHandle()->frameMargins().isNull(), 2000);
-    QVERIFY2(becomesCentred(results), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                                                      .arg(results->frameGeometry().left())
-                                                      .arg(results->frameGeometry().top())
-                                                      .arg(results->frameGeometry().width())
-                                                      .arg(results->frameGeometry().height())));
+    QVERIFY2(becomesCentred(results),
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                            .arg(results->frameGeometry().left())
+                            .arg(results->frameGeometry().top())
+                            .arg(results->frameGeometry().width())
+                            .arg(results->frameGeometry().height())));
 }
 
 QTEST_MAIN(ResultsWindowTest)

@@ -4,8 +4,8 @@
 #include "support/guifixture.h"
 
 #include "core/scoring.h"
-#include "windows/resultswindow.h"
 #include "shell/shell.h"
+#include "windows/resultswindow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,7 +40,8 @@ QString misfit(const QWidget *w, const QString &text)
     QString shown = text;
     while (shown.endsWith(QLatin1Char(' ')))
         shown.chop(1);
-    const QRect lines = fm.boundingRect(room, (wraps ? Qt::TextWordWrap : 0) | Qt::AlignLeft | Qt::AlignTop, shown);
+    const QRect lines =
+        fm.boundingRect(room, (wraps ? Qt::TextWordWrap : 0) | Qt::AlignLeft | Qt::AlignTop, shown);
     int width = lines.width();
     int height = 0;
     if (!wraps && !shown.contains(QLatin1Char('\n'))) {
@@ -73,8 +74,8 @@ QString misfit(const QWidget *w, const QString &text)
 
 // The fixed texts of a window: every label and button that is not a value label, with the
 // texts it can hold (the rating switch names every rating in turn).
-std::vector<std::pair<const QWidget *, QString>> fixedTexts(const tala::Window *window, const QStringList &valueLabels,
-                                                            const QStringList &ratings)
+std::vector<std::pair<const QWidget *, QString>>
+fixedTexts(const tala::Window *window, const QStringList &valueLabels, const QStringList &ratings)
 {
     std::vector<std::pair<const QWidget *, QString>> texts;
     for (const QLabel *l : window->findChildren<QLabel *>())
@@ -124,7 +125,8 @@ std::vector<QStringList> sheets(const tala::EntryWindowDecl &decl)
     return out;
 }
 
-tala::AnswerSheet sheetFor(const tala::EntryWindowDecl &decl, const QStringList &answers, const QString &minutes)
+tala::AnswerSheet sheetFor(const tala::EntryWindowDecl &decl, const QStringList &answers,
+                           const QString &minutes)
 {
     std::map<int, std::vector<QString>> grids;
     for (const tala::GridDecl &g : decl.grids)
@@ -152,8 +154,11 @@ const std::multimap<QString, std::pair<QString, QStringList>> &extremes()
     QStringList leveled;
     for (const char *word : {" (низкий)", " (средний)", " (высокий)"})
         leveled << numbers(0, 24, QString::fromUtf8(word));
-    QStringList dominance = {QStringLiteral("-38,4"), QStringLiteral("-38.4"), QStringLiteral("-37,7"), QStringLiteral("38,4")};
-    QStringList percentages = {QStringLiteral("66,66"), QStringLiteral("33,33"), QStringLiteral("100"), QStringLiteral("14,28")};
+    QStringList dominance = {QStringLiteral("-38,4"), QStringLiteral("-38.4"), QStringLiteral("-37,7"),
+                             QStringLiteral("38,4")};
+    QStringList percentages = {QStringLiteral("66,66"), QStringLiteral("33,33"), QStringLiteral("100"),
+                               QStringLiteral("14,28")};
+    // clang-format off
     static const std::multimap<QString, std::pair<QString, QStringList>> table = {
         {QStringLiteral("Form11"), {QStringLiteral("Label28"), dominance}},
         {QStringLiteral("Form11"), {QStringLiteral("Label30"), dominance}},
@@ -166,6 +171,7 @@ const std::multimap<QString, std::pair<QString, QStringList>> &extremes()
         {QStringLiteral("Form24"), {QStringLiteral("*"), numbers(-18, 18)}},
         {QStringLiteral("Form12"), {QStringLiteral("*"), numbers(12, 60, QString()).replaceInStrings(QRegularExpression(QStringLiteral("^")), QStringLiteral(" "))}},
     };
+    // clang-format on
     return table;
 }
 

@@ -94,7 +94,8 @@ void TypedCharacterTest::typedCharacter()
     QFETCH(QString, text);
     QFETCH(int, code);
     const auto mods = Qt::KeyboardModifiers::fromInt(modifiers);
-    const std::optional<char32_t> expected = code == kNone ? std::nullopt : std::optional<char32_t>(char32_t(code));
+    const std::optional<char32_t> expected =
+        code == kNone ? std::nullopt : std::optional<char32_t>(char32_t(code));
 
     const std::optional<char32_t> direct = tala::typedCharacter(key, mods, text);
     QCOMPARE(direct.has_value(), expected.has_value());

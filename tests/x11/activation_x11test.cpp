@@ -50,7 +50,9 @@ tala::EntryWindow *ActivationTest::lsiBesideTheMenu()
     desktop::typeText(QStringLiteral("1111"));
     if (!desktop::waitFor([lsi] { return QApplication::focusWidget() == lsi->box({1, 4}); }))
         return nullptr;
-    windows::find(tala::shell::kExitConfirmation)->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    windows::find(tala::shell::kExitConfirmation)
+        ->findChild<QPushButton *>(QStringLiteral("Command1"))
+        ->click();
     if (!desktop::waitFor([&] { return desktop::isActiveOnDesktop(m_server, desktop::menu()); }))
         return nullptr;
     return lsi;
@@ -64,10 +66,12 @@ void ActivationTest::clickingTheEntryWindowBesideTheMenuActivatesIt()
     // A click on the window's free surface, away from every control.
     QVERIFY(desktop::clickAt(lsi->mapToGlobal(QPoint(lsi->width() - 5, lsi->height() / 2))));
     QVERIFY(desktop::waitFor([&] { return desktop::isActiveOnDesktop(m_server, lsi); }));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(lsi->firstBox()), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(lsi->firstBox()),
+                              desktop::kWaitMs);
     // The answers stay as typed.
     QCOMPARE(desktop::boxTexts(lsi).mid(0, 5),
-             (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QString()}));
+             (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+                          QString()}));
 }
 
 void ActivationTest::clickingItsTitleBarActivatesItToo()
@@ -75,11 +79,13 @@ void ActivationTest::clickingItsTitleBarActivatesItToo()
     tala::EntryWindow *lsi = lsiBesideTheMenu();
     QVERIFY(lsi);
     const QRect frame = lsi->frameGeometry();
-    const QPoint titleBar(frame.left() + frame.width() / 3, frame.top() + (lsi->geometry().top() - frame.top()) / 2);
+    const QPoint titleBar(frame.left() + frame.width() / 3,
+                          frame.top() + (lsi->geometry().top() - frame.top()) / 2);
     QVERIFY(lsi->geometry().top() - frame.top() > 4); // the window manager gave it a title bar
     QVERIFY(desktop::clickAt(titleBar));
     QVERIFY(desktop::waitFor([&] { return desktop::isActiveOnDesktop(m_server, lsi); }));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(lsi->firstBox()), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(lsi->firstBox()),
+                              desktop::kWaitMs);
 }
 
 QTEST_MAIN(ActivationTest)

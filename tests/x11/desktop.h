@@ -5,11 +5,11 @@
 // stacking, the active window, the bell), and a platform that keeps the real beep but notes
 // message boxes instead of blocking on them.
 
-#include "windows/entrywindow.h"
-#include "windows/platform.h"
 #include "methods/method.h"
 #include "shell/menuwindow.h"
 #include "shell/shell.h"
+#include "windows/entrywindow.h"
+#include "windows/platform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,13 +100,14 @@ inline bool typeText(const QString &text)
 // Presses keys given as xdotool names ("Return", "ctrl+u", "BackSpace"), one after another.
 inline bool pressKeys(const QStringList &keys)
 {
-    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("10")} + keys);
+    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("10")}
+                   + keys);
 }
 
 inline bool clickAt(QPoint global)
 {
-    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()),
-                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // A real mouse click in the middle of the widget.
@@ -153,7 +154,8 @@ public:
 
     QSize screenSize() const
     {
-        return {DisplayWidth(m_display, DefaultScreen(m_display)), DisplayHeight(m_display, DefaultScreen(m_display))};
+        return {DisplayWidth(m_display, DefaultScreen(m_display)),
+                DisplayHeight(m_display, DefaultScreen(m_display))};
     }
 
     // The bells the server has rung since the last forgetBells() (XkbBellNotify events).
@@ -334,8 +336,10 @@ private:
         unsigned long count = 0, after = 0;
         unsigned char *data = nullptr;
         std::vector<unsigned long> v;
-        if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), atom, 0, 1024, False, XA_WINDOW, &type,
-                               &format, &count, &after, &data) == 0 && data) {
+        if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), atom, 0, 1024, False, XA_WINDOW,
+                               &type, &format, &count, &after, &data)
+                == 0
+            && data) {
             if (format == 32) {
                 const auto *w = reinterpret_cast<const unsigned long *>(data);
                 v.assign(w, w + count);

@@ -117,8 +117,8 @@ void FramingTest::windowsAreCentredByTheirFrames()
         offCentre = QPoint(frame.left() - (screen.width() - frame.width()) / 2,
                            frame.top() - (screen.height() - frame.height()) / 2);
         // Really framed: a title bar above the client area, the frame holding it.
-        const bool framed = frame.height() > client.height() && frame.width() >= client.width()
-            && frame.contains(client);
+        const bool framed =
+            frame.height() > client.height() && frame.width() >= client.width() && frame.contains(client);
         return framed && qAbs(offCentre.x()) <= 2 && qAbs(offCentre.y()) <= 2;
     };
     // The window is placed again once the window manager has framed it.
@@ -158,10 +158,11 @@ void FramingTest::backdropStaysBehindAndUnfocused()
     QVERIFY(!frontFrame.contains(spot));
     QByteArray under;
     QVERIFY(desktop::run(QStringLiteral("xdotool"),
-                         {QStringLiteral("mousemove"), QString::number(spot.x()),
-                          QString::number(spot.y()), QStringLiteral("getmouselocation"), QStringLiteral("--shell")},
+                         {QStringLiteral("mousemove"), QString::number(spot.x()), QString::number(spot.y()),
+                          QStringLiteral("getmouselocation"), QStringLiteral("--shell")},
                          &under));
-    const QByteArray backdropOnScreen = "WINDOW=" + QByteArray::number(quint64(m_server.topLevel(backdrop->winId())));
+    const QByteArray backdropOnScreen =
+        "WINDOW=" + QByteArray::number(quint64(m_server.topLevel(backdrop->winId())));
     QVERIFY2(under.contains(backdropOnScreen + '\n'), under.constData());
     QVERIFY(desktop::xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                               QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
@@ -177,7 +178,8 @@ void FramingTest::backdropStaysBehindAndUnfocused()
     const std::vector<WId> screenOrder = m_server.screenStacking();
     const int backdropAt = desktop::indexIn(screenOrder, WId(m_server.topLevel(backdrop->winId())));
     const int frontAt = desktop::indexIn(screenOrder, WId(m_server.topLevel(frontWindow->winId())));
-    qInfo() << "stacking (bottom to top): backdrop" << backdropAt << front << frontAt << "of" << screenOrder.size();
+    qInfo() << "stacking (bottom to top): backdrop" << backdropAt << front << frontAt << "of"
+            << screenOrder.size();
     QVERIFY(backdropAt >= 0);
     QVERIFY2(frontAt > backdropAt, "the server stacks the backdrop above the window in front");
 }
@@ -199,7 +201,8 @@ void FramingTest::disabledEntryWindowIgnoresTheCloseBox()
     QVERIFY(desktop::askToClose(entry));
     QTRY_VERIFY_WITH_TIMEOUT(entryCloses.count > 0, desktop::kWaitMs);
     QTest::qWait(100);
-    QVERIFY2(alive && windows::find(kLsiEntry) == entry, "the close request unloaded the disabled entry window");
+    QVERIFY2(alive && windows::find(kLsiEntry) == entry,
+             "the close request unloaded the disabled entry window");
     QVERIFY(entry->isVisible());
     QVERIFY(m_server.isViewable(entry->winId()));
     QVERIFY(!entry->isEnabled());
@@ -209,10 +212,12 @@ void FramingTest::disabledEntryWindowIgnoresTheCloseBox()
     // Closing the results window the same way hands back to the entry window.
     QVERIFY(desktop::askToClose(results));
     QTRY_VERIFY_WITH_TIMEOUT(!windows::isLoaded(kLsiResults), desktop::kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(entry->isEnabled() && desktop::isActiveOnDesktop(m_server, entry), desktop::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(entry->isEnabled() && desktop::isActiveOnDesktop(m_server, entry),
+                             desktop::kWaitMs);
     QVERIFY(m_server.isViewable(entry->winId()));
     QCOMPARE(desktop::boxTexts(entry), answers);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()),
+                              desktop::kWaitMs);
     QVERIFY(!windows::find(tala::shell::kMenu)->isVisible());
 }
 

@@ -48,7 +48,10 @@ protected:
 // Puts the keyboard layouts back as the desktop had them, whatever the test did.
 class LayoutGuard {
 public:
-    ~LayoutGuard() { desktop::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")}); }
+    ~LayoutGuard()
+    {
+        desktop::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")});
+    }
 };
 
 constexpr quint32 kCyrillicGhe = 0x6c7; // the keysym of "г", on the U key of the Russian layout
@@ -98,11 +101,13 @@ void KeyboardTest::enterOnTheFocusedResultButtonScores()
 {
     tala::EntryWindow *entry = desktop::openMethod(m_server, lsi());
     QVERIFY(entry);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()),
+                              desktop::kWaitMs);
     const desktop::AnswerRun run = desktop::answerRun(entry->decl());
     QVERIFY(desktop::typeText(run.keys));
     // The last answer moves the focus to "Результат".
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()),
+                              desktop::kWaitMs);
     QCOMPARE(desktop::boxTexts(entry), run.boxTexts);
     QVERIFY(!windows::isLoaded(QStringLiteral("Form5")));
 
@@ -153,7 +158,8 @@ void KeyboardTest::refusedKeysRingTheBell()
     QVERIFY(desktop::pressKeys({key}));
     QTRY_COMPARE_WITH_TIMEOUT(seen.presses.size(), 1, desktop::kWaitMs);
     if (accepted) {
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(next), desktop::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(next),
+                                  desktop::kWaitMs);
         QCOMPARE(box->text(), key);
         QCOMPARE(bellsSoFar(), 0);
         QCOMPARE(m_platform.beeps, 0);
@@ -184,12 +190,14 @@ void KeyboardTest::everyEntryWindowTakesRealKeys()
     const tala::EntryWindowDecl &decl = entry->decl();
     const std::vector<tala::BoxRef> &order = decl.entryOrder;
     QVERIFY(order.size() >= 4);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()),
+                              desktop::kWaitMs);
 
     // One run of typing fills every box and ends on "Результат".
     const desktop::AnswerRun run = desktop::answerRun(decl);
     QVERIFY(desktop::typeText(run.keys));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()),
+                              desktop::kWaitMs);
     QCOMPARE(desktop::boxTexts(entry), run.boxTexts);
     QCOMPARE(bellsSoFar(), 0);
     qInfo().noquote() << entry->objectName() << order.size() << "boxes filled by" << run.keys.size()
@@ -225,7 +233,8 @@ void KeyboardTest::everyEntryWindowTakesRealKeys()
     // The clear key empties a filled box and nothing else.
     QVERIFY(desktop::click(fourth));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(fourth), desktop::kWaitMs);
-    const QString clearKey = decl.keys.clearKey == tala::Code::Esc ? QStringLiteral("Escape") : QStringLiteral("ctrl+u");
+    const QString clearKey =
+        decl.keys.clearKey == tala::Code::Esc ? QStringLiteral("Escape") : QStringLiteral("ctrl+u");
     QVERIFY(desktop::pressKeys({clearKey}));
     QTRY_COMPARE_WITH_TIMEOUT(fourth->text(), QString(), desktop::kWaitMs);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fourth));
@@ -249,9 +258,11 @@ void KeyboardTest::ctrlUEmptiesABoxUnderARussianLayout()
     tala::EntryWindow *entry = desktop::openMethod(m_server, lsi());
     QVERIFY(entry);
     const std::vector<tala::BoxRef> &order = entry->decl().entryOrder;
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()),
+                              desktop::kWaitMs);
     QVERIFY(desktop::typeText(QStringLiteral("1011")));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->box(order[4])), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->box(order[4])),
+                              desktop::kWaitMs);
 
     tala::AnswerBox *box = entry->box(order[2]);
     QCOMPARE(box->text(), QStringLiteral("1"));

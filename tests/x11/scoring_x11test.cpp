@@ -55,11 +55,13 @@ void ScoringTest::typedSheetScoresAndHandsBack()
     tala::EntryWindow *entry = desktop::openMethod(m_server, m);
     QVERIFY2(entry, "the entry window did not open as the active window");
     // Box 1 holds the focus (the D-44 window sets none of its own, but box 1 is first in tab order).
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()),
+                              desktop::kWaitMs);
 
     const desktop::AnswerRun run = desktop::answerRun(entry->decl());
     QVERIFY(desktop::typeText(run.keys));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()), desktop::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->resultButton()),
+                              desktop::kWaitMs);
     QCOMPARE(desktop::boxTexts(entry), run.boxTexts);
 
     QVERIFY(desktop::pressKeys({QStringLiteral("Return")}));
@@ -95,7 +97,8 @@ void ScoringTest::typedSheetScoresAndHandsBack()
     if (tala::resultsDeclaration(m).closingShowsEntryWindow) {
         QTRY_VERIFY_WITH_TIMEOUT(desktop::isActiveOnDesktop(m_server, entry), desktop::kWaitMs);
         if (entry->decl().activationFocusesFirstBox)
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()), desktop::kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(entry->firstBox()),
+                                      desktop::kWaitMs);
     }
     QVERIFY(!desktop::menu()->isVisible());
 }
