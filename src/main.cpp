@@ -24,10 +24,9 @@
 
 namespace {
 
-// The name of the program's folders (~/.local/share/tala/, ~/.config/tala/); the windows show
-// the display name.
+// The name of the program's folders (~/.local/share/tala/, ~/.config/tala/) and its windows'
+// class. No display name is set: the toolkit would append it to every window's title.
 const QString kApplicationName = QStringLiteral("tala");
-const QString kDisplayName = QStringLiteral("Tala");
 
 // The standard streams that were closed when the program started.
 struct ClosedStreams {
@@ -104,7 +103,6 @@ int runDesktop(char *program, const tala::commandline::Request &request)
     int argc = int(arguments.size());
     QApplication app(argc, argv.data());
     QApplication::setApplicationName(kApplicationName);
-    QApplication::setApplicationDisplayName(kDisplayName);
     tala::shell::setUpApplication();
     tala::shell::start();
     const int code = QApplication::exec();

@@ -287,8 +287,7 @@ void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &s
 }
 
 PdfReport::PdfReport(QIODevice &out, const QString &title)
-    : m_out(out)
-    , m_writer(std::make_unique<QPdfWriter>(&out))
+    : m_writer(std::make_unique<QPdfWriter>(&out))
 {
     m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     m_writer->setResolution(600);

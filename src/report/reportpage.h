@@ -78,7 +78,6 @@ public:
     int pages() const { return m_pages; }
 
 private:
-    QIODevice &m_out;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_pages = 0;
