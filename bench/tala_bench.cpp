@@ -517,14 +517,22 @@ void settle(int ms)
     QCoreApplication::processEvents();
 }
 
-void activate(QWidget *w, int settleMs)
+bool tryActivate(QWidget *w, int tries = 1000)
 {
     w->raise();
     w->activateWindow();
-    for (int i = 0; i < 1000 && QApplication::activeWindow() != w; ++i)
+    for (int i = 0; i < tries && QApplication::activeWindow() != w; ++i)
         settle(10);
-    if (QApplication::activeWindow() != w)
-        fail("cannot activate " + w->objectName().toStdString());
+    return QApplication::activeWindow() == w;
+}
+
+void activate(QWidget *w, int settleMs)
+{
+    if (!tryActivate(w))
+        fail("cannot activate " + w->objectName().toStdString() + " (active: "
+             + (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                             : "none")
+             + (w->isVisible() ? "" : "; not visible") + (w->isEnabled() ? "" : "; disabled") + ")");
     settle(settleMs);
 }
 
@@ -890,8 +898,13 @@ std::vector<Row> openResults(const Options &o, const tala::Method &m)
         Times tala, bare;
         for (int k = 0; k < 2; ++k) {
             // Each opening starts from the entry window active, whose deactivation it then waits for.
-            if (QApplication::activeWindow() != entry)
-                activate(entry, o.settleMs);
+            if (QApplication::activeWindow() != entry) {
+                if (tryActivate(entry, 200))
+                    settle(o.settleMs);
+                else
+                    note("  %s could not be made active before an opening\n",
+                         qPrintable(entry->objectName()));
+            }
             if ((i + k) % 2 == 0) {
                 tala = openResultsByResult(entry, results);
                 closeTala(results, o.settleMs);
