@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace bench {
 
@@ -91,6 +92,21 @@ Look lookOf(const QWidget *window)
     return look;
 }
 
+ResultsExtras resultsExtrasOf(const QWidget *window, const tala::ResultsWindowDecl &decl)
+{
+    ResultsExtras extras;
+    extras.size = window->size();
+    for (const QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (b->objectName() == decl.okButton.name)
+            continue;
+        extras.buttons.push_back(
+            {b->text(), b->geometry(), b->focusPolicy(), b->autoDefault(), b->toolTip()});
+    }
+    for (const QShortcut *s : window->findChildren<QShortcut *>())
+        extras.shortcuts.push_back(s->key());
+    return extras;
+}
+
 BareWindow::BareWindow(const tala::EntryWindowDecl &decl, const Look &look)
 {
     setWindowTitle(decl.caption);
@@ -147,11 +163,12 @@ BareWindow::BareWindow(const tala::EntryWindowDecl &decl, const Look &look)
 }
 
 BareResultsWindow::BareResultsWindow(const tala::ResultsWindowDecl &decl,
-                                     const std::map<QString, QString> &values, const Look &look)
+                                     const std::map<QString, QString> &values, const Look &look,
+                                     const ResultsExtras &extras)
     : m_decl(decl)
 {
     setWindowTitle(decl.caption);
-    setFixedSize(px(decl.client.width()), px(decl.client.height()));
+    setFixedSize(extras.size);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.center() - rect().center());
 
@@ -163,6 +180,15 @@ BareResultsWindow::BareResultsWindow(const tala::ResultsWindowDecl &decl,
     ok->setGeometry(px(decl.okButton.rect));
     applyFont(ok, decl.okButton.font);
     ok->setAutoDefault(true); // Enter presses it, and it looks so, as Tala's
+    for (const ButtonShown &b : extras.buttons) {
+        auto *button = new QPushButton(b.text, this);
+        button->setGeometry(b.geometry);
+        button->setFocusPolicy(b.focusPolicy);
+        button->setAutoDefault(b.autoDefault);
+        button->setToolTip(b.toolTip);
+    }
+    for (const QKeySequence &key : extras.shortcuts)
+        new QShortcut(key, this, [] {});
     ok->setFocus();
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/windowdecl.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -28,6 +30,25 @@ using Look = std::map<QString, LabelLook>; // by the label's objectName
 // The look of every named label of the window.
 Look lookOf(const QWidget *window);
 
+// A push button of one of Tala's windows as it is shown.
+struct ButtonShown {
+    QString text;
+    QRect geometry;
+    Qt::FocusPolicy focusPolicy = Qt::StrongFocus;
+    bool autoDefault = false;
+    QString toolTip;
+};
+
+// What a results window of Tala holds beyond its declaration (the row of actions below it):
+// its size, its buttons other than the declared one and its shortcuts, taken from Tala's
+// window once, like the look, so that the bare window follows when the row changes.
+struct ResultsExtras {
+    QSize size;
+    std::vector<ButtonShown> buttons;
+    std::vector<QKeySequence> shortcuts;
+};
+ResultsExtras resultsExtrasOf(const QWidget *window, const tala::ResultsWindowDecl &decl);
+
 // The bare counterpart of an entry window: a plain QWidget with a plain QLineEdit, QLabel and
 // QPushButton for each box, label and button of the declaration, at the same geometry and with
 // the same texts and fonts (the labels' as the look gives them), built with nothing but Qt. The line edits
@@ -47,11 +68,12 @@ private:
 // The bare counterpart of a results window as the scoring step leaves it: a plain QWidget with a
 // QLabel for each label of the declaration (its own text, or for a value label the text given
 // for it), the declaration's lines drawn in paintEvent, and the button, at the same geometry and
-// with the same texts and fonts.
+// with the same texts and fonts; and what Tala's window holds besides (its size, the buttons
+// below the declared ones, the shortcuts), as the extras give them.
 class BareResultsWindow final : public QWidget {
 public:
     BareResultsWindow(const tala::ResultsWindowDecl &decl, const std::map<QString, QString> &values,
-                      const Look &look);
+                      const Look &look, const ResultsExtras &extras);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

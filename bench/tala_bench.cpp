@@ -452,18 +452,25 @@ std::vector<Row> startUp(const Options &o)
 // ---- In-process helpers ----
 
 // Sees the first paint event of the top-level widget of a given name and leaves the waiting
-// loop once that paint (children and flush included) has run to its end.
+// loop once that paint (children and flush included) has run to its end. Armed for an opening,
+// it also waits for the window to become the active one: a window is open for the operator once
+// it is drawn and takes the keys. Under a window manager the activation (and with it the
+// deactivation of the window before) comes sometimes before, sometimes after the first paint;
+// waiting for both counts it on both sides every time, instead of on one side by chance.
 class PaintWatch final : public QObject {
 public:
-    void arm(const QString &name)
+    enum Until { Painted, PaintedAndActive };
+
+    void arm(const QString &name, Until until = Painted)
     {
         m_name = name;
         m_painted = false;
+        m_active = until == Painted;
     }
 
     bool wait(int timeoutMs = 5000)
     {
-        if (m_painted)
+        if (done())
             return true;
         QEventLoop loop;
         QTimer guard;
@@ -473,24 +480,28 @@ public:
         m_loop = &loop;
         loop.exec();
         m_loop = nullptr;
-        return m_painted;
+        return done();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_painted && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow() && watched->objectName() == m_name) {
-            m_painted = true;
-            if (m_loop)
-                m_loop->quit();
-        }
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Paint && type != QEvent::WindowActivate) || done() || !watched->isWidgetType()
+            || !static_cast<QWidget *>(watched)->isWindow() || watched->objectName() != m_name)
+            return false;
+        (type == QEvent::Paint ? m_painted : m_active) = true;
+        if (done() && m_loop)
+            m_loop->quit();
         return false;
     }
 
 private:
+    bool done() const { return m_painted && m_active; }
+
     QString m_name;
     bool m_painted = true;
+    bool m_active = true;
     QEventLoop *m_loop = nullptr;
 };
 
@@ -506,14 +517,22 @@ void settle(int ms)
     QCoreApplication::processEvents();
 }
 
-void activate(QWidget *w, int settleMs)
+bool tryActivate(QWidget *w, int tries = 1000)
 {
     w->raise();
     w->activateWindow();
-    for (int i = 0; i < 1000 && QApplication::activeWindow() != w; ++i)
+    for (int i = 0; i < tries && QApplication::activeWindow() != w; ++i)
         settle(10);
-    if (QApplication::activeWindow() != w)
-        fail("cannot activate " + w->objectName().toStdString());
+    return QApplication::activeWindow() == w;
+}
+
+void activate(QWidget *w, int settleMs)
+{
+    if (!tryActivate(w))
+        fail("cannot activate " + w->objectName().toStdString() + " (active: "
+             + (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                             : "none")
+             + (w->isVisible() ? "" : "; not visible") + (w->isEnabled() ? "" : "; disabled") + ")");
     settle(settleMs);
 }
 
@@ -537,14 +556,14 @@ std::string labelOf(const tala::Method &m, const QString &window)
 
 Times openTalaByShow(const QString &name)
 {
-    g_watch->arm(name);
+    g_watch->arm(name, PaintWatch::PaintedAndActive);
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
     {
         Counted counted("show", name);
         tala::windows::show(name);
         if (!g_watch->wait())
-            fail(name.toStdString() + " was not painted");
+            fail(name.toStdString() + " was not painted and made active");
     }
     return {msSince(t0), cpuMs() - c0, g_lastInstructions};
 }
@@ -557,14 +576,14 @@ Times openTalaByForward(const tala::Method &m, const QString &name)
     if (!combo || !forward)
         fail("the method menu has no Combo1 or Command1");
     combo->setEditText(m.menuEntry);
-    g_watch->arm(name);
+    g_watch->arm(name, PaintWatch::PaintedAndActive);
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
     {
         Counted counted("forward", name);
         forward->click();
         if (!g_watch->wait())
-            fail(name.toStdString() + " was not painted after \"Вперед >\"");
+            fail(name.toStdString() + " was not painted and made active after \"Вперед >\"");
     }
     return {msSince(t0), cpuMs() - c0, g_lastInstructions};
 }
@@ -579,7 +598,7 @@ void closeTala(const QString &name, int settleMs)
 Times openBare(const tala::EntryWindowDecl &decl, const bench::Look &look, bench::BareWindow **opened)
 {
     const QString name = QStringLiteral("bare ") + decl.name;
-    g_watch->arm(name);
+    g_watch->arm(name, PaintWatch::PaintedAndActive);
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
     {
@@ -587,8 +606,10 @@ Times openBare(const tala::EntryWindowDecl &decl, const bench::Look &look, bench
         auto *w = new bench::BareWindow(decl, look);
         w->setObjectName(name);
         w->show();
+        w->raise(); // and made the active window, as tala::windows::show does
+        w->activateWindow();
         if (!g_watch->wait())
-            fail("the bare window was not painted");
+            fail("the bare window was not painted and made active");
         *opened = w;
     }
     return {msSince(t0), cpuMs() - c0, g_lastInstructions};
@@ -721,42 +742,46 @@ Times openResultsByResult(tala::EntryWindow *entry, const QString &results)
 {
     if (!entry->isEnabled() || !entry->isVisible())
         fail(entry->objectName().toStdString() + " is not ready for \"Результат\"");
-    g_watch->arm(results);
+    g_watch->arm(results, PaintWatch::PaintedAndActive);
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
     {
         Counted counted("results", results);
         entry->resultButton()->click();
         if (!g_watch->wait())
-            fail(results.toStdString() + " was not painted after \"Результат\"");
+            fail(results.toStdString() + " was not painted and made active after \"Результат\"");
     }
     return {msSince(t0), cpuMs() - c0, g_lastInstructions};
 }
 
 Times openBareResults(const tala::ResultsWindowDecl &decl, const std::map<QString, QString> &values,
-                      const bench::Look &look, bench::BareResultsWindow **opened)
+                      const bench::Look &look, const bench::ResultsExtras &extras,
+                      bench::BareResultsWindow **opened)
 {
     const QString name = QStringLiteral("bare ") + decl.name;
-    g_watch->arm(name);
+    g_watch->arm(name, PaintWatch::PaintedAndActive);
     const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
     {
         Counted counted("results-bare", decl.name);
-        auto *w = new bench::BareResultsWindow(decl, values, look);
+        auto *w = new bench::BareResultsWindow(decl, values, look, extras);
         w->setObjectName(name);
         w->show();
+        w->raise(); // and made the active window, as tala::windows::show does
+        w->activateWindow();
         if (!g_watch->wait())
-            fail("the bare results window was not painted");
+            fail("the bare results window was not painted and made active");
         *opened = w;
     }
     return {msSince(t0), cpuMs() - c0, g_lastInstructions};
 }
 
 Times openAndCloseBareResults(const tala::ResultsWindowDecl &decl, const std::map<QString, QString> &values,
-                              const bench::Look &look, int settleMs, bool describeIt = false)
+                              const bench::Look &look, const bench::ResultsExtras &extras, int settleMs,
+                              bool describeIt = false)
 {
     bench::BareResultsWindow *w = nullptr;
-    const Times t = openBareResults(decl, values, look, &w);
+    const Times t = openBareResults(decl, values, look, extras, &w);
     if (describeIt)
         describe("bare", w);
     closeBare(w, settleMs);
@@ -844,16 +869,17 @@ std::vector<Row> openResults(const Options &o, const tala::Method &m)
     describe("Tala", talaResults);
     const std::map<QString, QString> texts = labelTexts(talaResults);
     const bench::Look look = bench::lookOf(talaResults);
+    const bench::ResultsExtras extras = bench::resultsExtrasOf(talaResults, decl);
     for (const tala::LabelText &v : m.score(answers, tala::platform().decimalSeparator()))
         if (texts.count(v.label) == 0 || texts.at(v.label) != v.text)
             fail(results.toStdString() + " does not show what the scoring step wrote into "
                  + v.label.toStdString());
     closeTala(results, o.settleMs);
-    openAndCloseBareResults(decl, texts, look, o.settleMs, true);
+    openAndCloseBareResults(decl, texts, look, extras, o.settleMs, true);
     for (int i = 0; i < 3; ++i) {
         openResultsByResult(entry, results);
         closeTala(results, o.settleMs);
-        openAndCloseBareResults(decl, texts, look, o.settleMs);
+        openAndCloseBareResults(decl, texts, look, extras, o.settleMs);
         scoreAlone(m, answers, o.scoreReps);
         greyEntryWindow(entry, o.settleMs);
     }
@@ -871,11 +897,19 @@ std::vector<Row> openResults(const Options &o, const tala::Method &m)
     for (int i = 0; i < o.windowReps; ++i) {
         Times tala, bare;
         for (int k = 0; k < 2; ++k) {
+            // Each opening starts from the entry window active, whose deactivation it then waits for.
+            if (QApplication::activeWindow() != entry) {
+                if (tryActivate(entry, 200))
+                    settle(o.settleMs);
+                else
+                    note("  %s could not be made active before an opening\n",
+                         qPrintable(entry->objectName()));
+            }
             if ((i + k) % 2 == 0) {
                 tala = openResultsByResult(entry, results);
                 closeTala(results, o.settleMs);
             } else {
-                bare = openAndCloseBareResults(decl, texts, look, o.settleMs);
+                bare = openAndCloseBareResults(decl, texts, look, extras, o.settleMs);
             }
         }
         const ScoringTimes step = scoreAlone(m, answers, o.scoreReps);
@@ -930,10 +964,11 @@ void grab(const Options &o, const tala::Method &m)
     save(talaResults, QStringLiteral("tala-") + results + QStringLiteral(".png"));
     const std::map<QString, QString> texts = labelTexts(talaResults);
     const bench::Look resultsLook = bench::lookOf(talaResults);
+    const bench::ResultsExtras extras = bench::resultsExtrasOf(talaResults, tala::resultsDeclaration(m));
     closeTala(results, o.settleMs);
     closeTala(decl.name, o.settleMs);
     bench::BareResultsWindow *bareResults = nullptr;
-    openBareResults(tala::resultsDeclaration(m), texts, resultsLook, &bareResults);
+    openBareResults(tala::resultsDeclaration(m), texts, resultsLook, extras, &bareResults);
     settle(o.settleMs * 3);
     save(bareResults, QStringLiteral("bare-") + results + QStringLiteral(".png"));
     closeBare(bareResults, o.settleMs);
