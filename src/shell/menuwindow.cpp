@@ -1,7 +1,7 @@
 #include "shell/menuwindow.h"
 
 #include "methods/method.h"
-#include "shell/journalwindow.h"
+#include "shell/journalfeatures.h"
 #include "shell/shell.h"
 #include "windows/controls.h"
 #include "windows/platform.h"
@@ -65,7 +65,8 @@ void MenuWindow::addJournalEntry()
     journal->setShortcutContext(Qt::WindowShortcut);
     connect(journal, &QAction::triggered, this, [this] {
         if (takesInput() && !windows::messageOpen())
-            shell::showJournal();
+            if (const shell::JournalFeatures *features = shell::featuresOrMessage())
+                features->showJournal();
     });
     addAction(journal);
     setContextMenuPolicy(Qt::ActionsContextMenu);

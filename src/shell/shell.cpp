@@ -5,10 +5,11 @@
 #include "shell/backdrop.h"
 #include "shell/exitwindow.h"
 #include "shell/menuwindow.h"
-#include "shell/savedialog.h"
+#include "shell/journalfeatures.h"
 #include "windows/buttonlook.h"
 #include "windows/entrywindow.h"
 #include "windows/fonts.h"
+#include "windows/platform.h"
 #include "windows/resultswindow.h"
 
 #include <QApplication>
@@ -41,8 +42,14 @@ Window *create(const QString &name)
         if (m.resultsWindowName() == name) {
             auto *results = new ResultsWindow(resultsDeclaration(m), m.entryWindowName(),
                                               {m.menuEntry, m.profile ? m.profile() : ProfileDecl{}});
-            QObject::connect(results, &ResultsWindow::saveRequested, results,
-                             [results, method = &m] { requestSave(results, *method); });
+            QObject::connect(results, &ResultsWindow::saveRequested, results, [results, method = &m] {
+                if (const JournalFeatures *features = featuresOrMessage())
+                    features->requestSave(results, *method);
+            });
+            QObject::connect(results, &ResultsWindow::printRequested, results, [results] {
+                if (const JournalFeatures *features = featuresOrMessage())
+                    features->printResults(results);
+            });
             return results;
         }
     }
@@ -58,6 +65,16 @@ QIcon programIcon()
     for (int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     return icon;
+}
+
+const JournalFeatures *featuresOrMessage()
+{
+    QString why;
+    const JournalFeatures *features = journalFeatures(&why);
+    if (!features)
+        platform().message(QApplication::activeWindow(),
+                           QStringLiteral("Журнал и печать недоступны: ") + why);
+    return features;
 }
 
 void setUpApplication()

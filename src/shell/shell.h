@@ -13,6 +13,10 @@ extern qint16 ExitOrigin;
 
 namespace shell {
 
+// The name of the program's folders (~/.local/share/tala/, ~/.config/tala/) and its windows'
+// class. No display name is set: the toolkit would append it to every window's title.
+inline const QString kApplicationName = QStringLiteral("tala");
+
 inline const QString kMenu = windows::kMethodMenu;
 inline const QString kBackdrop = QStringLiteral("Form2");
 inline const QString kExitConfirmation = QStringLiteral("Form3");
@@ -28,6 +32,10 @@ void setUpApplication();
 void install();
 // Starts the program: loads the method menu and shows it once its load step has finished.
 void start();
+// The journal's features (shell/journalfeatures.h), loaded on their first use; nullptr, and a
+// message box saying why, when they cannot be loaded.
+struct JournalFeatures;
+const JournalFeatures *featuresOrMessage();
 // The shared return step: unloads the exit confirmation and shows the given window.
 void returnTo(const QString &window);
 

@@ -13,8 +13,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -61,7 +59,7 @@ ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowN
         addAction(QStringLiteral("ProfileButton"), QStringLiteral("Профиль"),
                   QKeySequence(Qt::CTRL | Qt::Key_G), [this] { showProfile(); });
     addAction(QStringLiteral("PrintButton"), QStringLiteral("Печать…"), QKeySequence::Print,
-              [this] { printReport(); });
+              [this] { Q_EMIT printRequested(); });
     layOutActions();
     centreOnScreen();
 }
@@ -200,24 +198,13 @@ report::ReportSheet ResultsWindow::reportSheet() const
     return sheet;
 }
 
-void ResultsWindow::printReport()
+QString ResultsWindow::printDocumentName() const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    // The print dialog offers "<name>.pdf" in the home folder for a file, the name cut at its last
-    // full stop: "Tala LSI 2026-12-20".
+    // The name is cut at its last full stop for the file's: "Tala LSI 2026-12-20".
     const QString method = QString(m_method.menuEntry.isEmpty() ? m_decl.caption : m_method.menuEntry)
                                .replace(QLatin1Char('.'), QLatin1Char(' '))
                                .simplified();
-    printer.setDocName(QStringLiteral("Tala ") + method + QLatin1Char(' ')
-                       + QDate::currentDate().toString(Qt::ISODate));
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Печать"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const report::ReportSheet sheet = reportSheet();
-    if (!report::printReport(printer, {&sheet}))
-        (void)message(QStringLiteral("Не удалось напечатать."));
+    return QStringLiteral("Tala ") + method + QLatin1Char(' ') + QDate::currentDate().toString(Qt::ISODate);
 }
 
 void ResultsWindow::unloadStep()

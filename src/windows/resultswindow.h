@@ -78,14 +78,16 @@ public:
     // The sheet as its report page shows it: a sheet not recorded, so no code, tested today, the
     // operator the user logged in.
     report::ReportSheet reportSheet() const;
-    // The print dialog, then the report page on the printer (or PDF file) chosen.
-    void printReport();
+    // The name the print dialog offers for a PDF file of the report ("<name>.pdf").
+    QString printDocumentName() const;
 
     void unloadStep() override;
 
 Q_SIGNALS:
     // "Сохранить…" or Ctrl+S: the operator asks for the sheet to be kept in the journal.
     void saveRequested();
+    // "Печать…" or Ctrl+P: the operator asks for the report page on a printer or in a PDF file.
+    void printRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,0 +1,142 @@
+#include "batch/scorecommand.h"
+#include "journal/journalcommand.h"
+#include "report/journalreport.h"
+#include "report/reportpage.h"
+#include "report/scorepdf.h"
+#include "shell/commandline.h"
+#include "shell/journalfeatures.h"
+#include "shell/journalwindow.h"
+#include "shell/savedialog.h"
+#include "shell/shell.h"
+#include "windows/platform.h"
+#include "windows/resultswindow.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <unistd.h>
+
+// The journal's features as the module provides them to the program (shell/journalfeatures.h).
+
+namespace tala::shell {
+
+namespace {
+
+void printResults(ResultsWindow *results)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(results->printDocumentName());
+    QPrintDialog dialog(&printer, results);
+    dialog.setWindowTitle(QStringLiteral("Печать"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const report::ReportSheet sheet = results->reportSheet();
+    if (!report::printReport(printer, {&sheet}))
+        (void)results->message(QStringLiteral("Не удалось напечатать."));
+}
+
+// A standard stream that was closed when the program started: reading and writing it fail.
+class ClosedStream final : public QIODevice {
+public:
+    explicit ClosedStream(const QString &why)
+    {
+        open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+        setErrorString(why); // after open(), which clears it
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
+// Whether `tala score` is asked for report pages (--pdf FILE or --pdf=FILE).
+bool asksForPdf(int argc, char *argv[])
+{
+    for (int i = 2; i < argc; ++i)
+        if (std::strcmp(argv[i], "--pdf") == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0)
+            return true;
+    return false;
+}
+
+// `tala score …` and `tala journal …`: a Qt Core application, so that no platform plugin is
+// loaded and no display is needed. Report pages (`tala score --pdf`) need Qt Gui: then a
+// QGuiApplication on the offscreen platform, which needs no display either.
+int runCommand(int argc, char *argv[], const ClosedStreams &closed,
+               int (*command)(const QStringList &, tala::batch::Console &), bool pdf = false)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (pdf) {
+        tala::commandline::Request offscreen;
+        offscreen.platform = QStringLiteral("offscreen");
+        if (const QString why = tala::commandline::missingPlatform(offscreen); !why.isEmpty()) {
+            std::fprintf(stderr, "tala: report pages: %s\n", why.toLocal8Bit().constData());
+            return tala::batch::kUsageError;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(kApplicationName);
+    QFile in, out, err;
+    ClosedStream closedIn(QStringLiteral("standard input is closed"));
+    ClosedStream closedOut(QStringLiteral("standard output is closed"));
+    // Standard output unbuffered: the results leave in chunks, each write is checked as it
+    // happens, and the command closes the descriptor at its end to see the last failure.
+    if (!in.open(stdin, QIODevice::ReadOnly)
+        || !out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle)
+        || !err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return tala::batch::kUsageError;
+    // The regional decimal separator, as the desktop program takes it (windows/platform.cpp).
+    const QString point = QLocale::system().decimalPoint();
+    tala::batch::Console console{closed.in ? static_cast<QIODevice &>(closedIn) : in,
+                                 closed.out ? static_cast<QIODevice &>(closedOut) : out, err,
+                                 point.isEmpty() ? QLatin1Char('.') : point.at(0)};
+    if (pdf)
+        console.openPdf = tala::report::openScorePdf;
+    return command(QCoreApplication::arguments().mid(2), console);
+}
+
+// `tala journal report …`, with the arguments after "report".
+int reportCommand(const QStringList &arguments, tala::batch::Console &console)
+{
+    return tala::report::journalReportCommand(arguments.mid(1), console);
+}
+
+// Everything after the program's name: `score …` or `journal …`.
+int runCommandLine(int argc, char *argv[], const ClosedStreams &closed)
+{
+    // `tala journal report` draws report pages: Qt Gui, offscreen.
+    if (std::strcmp(argv[1], "score") == 0)
+        return runCommand(argc, argv, closed, batch::scoreCommand, asksForPdf(argc, argv));
+    if (argc > 2 && std::strcmp(argv[2], "report") == 0)
+        return runCommand(argc, argv, closed, reportCommand, true);
+    return runCommand(argc, argv, closed, journal::journalCommand);
+}
+
+const struct Provide {
+    Provide()
+    {
+        JournalFeatures features;
+        features.requestSave = requestSave;
+        features.printResults = printResults;
+        features.showJournal = [] { showJournal(); };
+        features.runCommand = runCommandLine;
+        provideJournalFeatures(features);
+    }
+} provide;
+
+} // namespace
+
+} // namespace tala::shell
