@@ -30,8 +30,10 @@ QByteArray programFolder()
 // a place the environment or the working folder could name.
 bool load(QString *why)
 {
-    const QByteArray candidates[] = {programFolder() + "/" TALA_MODULE_FILE, QByteArray(TALA_MODULE_INSTALLED)};
-    QString failure = QStringLiteral("the module %1 is not installed").arg(QLatin1String(TALA_MODULE_INSTALLED));
+    const QByteArray candidates[] = {programFolder() + "/" TALA_MODULE_FILE,
+                                     QByteArray(TALA_MODULE_INSTALLED)};
+    QString failure =
+        QStringLiteral("the module %1 is not installed").arg(QLatin1String(TALA_MODULE_INSTALLED));
     for (const QByteArray &path : candidates) {
         if (::access(path.constData(), R_OK) != 0)
             continue;
