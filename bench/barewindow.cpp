@@ -96,6 +96,8 @@ ResultsExtras resultsExtrasOf(const QWidget *window, const tala::ResultsWindowDe
 {
     ResultsExtras extras;
     extras.size = window->size();
+    if (const int declared = px(decl.client.height()); declared < extras.size.height())
+        extras.ruleAt = declared;
     for (const QPushButton *b : window->findChildren<QPushButton *>()) {
         if (b->objectName() == decl.okButton.name)
             continue;
@@ -166,6 +168,7 @@ BareResultsWindow::BareResultsWindow(const tala::ResultsWindowDecl &decl,
                                      const std::map<QString, QString> &values, const Look &look,
                                      const ResultsExtras &extras)
     : m_decl(decl)
+    , m_ruleAt(extras.ruleAt)
 {
     setWindowTitle(decl.caption);
     setFixedSize(extras.size);
@@ -194,9 +197,13 @@ BareResultsWindow::BareResultsWindow(const tala::ResultsWindowDecl &decl,
 
 void BareResultsWindow::paintEvent(QPaintEvent *)
 {
-    if (m_decl.lines.empty())
+    if (m_decl.lines.empty() && m_ruleAt < 0)
         return;
     QPainter p(this);
+    if (m_ruleAt >= 0) {
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, m_ruleAt, width(), m_ruleAt);
+    }
     p.setPen(palette().color(QPalette::WindowText));
     for (const tala::LineDecl &line : m_decl.lines)
         p.drawLine(px(line.x1), px(line.y1), px(line.x2), px(line.y2));

@@ -41,9 +41,11 @@ struct ButtonShown {
 
 // What a results window of Tala holds beyond its declaration (the row of actions below it):
 // its size, its buttons other than the declared one and its shortcuts, taken from Tala's
-// window once, like the look, so that the bare window follows when the row changes.
+// window once, like the look, so that the bare window follows when the row changes; and the
+// rule that sets the row apart, drawn where the declared area ends when the window is larger.
 struct ResultsExtras {
     QSize size;
+    int ruleAt = -1; // the rule's height from the top, or -1 for none
     std::vector<ButtonShown> buttons;
     std::vector<QKeySequence> shortcuts;
 };
@@ -80,6 +82,7 @@ protected:
 
 private:
     const tala::ResultsWindowDecl &m_decl;
+    int m_ruleAt = -1;
 };
 
 } // namespace bench

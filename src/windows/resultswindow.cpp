@@ -89,8 +89,14 @@ void ResultsWindow::layOutActions()
     const int margin = toPixels(kActionMargin);
     const int height = toPixels(kActionHeight);
     int left = margin, top = m_declaredHeight + margin;
+    // The row's texts, and with them their fonts, are the same in every results window: measured
+    // once a run, as measuring them at every opening cost 2 % of it (bench/run, instructions).
+    static QHash<QString, int> textWidths;
     for (QPushButton *b : m_actions) {
-        const int textWidth = QFontMetrics(b->font()).horizontalAdvance(b->text());
+        auto known = textWidths.constFind(b->text());
+        if (known == textWidths.cend())
+            known = textWidths.insert(b->text(), QFontMetrics(b->font()).horizontalAdvance(b->text()));
+        const int textWidth = *known;
         const int w = std::max(toPixels(kActionMinWidth), textWidth + 2 * margin);
         if (left > margin && left + w > width() - margin) {
             left = margin;
