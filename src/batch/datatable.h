@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/windowdecl.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -26,6 +29,9 @@ struct DataColumn {
     QString name;    // the value's stable name ("lsi_a"); "id", "error"; "<name>_level"
     QString caption; // the caption beside it in the results window
     QString label;   // the value label it comes from
+    // What the codebook says of it where the kind's own words do not fit (the journal's columns).
+    QString description = {};
+    std::optional<ValueRange> range = {}; // what its value's key allows, as its method declares
 };
 
 // The words of the levels a results window gives, in their order; a Level column holds the
@@ -50,7 +56,9 @@ bool valueNumber(QStringView text, QByteArray &number, QString &word);
 class DataWriter {
 public:
     virtual ~DataWriter() = default;
-    // False with the reason in error() on a failure; nothing more is written after one.
+    // False with the reason in error() on a failure; nothing more is written after one. A
+    // workbook takes begin() again for each further table, on a sheet of its own; the other
+    // formats hold one table.
     virtual bool begin(const std::vector<DataColumn> &columns, const QString &method) = 0;
     virtual bool write(const DataRow &row) = 0;
     virtual bool finish() = 0;

@@ -2,6 +2,7 @@
 
 #include "batch/csv.h"
 #include "batch/sheetscorer.h"
+#include "core/numbertext.h"
 #include "journal/journal.h"
 #include "journal/location.h"
 #include "journal/sheettext.h"
@@ -22,6 +23,7 @@
 #include "version.h"
 
 #include <algorithm>
+#include <climits>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -46,9 +48,8 @@ bool writeOut(Console &console, const QByteArray &bytes)
 
 int outputFailed(Console &console)
 {
-    write(
-        console.err,
-        QStringLiteral("tala score: writing to standard output failed: %1\n").arg(console.out.errorString()));
+    write(console.err,
+          Message::tr("tala score: writing to standard output failed: %1\n").arg(console.out.errorString()));
     return kUsageError;
 }
 
@@ -66,7 +67,8 @@ int endOutput(Console &console, int status)
 int usageError(Console &console, const QString &text)
 {
     write(console.err,
-          QStringLiteral("tala score: ") + text + QStringLiteral("\nTry 'tala score --help'.\n"));
+          QStringLiteral("tala score: ") + text + QLatin1Char('\n')
+              + Message::tr("Try 'tala score --help'.\n"));
     return kUsageError;
 }
 
@@ -213,8 +215,7 @@ private:
         s.testedOn = m_save->testedOn;
         if (const QString why = journal::textFault(QStringLiteral("the identifier"), s.code, true);
             !why.isEmpty()) {
-            chunk.err +=
-                "line " + QByteArray::number(record.firstLine) + ": not saved: " + why.toUtf8() + '\n';
+            chunk.err += Message::tr("line %1: not saved: %2\n").arg(record.firstLine).arg(why).toUtf8();
             chunk.failed = true;
             return;
         }
@@ -500,38 +501,32 @@ QString helpText()
         .arg(methodNames(), inputNotes());
 }
 
-namespace {
-
-// The codebook beside an export: each column described in the manner of a phenotype sidecar.
-QByteArray codebook(const SheetScorer &scorer)
+QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
 {
     QJsonObject book;
-    const Method &m = scorer.method();
     book.insert(
         QStringLiteral("MeasurementToolMetadata"),
         QJsonObject{{QStringLiteral("Description"), m.menuEntry}, {QStringLiteral("Method"), m.latinName}});
     book.insert(QStringLiteral("GeneratedBy"),
                 QJsonObject{{QStringLiteral("Name"), QStringLiteral("tala")},
                             {QStringLiteral("Version"), QStringLiteral(TALA_VERSION)}});
-    for (const DataColumn &c : scorer.dataColumns()) {
+    for (const DataColumn &c : columns) {
         QJsonObject col{{QStringLiteral("LongName"), c.caption}};
+        QString description;
+        QString type = QStringLiteral("string");
         switch (c.kind) {
         case DataColumn::Kind::Id:
-            col.insert(QStringLiteral("Description"),
-                       QStringLiteral("the subject's identifier, as in the input"));
-            col.insert(QStringLiteral("DataType"), QStringLiteral("string"));
+            description = QStringLiteral("the subject's identifier, as in the input");
             break;
         case DataColumn::Kind::Number:
-            col.insert(
-                QStringLiteral("Description"),
+            description =
                 QStringLiteral("the value of %1 in the results window, as a number; empty where undefined")
-                    .arg(c.label));
-            col.insert(QStringLiteral("DataType"), QStringLiteral("number"));
+                    .arg(c.label);
+            type = QStringLiteral("number");
             break;
         case DataColumn::Kind::Level: {
-            col.insert(QStringLiteral("Description"),
-                       QStringLiteral("the level word of %1 in the results window").arg(c.label));
-            col.insert(QStringLiteral("DataType"), QStringLiteral("integer"));
+            description = QStringLiteral("the level word of %1 in the results window").arg(c.label);
+            type = QStringLiteral("integer");
             QJsonObject levels;
             for (qsizetype w = 0; w < levelWords().size(); ++w)
                 levels.insert(QString::number(w + 1), levelWords().at(w));
@@ -539,15 +534,28 @@ QByteArray codebook(const SheetScorer &scorer)
             break;
         }
         case DataColumn::Kind::Text:
-            col.insert(QStringLiteral("Description"),
-                       QStringLiteral("the text of %1 in the results window").arg(c.label));
-            col.insert(QStringLiteral("DataType"), QStringLiteral("string"));
+            description = QStringLiteral("the text of %1 in the results window").arg(c.label);
             break;
         case DataColumn::Kind::Error:
-            col.insert(QStringLiteral("Description"),
-                       QStringLiteral("why the row was not scored; empty for a scored row"));
-            col.insert(QStringLiteral("DataType"), QStringLiteral("string"));
+            description = QStringLiteral("why the row was not scored; empty for a scored row");
             break;
+        }
+        if (!c.description.isEmpty())
+            description = c.description;
+        col.insert(QStringLiteral("Description"), description);
+        col.insert(QStringLiteral("DataType"), type);
+        // The range its key allows: the lowest and highest number a sheet can score to (no
+        // highest for a number passed on as typed), its decimals, and whether it may be undefined.
+        if (c.range && c.kind == DataColumn::Kind::Number) {
+            const auto number = [](const Decimal &d) {
+                return d.scale == 0 ? QJsonValue(d.units)
+                                    : QJsonValue(generalNumberText(d, QLatin1Char('.')).toDouble());
+            };
+            col.insert(QStringLiteral("MinValue"), number(c.range->min));
+            if (c.range->max)
+                col.insert(QStringLiteral("MaxValue"), number(*c.range->max));
+            col.insert(QStringLiteral("Decimals"), c.range->decimals);
+            col.insert(QStringLiteral("MayBeUndefined"), c.range->mayBeAbsent);
         }
         col.insert(QStringLiteral("Method"), m.latinName);
         book.insert(c.name, col);
@@ -565,7 +573,51 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
     return true;
 }
 
-} // namespace
+QString exportForm(const QString *format, const QString *values, bool excel, ExportForm &form)
+{
+    form = {};
+    form.excel = excel;
+    if (format) {
+        if (*format == QLatin1String("xlsx"))
+            form.format = ExportForm::Format::Xlsx;
+        else if (*format == QLatin1String("sav"))
+            form.format = ExportForm::Format::Sav;
+        else if (*format != QLatin1String("csv"))
+            return Message::tr("--format takes csv, xlsx or sav, not '%1'").arg(*format);
+    }
+    // The window texts by default; numbers for a spreadsheet or a statistics package.
+    form.numbers = form.format != ExportForm::Format::Csv || excel;
+    if (values) {
+        if (*values == QLatin1String("numbers"))
+            form.numbers = true;
+        else if (*values == QLatin1String("texts") && form.format == ExportForm::Format::Csv)
+            form.numbers = false;
+        else
+            return Message::tr("--values takes texts (csv only) or numbers, not '%1'").arg(*values);
+    }
+    return {};
+}
+
+std::unique_ptr<DataWriter> dataWriter(const ExportForm &form, const QString &path, QIODevice &out,
+                                       QChar regionalSeparator, bool headerByCaption, qint64 rows)
+{
+    switch (form.format) {
+    case ExportForm::Format::Xlsx:
+        return xlsxWriter(path, headerByCaption);
+    case ExportForm::Format::Sav:
+        return savWriter(path, rows);
+    case ExportForm::Format::Csv:
+        break;
+    }
+    CsvDataOptions o;
+    // What a spreadsheet opens by a double click: a byte order mark, and where the decimal
+    // separator is a comma, ";" between the cells.
+    o.byteOrderMark = form.excel;
+    o.decimalComma = form.excel && regionalSeparator == QLatin1Char(',');
+    o.separator = o.decimalComma ? ';' : ',';
+    o.headerByCaption = headerByCaption;
+    return std::make_unique<CsvDataWriter>(out, o);
+}
 
 int scoreCommand(const QStringList &arguments, Console &console)
 {
@@ -595,9 +647,9 @@ int scoreCommand(const QStringList &arguments, Console &console)
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(console, QStringLiteral("no method given"));
+        return usageError(console, Message::tr("no method given"));
     if (positional.size() > 2)
-        return usageError(console, QStringLiteral("one method and one file at most"));
+        return usageError(console, Message::tr("one method and one file at most"));
     enum class HeaderKind { Default, Labels, Captions, Names } headerKind = HeaderKind::Default;
     if (parser.isSet(header)) {
         const QString kind = parser.value(header);
@@ -609,7 +661,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
             headerKind = HeaderKind::Names;
         else
             return usageError(console,
-                              QStringLiteral("--header takes labels, captions or names, not '%1'").arg(kind));
+                              Message::tr("--header takes labels, captions or names, not '%1'").arg(kind));
     }
     char inputSeparator = 0;
     if (parser.isSet(separatorOption)) {
@@ -619,8 +671,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
         else if (sep == QLatin1String("tab") || sep == QLatin1String("\t"))
             inputSeparator = '\t';
         else
-            return usageError(console,
-                              QStringLiteral("--separator takes ',', ';' or tab, not '%1'").arg(sep));
+            return usageError(console, Message::tr("--separator takes ',', ';' or tab, not '%1'").arg(sep));
     }
     InputEncoding encoding = InputEncoding::Utf8;
     if (parser.isSet(encodingOption)) {
@@ -628,58 +679,45 @@ int scoreCommand(const QStringList &arguments, Console &console)
         if (name == QLatin1String("cp1251") || name == QLatin1String("windows-1251"))
             encoding = InputEncoding::Cp1251;
         else if (name != QLatin1String("utf-8") && name != QLatin1String("utf8"))
-            return usageError(console,
-                              QStringLiteral("--encoding takes utf-8 or cp1251, not '%1'").arg(name));
+            return usageError(console, Message::tr("--encoding takes utf-8 or cp1251, not '%1'").arg(name));
     }
-    enum class Format { Csv, Xlsx, Sav } format = Format::Csv;
-    if (parser.isSet(formatOption)) {
-        const QString f = parser.value(formatOption);
-        if (f == QLatin1String("xlsx"))
-            format = Format::Xlsx;
-        else if (f == QLatin1String("sav"))
-            format = Format::Sav;
-        else if (f != QLatin1String("csv"))
-            return usageError(console, QStringLiteral("--format takes csv, xlsx or sav, not '%1'").arg(f));
-    }
-    // The window texts by default; numbers for a spreadsheet or a statistics package.
-    bool numbers = format != Format::Csv || parser.isSet(excel);
-    if (parser.isSet(valuesOption)) {
-        const QString v = parser.value(valuesOption);
-        if (v == QLatin1String("numbers"))
-            numbers = true;
-        else if (v == QLatin1String("texts") && format == Format::Csv)
-            numbers = false;
-        else
-            return usageError(console,
-                              QStringLiteral("--values takes texts (csv only) or numbers, not '%1'").arg(v));
-    }
+    ExportForm form;
+    const QString formatValue = parser.value(formatOption);
+    const QString valuesValue = parser.value(valuesOption);
+    if (const QString why =
+            exportForm(parser.isSet(formatOption) ? &formatValue : nullptr,
+                       parser.isSet(valuesOption) ? &valuesValue : nullptr, parser.isSet(excel), form);
+        !why.isEmpty())
+        return usageError(console, why);
+    const bool numbers = form.numbers;
+    using Format = ExportForm::Format;
+    const Format format = form.format;
     const QString outputPath = parser.value(outputOption);
     if (format != Format::Csv && outputPath.isEmpty())
         return usageError(console,
-                          QStringLiteral("--format %1 needs --output FILE").arg(parser.value(formatOption)));
+                          Message::tr("--format %1 needs --output FILE").arg(parser.value(formatOption)));
     if (numbers && headerKind == HeaderKind::Labels)
         return usageError(console,
-                          QStringLiteral("--header labels is for the window texts; numbers are headed by"
-                                         " names or captions"));
+                          Message::tr("--header labels is for the window texts; numbers are headed by"
+                                      " names or captions"));
     const Method *method = findMethod(positional.at(0));
     if (!method)
         return usageError(
             console,
-            QStringLiteral("unknown method '%1'; the methods: %2").arg(positional.at(0), methodNames()));
+            Message::tr("unknown method '%1'; the methods: %2").arg(positional.at(0), methodNames()));
     const QChar separator = parser.isSet(decimalPoint) ? QLatin1Char('.') : console.regionalSeparator;
     const SheetScorer scorer = SheetScorer::forMethod(*method, numbers ? QLatin1Char('.') : separator);
 
     QFile file;
     QIODevice *input = &console.in;
-    QString inputName = QStringLiteral("standard input");
+    QString inputName = Message::tr("standard input");
     if (positional.size() == 2 && positional.at(1) != QLatin1String("-")) {
         inputName = positional.at(1);
         file.setFileName(inputName);
         if (QFileInfo(inputName).isDir())
-            return usageError(console, QStringLiteral("cannot read %1: it is a folder").arg(inputName));
+            return usageError(console, Message::tr("cannot read %1: it is a folder").arg(inputName));
         if (!file.open(QIODevice::ReadOnly))
-            return usageError(console,
-                              QStringLiteral("cannot read %1: %2").arg(inputName, file.errorString()));
+            return usageError(console, Message::tr("cannot read %1: %2").arg(inputName, file.errorString()));
         input = &file;
     }
     auto setUp = [&](CsvReader &reader) {
@@ -690,16 +728,16 @@ int scoreCommand(const QStringList &arguments, Console &console)
     std::unique_ptr<RowPages> pages;
     if (parser.isSet(pdf)) {
         if (!console.openPdf)
-            return usageError(console, QStringLiteral("--pdf is not available in this program"));
+            return usageError(console, Message::tr("--pdf is not available in this program"));
         QString why;
         pages = console.openPdf(scorer, parser.value(pdf), why);
         if (!pages)
-            return usageError(console, QStringLiteral("cannot write %1: %2").arg(parser.value(pdf), why));
+            return usageError(console, Message::tr("cannot write %1: %2").arg(parser.value(pdf), why));
     }
 
     // --save: the journal is opened, and its transaction begun, before the first row is read.
     if (parser.isSet(database) && !parser.isSet(saveOption))
-        return usageError(console, QStringLiteral("--database is for --save"));
+        return usageError(console, Message::tr("--database is for --save"));
     std::unique_ptr<journal::Journal> journal;
     SaveSpec saveSpec;
     if (parser.isSet(saveOption)) {
@@ -709,9 +747,10 @@ int scoreCommand(const QStringList &arguments, Console &console)
         QString error;
         journal = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
         if (!journal
-            || !journal->begin(input == &file ? QFileInfo(inputName).absoluteFilePath() : inputName)) {
+            || !journal->begin(input == &file ? QFileInfo(inputName).absoluteFilePath()
+                                              : QStringLiteral("standard input"))) {
             write(console.err,
-                  QStringLiteral("tala score: nothing saved: %1\n").arg(journal ? journal->error() : error));
+                  Message::tr("tala score: nothing saved: %1\n").arg(journal ? journal->error() : error));
             return kUsageError;
         }
         saveSpec.method = method;
@@ -729,13 +768,13 @@ int scoreCommand(const QStringList &arguments, Console &console)
     if (format == Format::Sav) {
         if (input->isSequential()) {
             if (!spool.open())
-                return usageError(
-                    console, QStringLiteral("cannot make a temporary file: %1").arg(spool.errorString()));
+                return usageError(console,
+                                  Message::tr("cannot make a temporary file: %1").arg(spool.errorString()));
             QByteArray block;
             while (!(block = input->read(1 << 16)).isEmpty())
                 if (spool.write(block) != block.size())
-                    return usageError(
-                        console, QStringLiteral("cannot copy %1: %2").arg(inputName, spool.errorString()));
+                    return usageError(console,
+                                      Message::tr("cannot copy %1: %2").arg(inputName, spool.errorString()));
             spool.seek(0);
             input = &spool;
         }
@@ -750,30 +789,17 @@ int scoreCommand(const QStringList &arguments, Console &console)
     if (format == Format::Csv && !outputPath.isEmpty()) {
         outputFile.setFileName(outputPath);
         if (!outputFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return usageError(
-                console, QStringLiteral("cannot write %1: %2").arg(outputPath, outputFile.errorString()));
+            return usageError(console,
+                              Message::tr("cannot write %1: %2").arg(outputPath, outputFile.errorString()));
         out = &outputFile;
     }
     Console written{console.in, *out, console.err, console.regionalSeparator, console.threads};
     std::unique_ptr<DataWriter> writer;
-    const bool byCaption = headerKind == HeaderKind::Captions;
-    if (format == Format::Xlsx) {
-        writer = xlsxWriter(outputPath, byCaption);
-    } else if (format == Format::Sav) {
-        writer = savWriter(outputPath, rows);
-    } else if (numbers) {
-        CsvDataOptions o;
-        // What a spreadsheet opens by a double click: a byte order mark, and where the decimal
-        // separator is a comma, ";" between the cells.
-        o.byteOrderMark = parser.isSet(excel);
-        o.decimalComma = parser.isSet(excel) && separator == QLatin1Char(',');
-        o.separator = o.decimalComma ? ';' : ',';
-        o.headerByCaption = byCaption;
-        writer = std::make_unique<CsvDataWriter>(*out, o);
-    }
-    const QString whereTo = outputPath.isEmpty() ? QStringLiteral("standard output") : outputPath;
+    if (numbers)
+        writer = dataWriter(form, outputPath, *out, separator, headerKind == HeaderKind::Captions, rows);
+    const QString whereTo = outputPath.isEmpty() ? Message::tr("standard output") : outputPath;
     auto writeFailed = [&](const QString &why) {
-        write(console.err, QStringLiteral("tala score: writing to %1 failed: %2\n").arg(whereTo, why));
+        write(console.err, Message::tr("tala score: writing to %1 failed: %2\n").arg(whereTo, why));
         return kUsageError;
     };
     if (writer) {
@@ -796,23 +822,21 @@ int scoreCommand(const QStringList &arguments, Console &console)
     if (writer && !writerFailed && totals.notUtf8Line == 0 && !writer->finish())
         writerFailed = true;
     if (totals.notUtf8Line > 0) {
-        QString text = QStringLiteral("tala score: %1 is not UTF-8 text (line %2)")
-                           .arg(inputName)
-                           .arg(totals.notUtf8Line);
+        QString text =
+            Message::tr("tala score: %1 is not UTF-8 text (line %2)").arg(inputName).arg(totals.notUtf8Line);
         if (totals.likelyEncoding == QLatin1String("cp1251"))
-            text +=
-                QStringLiteral("; it looks like cp1251, as older spreadsheets save under Russian settings:"
-                               " try --encoding cp1251\n");
+            text += Message::tr("; it looks like cp1251, as older spreadsheets save under Russian settings:"
+                                " try --encoding cp1251\n");
         else if (totals.likelyEncoding == QLatin1String("UTF-16"))
-            text += QStringLiteral("; it is UTF-16: save it as CSV in UTF-8\n");
+            text += Message::tr("; it is UTF-16: save it as CSV in UTF-8\n");
         else
-            text += QStringLiteral("; save it as CSV in UTF-8, or give --encoding cp1251 if it is in that\n");
+            text += Message::tr("; save it as CSV in UTF-8, or give --encoding cp1251 if it is in that\n");
         write(console.err, text);
         if (writer)
             writer->finish();
         if (journal) {
             journal->rollback();
-            write(console.err, QStringLiteral("tala score: nothing saved\n"));
+            write(console.err, Message::tr("tala score: nothing saved\n"));
         }
         return kUsageError;
     }
@@ -826,7 +850,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
             !totals.saveFailed && !reader.readFailed() && !outputFailed && totals.notUtf8Line == 0;
         if (!complete || !journal->commit()) {
             if (complete || totals.saveFailed)
-                write(console.err, QStringLiteral("tala score: nothing saved: %1\n").arg(journal->error()));
+                write(console.err, Message::tr("tala score: nothing saved: %1\n").arg(journal->error()));
             else {
                 journal->rollback();
                 write(console.err,
@@ -835,29 +859,28 @@ int scoreCommand(const QStringList &arguments, Console &console)
             }
             if (outputFailed && !totals.writeFailed)
                 write(console.err,
-                      QStringLiteral("tala score: writing the results failed: %1\n")
+                      Message::tr("tala score: writing the results failed: %1\n")
                           .arg(writer ? writer->error() : out->errorString()));
             return kUsageError;
         } else
             write(console.err,
-                  QStringLiteral("tala score: saved %1 %2 in the journal at %3\n")
-                      .arg(totals.saved)
-                      .arg(totals.saved == 1 ? QStringLiteral("record") : QStringLiteral("records"),
-                           journal->location().display()));
+                  (totals.saved == 1 ? Message::tr("tala score: saved 1 record in the journal at %1\n")
+                                     : Message::tr("tala score: saved %n records in the journal at %1\n",
+                                                   nullptr, int(std::min<qint64>(totals.saved, INT_MAX))))
+                      .arg(journal->location().display()));
     }
     if (reader.readFailed()) {
         write(console.err,
-              QStringLiteral("tala score: reading %1 failed: %2\n").arg(inputName, input->errorString()));
+              Message::tr("tala score: reading %1 failed: %2\n").arg(inputName, input->errorString()));
         return kUsageError;
     }
     if (writerFailed)
         return writer ? writeFailed(writer->error()) : outputFailed(written);
     if (parser.isSet(codebookOption)) {
         QString why;
-        if (!writeFile(parser.value(codebookOption), codebook(scorer), why)) {
-            write(
-                console.err,
-                QStringLiteral("tala score: writing %1 failed: %2\n").arg(parser.value(codebookOption), why));
+        if (!writeFile(parser.value(codebookOption), codebook(*method, scorer.dataColumns()), why)) {
+            write(console.err,
+                  Message::tr("tala score: writing %1 failed: %2\n").arg(parser.value(codebookOption), why));
             return kUsageError;
         }
     }
@@ -865,7 +888,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
         QString why;
         if (!pages->finish(why)) {
             write(console.err,
-                  QStringLiteral("tala score: writing %1 failed: %2\n").arg(parser.value(pdf), why));
+                  Message::tr("tala score: writing %1 failed: %2\n").arg(parser.value(pdf), why));
             return kUsageError;
         }
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "batch/datatable.h"
+#include "methods/method.h"
+
 #include <QChar>
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <functional>
@@ -38,6 +42,12 @@ struct Console {
     RowPagesOpener openPdf = {}; // --pdf; without it the option is refused
 };
 
+// The messages of `tala score` and `tala journal`, in the user's language where the program
+// carries a translation to it (main.cpp loads it for the commands alone): Message::tr("…").
+struct Message {
+    Q_DECLARE_TR_FUNCTIONS(tala)
+};
+
 // Exit statuses.
 constexpr int kAllScored = 0;
 constexpr int kSomeRowFailed = 1;
@@ -48,5 +58,24 @@ constexpr int kUsageError = 2;
 int scoreCommand(const QStringList &arguments, Console &console);
 
 QString helpText();
+
+// How the data of an export is written, as --format, --values and --excel name it; shared by
+// `tala score` and `tala journal export`.
+struct ExportForm {
+    enum class Format { Csv, Xlsx, Sav } format = Format::Csv;
+    bool numbers = false; // the numeric form (datatable.h); otherwise the window texts, in CSV
+    bool excel = false;   // CSV as a spreadsheet opens it by a double click
+};
+// The form the options' values name (null: the option not given), or why they name none.
+QString exportForm(const QString *format, const QString *values, bool excel, ExportForm &form);
+// The writer of the form to `path`, or for CSV to `out`; `rows`: how many a .sav file will hold.
+// CSV of the window texts is written by it too where its columns are all texts.
+std::unique_ptr<DataWriter> dataWriter(const ExportForm &form, const QString &path, QIODevice &out,
+                                       QChar regionalSeparator, bool headerByCaption, qint64 rows);
+// The codebook of an export (--codebook): every column described, in the manner of a phenotype
+// sidecar, as JSON.
+QByteArray codebook(const Method &method, const std::vector<DataColumn> &columns);
+// Writes the whole file or leaves what was there; false with the reason.
+bool writeFile(const QString &path, const QByteArray &bytes, QString &error);
 
 } // namespace tala::batch

@@ -1,5 +1,6 @@
 #include "batch/sheetscorer.h"
 
+#include "batch/scorecommand.h"
 #include "core/answervalue.h"
 #include "core/boxtext.h"
 #include "core/check.h"
@@ -57,7 +58,7 @@ QString shown(QStringView text)
 
 QString answerCount(qsizetype n)
 {
-    return n == 1 ? QStringLiteral("1 answer") : QStringLiteral("%1 answers").arg(n);
+    return n == 1 ? Message::tr("1 answer") : Message::tr("%n answers", nullptr, int(n));
 }
 
 QString quoted(QStringView text)
@@ -71,13 +72,13 @@ QString recordFault(CsvRecord::Fault fault)
     case CsvRecord::Fault::None:
         break;
     case CsvRecord::Fault::NotUtf8:
-        return QStringLiteral("the row is not UTF-8 text");
+        return Message::tr("the row is not UTF-8 text");
     case CsvRecord::Fault::TextAfterQuote:
-        return QStringLiteral("text after the closing quote of a cell");
+        return Message::tr("text after the closing quote of a cell");
     case CsvRecord::Fault::QuoteNotClosed:
-        return QStringLiteral("a quote opened on this line is not closed on it");
+        return Message::tr("a quote opened on this line is not closed on it");
     case CsvRecord::Fault::TooLong:
-        return QStringLiteral("the line is longer than %1 bytes; the rest of it is skipped")
+        return Message::tr("the line is longer than %1 bytes; the rest of it is skipped")
             .arg(kMaxRecordBytes);
     }
     return {};
@@ -140,15 +141,16 @@ SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
 
     // The numeric form: each value by its stable name; its kind from the text a sheet of empty
     // boxes scores to (a level word shows there as it does for any sheet).
-    QHash<QString, QString> nameOf;
+    QHash<QString, const ValueDecl *> declOf;
     for (const ResultsBlockDecl &b : s.m_results->blocks)
         for (const ResultsLineDecl &l : b.lines)
             for (const ValueDecl &v : l.values)
-                nameOf.insert(v.label, v.name);
+                declOf.insert(v.label, &v);
     s.m_dataColumns.push_back({DataColumn::Kind::Id, QStringLiteral("id"), QStringLiteral("Код"), QString()});
     for (qsizetype c = 0; c < s.m_columns.size(); ++c) {
         const QString &label = s.m_columns.at(c);
-        const QString name = nameOf.value(label, method.latinName + QLatin1Char('_') + label.toLower());
+        const ValueDecl *decl = declOf.value(label);
+        const QString name = decl ? decl->name : method.latinName + QLatin1Char('_') + label.toLower();
         QByteArray number;
         QString word;
         const QString &blankText = blankTexts.at(c);
@@ -156,6 +158,8 @@ SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
         s.m_dataColumnOf.push_back(int(s.m_dataColumns.size()));
         s.m_dataColumns.push_back(
             {isNumber ? DataColumn::Kind::Number : DataColumn::Kind::Text, name, s.m_headings.at(c), label});
+        if (decl)
+            s.m_dataColumns.back().range = decl->range;
         if (!word.isEmpty())
             s.m_dataColumns.push_back({DataColumn::Kind::Level, name + QStringLiteral("_level"),
                                        s.m_headings.at(c) + QStringLiteral(" уровень"), label});
@@ -220,7 +224,7 @@ bool SheetScorer::isHeader(const CsvRecord &record) const
 
 QString SheetScorer::itemName(int k) const
 {
-    QString name = QStringLiteral("item %1").arg(k + 1);
+    QString name = Message::tr("item %1").arg(k + 1);
     // Where items are numbered otherwise than by their place (subtests), the window's name too.
     const QString own = size_t(k) < m_entry->itemNames.size() ? m_entry->itemNames[size_t(k)] : QString();
     if (!own.isEmpty() && own != QStringLiteral("Вопрос %1").arg(k + 1))
@@ -251,17 +255,17 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QStri
         for (qsizetype i = 0; i < all.size(); i += isPair(i) ? 2 : 1)
             ++count;
         if (count != n) {
-            QString why = QStringLiteral("%1 in one cell, expected %2").arg(answerCount(count)).arg(n);
+            QString why = Message::tr("%1 in one cell, expected %2").arg(answerCount(count)).arg(n);
             static const QRegularExpression exponent(QStringLiteral("^[0-9]([.,][0-9]+)?[Ee][+]?[0-9]+$"));
             static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
             if (exponent.match(all).hasMatch())
-                why += QStringLiteral(": a spreadsheet took the answers for a number and wrote it as %1;"
-                                      " format the column as text and type the answers again")
+                why += Message::tr(": a spreadsheet took the answers for a number and wrote it as %1;"
+                                   " format the column as text and type the answers again")
                            .arg(all);
             else if (count < n && digits.match(all).hasMatch() && all.at(0) != QLatin1Char('0')
                      && m_entry->keys.accepted.contains(QLatin1Char('0')))
-                why += QStringLiteral(": if a spreadsheet took the answers for a number, it dropped the zeros"
-                                      " in front; format the column as text and type the answers again");
+                why += Message::tr(": if a spreadsheet took the answers for a number, it dropped the zeros"
+                                   " in front; format the column as text and type the answers again");
             faults.emplace_back(0, why);
             return false;
         }
@@ -280,15 +284,15 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QStri
         const qsizetype counted = std::min(given, lastFilled);
         const qsizetype skipped = qsizetype(record.size()) - 1 - counted;
         QString why = hasTime()
-            ? QStringLiteral("%1 after the identifier, expected %2: %3 answers, then the time")
-                  .arg(counted == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(counted))
+            ? Message::tr("%1 after the identifier, expected %2: %3 answers, then the time")
+                  .arg(counted == 1 ? Message::tr("1 cell") : Message::tr("%n cells", nullptr, int(counted)))
                   .arg(expected)
                   .arg(n)
-            : QStringLiteral("%1, expected %2").arg(answerCount(counted)).arg(n);
+            : Message::tr("%1, expected %2").arg(answerCount(counted)).arg(n);
         if (skipped > 0)
-            why += QStringLiteral(" (%1 after the last answer skipped)")
-                       .arg(skipped == 1 ? QStringLiteral("1 empty cell")
-                                         : QStringLiteral("%1 empty cells").arg(skipped));
+            why += Message::tr(" (%1 after the last answer skipped)")
+                       .arg(skipped == 1 ? Message::tr("1 empty cell")
+                                         : Message::tr("%n empty cells", nullptr, int(skipped)));
         faults.emplace_back(0, why);
         return false;
     }
@@ -333,15 +337,14 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
         if (!v.ok()) {
             QString why;
             if (v.fault == BoxTextFault::TooLong)
-                why =
-                    QStringLiteral("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
+                why = Message::tr("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
             else if (v.fault == BoxTextFault::MarkRepeated)
-                why = QStringLiteral("%1 holds %2 more often than the mark of an empty box, %3")
+                why = Message::tr("%1 holds %2 more often than the mark of an empty box, %3")
                           .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), quoted(e.emptyMark));
             else if (e.keys.typing == Typing::Replace || QStringView(text).toUcs4().size() == 1)
-                why = QStringLiteral("%1 is not one of %2").arg(quoted(text), acceptedList());
+                why = Message::tr("%1 is not one of %2").arg(quoted(text), acceptedList());
             else
-                why = QStringLiteral("%1 holds %2, not one of %3")
+                why = Message::tr("%1 holds %2, not one of %3")
                           .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), acceptedList());
             faults.emplace_back(k, itemName(k) + QStringLiteral(": ") + why);
             faulty[size_t(k)] = true;
@@ -352,10 +355,10 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
     if (e.minutesBox) {
         const MinutesBoxDecl &t = *e.minutesBox;
         if (!minutesBoxCanHold(time).ok())
-            faults.emplace_back(
-                n, QStringLiteral("time: %1 is not a whole number of minutes").arg(quoted(time)));
+            faults.emplace_back(n,
+                                Message::tr("time: %1 is not a whole number of minutes").arg(quoted(time)));
         else if (!time.isEmpty() && leadingNumber(time) > t.limit)
-            faults.emplace_back(n, QStringLiteral("time: %1 is more than %2 minutes").arg(time).arg(t.limit));
+            faults.emplace_back(n, Message::tr("time: %1 is more than %2 minutes").arg(time).arg(t.limit));
         sheet.setField(t.name, time);
     }
 
@@ -363,7 +366,7 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
     for (const FailedBox &f : m_check->failedBoxes(sheet)) {
         const auto it = m_itemOfBox.find({f.box.grid, f.box.index});
         if (it == m_itemOfBox.end()) {
-            faults.emplace_back(n, boxName(f.box) + QStringLiteral(": does not hold ") + quoted(e.spareText));
+            faults.emplace_back(n, boxName(f.box) + Message::tr(": does not hold ") + quoted(e.spareText));
             continue;
         }
         const int k = it->second;
@@ -373,8 +376,8 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
         faults.emplace_back(
             k,
             itemName(k) + QStringLiteral(": ")
-                + (text.isEmpty() ? QStringLiteral("no answer")
-                                  : QStringLiteral("%1 is not one of %2").arg(quoted(text), acceptedList())));
+                + (text.isEmpty() ? Message::tr("no answer")
+                                  : Message::tr("%1 is not one of %2").arg(quoted(text), acceptedList())));
     }
     if (!faults.empty()) {
         std::stable_sort(faults.begin(), faults.end(),
@@ -392,10 +395,9 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
         if (c < 0 || written[size_t(c)]) {
             // Not a value of a well-formed row: a fault of the method, never to pass for a result.
             o.values.clear();
-            o.faults << QStringLiteral("the scoring step wrote %1 %2")
+            o.faults << Message::tr("the scoring step wrote %1 %2")
                             .arg(v.label,
-                                 c < 0 ? QStringLiteral("unknown to its results window")
-                                       : QStringLiteral("twice"));
+                                 c < 0 ? Message::tr("unknown to its results window") : Message::tr("twice"));
             return o;
         }
         written[size_t(c)] = true;
@@ -404,7 +406,7 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
     for (qsizetype c = 0; c < m_columns.size(); ++c)
         if (!written[size_t(c)]) {
             o.values.clear();
-            o.faults << QStringLiteral("the scoring step did not write %1").arg(m_columns.at(c));
+            o.faults << Message::tr("the scoring step did not write %1").arg(m_columns.at(c));
             return o;
         }
     o.sheet = std::move(sheet);
@@ -414,10 +416,11 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
 
 void SheetScorer::faultLines(const CsvRecord &record, const QStringList &faults, QByteArray &errors)
 {
-    const QByteArray where = record.lastLine > record.firstLine
-        ? QByteArray("line ") + QByteArray::number(record.firstLine) + " (to line "
-            + QByteArray::number(record.lastLine) + "): "
-        : QByteArray("line ") + QByteArray::number(record.firstLine) + ": ";
+    const QByteArray where =
+        (record.lastLine > record.firstLine
+             ? Message::tr("line %1 (to line %2): ").arg(record.firstLine).arg(record.lastLine)
+             : Message::tr("line %1: ").arg(record.firstLine))
+            .toUtf8();
     for (const QString &f : faults) {
         errors += where;
         errors += f.toUtf8();
@@ -436,28 +439,7 @@ bool SheetScorer::scoreData(const CsvRecord &record, DataRow &row, QByteArray &e
     const QByteArrayView id = record.size() > 0 ? record.cell(0) : QByteArrayView();
     row.texts[0] = isUtf8(id) ? id.toByteArray() : utf8Text(id).toUtf8();
     if (ok) {
-        QString word;
-        for (qsizetype c = 0; c < m_columns.size(); ++c) {
-            const size_t d = size_t(m_dataColumnOf[size_t(c)]);
-            const QString &text = o.values.at(c);
-            QByteArray &number = row.texts[d];
-            if (m_dataColumns[d].kind == DataColumn::Kind::Text) {
-                number = text.toUtf8();
-                continue;
-            }
-            if (!valueNumber(text, number, word)) {
-                // Undefined, or not a number: the window's text where a text fits.
-                number = text.trimmed().toUtf8();
-                continue;
-            }
-            row.numbers[d] = number.toDouble();
-            if (d + 1 < n && m_dataColumns[d + 1].kind == DataColumn::Kind::Level) {
-                row.texts[d + 1] = word.toUtf8();
-                const qsizetype code = levelWords().indexOf(word);
-                if (code >= 0)
-                    row.numbers[d + 1] = double(code + 1);
-            }
-        }
+        dataValues(o.values, row);
     } else {
         row.texts[n - 1] = o.faults.join(QStringLiteral("; ")).toUtf8();
         faultLines(record, o.faults, errors);
@@ -465,6 +447,32 @@ bool SheetScorer::scoreData(const CsvRecord &record, DataRow &row, QByteArray &e
     if (scored)
         *scored = std::move(o);
     return ok;
+}
+
+void SheetScorer::dataValues(const QStringList &values, DataRow &row) const
+{
+    QString word;
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        const size_t d = size_t(m_dataColumnOf[size_t(c)]);
+        const QString &text = values.at(c);
+        QByteArray &number = row.texts[d];
+        if (m_dataColumns[d].kind == DataColumn::Kind::Text) {
+            number = text.toUtf8();
+            continue;
+        }
+        if (!valueNumber(text, number, word)) {
+            // Undefined, or not a number: the window's text where a text fits.
+            number = text.trimmed().toUtf8();
+            continue;
+        }
+        row.numbers[d] = number.toDouble();
+        if (m_dataColumns[d + 1].kind == DataColumn::Kind::Level) {
+            row.texts[d + 1] = word.toUtf8();
+            const qsizetype code = levelWords().indexOf(word);
+            if (code >= 0)
+                row.numbers[d + 1] = double(code + 1);
+        }
+    }
 }
 
 bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors,

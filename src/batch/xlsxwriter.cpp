@@ -24,14 +24,19 @@ public:
     bool begin(const std::vector<DataColumn> &columns, const QString &method) override
     {
         m_columns = columns;
-        // Constant memory: each row goes to a temporary file as soon as the next one starts.
-        lxw_workbook_options options = {};
-        options.constant_memory = LXW_TRUE;
-        options.use_zip64 = LXW_TRUE;
-        m_book = workbook_new_opt(m_path.constData(), &options);
+        m_row = 1;
         if (!m_book) {
-            m_error = QStringLiteral("cannot create the workbook");
-            return false;
+            // Constant memory: each row goes to a temporary file as soon as the next one starts.
+            lxw_workbook_options options = {};
+            options.constant_memory = LXW_TRUE;
+            options.use_zip64 = LXW_TRUE;
+            m_book = workbook_new_opt(m_path.constData(), &options);
+            if (!m_book) {
+                m_error = QStringLiteral("cannot create the workbook");
+                return false;
+            }
+            m_bold = workbook_add_format(m_book);
+            format_set_bold(m_bold);
         }
         // A sheet's name: at most 31 characters, none of []:*?/\.
         QString name = method.left(31);
@@ -43,8 +48,6 @@ public:
             m_error = QStringLiteral("cannot add a sheet");
             return false;
         }
-        m_bold = workbook_add_format(m_book);
-        format_set_bold(m_bold);
         worksheet_freeze_panes(m_sheet, 1, 0);
         for (size_t c = 0; c < columns.size(); ++c) {
             const DataColumn &col = columns[c];

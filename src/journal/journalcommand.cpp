@@ -7,9 +7,12 @@
 #include "journal/sheettext.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <cmath>
+#include <cstring>
 #include <map>
 
 namespace tala::journal {
@@ -24,7 +27,8 @@ void write(QIODevice &device, const QString &text)
 int usageError(batch::Console &console, const QString &text)
 {
     write(console.err,
-          QStringLiteral("tala journal: ") + text + QStringLiteral("\nTry 'tala journal --help'.\n"));
+          QStringLiteral("tala journal: ") + text + QLatin1Char('\n')
+              + batch::Message::tr("Try 'tala journal --help'.\n"));
     return kUsageError;
 }
 
@@ -88,7 +92,8 @@ int writeOut(batch::Console &console, const QByteArray &out)
 {
     if (!flushed(console, out))
         return failure(
-            console, QStringLiteral("writing to standard output failed: %1").arg(console.out.errorString()));
+            console,
+            batch::Message::tr("writing to standard output failed: %1").arg(console.out.errorString()));
     return kDone;
 }
 
@@ -117,7 +122,7 @@ int show(Journal &j, qint64 id, batch::Console &console)
     const std::optional<Record> r = j.record(id);
     if (!r)
         return failure(console,
-                       j.error().isEmpty() ? QStringLiteral("there is no record %1").arg(id) : j.error(),
+                       j.error().isEmpty() ? batch::Message::tr("there is no record %1").arg(id) : j.error(),
                        j.error().isEmpty() ? kNotSo : kUsageError);
     QByteArray out = "part,name,heading,text\n";
     const auto field = [&](const char *name, const QString &text) {
@@ -141,7 +146,8 @@ int show(Journal &j, qint64 id, batch::Console &console)
     field("verified_at", r->verifiedAt);
     if (!method)
         return failure(
-            console, QStringLiteral("record %1: '%2' is no method this program knows").arg(id).arg(r->method),
+            console,
+            batch::Message::tr("record %1: '%2' is no method this program knows").arg(id).arg(r->method),
             kNotSo);
     const EntryWindowDecl &entry = entryDeclaration(*method);
     std::map<std::pair<int, int>, QString> itemOf;
@@ -153,7 +159,8 @@ int show(Journal &j, qint64 id, batch::Console &console)
             e.number == 1 ? QStringLiteral("answer") : QStringLiteral("answer%1").arg(e.number);
         const std::optional<AnswerSheet> sheet = answersFromText(entry, e.answers);
         if (!sheet)
-            return failure(console, QStringLiteral("record %1: its answers cannot be read").arg(id), kNotSo);
+            return failure(console, batch::Message::tr("record %1: its answers cannot be read").arg(id),
+                           kNotSo);
         if (e.number > 1) {
             appendRow(out, {part, QStringLiteral("rating"), QString(), e.rating});
             appendRow(out, {part, QStringLiteral("operator"), QString(), e.enteredBy});
@@ -170,7 +177,7 @@ int show(Journal &j, qint64 id, batch::Console &console)
     }
     const std::optional<LabelTexts> values = valuesFromText(r->values);
     if (!values)
-        return failure(console, QStringLiteral("record %1: its values cannot be read").arg(id), kNotSo);
+        return failure(console, batch::Message::tr("record %1: its values cannot be read").arg(id), kNotSo);
     const ResultsWindowDecl &results = resultsDeclaration(*method);
     const QStringList labels = results.valueLabels();
     const QStringList headings = valueHeadings(results);
@@ -181,54 +188,182 @@ int show(Journal &j, qint64 id, batch::Console &console)
     return writeOut(console, out);
 }
 
-int exportRecords(Journal *j, const Method &method, bool byLabelName, batch::Console &console)
+// The columns of a method's export: the code, the value columns of `tala score` (in the numeric
+// form or as the window's texts), then what the journal keeps of the record.
+std::vector<batch::DataColumn> exportColumns(const batch::SheetScorer &scorer, bool numbers, bool byLabelName)
 {
-    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
-    QStringList header{QStringLiteral("code")};
-    for (qsizetype c = 0; c < scorer.columns().size(); ++c) {
-        const QString &heading = scorer.headings().at(c);
-        header << (byLabelName || heading.isEmpty() ? scorer.columns().at(c) : heading);
+    using batch::DataColumn;
+    std::vector<DataColumn> columns;
+    const QString codeDescription = QStringLiteral("the subject's code, as saved in the journal");
+    if (numbers) {
+        // The scorer's columns but its last (the error): the values keep their places.
+        columns.assign(scorer.dataColumns().begin(), scorer.dataColumns().end() - 1);
+        columns.front().name = QStringLiteral("code");
+        columns.front().description = codeDescription;
+    } else {
+        columns.push_back({DataColumn::Kind::Text, QStringLiteral("code"), QStringLiteral("Код"), QString(),
+                           codeDescription});
+        for (qsizetype c = 0; c < scorer.columns().size(); ++c) {
+            const QString &heading = scorer.headings().at(c);
+            const QString &label = scorer.columns().at(c);
+            columns.push_back(
+                {DataColumn::Kind::Text, byLabelName || heading.isEmpty() ? label : heading, heading, label});
+        }
     }
-    header << QStringLiteral("record") << QStringLiteral("tested_on") << QStringLiteral("saved_at")
-           << QStringLiteral("rating") << QStringLiteral("operator") << QStringLiteral("verified");
-    QByteArray out;
-    appendRow(out, header);
-    if (j) {
+    // clang-format off
+    const struct { const char *name; const char *caption; const char *description; } recordColumns[] = {
+        {"record", "Запись", "the record's number in the journal"},
+        {"tested_on", "Дата тестирования", "the day the subject was tested (YYYY-MM-DD)"},
+        {"saved_at", "Сохранено", "when the record was saved (UTC, ISO 8601)"},
+        {"rating", "Оценка", "the rating chosen in the entry window, where it has ratings"},
+        {"operator", "Оператор", "who saved the record"},
+        {"verified", "Проверено", "whether a second entry verified the record: yes or no"},
+    };
+    // clang-format on
+    for (const auto &c : recordColumns)
+        columns.push_back({numbers && std::strcmp(c.name, "record") == 0 ? DataColumn::Kind::Number
+                                                                         : DataColumn::Kind::Text,
+                           QString::fromLatin1(c.name), QString::fromUtf8(c.caption), QString(),
+                           QString::fromLatin1(c.description)});
+    return columns;
+}
+
+// Where the table of one method goes when every method is exported: a file of its own for CSV
+// and SPSS, its Latin name after the given file's name ("out.csv": "out-lsi.csv"); a workbook
+// takes a sheet each, so only its codebooks are told apart so.
+QString methodFile(const QString &path, const Method &method)
+{
+    const QFileInfo f(path);
+    const QString suffix = f.suffix().isEmpty() ? QString() : QLatin1Char('.') + f.suffix();
+    const QString name = f.completeBaseName() + QLatin1Char('-') + method.latinName + suffix;
+    return path.contains(QLatin1Char('/')) ? f.path() + QLatin1Char('/') + name : name;
+}
+
+struct ExportRequest {
+    std::vector<const Method *> methods;
+    batch::ExportForm form;
+    bool byLabelName = false; // the window texts headed by label names, not captions
+    bool byCaption = false;   // the numeric form headed by captions, not names
+    QString output;           // empty: standard output
+    QString codebook;         // empty: none
+};
+
+int exportRecords(Journal *j, const ExportRequest &request, batch::Console &console)
+{
+    const bool several = request.methods.size() > 1;
+    const bool workbook = request.form.format == batch::ExportForm::Format::Xlsx;
+    std::unique_ptr<batch::DataWriter> writer;
+    QFile file; // the CSV file of the table being written; standard output without --output
+    QString whereTo;
+    const auto writeFailed = [&](const QString &why) {
+        return failure(console, batch::Message::tr("writing to %1 failed: %2").arg(whereTo, why));
+    };
+    // The table written whole: the last bytes out, the file closed.
+    const auto finish = [&] {
+        if (!writer->finish())
+            return false;
+        if (file.isOpen()) {
+            file.close();
+            if (file.error() != QFileDevice::NoError)
+                return false;
+        }
+        return true;
+    };
+    const auto finishFailed = [&] {
+        return writeFailed(file.error() != QFileDevice::NoError ? file.errorString() : writer->error());
+    };
+    for (const Method *method : request.methods) {
+        const batch::SheetScorer scorer = batch::SheetScorer::forMethod(*method, QLatin1Char('.'));
+        const std::vector<batch::DataColumn> columns =
+            exportColumns(scorer, request.form.numbers, request.byLabelName);
         Filter f;
-        f.method = methodKey(method);
-        const std::optional<std::vector<RecordSummary>> records = j->list(f);
-        if (!records)
-            return failure(console, j->error());
+        f.method = methodKey(*method);
+        std::vector<RecordSummary> records;
+        if (j) {
+            std::optional<std::vector<RecordSummary>> listed = j->list(f);
+            if (!listed)
+                return failure(console, j->error());
+            records = std::move(*listed);
+        }
+        const QString path = request.output.isEmpty() || !several || workbook
+            ? request.output
+            : methodFile(request.output, *method);
+        if (!writer || !workbook) {
+            if (writer && !finish())
+                return finishFailed();
+            whereTo = path.isEmpty() ? batch::Message::tr("standard output") : path;
+            QIODevice *out = &console.out;
+            if (request.form.format == batch::ExportForm::Format::Csv && !path.isEmpty()) {
+                file.setFileName(path);
+                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    return failure(console,
+                                   batch::Message::tr("cannot write %1: %2").arg(path, file.errorString()));
+                out = &file;
+            }
+            writer = batch::dataWriter(request.form, path, *out, console.regionalSeparator, request.byCaption,
+                                       qint64(records.size()));
+        }
         // The export is in the audit before a line of it leaves.
-        if (!j->noteExport(f.method, int(records->size()), QStringLiteral("standard output")))
+        if (j
+            && !j->noteExport(f.method, int(records.size()),
+                              path.isEmpty() ? QStringLiteral("standard output")
+                                             : QFileInfo(path).absoluteFilePath()))
             return failure(console, j->error());
-        for (const RecordSummary &s : *records) {
+        if (!writer->begin(columns, method->latinName))
+            return writeFailed(writer->error());
+        batch::DataRow row;
+        const size_t values = size_t(scorer.columns().size());
+        for (const RecordSummary &s : records) {
             const std::optional<Record> r = j->record(s.id);
             if (!r)
                 return failure(console, j->error());
-            const std::optional<LabelTexts> values = valuesFromText(r->values);
-            if (!values)
-                return failure(console, QStringLiteral("record %1: its values cannot be read").arg(s.id),
+            const std::optional<LabelTexts> stored = valuesFromText(r->values);
+            if (!stored)
+                return failure(console, batch::Message::tr("record %1: its values cannot be read").arg(s.id),
                                kNotSo);
-            QStringList row{r->code};
+            QStringList texts;
             for (const QString &label : scorer.columns()) {
                 QString text;
-                for (const LabelText &v : *values)
+                for (const LabelText &v : *stored)
                     if (v.label == label)
                         text = v.text;
-                row << text;
+                texts << text;
             }
-            row << QString::number(r->id) << r->testedOn << r->savedAt << r->rating << r->savedBy
-                << yesNo(r->verified);
-            appendRow(out, row);
-            if (out.size() > (1 << 20)) {
-                if (!flushed(console, out))
-                    return writeOut(console, out);
-                out.clear();
+            row.texts.assign(columns.size(), QByteArray());
+            row.numbers.assign(columns.size(), std::nan(""));
+            row.scored = true;
+            row.texts[0] = r->code.toUtf8();
+            size_t c = 1;
+            if (request.form.numbers) {
+                scorer.dataValues(texts, row);
+                c = scorer.dataColumns().size() - 1;
+            } else {
+                for (size_t v = 0; v < values; ++v)
+                    row.texts[c++] = texts.at(qsizetype(v)).toUtf8();
             }
+            row.numbers[c] = double(r->id);
+            for (const QString &field :
+                 {QString::number(r->id), r->testedOn, r->savedAt, r->rating, r->savedBy, yesNo(r->verified)})
+                row.texts[c++] = field.toUtf8();
+            if (!writer->write(row))
+                return writeFailed(writer->error());
+        }
+        if (!request.codebook.isEmpty()) {
+            const QString book = several ? methodFile(request.codebook, *method) : request.codebook;
+            QString why;
+            if (!batch::writeFile(book, batch::codebook(*method, columns), why))
+                return failure(console, batch::Message::tr("writing %1 failed: %2").arg(book, why));
         }
     }
-    return writeOut(console, out);
+    if (!finish())
+        return finishFailed();
+    if (auto *out = qobject_cast<QFileDevice *>(&console.out); out && request.output.isEmpty()) {
+        out->close();
+        if (out->error() != QFileDevice::NoError)
+            return failure(
+                console, batch::Message::tr("writing to standard output failed: %1").arg(out->errorString()));
+    }
+    return kDone;
 }
 
 int audit(Journal *j, batch::Console &console)
@@ -257,7 +392,9 @@ QString helpText()
                "Usage: tala journal list [--code CODE] [--method M] [--from DATE] [--to DATE] "
                "[--unverified]\n"
                "       tala journal show RECORD\n"
-               "       tala journal export --method M [--header labels]\n"
+               "       tala journal export [--method M] [--format csv|xlsx|sav] [--values numbers]\n"
+               "                           [--excel] [--output FILE] [--codebook FILE.json]\n"
+               "                           [--header labels|captions|names]\n"
                "       tala journal audit\n"
                "       tala journal backup FILE\n"
                "       tala journal check\n"
@@ -272,8 +409,12 @@ QString helpText()
                "        (YYYY-MM-DD, both included), --unverified those not yet verified\n"
                "show    one record as CSV: part,name,heading,text: the record's own fields, every box\n"
                "        as typed (by the box's name, Text1(0) ...), every value as shown (Label10 ...)\n"
-               "export  a method's records as CSV: the code, the value columns of 'tala score', then\n"
-               "        record,tested_on,saved_at,rating,operator,verified\n"
+               "export  the records of a method, or of every method without --method: the code, the\n"
+               "        value columns of 'tala score', then record,tested_on,saved_at,rating,operator,\n"
+               "        verified; --format, --values, --excel and --codebook as for 'tala score'\n"
+               "        (CSV of the window texts by default). Every method: a workbook has a sheet\n"
+               "        each; CSV and sav files, and codebooks, a file each, the method's Latin name\n"
+               "        after the name given (--output out.csv: out-lsi.csv, out-b5.csv, ...)\n"
                "audit   the audit trail: every save, correction, deletion, export, erasure and backup\n"
                "backup  a copy of a SQLite journal, taken while it is in use, to a new FILE\n"
                "        (a PostgreSQL journal is backed up with pg_dump)\n"
@@ -308,7 +449,13 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("date"));
     const QCommandLineOption unverified(QStringLiteral("unverified"));
     const QCommandLineOption header(QStringLiteral("header"), QString(), QStringLiteral("kind"));
-    parser.addOptions({help, database, code, method, from, to, unverified, header});
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"));
+    const QCommandLineOption values(QStringLiteral("values"), QString(), QStringLiteral("form"));
+    const QCommandLineOption excel(QStringLiteral("excel"));
+    const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("file"));
+    const QCommandLineOption codebookOption(QStringLiteral("codebook"), QString(), QStringLiteral("file"));
+    parser.addOptions({help, database, code, method, from, to, unverified, header, format, values, excel,
+                       output, codebookOption});
     if (!parser.parse(QStringList{QStringLiteral("tala journal")} + arguments))
         return usageError(console, parser.errorText());
     if (parser.isSet(help)) {
@@ -318,18 +465,20 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError(
-            console, QStringLiteral("no command given: list, show, export, audit, backup, check or erase"));
+            console,
+            batch::Message::tr("no command given: list, show, export, audit, backup, check or erase"));
     const QString command = positional.at(0);
     const QStringList rest = positional.mid(1);
 
     // Each command takes its own options and arguments only.
     const auto allowed = [&](const QList<const QCommandLineOption *> &own, qsizetype arguments) -> QString {
-        for (const QCommandLineOption *o : {&code, &method, &from, &to, &unverified, &header})
+        for (const QCommandLineOption *o : {&code, &method, &from, &to, &unverified, &header, &format,
+                                            &values, &excel, &output, &codebookOption})
             if (parser.isSet(*o) && !own.contains(o))
-                return QStringLiteral("'%1' does not take --%2").arg(command, o->names().constFirst());
+                return batch::Message::tr("'%1' does not take --%2").arg(command, o->names().constFirst());
         if (rest.size() != arguments)
-            return arguments == 0 ? QStringLiteral("'%1' takes no argument").arg(command)
-                                  : QStringLiteral("'%1' takes one argument").arg(command);
+            return arguments == 0 ? batch::Message::tr("'%1' takes no argument").arg(command)
+                                  : batch::Message::tr("'%1' takes one argument").arg(command);
         return {};
     };
     QString why;
@@ -339,13 +488,13 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
              || command == QLatin1String("erase"))
         why = allowed({}, 1);
     else if (command == QLatin1String("export"))
-        why = allowed({&method, &header}, 0);
+        why = allowed({&method, &header, &format, &values, &excel, &output, &codebookOption}, 0);
     else if (command == QLatin1String("audit") || command == QLatin1String("check"))
         why = allowed({}, 0);
     else
         return usageError(
             console,
-            QStringLiteral("unknown command '%1': list, show, export, audit, backup, check or erase")
+            batch::Message::tr("unknown command '%1': list, show, export, audit, backup, check or erase")
                 .arg(command));
     if (!why.isEmpty())
         return usageError(console, why);
@@ -360,7 +509,7 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         chosenMethod = methodByKey(parser.value(method));
         if (!chosenMethod)
             return usageError(console,
-                              QStringLiteral("unknown method '%1'; the methods: %2")
+                              batch::Message::tr("unknown method '%1'; the methods: %2")
                                   .arg(parser.value(method), methodKeys()));
         filter.method = methodKey(*chosenMethod);
     }
@@ -375,7 +524,7 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         *date = parseDate(parser.value(*option));
         if (!date->isValid())
             return usageError(console,
-                              QStringLiteral("--%1: '%2' is not a date of the form YYYY-MM-DD")
+                              batch::Message::tr("--%1: '%2' is not a date of the form YYYY-MM-DD")
                                   .arg(option->names().constFirst(), parser.value(*option)));
     }
     filter.unverifiedOnly = parser.isSet(unverified);
@@ -390,28 +539,53 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         bool ok = false;
         const qint64 id = rest.at(0).toLongLong(&ok);
         if (!ok || id <= 0)
-            return usageError(console, QStringLiteral("'%1' is not a record number").arg(rest.at(0)));
+            return usageError(console, batch::Message::tr("'%1' is not a record number").arg(rest.at(0)));
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         if (empty)
-            return failure(
-                console, QStringLiteral("there is no record %1: nothing has been saved yet").arg(id), kNotSo);
+            return failure(console,
+                           batch::Message::tr("there is no record %1: nothing has been saved yet").arg(id),
+                           kNotSo);
         return j ? show(*j, id, console) : status;
     }
     if (command == QLatin1String("export")) {
-        if (!chosenMethod)
-            return usageError(console,
-                              QStringLiteral("export needs --method; the methods: %1").arg(methodKeys()));
-        bool byLabelName = false;
+        ExportRequest request;
+        if (chosenMethod)
+            request.methods.push_back(chosenMethod);
+        else
+            for (const Method &m : methods())
+                request.methods.push_back(&m);
+        const QString formatValue = parser.value(format);
+        const QString valuesValue = parser.value(values);
+        if (const QString bad = batch::exportForm(parser.isSet(format) ? &formatValue : nullptr,
+                                                  parser.isSet(values) ? &valuesValue : nullptr,
+                                                  parser.isSet(excel), request.form);
+            !bad.isEmpty())
+            return usageError(console, bad);
+        request.output = parser.value(output);
+        request.codebook = parser.value(codebookOption);
+        if (request.output.isEmpty()
+            && (request.form.format != batch::ExportForm::Format::Csv || !chosenMethod))
+            return usageError(
+                console,
+                chosenMethod ? batch::Message::tr("--format %1 needs --output FILE").arg(parser.value(format))
+                             : batch::Message::tr("the export of every method needs --output FILE"
+                                                  " (or --method)"));
         if (parser.isSet(header)) {
-            if (parser.value(header) == QLatin1String("labels"))
-                byLabelName = true;
-            else if (parser.value(header) != QLatin1String("captions"))
+            const QString kind = parser.value(header);
+            if (kind == QLatin1String("labels") && !request.form.numbers)
+                request.byLabelName = true;
+            else if (kind == QLatin1String("captions"))
+                request.byCaption = request.form.numbers;
+            else if (kind != QLatin1String("names") || !request.form.numbers)
                 return usageError(
                     console,
-                    QStringLiteral("--header takes labels or captions, not '%1'").arg(parser.value(header)));
+                    request.form.numbers
+                        ? batch::Message::tr("--header takes names or captions for numbers, not '%1'")
+                              .arg(kind)
+                        : batch::Message::tr("--header takes labels or captions, not '%1'").arg(kind));
         }
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
-        return j || empty ? exportRecords(j.get(), *chosenMethod, byLabelName, console) : status;
+        return j || empty ? exportRecords(j.get(), request, console) : status;
     }
     if (command == QLatin1String("audit")) {
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
@@ -450,7 +624,7 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         if (empty)
             return failure(console,
-                           QStringLiteral("there is no journal at %1: nothing has been saved yet")
+                           batch::Message::tr("there is no journal at %1: nothing has been saved yet")
                                .arg(location.display()));
         if (!j)
             return status;
@@ -462,16 +636,17 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         return usageError(console, bad);
     const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
     if (empty)
-        return failure(console,
-                       QStringLiteral("no records of the code '%1': nothing has been saved yet").arg(subject),
-                       kNotSo);
+        return failure(
+            console,
+            batch::Message::tr("no records of the code '%1': nothing has been saved yet").arg(subject),
+            kNotSo);
     if (!j)
         return status;
     const std::optional<int> erased = j->erase(subject);
     if (!erased)
         return failure(console, j->error());
     if (*erased == 0)
-        return failure(console, QStringLiteral("no records of the code '%1'").arg(subject), kNotSo);
+        return failure(console, batch::Message::tr("no records of the code '%1'").arg(subject), kNotSo);
     write(console.out,
           QStringLiteral("erased %1 %2 of the code '%3'\n")
               .arg(*erased)

@@ -14,10 +14,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -88,6 +90,15 @@ int runCommand(int argc, char *argv[], const ClosedStreams &closed,
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(kApplicationName);
+    // The messages in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): the program's
+    // own and the toolkit's (the option parser's). For the commands alone: the windows' texts
+    // are fixed.
+    QTranslator own, toolkit;
+    if (own.load(QLocale(), kApplicationName, QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&own);
+    if (toolkit.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkit);
     QFile in, out, err;
     ClosedStream closedIn(QStringLiteral("standard input is closed"));
     ClosedStream closedOut(QStringLiteral("standard output is closed"));

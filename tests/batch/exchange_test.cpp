@@ -4,10 +4,10 @@
 // openpyxl, GNU PSPP's pspp-convert), to the window's values as numbers.
 #include "batch/scorecommand.h"
 #include "methods/method.h"
+#include "support/readback.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,45 +66,6 @@ double windowNumber(QString text)
     const double v = text.toDouble(&ok);
     return ok ? v : std::nan("");
 }
-
-QString python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                             : QStringLiteral("python3");
-}
-
-// Rows of cells, read by Python's csv module from a CSV file, or by openpyxl from a workbook.
-QList<QStringList> readBack(const QString &script, const QString &path)
-{
-    QProcess p;
-    p.start(python(), {QStringLiteral("-c"), script, path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        qWarning("%s", p.readAllStandardError().constData());
-        return {};
-    }
-    QList<QStringList> rows;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            rows << QString::fromUtf8(line).split(QLatin1Char('\x1f'));
-    return rows;
-}
-
-const char *kCsvReader = R"(
-import csv, sys
-with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
-    text = f.read()
-dialect = csv.Sniffer().sniff(text.splitlines()[0], delimiters=',;')
-for row in csv.reader(text.splitlines(), dialect):
-    print('\x1f'.join(c.replace(',', '.') for c in row))
-)";
-
-const char *kXlsxReader = R"(
-import openpyxl, sys
-book = openpyxl.load_workbook(sys.argv[1], read_only=True)
-sheet = book.active
-for row in sheet.iter_rows(values_only=True):
-    print('\x1f'.join('' if v is None else ('N' + repr(float(v)) if isinstance(v, (int, float)) else 'S' + str(v)) for v in row))
-)";
 
 } // namespace
 
@@ -223,22 +184,12 @@ void ExchangeTest::roundTrips()
             {method, QStringLiteral("--values"), QStringLiteral("numbers"), QStringLiteral("--output"), path},
             input);
         QCOMPARE(numbers.status, texts.status);
-        back = readBack(QString::fromUtf8(kCsvReader), path);
-    } else if (format == QLatin1String("xlsx")) {
-        QCOMPARE(
-            run({method, QStringLiteral("--format"), format, QStringLiteral("--output"), path}, input).status,
-            texts.status);
-        back = readBack(QString::fromUtf8(kXlsxReader), path);
+        back = readback::csv(path);
     } else {
         QCOMPARE(
             run({method, QStringLiteral("--format"), format, QStringLiteral("--output"), path}, input).status,
             texts.status);
-        const QString csv = dir.filePath(QStringLiteral("back.csv"));
-        QProcess p;
-        p.start(QStringLiteral("pspp-convert"), {path, csv});
-        QVERIFY2(p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
-                 "pspp-convert failed (scripts/setup installs GNU PSPP)");
-        back = readBack(QString::fromUtf8(kCsvReader), csv);
+        back = format == QLatin1String("xlsx") ? readback::xlsx(path) : readback::sav(path);
     }
     QVERIFY2(!back.isEmpty(), "nothing read back");
     QCOMPARE(back.size(), expected.size());

@@ -34,8 +34,9 @@ enum class Output {
     Closed, // no descriptor 1 at all
 };
 
-Run run(const QStringList &arguments, const QByteArray &input = {},
-        const QProcessEnvironment &env = environment(), Output output = Output::Pipe)
+// The program with the arguments after its name: `tala score` and `tala journal`.
+Run runTala(const QStringList &arguments, const QByteArray &input = {},
+            const QProcessEnvironment &env = environment(), Output output = Output::Pipe)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -43,7 +44,7 @@ Run run(const QStringList &arguments, const QByteArray &input = {},
         p.setStandardOutputFile(QStringLiteral("/dev/full"));
     if (output == Output::Closed)
         p.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
-    p.start(qEnvironmentVariable("TALA_EXECUTABLE"), QStringList{QStringLiteral("score")} + arguments);
+    p.start(qEnvironmentVariable("TALA_EXECUTABLE"), arguments);
     Run r;
     if (!p.waitForStarted(10000))
         return r;
@@ -55,6 +56,12 @@ Run run(const QStringList &arguments, const QByteArray &input = {},
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+Run run(const QStringList &arguments, const QByteArray &input = {},
+        const QProcessEnvironment &env = environment(), Output output = Output::Pipe)
+{
+    return runTala(QStringList{QStringLiteral("score")} + arguments, input, env, output);
 }
 
 QString example(const QString &name)
@@ -92,6 +99,8 @@ private Q_SLOTS:
     void examples();
     void failedWrites_data();
     void failedWrites();
+    void messages_data();
+    void messages();
 };
 
 void ScoreProcessTest::statuses_data()
@@ -244,6 +253,90 @@ void ScoreProcessTest::failedWrites()
     QCOMPARE(errors, QStringList{QStringLiteral("tala score: writing to standard output failed: ") + why});
     QCOMPARE(r.status, 2);
     QVERIFY(r.err.endsWith(QLatin1Char('\n')));
+}
+
+// The messages follow the user's language: Russian where the locale's messages are Russian,
+// English otherwise; the toolkit's own (the option parser's) too.
+void ScoreProcessTest::messages_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+    const QString methods =
+        QStringLiteral("leary, b5, lsi, schutz, thomas, guilford, pspt, schmieschek, d44, mlv");
+    QTest::newRow("usage")
+        << QStringList{QStringLiteral("score"), QStringLiteral("x")} << QByteArray()
+        << QStringLiteral("tala score: unknown method 'x'; the methods: %1\nTry 'tala score --help'.\n")
+               .arg(methods)
+        << QStringLiteral(
+               "tala score: неизвестная методика 'x'; методики: %1\nПодробнее: 'tala score --help'.\n")
+               .arg(methods);
+    QTest::newRow("toolkit's parser")
+        << QStringList{QStringLiteral("score"), QStringLiteral("lsi"), QStringLiteral("--decimal")}
+        << QByteArray() << QStringLiteral("tala score: Unknown option 'decimal'.\nTry 'tala score --help'.\n")
+        << QStringLiteral("tala score: Неизвестный параметр «decimal».\nПодробнее: 'tala score --help'.\n");
+    // The plural forms: 1, 2 to 4, 5 to 20, 21 answers.
+    QTest::newRow("rows")
+        << QStringList{QStringLiteral("score"), QStringLiteral("lsi")}
+        << QByteArray("a,1\nb,01\nc,01010\nd,0" + QByteArray(20, '1') + "\ne,1,,\n")
+        << QStringLiteral("line 1: 1 answer, expected 97\n"
+                          "line 2: 2 answers in one cell, expected 97\n"
+                          "line 3: 5 answers in one cell, expected 97\n"
+                          "line 4: 21 answers in one cell, expected 97\n"
+                          "line 5: 1 answer, expected 97 (2 empty cells after the last answer skipped)\n")
+        << QStringLiteral(
+               "строка 1: 1 ответ, а нужно 97\n"
+               "строка 2: в одной ячейке: 2 ответа, а нужно 97\n"
+               "строка 3: в одной ячейке: 5 ответов, а нужно 97\n"
+               "строка 4: в одной ячейке: 21 ответ, а нужно 97\n"
+               "строка 5: 1 ответ, а нужно 97 (после последнего ответа пропущено: 2 пустые ячейки)\n");
+    QTest::newRow("answer") << QStringList{QStringLiteral("score"), QStringLiteral("b5")}
+                            << QByteArray("a,x" + QByteArray(59, '1') + "\n")
+                            << QStringLiteral("line 1: item 1: 'x' is not one of 1, 2, 3, 4, 5\n")
+                            << QStringLiteral("строка 1: вопрос 1: 'x' — не из 1, 2, 3, 4, 5\n");
+    QTest::newRow("encoding")
+        << QStringList{QStringLiteral("score"), QStringLiteral("lsi")}
+        << QByteArray("\xD4\xC8\xCE,\xF1\xF3\xE1\xFA\xE5\xEA\xF2\n")
+        << QStringLiteral(
+               "tala score: standard input is not UTF-8 text (line 1); it looks like cp1251, as older"
+               " spreadsheets save under Russian settings: try --encoding cp1251\n")
+        << QStringLiteral(
+               "tala score: стандартный ввод — не текст в UTF-8 (строка 1); похоже на cp1251, в которой"
+               " сохраняют старые электронные таблицы с русскими настройками: попробуйте --encoding"
+               " cp1251\n");
+    QTest::newRow("journal")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("show"), QStringLiteral("x")} << QByteArray()
+        << QStringLiteral("tala journal: 'x' is not a record number\nTry 'tala journal --help'.\n")
+        << QStringLiteral("tala journal: 'x' — не номер записи\nПодробнее: 'tala journal --help'.\n");
+}
+
+void ScoreProcessTest::messages()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        base.remove(QString::fromLatin1(name));
+    // Which of the variables says so, the first of them that is set deciding.
+    const QList<std::pair<QStringList, bool>> locales{
+        {{QStringLiteral("LC_ALL=C.UTF-8")}, false},
+        {{QStringLiteral("LANG=en_US.UTF-8")}, false},
+        {{QStringLiteral("LC_ALL=ru_RU.UTF-8")}, true},
+        {{QStringLiteral("LANG=ru_RU.UTF-8")}, true},
+        {{QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("LC_MESSAGES=ru_RU.UTF-8")}, true},
+        {{QStringLiteral("LANG=ru_RU.UTF-8"), QStringLiteral("LC_ALL=C.UTF-8")}, false},
+    };
+    for (const auto &[variables, inRussian] : locales) {
+        QProcessEnvironment env = base;
+        for (const QString &v : variables)
+            env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+        const Run r = runTala(arguments, input, env);
+        QVERIFY2(r.status > 0, qPrintable(variables.join(QLatin1Char(' '))));
+        QCOMPARE(r.err, inRussian ? russian : english);
+    }
 }
 
 QTEST_GUILESS_MAIN(ScoreProcessTest)

@@ -3,9 +3,12 @@
 // of the world outside (no server, a read-only database, a full disk). On SQLite and, as
 // journalprocess_test_postgresql, on PostgreSQL.
 #include "journalfixture.h"
+#include "support/readback.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -104,6 +107,8 @@ private Q_SLOTS:
     void commandLineForms();
     void usageErrors_data();
     void usageErrors();
+    void exports_data();
+    void exports();
     void scoreSaveAllOrNothing();
     void killedAtRandomMoments();
     void severalProcessesAtOnce();
@@ -278,9 +283,22 @@ void JournalProcessTest::usageErrors_data()
     QTest::newRow("unknown method") << QStringList{QStringLiteral("journal"), QStringLiteral("export"),
                                                    QStringLiteral("--method"), QStringLiteral("x")}
                                     << "tala journal: unknown method 'x'; the methods: leary, b5, lsi";
-    QTest::newRow("export without a method")
+    QTest::newRow("export of every method to standard output")
         << QStringList{QStringLiteral("journal"), QStringLiteral("export")}
-        << "tala journal: export needs --method";
+        << "tala journal: the export of every method needs --output FILE (or --method)";
+    QTest::newRow("a workbook to standard output")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("export"),   QStringLiteral("--method"),
+                       QStringLiteral("lsi"),     QStringLiteral("--format"), QStringLiteral("xlsx")}
+        << "tala journal: --format xlsx needs --output FILE";
+    QTest::newRow("an unknown format")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("export"),   QStringLiteral("--format"),
+                       QStringLiteral("ods"),     QStringLiteral("--output"), QStringLiteral("x")}
+        << "tala journal: --format takes csv, xlsx or sav, not 'ods'";
+    QTest::newRow("numbers headed by label names")
+        << QStringList{QStringLiteral("journal"),  QStringLiteral("export"),   QStringLiteral("--method"),
+                       QStringLiteral("lsi"),      QStringLiteral("--values"), QStringLiteral("numbers"),
+                       QStringLiteral("--header"), QStringLiteral("labels")}
+        << "tala journal: --header takes names or captions for numbers, not 'labels'";
     QTest::newRow("an option of another command")
         << QStringList{QStringLiteral("journal"), QStringLiteral("check"), QStringLiteral("--code"),
                        QStringLiteral("A")}
@@ -309,6 +327,129 @@ void JournalProcessTest::usageErrors()
                  || r.err.endsWith(QStringLiteral("\nTry 'tala score --help'.\n")),
              qPrintable(r.err));
     QCOMPARE(r.err.count(QLatin1Char('\n')), 2);
+}
+
+void JournalProcessTest::exports_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"csv", "xlsx", "sav"})
+        QTest::newRow(format) << QString::fromLatin1(format);
+}
+
+// Every method's examples saved, then exported all at once: each method's table, read back by an
+// independent reader, holds the numbers `tala score --values numbers` writes for the same sheets,
+// then the records' own columns; every number lies in the range its codebook gives.
+void JournalProcessTest::exports()
+{
+    QFETCH(QString, format);
+    Backend backend;
+    const QString url = backend.fresh().display();
+    const QProcessEnvironment env = environment(m_home.path());
+    QTemporaryDir dir;
+    std::map<QString, QList<QStringList>> expected; // by method: the header, then the scored rows
+    for (const Method &m : methods()) {
+        const QString input = example(m.latinName);
+        const Run saved = runProgram(talaProgram(),
+                                     {QStringLiteral("score"), m.latinName, input, QStringLiteral("--save"),
+                                      QStringLiteral("--database"), url},
+                                     env);
+        QVERIFY2(saved.status == 0 || saved.status == 1, qPrintable(saved.err));
+        const QString numbers = dir.filePath(m.latinName + QStringLiteral("-scored.csv"));
+        runProgram(talaProgram(),
+                   {QStringLiteral("score"), m.latinName, input, QStringLiteral("--values"),
+                    QStringLiteral("numbers"), QStringLiteral("--output"), numbers},
+                   env);
+        QList<QStringList> rows = readback::csv(numbers);
+        QVERIFY(!rows.isEmpty());
+        rows.erase(std::remove_if(rows.begin() + 1, rows.end(),
+                                  [](const QStringList &r) { return !r.last().isEmpty(); }),
+                   rows.end());
+        expected[m.latinName] = rows;
+    }
+    const QString out = dir.filePath(QStringLiteral("out.") + format);
+    QStringList arguments{QStringLiteral("journal"),    QStringLiteral("export"),
+                          QStringLiteral("--format"),   format,
+                          QStringLiteral("--output"),   out,
+                          QStringLiteral("--codebook"), dir.filePath(QStringLiteral("book.json")),
+                          QStringLiteral("--database"), url};
+    if (format == QLatin1String("csv"))
+        arguments << QStringLiteral("--values") << QStringLiteral("numbers");
+    const Run exported = runProgram(talaProgram(), arguments, env);
+    QCOMPARE(exported.err, QString());
+    QCOMPARE(exported.status, 0);
+    if (format == QLatin1String("xlsx")) {
+        QStringList names;
+        for (const Method &m : methods())
+            names << m.latinName;
+        QCOMPARE(readback::xlsx(out, {}, true), QList<QStringList>{names});
+    }
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QStringList recordColumns{QStringLiteral("record"),   QStringLiteral("tested_on"),
+                                    QStringLiteral("saved_at"), QStringLiteral("rating"),
+                                    QStringLiteral("operator"), QStringLiteral("verified")};
+    for (const Method &m : methods()) {
+        const QString name = m.latinName;
+        QList<QStringList> back = format == QLatin1String("csv")
+            ? readback::csv(dir.filePath(QStringLiteral("out-%1.csv").arg(name)))
+            : format == QLatin1String("sav")
+            ? readback::sav(dir.filePath(QStringLiteral("out-%1.sav").arg(name)))
+            : readback::xlsx(out, name);
+        if (format == QLatin1String("xlsx"))
+            for (QStringList &row : back)
+                for (QString &cell : row)
+                    cell = cell.mid(1); // the mark of a number or a string; numbers are checked below
+        const QList<QStringList> &want = expected[name];
+        QCOMPARE(back.size(), want.size());
+        QStringList header = want.at(0);
+        header[0] = QStringLiteral("code");
+        header.removeLast();
+        header += recordColumns;
+        QCOMPARE(back.at(0), header);
+
+        QFile bookFile(dir.filePath(QStringLiteral("book-%1.json").arg(name)));
+        QVERIFY2(bookFile.open(QIODevice::ReadOnly), qPrintable(bookFile.fileName()));
+        const QJsonObject book = QJsonDocument::fromJson(bookFile.readAll()).object();
+        const qsizetype values = want.at(0).size() - 2;
+        for (qsizetype r = 1; r < want.size(); ++r) {
+            const QStringList &w = want.at(r);
+            const QStringList &g = back.at(r);
+            QCOMPARE(g.size(), header.size());
+            QCOMPARE(g.at(0).trimmed(), w.at(0));
+            for (qsizetype c = 1; c <= values; ++c) {
+                const QString where = QStringLiteral("%1 row %2 %3").arg(name).arg(r).arg(header.at(c));
+                const QJsonObject column = book.value(header.at(c)).toObject();
+                QVERIFY2(!column.isEmpty(), qPrintable(where + QStringLiteral(": not in the codebook")));
+                bool isNumber = false;
+                const double v = w.at(c).toDouble(&isNumber);
+                const QString got = g.at(c).trimmed();
+                if (column.value(QStringLiteral("DataType")) == QLatin1String("integer")) {
+                    // A level: its word, or in a .sav file its code.
+                    const QString word =
+                        column.value(QStringLiteral("Levels")).toObject().value(got).toString();
+                    QVERIFY2(got == w.at(c) || word == w.at(c),
+                             qPrintable(where + QStringLiteral(": ") + got));
+                } else if (!isNumber) {
+                    QCOMPARE(got, w.at(c));
+                } else {
+                    QVERIFY2(std::abs(got.toDouble() - v) < 1e-9,
+                             qPrintable(where + QStringLiteral(": ") + got));
+                    QVERIFY2(column.contains(QStringLiteral("MinValue")),
+                             qPrintable(where + QStringLiteral(": no range")));
+                    QVERIFY2(v >= column.value(QStringLiteral("MinValue")).toDouble(), qPrintable(where));
+                    if (column.contains(QStringLiteral("MaxValue")))
+                        QVERIFY2(v <= column.value(QStringLiteral("MaxValue")).toDouble(), qPrintable(where));
+                }
+            }
+            QVERIFY(g.at(values + 1).toDouble() > 0);
+            QCOMPARE(g.at(values + 2), today);
+            QCOMPARE(g.at(values + 6), QStringLiteral("no"));
+        }
+    }
+    // The export is in the audit, a line per method.
+    const Run audit = runProgram(
+        talaProgram(),
+        {QStringLiteral("journal"), QStringLiteral("audit"), QStringLiteral("--database"), url}, env);
+    QCOMPARE(audit.out.count(QStringLiteral(",export,")), qsizetype(methods().size()));
 }
 
 // tala score --save: the scored rows saved, a refused row or an identifier that cannot be a code
