@@ -3,16 +3,12 @@
 #include "journal/journal.h"
 #include "journal/journalcommand.h"
 #include "journal/location.h"
-#include "journal/sheettext.h"
-#include "methods/method.h"
-#include "report/reportpage.h"
+#include "report/recordpages.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QFileInfo>
-#include <QIODevice>
-#include <QSaveFile>
 
-#include <map>
 #include <memory>
 
 namespace tala::report {
@@ -33,12 +29,6 @@ int usage(batch::Console &console, const QString &why)
             .toUtf8());
     return journal::kUsageError;
 }
-
-// A record as its page shows it, with the profile it is drawn with.
-struct Page {
-    ReportSheet sheet;
-    const Method *method = nullptr;
-};
 
 } // namespace
 
@@ -76,82 +66,45 @@ int journalReportCommand(const QStringList &arguments, batch::Console &console)
     if (!j)
         return fail(console, error, journal::kUsageError);
 
-    // Every record read before anything is written: a missing one writes nothing.
-    std::map<const Method *, ProfileDecl> profiles;
-    std::vector<Page> pages;
-    const QDateTime now = QDateTime::currentDateTime();
-    for (qint64 id : ids) {
-        const std::optional<journal::Record> r = j->record(id);
-        if (!r)
-            return j->error().isEmpty()
-                ? fail(console, QStringLiteral("there is no record %1").arg(id), journal::kNotSo)
-                : fail(console, j->error(), journal::kUsageError);
-        const Method *method = journal::methodByKey(r->method);
-        if (!method)
-            return fail(
-                console,
-                QStringLiteral("record %1: '%2' is no method this program knows").arg(id).arg(r->method),
-                journal::kNotSo);
-        const EntryWindowDecl &entry = entryDeclaration(*method);
-        const journal::Entry *first = nullptr;
-        for (const journal::Entry &e : r->entries)
-            if (e.number == 1)
-                first = &e;
-        const std::optional<AnswerSheet> answers =
-            first ? journal::answersFromText(entry, first->answers) : std::nullopt;
-        const std::optional<LabelTexts> values = journal::valuesFromText(r->values);
-        if (!answers || !values)
+    RecordPages pages;
+    if (!pages.read(*j, ids, QDateTime::currentDateTime())) {
+        const qint64 id = pages.faultRecord();
+        switch (pages.fault()) {
+        case RecordPages::Fault::Journal:
+            return fail(console, j->error(), journal::kUsageError);
+        case RecordPages::Fault::UnknownMethod:
+            return fail(console,
+                        QStringLiteral("record %1: '%2' is no method this program knows")
+                            .arg(id)
+                            .arg(pages.faultMethod()),
+                        journal::kNotSo);
+        case RecordPages::Fault::Unreadable:
             return fail(console, QStringLiteral("record %1: its answers or values cannot be read").arg(id),
                         journal::kNotSo);
-        if (!profiles.count(method))
-            profiles[method] = method->profile ? method->profile() : ProfileDecl{};
-        Page p;
-        p.method = method;
-        ReportSheet &s = p.sheet;
-        s.header.code = r->code;
-        s.header.tested = QDate::fromString(r->testedOn, Qt::ISODate);
-        s.header.method = method->menuEntry;
-        s.header.rating = r->rating;
-        s.header.operatorName = r->savedBy;
-        s.header.printed = now;
-        s.entry = &entry;
-        s.results = &resultsDeclaration(*method);
-        s.answers = *answers;
-        for (const LabelText &v : *values)
-            s.values.insert(v.label, v.text);
-        s.decimalSeparator = r->decimalSeparator.isNull() ? QLatin1Char('.') : r->decimalSeparator;
-        pages.push_back(std::move(p));
+        default:
+            return fail(console, QStringLiteral("there is no record %1").arg(id), journal::kNotSo);
+        }
     }
-    for (Page &p : pages)
-        p.sheet.profile = &profiles[p.method];
 
-    QSaveFile file(parser.value(pdf));
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(console, QStringLiteral("cannot write %1: %2").arg(parser.value(pdf), file.errorString()),
-                    journal::kUsageError);
-    // The export is in the audit before the file is there, a line per method.
-    std::map<QString, int> perMethod;
-    for (const Page &p : pages)
-        ++perMethod[journal::methodKey(*p.method)];
-    const QString where = QFileInfo(parser.value(pdf)).absoluteFilePath();
-    for (const auto &[key, count] : perMethod)
-        if (!j->noteExport(key, count, where))
-            return fail(console, j->error(), journal::kUsageError);
-    {
-        PdfReport report(file, QStringLiteral("Tala"));
-        for (const Page &p : pages)
-            if (!report.addPage(p.sheet))
-                return fail(console, QStringLiteral("the report could not be drawn"), journal::kUsageError);
-        if (!report.finish())
-            return fail(console, QStringLiteral("the report could not be drawn"), journal::kUsageError);
+    const QString file = parser.value(pdf);
+    const QString where = QFileInfo(file).absoluteFilePath();
+    QString detail;
+    switch (pages.writePdf(*j, file, detail)) {
+    case RecordPages::WriteFault::None:
+        break;
+    case RecordPages::WriteFault::Open:
+        return fail(console, QStringLiteral("cannot write %1: %2").arg(file, detail), journal::kUsageError);
+    case RecordPages::WriteFault::Audit:
+        return fail(console, detail, journal::kUsageError);
+    case RecordPages::WriteFault::Draw:
+        return fail(console, QStringLiteral("the report could not be drawn"), journal::kUsageError);
+    case RecordPages::WriteFault::Commit:
+        return fail(console, QStringLiteral("writing %1 failed: %2").arg(file, detail), journal::kUsageError);
     }
-    if (!file.commit())
-        return fail(console,
-                    QStringLiteral("writing %1 failed: %2").arg(parser.value(pdf), file.errorString()),
-                    journal::kUsageError);
+    const size_t count = pages.sheets().size();
     console.err.write(QStringLiteral("tala journal report: %1 %2 in %3\n")
-                          .arg(pages.size())
-                          .arg(pages.size() == 1 ? QStringLiteral("page") : QStringLiteral("pages"), where)
+                          .arg(count)
+                          .arg(count == 1 ? QStringLiteral("page") : QStringLiteral("pages"), where)
                           .toUtf8());
     return journal::kDone;
 }

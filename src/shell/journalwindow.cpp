@@ -2,6 +2,7 @@
 
 #include "journal/sheettext.h"
 #include "methods/method.h"
+#include "report/recordpages.h"
 #include "shell/savedialog.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
@@ -12,6 +13,9 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
@@ -34,6 +40,9 @@ namespace {
 
 // Rows handed to the view at a time: a screenful many times over.
 constexpr int kPage = 256;
+
+// The report of the selected records into a PDF file.
+constexpr QKeyCombination kPdfKey(Qt::CTRL, Qt::Key_E);
 
 QString methodText(const journal::RecordSummary &r)
 {
@@ -132,6 +141,12 @@ private:
     QDateEdit *m_date = nullptr;
     QLineEdit *m_note = nullptr;
 };
+
+// The report's name, and its file's offered in the home folder: "Tala журнал 2026-12-20.pdf".
+QString reportName()
+{
+    return QStringLiteral("Tala журнал ") + QDate::currentDate().toString(Qt::ISODate);
+}
 
 QPointer<JournalWindow> g_journalWindow;
 
@@ -346,7 +361,8 @@ JournalWindow::JournalWindow()
     m_table->setObjectName(QStringLiteral("Records"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift or Ctrl with the arrows and Space, as the view gives them: the records of a report.
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false); // Tab goes on to the buttons
     m_table->setSortingEnabled(true);
@@ -368,9 +384,17 @@ JournalWindow::JournalWindow()
     correct->setObjectName(QStringLiteral("CorrectButton"));
     auto *remove = new QPushButton(QStringLiteral("&Удалить…"), this);
     remove->setObjectName(QStringLiteral("DeleteButton"));
+    auto *pdf = new QPushButton(QStringLiteral("Отчёт в PDF…"), this);
+    pdf->setObjectName(QStringLiteral("ReportPdfButton"));
+    pdf->setToolTip(QStringLiteral("Отчёт о выбранных записях в файл PDF (%1)")
+                        .arg(QKeySequence(kPdfKey).toString(QKeySequence::NativeText)));
+    auto *print = new QPushButton(QStringLiteral("Печать…"), this);
+    print->setObjectName(QStringLiteral("PrintButton"));
+    print->setToolTip(QStringLiteral("Отчёт о выбранных записях на принтер (%1)")
+                          .arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
     auto *close = new QPushButton(QStringLiteral("&Закрыть"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
-    for (QPushButton *b : {open, correct, remove, close})
+    for (QPushButton *b : {open, correct, remove, pdf, print, close})
         b->setAutoDefault(true);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
@@ -379,6 +403,8 @@ JournalWindow::JournalWindow()
     buttons->addWidget(open);
     buttons->addWidget(correct);
     buttons->addWidget(remove);
+    buttons->addWidget(pdf);
+    buttons->addWidget(print);
     buttons->addWidget(close);
 
     auto *layout = new QVBoxLayout(this);
@@ -400,14 +426,18 @@ JournalWindow::JournalWindow()
     connect(open, &QPushButton::clicked, this, &JournalWindow::openCurrent);
     connect(correct, &QPushButton::clicked, this, &JournalWindow::correctCurrent);
     connect(remove, &QPushButton::clicked, this, &JournalWindow::deleteCurrent);
+    connect(pdf, &QPushButton::clicked, this, &JournalWindow::reportToPdf);
+    connect(print, &QPushButton::clicked, this, &JournalWindow::printReport);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto *del = new QShortcut(QKeySequence::Delete, m_table, this, &JournalWindow::deleteCurrent);
     del->setContext(Qt::WidgetShortcut);
     new QShortcut(QKeySequence::Refresh, this, this, &JournalWindow::refresh);
+    new QShortcut(QKeySequence(kPdfKey), this, this, &JournalWindow::reportToPdf);
+    new QShortcut(QKeySequence::Print, this, this, &JournalWindow::printReport);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
-    QWidget *const order[] = {m_code,  m_method, m_fromOn, m_from, m_toOn, m_to,
-                              m_table, open,     correct,  remove, close};
+    QWidget *const order[] = {m_code, m_method, m_fromOn, m_from, m_toOn, m_to, m_table,
+                              open,   correct,  remove,   pdf,    print,  close};
     for (size_t k = 1; k < std::size(order); ++k)
         setTabOrder(order[k - 1], order[k]);
     resize(fm.horizontalAdvance(QLatin1Char('M')) * 80, fm.height() * 32);
@@ -572,6 +602,116 @@ void JournalWindow::deleteCurrent()
     refresh();
     if (m_model->rowCount() > 0)
         m_table->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), 0));
+}
+
+std::vector<qint64> JournalWindow::selectedRecords() const
+{
+    QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty() && m_table->currentIndex().isValid())
+        rows << m_table->currentIndex();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    std::vector<qint64> ids;
+    for (const QModelIndex &row : rows)
+        if (const journal::RecordSummary *r = m_model->record(row.row()))
+            ids.push_back(r->id);
+    return ids;
+}
+
+bool JournalWindow::readSelection(report::RecordPages &pages)
+{
+    const std::vector<qint64> ids = selectedRecords();
+    journal::Journal *j = journal();
+    if (ids.empty() || !j)
+        return false;
+    if (pages.read(*j, ids, QDateTime::currentDateTime()))
+        return true;
+    const qint64 id = pages.faultRecord();
+    switch (pages.fault()) {
+    case report::RecordPages::Fault::Missing:
+        platform().message(this, QStringLiteral("Записи %1 больше нет в журнале.").arg(id));
+        refresh();
+        break;
+    case report::RecordPages::Fault::UnknownMethod:
+        platform().message(this,
+                           QStringLiteral("Запись %1: методика «%2» этой программе не известна.")
+                               .arg(id)
+                               .arg(pages.faultMethod()));
+        break;
+    case report::RecordPages::Fault::Unreadable:
+        platform().message(this, QStringLiteral("Запись %1: её ответы или значения не читаются.").arg(id));
+        break;
+    default:
+        platform().message(this, j->error());
+        break;
+    }
+    return false;
+}
+
+void JournalWindow::reportWritten(report::RecordPages::WriteFault fault, const QString &detail,
+                                  const QString &where)
+{
+    using Fault = report::RecordPages::WriteFault;
+    switch (fault) {
+    case Fault::None:
+        m_status->setText(QStringLiteral("Отчёт готов: %1").arg(where));
+        return;
+    case Fault::Open:
+    case Fault::Commit:
+        platform().message(this, QStringLiteral("Отчёт не записан в %1.\n\n%2").arg(where, detail));
+        return;
+    case Fault::Audit:
+        platform().message(
+            this, QStringLiteral("Отчёт не сделан: выдача не отмечена в журнале.\n\n%1").arg(detail));
+        return;
+    case Fault::Draw:
+        platform().message(this, QStringLiteral("Отчёт не удалось нарисовать."));
+        return;
+    }
+}
+
+void JournalWindow::reportToPdf()
+{
+    report::RecordPages pages;
+    if (!readSelection(pages))
+        return;
+    QFileDialog dialog(this, QStringLiteral("Отчёт в PDF"),
+                       QDir::home().filePath(reportName() + QStringLiteral(".pdf")),
+                       QStringLiteral("PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("ReportFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().front();
+    QString detail;
+    // The journal may have been closed while the dialog was open.
+    journal::Journal *j = journal();
+    if (!j)
+        return;
+    reportWritten(pages.writePdf(*j, file, detail), detail, QDir::toNativeSeparators(file));
+}
+
+void JournalWindow::printReport()
+{
+    report::RecordPages pages;
+    if (!readSelection(pages))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(reportName());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Печать"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    journal::Journal *j = journal();
+    if (!j)
+        return;
+    const QString where = printer.outputFileName().isEmpty()
+        ? QStringLiteral("printer ") + printer.printerName()
+        : QFileInfo(printer.outputFileName()).absoluteFilePath();
+    QString detail;
+    reportWritten(pages.print(*j, printer, where, detail), detail, where);
 }
 
 JournalWindow *showJournal()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/journal.h"
+#include "report/recordpages.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -72,6 +73,11 @@ public:
     void openCurrent();
     void correctCurrent();
     void deleteCurrent();
+    // One report of the selected records (the current one where none is selected), a page each
+    // in the table's order: into a PDF file chosen in a file dialog, or on the printer chosen in
+    // the print dialog.
+    void reportToPdf();
+    void printReport();
 
     QTableView *table() const { return m_table; }
     RecordModel *model() const { return m_model; }
@@ -80,6 +86,12 @@ private:
     // The journal, opened on first need; nullptr while it cannot be (the status line says why).
     journal::Journal *journal();
     qint64 currentRecord() const;
+    std::vector<qint64> selectedRecords() const;
+    // The selected records read as pages; false when there is none or one cannot be a page (said
+    // to the operator).
+    bool readSelection(report::RecordPages &pages);
+    // The status line or a message on how a report went.
+    void reportWritten(report::RecordPages::WriteFault fault, const QString &detail, const QString &where);
 
     std::unique_ptr<journal::Journal> m_journal;
     RecordModel *m_model = nullptr;
