@@ -99,12 +99,14 @@ void fillTrack(QPainter *p, const QRectF &track, const BarGeometry &b)
     }
 }
 
-// A bar along the track from one position to another (0 … 1 of the track's width).
-void drawBarBetween(QPainter *p, const QRectF &track, double from, double to, const Fonts &f)
+// A bar along the track from one position to another (0 … 1 of the track's width), `share` of
+// the track's height.
+void drawBarBetween(QPainter *p, const QRectF &track, double from, double to, const Fonts &f,
+                    double share = 0.56)
 {
     const double x0 = track.left() + std::min(from, to) * track.width();
     const double x1 = track.left() + std::max(from, to) * track.width();
-    const double h = track.height() * 0.56;
+    const double h = track.height() * share;
     const double width = std::max(x1 - x0, thinWidth(f));
     const double left = x1 - x0 < thinWidth(f) ? x0 - width / 2 : x0;
     p->fillRect(QRectF(left, track.center().y() - h / 2, width, h), kBar);
@@ -203,8 +205,9 @@ double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry
                 const double zx = track.left() + b.base * track.width();
                 p->drawLine(QPointF(zx, track.top()), QPointF(zx, track.bottom()));
             }
+            // Over level words' bands a thinner bar, so that the bands show beside it along its length.
             if (b.end)
-                drawBarBetween(p, track, b.base, *b.end, f);
+                drawBarBetween(p, track, b.base, *b.end, f, b.bands.empty() ? 0.56 : 0.3);
             drawText(p, QRectF(trackX + trackW + f.gap / 2, y, c.max, rowH), Qt::AlignLeft | Qt::AlignVCenter,
                      b.maxText, f.small, kFaint);
             drawText(p, QRectF(x + w - c.value, y, c.value, rowH), Qt::AlignRight | Qt::AlignVCenter,
@@ -316,6 +319,21 @@ struct CircleFrame {
     double left = 0, right = 0, top = 0, bottom = 0; // room around the circle
 };
 
+// How far the axes run out past the circle, and the octants' numerals stand out from it: clear
+// of the axes' arrow heads.
+double axisOver(const Fonts &f)
+{
+    return f.gap;
+}
+double spokeOut(const Fonts &f)
+{
+    return axisOver(f) + f.gap * 0.6;
+}
+double arrowSize(const Fonts &f)
+{
+    return f.line * 0.45;
+}
+
 CircleFrame circleFrame(const CircleGeometry &c, const Fonts &f)
 {
     QStringList spokes;
@@ -323,11 +341,64 @@ CircleFrame circleFrame(const CircleGeometry &c, const Fonts &f)
         spokes << spokeText(s);
     const double spokeW = widest(f.mText, spokes);
     CircleFrame frame;
-    frame.left = spokeW + f.gap;
-    frame.right = std::max(spokeW, widest(f.mText, {c.xCaption})) + f.gap;
-    frame.top = f.line + f.gap + (c.yCaption.isEmpty() ? 0 : f.line);
-    frame.bottom = f.line + f.gap;
+    frame.left = spokeW + spokeOut(f);
+    frame.right = std::max(spokeW, widest(f.mBold, {c.xCaption})) + spokeOut(f);
+    frame.top = f.line + spokeOut(f) + (c.yCaption.isEmpty() ? 0 : f.mBold.height() + f.gap * 0.3);
+    frame.bottom = f.line + spokeOut(f);
     return frame;
+}
+
+// Where the circle and its texts lie, `y` the top of the picture below its heading.
+struct CircleLayoutIn : CircleLayout {
+    std::vector<QRectF> spokeTexts; // by spoke
+    QRectF xCaption, yCaption;
+    std::vector<QRectF> ringTexts; // by ring
+    QPointF xEnd, yEnd;
+    double diameter = 0;
+};
+
+CircleLayoutIn layOutCircle(const CircleGeometry &c, double x, double y, double w, const Fonts &f)
+{
+    CircleLayoutIn l;
+    const CircleFrame frame = circleFrame(c, f);
+    l.diameter = std::max(f.line * 4, std::min(w - frame.left - frame.right, w * 0.62));
+    const double r = l.diameter / 2;
+    const double slack = std::max(0.0, w - frame.left - frame.right - l.diameter);
+    l.centre = QPointF(x + slack / 2 + frame.left + r, y + frame.top + r);
+    l.radius = r;
+    l.xEnd = QPointF(l.centre.x() + r + axisOver(f), l.centre.y());
+    l.yEnd = QPointF(l.centre.x(), l.centre.y() - r - axisOver(f));
+    const double a = arrowSize(f);
+    l.xHead = QRectF(l.xEnd.x() - a, l.xEnd.y() - a * 0.45, a, a * 0.9);
+    l.yHead = QRectF(l.yEnd.x() - a * 0.45, l.yEnd.y(), a * 0.9, a);
+    const double out = r + spokeOut(f);
+    for (const SpokeGeometry &spoke : c.spokes) {
+        const double cs = std::cos(spoke.angle), sn = std::sin(spoke.angle);
+        const QPointF anchor(l.centre.x() + cs * out, l.centre.y() - sn * out);
+        const double tw = f.mText.horizontalAdvance(spokeText(spoke)) + 1, th = f.line;
+        const double left = cs > 0.3 ? anchor.x() : cs < -0.3 ? anchor.x() - tw : anchor.x() - tw / 2;
+        const double topY = sn > 0.3 ? anchor.y() - th : sn < -0.3 ? anchor.y() : anchor.y() - th / 2;
+        l.spokeTexts.emplace_back(left, topY, tw, th);
+    }
+    if (!c.yCaption.isEmpty()) {
+        const double tw = f.mBold.horizontalAdvance(c.yCaption) + 1;
+        l.yCaption = QRectF(l.centre.x() - tw / 2, y, tw, f.mBold.height());
+    }
+    if (!c.xCaption.isEmpty())
+        l.xCaption = QRectF(l.centre.x() + out, l.centre.y() + f.line * 0.55,
+                            f.mBold.horizontalAdvance(c.xCaption) + 1, f.mBold.height());
+    for (size_t i = 0; i < c.rings.size(); ++i) {
+        // Just inside each ring, beside the upward axis and clear of its arrow head.
+        const QString &text = c.ringTexts.value(qsizetype(i));
+        l.ringTexts.emplace_back(l.centre.x() + a * 0.45 + f.gap / 3, l.centre.y() - c.rings[i] * r,
+                                 f.mSmall.horizontalAdvance(text) + 1, f.mSmall.height());
+    }
+    for (const auto *rects : {&l.spokeTexts, &l.ringTexts})
+        l.texts.insert(l.texts.end(), rects->begin(), rects->end());
+    for (const QRectF &caption : {l.xCaption, l.yCaption})
+        if (!caption.isNull())
+            l.texts.push_back(caption);
+    return l;
 }
 
 void arrowHead(QPainter *p, QPointF from, QPointF to, double size, const QColor &colour)
@@ -350,10 +421,9 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
     y += drawHeading(p, x, y, w, s.heading, f);
     const CircleGeometry &c = *s.circle;
     const CircleFrame frame = circleFrame(c, f);
-    const double diameter = std::max(f.line * 4, std::min(w - frame.left - frame.right, w * 0.62));
-    const double r = diameter / 2;
-    const double slack = std::max(0.0, w - frame.left - frame.right - diameter);
-    const QPointF centre(x + slack / 2 + frame.left + r, y + frame.top + r);
+    const CircleLayoutIn l = layOutCircle(c, x, y, w, f);
+    const double diameter = l.diameter, r = l.radius;
+    const QPointF centre = l.centre;
     // y upward in the geometry, downward on the device.
     const auto at = [&](double fx, double fy) { return QPointF(centre.x() + fx * r, centre.y() - fy * r); };
     const auto degrees = [](double radians) { return radians * 180.0 / std::numbers::pi; };
@@ -379,16 +449,10 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
             p->drawLine(centre, at(std::cos(spoke.sectorFrom), std::sin(spoke.sectorFrom)));
         // The axes of the vector, named at their positive ends.
         p->setPen(QPen(kInk, thinWidth(f) / 2));
-        const double over = f.gap;
-        const QPointF xEnd(centre.x() + r + over, centre.y()), yEnd(centre.x(), centre.y() - r - over);
-        p->drawLine(QPointF(centre.x() - r, centre.y()), xEnd);
-        p->drawLine(QPointF(centre.x(), centre.y() + r), yEnd);
-        arrowHead(p, centre, xEnd, f.line * 0.45, kInk);
-        arrowHead(p, centre, yEnd, f.line * 0.45, kInk);
-        for (size_t i = 0; i < c.rings.size(); ++i)
-            // Just inside each ring, beside the upward axis.
-            drawText(p, QRectF(centre.x() + f.gap / 3, centre.y() - c.rings[i] * r, w, f.mSmall.height()),
-                     Qt::AlignLeft | Qt::AlignTop, c.ringTexts.value(qsizetype(i)), f.small, kFaint);
+        p->drawLine(QPointF(centre.x() - r, centre.y()), l.xEnd);
+        p->drawLine(QPointF(centre.x(), centre.y() + r), l.yEnd);
+        arrowHead(p, centre, l.xEnd, arrowSize(f), kInk);
+        arrowHead(p, centre, l.yEnd, arrowSize(f), kInk);
         // The polygon through the octants' values.
         if (!c.polygon.empty()) {
             QPolygonF polygon;
@@ -411,23 +475,23 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
             p->drawLine(centre, end);
             arrowHead(p, centre, end, f.line * 0.5, kVector);
         }
-        // The octants' numerals outside the circle, each with its value.
-        for (const SpokeGeometry &spoke : c.spokes) {
-            const double cs = std::cos(spoke.angle), sn = std::sin(spoke.angle);
-            const QPointF anchor = at(cs * (r + f.gap) / r, sn * (r + f.gap) / r);
-            const QString text = spokeText(spoke);
-            const double tw = f.mText.horizontalAdvance(text) + 1, th = f.line;
-            const double left = cs > 0.3 ? anchor.x() : cs < -0.3 ? anchor.x() - tw : anchor.x() - tw / 2;
-            const double topY = sn > 0.3 ? anchor.y() - th : sn < -0.3 ? anchor.y() : anchor.y() - th / 2;
-            drawText(p, QRectF(left, topY, tw, th), Qt::AlignCenter, text, f.text,
-                     spoke.radius ? kInk : kFaint);
+        // The rings' numbers over the polygon, on a ground of their own where it crosses them.
+        for (size_t i = 0; i < l.ringTexts.size(); ++i) {
+            const QString &text = c.ringTexts.value(qsizetype(i));
+            const QRectF &place = l.ringTexts[i];
+            const QRectF ground(place.left(), place.top() + place.height() * 0.15, place.width(),
+                                place.height() * 0.7);
+            p->fillRect(ground, QColor(255, 255, 255, 190));
+            drawText(p, place, Qt::AlignLeft | Qt::AlignTop, text, f.small, kFaint);
         }
+        // The octants' numerals outside the circle, each with its value.
+        for (size_t i = 0; i < c.spokes.size(); ++i)
+            drawText(p, l.spokeTexts[i], Qt::AlignCenter, spokeText(c.spokes[i]), f.text,
+                     c.spokes[i].radius ? kInk : kFaint);
         if (!c.yCaption.isEmpty())
-            drawText(p, QRectF(centre.x() - w, y, 2 * w, f.line), Qt::AlignHCenter | Qt::AlignVCenter,
-                     c.yCaption, f.bold, kInk);
+            drawText(p, l.yCaption, Qt::AlignHCenter | Qt::AlignVCenter, c.yCaption, f.bold, kInk);
         if (!c.xCaption.isEmpty())
-            drawText(p, QRectF(centre.x() + r + f.gap, centre.y() + f.line * 0.55, frame.right, f.line),
-                     Qt::AlignLeft | Qt::AlignVCenter, c.xCaption, f.bold, kInk);
+            drawText(p, l.xCaption, Qt::AlignLeft | Qt::AlignVCenter, c.xCaption, f.bold, kInk);
         p->setRenderHint(QPainter::Antialiasing, false);
     }
     y += frame.top + diameter + frame.bottom;
@@ -449,6 +513,17 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
 }
 
 } // namespace
+
+CircleLayout circleLayout(const SectionGeometry &circle, const QRectF &area, const QFont &font,
+                          const QPaintDevice *device)
+{
+    const Fonts f(font, device);
+    if (!circle.circle)
+        return {};
+    const double y =
+        area.top() + drawHeading(nullptr, area.left(), area.top(), area.width(), circle.heading, f);
+    return layOutCircle(*circle.circle, area.left(), y, area.width(), f);
+}
 
 double drawProfile(QPainter *painter, const QRectF &area, const std::vector<SectionGeometry> &profile,
                    const QFont &font, const QPaintDevice *device)

@@ -3,6 +3,7 @@
 #include "report/profilegeometry.h"
 
 #include <QFont>
+#include <QPointF>
 #include <QRectF>
 
 #include <vector>
@@ -17,6 +18,17 @@ namespace tala::report {
 // report page. With no painter it only measures. Returns the height the profile takes.
 double drawProfile(QPainter *painter, const QRectF &area, const std::vector<SectionGeometry> &profile,
                    const QFont &font, const QPaintDevice *device);
+
+// Where a circle section's picture lies when drawn at the top of `area`, as drawProfile draws
+// it: for checking that no text covers another or an axis's arrow head.
+struct CircleLayout {
+    QPointF centre;
+    double radius = 0;
+    QRectF xHead, yHead;       // the arrow heads of the axes
+    std::vector<QRectF> texts; // the octants' numerals, the rings' numbers, the axes' names
+};
+CircleLayout circleLayout(const SectionGeometry &circle, const QRectF &area, const QFont &font,
+                          const QPaintDevice *device);
 
 // The width a profile needs at the least for its texts and a readable picture.
 double profileMinimumWidth(const std::vector<SectionGeometry> &profile, const QFont &font,
