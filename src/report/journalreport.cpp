@@ -89,19 +89,24 @@ int journalReportCommand(const QStringList &arguments, batch::Console &console)
     const QString file = parser.value(pdf);
     const QString where = QFileInfo(file).absoluteFilePath();
     QString detail;
-    switch (pages.writePdf(*j, file, detail)) {
+    switch (pages.writePdf(file, detail)) {
     case RecordPages::WriteFault::None:
         break;
     case RecordPages::WriteFault::Open:
         return fail(console, QStringLiteral("cannot write %1: %2").arg(file, detail), journal::kUsageError);
     case RecordPages::WriteFault::Audit:
         return fail(console, detail, journal::kUsageError);
+    case RecordPages::WriteFault::Changed:
+        return fail(console,
+                    QStringLiteral("record %1 went or changed while the report was written; nothing written")
+                        .arg(pages.faultRecord()),
+                    journal::kNotSo);
     case RecordPages::WriteFault::Draw:
         return fail(console, QStringLiteral("the report could not be drawn"), journal::kUsageError);
     case RecordPages::WriteFault::Commit:
         return fail(console, QStringLiteral("writing %1 failed: %2").arg(file, detail), journal::kUsageError);
     }
-    const size_t count = pages.sheets().size();
+    const size_t count = pages.count();
     console.err.write(QStringLiteral("tala journal report: %1 %2 in %3\n")
                           .arg(count)
                           .arg(count == 1 ? QStringLiteral("page") : QStringLiteral("pages"), where)

@@ -10,87 +10,102 @@
 
 namespace tala::report {
 
-bool RecordPages::read(journal::Journal &journal, const std::vector<qint64> &ids, const QDateTime &printed)
+std::optional<ReportSheet> RecordPages::page(qint64 id, const Method **of)
 {
-    m_sheets.clear();
-    m_methods.clear();
-    m_fault = Fault::None;
-    const auto failed = [this](Fault fault, qint64 id, const QString &method = {}) {
+    const auto failed = [this, id](Fault fault, const QString &method = {}) {
         m_fault = fault;
         m_faultRecord = id;
         m_faultMethod = method;
-        m_sheets.clear();
-        m_methods.clear();
-        return false;
+        return std::nullopt;
     };
+    const std::optional<journal::Record> r = m_journal->record(id);
+    if (!r)
+        return failed(m_journal->error().isEmpty() ? Fault::Missing : Fault::Journal);
+    const Method *method = journal::methodByKey(r->method);
+    if (!method)
+        return failed(Fault::UnknownMethod, r->method);
+    if (of)
+        *of = method;
+    const EntryWindowDecl &entry = entryDeclaration(*method);
+    const journal::Entry *first = nullptr;
+    for (const journal::Entry &e : r->entries)
+        if (e.number == 1)
+            first = &e;
+    std::optional<AnswerSheet> answers =
+        first ? journal::answersFromText(entry, first->answers) : std::nullopt;
+    const std::optional<LabelTexts> values = journal::valuesFromText(r->values);
+    if (!answers || !values)
+        return failed(Fault::Unreadable);
+    auto profile = m_profiles.find(method);
+    if (profile == m_profiles.end())
+        profile = m_profiles.emplace(method, method->profile ? method->profile() : ProfileDecl{}).first;
+    ReportSheet s;
+    s.header.code = r->code;
+    s.header.tested = QDate::fromString(r->testedOn, Qt::ISODate);
+    s.header.method = method->menuEntry;
+    s.header.rating = r->rating;
+    s.header.operatorName = r->savedBy;
+    s.header.printed = m_printed;
+    s.entry = &entry;
+    s.results = &resultsDeclaration(*method);
+    s.profile = &profile->second;
+    s.answers = std::move(*answers);
+    for (const LabelText &v : *values)
+        s.values.insert(v.label, v.text);
+    s.decimalSeparator = r->decimalSeparator.isNull() ? QLatin1Char('.') : r->decimalSeparator;
+    return s;
+}
+
+bool RecordPages::read(journal::Journal &journal, const std::vector<qint64> &ids, const QDateTime &printed)
+{
+    m_journal = &journal;
+    m_printed = printed;
+    m_ids.clear();
+    m_perMethod.clear();
+    m_fault = Fault::None;
     for (qint64 id : ids) {
-        const std::optional<journal::Record> r = journal.record(id);
-        if (!r)
-            return failed(journal.error().isEmpty() ? Fault::Missing : Fault::Journal, id);
-        const Method *method = journal::methodByKey(r->method);
-        if (!method)
-            return failed(Fault::UnknownMethod, id, r->method);
-        const EntryWindowDecl &entry = entryDeclaration(*method);
-        const journal::Entry *first = nullptr;
-        for (const journal::Entry &e : r->entries)
-            if (e.number == 1)
-                first = &e;
-        const std::optional<AnswerSheet> answers =
-            first ? journal::answersFromText(entry, first->answers) : std::nullopt;
-        const std::optional<LabelTexts> values = journal::valuesFromText(r->values);
-        if (!answers || !values)
-            return failed(Fault::Unreadable, id);
-        auto profile = m_profiles.find(method);
-        if (profile == m_profiles.end())
-            profile = m_profiles.emplace(method, method->profile ? method->profile() : ProfileDecl{}).first;
-        ReportSheet s;
-        s.header.code = r->code;
-        s.header.tested = QDate::fromString(r->testedOn, Qt::ISODate);
-        s.header.method = method->menuEntry;
-        s.header.rating = r->rating;
-        s.header.operatorName = r->savedBy;
-        s.header.printed = printed;
-        s.entry = &entry;
-        s.results = &resultsDeclaration(*method);
-        s.profile = &profile->second;
-        s.answers = *answers;
-        for (const LabelText &v : *values)
-            s.values.insert(v.label, v.text);
-        s.decimalSeparator = r->decimalSeparator.isNull() ? QLatin1Char('.') : r->decimalSeparator;
-        m_sheets.push_back(std::move(s));
-        m_methods.push_back(method);
+        const Method *method = nullptr;
+        if (!page(id, &method)) {
+            m_ids.clear();
+            m_perMethod.clear();
+            return false;
+        }
+        m_ids.push_back(id);
+        ++m_perMethod[journal::methodKey(*method)];
     }
     return true;
 }
 
-bool RecordPages::noteExport(journal::Journal &journal, const QString &where, QString &detail) const
+bool RecordPages::noteExport(const QString &where, QString &detail) const
 {
-    std::map<QString, int> perMethod;
-    for (const Method *m : m_methods)
-        ++perMethod[journal::methodKey(*m)];
-    for (const auto &[key, count] : perMethod)
-        if (!journal.noteExport(key, count, where)) {
-            detail = journal.error();
+    for (const auto &[key, count] : m_perMethod)
+        if (!m_journal->noteExport(key, count, where)) {
+            detail = m_journal->error();
             return false;
         }
     return true;
 }
 
-RecordPages::WriteFault RecordPages::writePdf(journal::Journal &journal, const QString &path,
-                                              QString &detail) const
+RecordPages::WriteFault RecordPages::writePdf(const QString &path, QString &detail)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         detail = file.errorString();
         return WriteFault::Open;
     }
-    if (!noteExport(journal, QFileInfo(path).absoluteFilePath(), detail))
+    if (!noteExport(QFileInfo(path).absoluteFilePath(), detail))
         return WriteFault::Audit;
     {
         PdfReport report(file, QStringLiteral("Tala"));
-        for (const ReportSheet &s : m_sheets)
-            if (!report.addPage(s))
+        for (qint64 id : m_ids) {
+            const std::optional<ReportSheet> s = page(id);
+            if (!s) {
+                detail = QString::number(m_faultRecord);
+                return WriteFault::Changed;
+            }
+            if (!report.addPage(*s))
                 return WriteFault::Draw;
+        }
         if (!report.finish())
             return WriteFault::Draw;
     }
@@ -101,15 +116,20 @@ RecordPages::WriteFault RecordPages::writePdf(journal::Journal &journal, const Q
     return WriteFault::None;
 }
 
-RecordPages::WriteFault RecordPages::print(journal::Journal &journal, QPagedPaintDevice &printer,
-                                           const QString &where, QString &detail) const
+RecordPages::WriteFault RecordPages::print(QPagedPaintDevice &printer, const QString &where, QString &detail)
 {
-    if (!noteExport(journal, where, detail))
+    if (!noteExport(where, detail))
         return WriteFault::Audit;
-    std::vector<const ReportSheet *> sheets;
-    for (const ReportSheet &s : m_sheets)
-        sheets.push_back(&s);
-    return printReport(printer, sheets) ? WriteFault::None : WriteFault::Draw;
+    std::optional<ReportSheet> s;
+    const bool printed = printReport(printer, m_ids.size(), [&](size_t k) -> const ReportSheet * {
+        s = page(m_ids[k]);
+        return s ? &*s : nullptr;
+    });
+    if (m_fault != Fault::None) {
+        detail = QString::number(m_faultRecord);
+        return WriteFault::Changed;
+    }
+    return printed ? WriteFault::None : WriteFault::Draw;
 }
 
 } // namespace tala::report

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -23,6 +24,9 @@ namespace tala::report {
 // Records of the journal as their report pages show them: each record's code, date tested,
 // method and rating, who saved it, its first entry's answers and the values as they were stored.
 // `tala journal report` and the journal window make their reports through it.
+//
+// Every record is checked before anything is written, and read again for its page as the page is
+// drawn, so that a report of a thousand records holds one at a time.
 class RecordPages {
 public:
     // Why a record cannot be a page.
@@ -34,36 +38,40 @@ public:
         Journal,       // the journal could not be read (the journal's error())
     };
 
-    // Every record read, in the order given, before anything is written: false at the first that
-    // cannot be a page, with fault() and faultRecord() saying which and why.
+    // Every record checked, in the order given: false at the first that cannot be a page, with
+    // fault() and faultRecord() saying which and why. The journal must outlive the pages' use.
     bool read(journal::Journal &journal, const std::vector<qint64> &ids, const QDateTime &printed);
     Fault fault() const { return m_fault; }
     qint64 faultRecord() const { return m_faultRecord; }
     const QString &faultMethod() const { return m_faultMethod; }
-
-    const std::vector<ReportSheet> &sheets() const { return m_sheets; }
+    // How many pages: one a record.
+    size_t count() const { return m_ids.size(); }
 
     // Why a report was not written.
     enum class WriteFault {
         None,
-        Open,   // the file cannot be opened (detail: the file's words)
-        Audit,  // the export could not be noted (detail: the journal's error())
-        Draw,   // the pages could not be drawn
-        Commit, // the file could not be written whole (detail: the file's words)
+        Open,    // the file cannot be opened (detail: the file's words)
+        Audit,   // the export could not be noted (detail: the journal's error())
+        Changed, // a record went or changed since it was checked (detail: its number; fault() how)
+        Draw,    // the pages could not be drawn
+        Commit,  // the file could not be written whole (detail: the file's words)
     };
     // The pages into one PDF file: the export noted in the journal's audit trail first, a line
     // per method; the file appears only once written whole.
-    WriteFault writePdf(journal::Journal &journal, const QString &path, QString &detail) const;
+    WriteFault writePdf(const QString &path, QString &detail);
     // The pages on a printer set up by the caller, the export noted first as on `where`.
-    WriteFault print(journal::Journal &journal, QPagedPaintDevice &printer, const QString &where,
-                     QString &detail) const;
+    WriteFault print(QPagedPaintDevice &printer, const QString &where, QString &detail);
 
 private:
-    bool noteExport(journal::Journal &journal, const QString &where, QString &detail) const;
+    // The page of a record, and its method; none with the fault set.
+    std::optional<ReportSheet> page(qint64 id, const Method **method = nullptr);
+    bool noteExport(const QString &where, QString &detail) const;
 
-    std::map<const Method *, ProfileDecl> m_profiles; // each method's once; the sheets point here
-    std::vector<const Method *> m_methods;            // each sheet's method
-    std::vector<ReportSheet> m_sheets;
+    journal::Journal *m_journal = nullptr;
+    QDateTime m_printed;
+    std::vector<qint64> m_ids;
+    std::map<const Method *, ProfileDecl> m_profiles; // each method's once; the pages point here
+    std::map<QString, int> m_perMethod;               // records by method key, for the audit
     Fault m_fault = Fault::None;
     qint64 m_faultRecord = 0;
     QString m_faultMethod;

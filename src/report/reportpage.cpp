@@ -329,17 +329,24 @@ bool PdfReport::finish()
 
 bool printReport(QPagedPaintDevice &device, const std::vector<const ReportSheet *> &sheets)
 {
+    return printReport(device, sheets.size(), [&sheets](size_t k) { return sheets[k]; });
+}
+
+bool printReport(QPagedPaintDevice &device, size_t count,
+                 const std::function<const ReportSheet *(size_t page)> &sheetOf)
+{
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     bool ok = true;
-    for (size_t i = 0; i < sheets.size() && ok; ++i) {
+    for (size_t i = 0; i < count && ok; ++i) {
         if (i > 0)
             ok = device.newPage();
+        const ReportSheet *sheet = ok ? sheetOf(i) : nullptr;
+        ok = sheet != nullptr;
         if (ok)
-            paintReportPage(painter, QRectF(QPointF(0, 0), QSizeF(device.width(), device.height())),
-                            *sheets[i]);
+            paintReportPage(painter, QRectF(QPointF(0, 0), QSizeF(device.width(), device.height())), *sheet);
     }
     return painter.end() && ok;
 }

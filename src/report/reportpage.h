@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,5 +87,9 @@ private:
 
 // Prints the sheets, a page each, on a paged device set up by the caller (a printer).
 bool printReport(QPagedPaintDevice &device, const std::vector<const ReportSheet *> &sheets);
+// The same for `count` pages, each page's sheet made by `sheetOf` as it is drawn: nullptr stops
+// the printing as failed.
+bool printReport(QPagedPaintDevice &device, size_t count,
+                 const std::function<const ReportSheet *(size_t page)> &sheetOf);
 
 } // namespace tala::report

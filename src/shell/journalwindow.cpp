@@ -664,6 +664,12 @@ void JournalWindow::reportWritten(report::RecordPages::WriteFault fault, const Q
         platform().message(
             this, QStringLiteral("Отчёт не сделан: выдача не отмечена в журнале.\n\n%1").arg(detail));
         return;
+    case Fault::Changed:
+        platform().message(this,
+                           QStringLiteral("Отчёт не сделан: запись %1 удалена или изменена, пока он "
+                                          "писался.")
+                               .arg(detail));
+        return;
     case Fault::Draw:
         platform().message(this, QStringLiteral("Отчёт не удалось нарисовать."));
         return;
@@ -685,11 +691,7 @@ void JournalWindow::reportToPdf()
         return;
     const QString file = dialog.selectedFiles().front();
     QString detail;
-    // The journal may have been closed while the dialog was open.
-    journal::Journal *j = journal();
-    if (!j)
-        return;
-    reportWritten(pages.writePdf(*j, file, detail), detail, QDir::toNativeSeparators(file));
+    reportWritten(pages.writePdf(file, detail), detail, QDir::toNativeSeparators(file));
 }
 
 void JournalWindow::printReport()
@@ -704,14 +706,11 @@ void JournalWindow::printReport()
     dialog.setWindowTitle(QStringLiteral("Печать"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    journal::Journal *j = journal();
-    if (!j)
-        return;
     const QString where = printer.outputFileName().isEmpty()
         ? QStringLiteral("printer ") + printer.printerName()
         : QFileInfo(printer.outputFileName()).absoluteFilePath();
     QString detail;
-    reportWritten(pages.print(*j, printer, where, detail), detail, where);
+    reportWritten(pages.print(printer, where, detail), detail, where);
 }
 
 JournalWindow *showJournal()

@@ -45,12 +45,14 @@ private Q_SLOTS:
     void cleanup();
     void selectionIsOneReport_data();
     void selectionIsOneReport();
+    void recordGoneWhileAskedWritesNothing();
     void openedRecordShowsItsProfile();
 
 private:
     shell::JournalWindow *openJournal();
-    // Answers the file dialog the report opens with the file, once it is open.
-    void answerFileDialog(const QString &path);
+    // Answers the file dialog the report opens with the file, once it is open, after `meanwhile`.
+    void answerFileDialog(const QString &path, std::function<void()> meanwhile = {});
+    std::unique_ptr<journal::Journal> openOwnJournal();
 
     QTemporaryDir m_dir;
     FakePlatform m_fake;
@@ -111,9 +113,20 @@ shell::JournalWindow *JournalSelectionTest::openJournal()
     return window;
 }
 
-void JournalSelectionTest::answerFileDialog(const QString &path)
+std::unique_ptr<journal::Journal> JournalSelectionTest::openOwnJournal()
 {
-    QTimer::singleShot(0, [path] {
+    journal::Location location;
+    if (!journal::parseLocation(qEnvironmentVariable("TALA_DATABASE"), location).isEmpty())
+        return nullptr;
+    QString error;
+    return journal::Journal::open(location, journal::Journal::Open::Existing, error);
+}
+
+void JournalSelectionTest::answerFileDialog(const QString &path, std::function<void()> meanwhile)
+{
+    QTimer::singleShot(0, [path, meanwhile] {
+        if (meanwhile)
+            meanwhile();
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
             QFAIL("no file dialog");
@@ -180,9 +193,7 @@ void JournalSelectionTest::selectionIsOneReport()
         QVERIFY2(missing.isEmpty(), qPrintable(code + QStringLiteral(": ") + missing));
     }
     // The export is in the audit trail, a line per method.
-    journal::Location location;
-    QVERIFY(journal::parseLocation(qEnvironmentVariable("TALA_DATABASE"), location).isEmpty());
-    auto j = journal::Journal::open(location, journal::Journal::Open::Existing, error);
+    auto j = openOwnJournal();
     QVERIFY(j);
     const auto audit = j->audit();
     QVERIFY2(audit, qPrintable(j->error()));
@@ -190,6 +201,28 @@ void JournalSelectionTest::selectionIsOneReport()
     for (const journal::AuditEntry &a : *audit)
         exports += a.what == QLatin1String("export");
     QCOMPARE(exports, codes.size());
+}
+
+// A record of the selection deleted by another program while the file dialog is open: no file,
+// and the operator told which record.
+void JournalSelectionTest::recordGoneWhileAskedWritesNothing()
+{
+    shell::JournalWindow *window = openJournal();
+    QVERIFY(window);
+    QVERIFY(focusOn(window->table()));
+    QTest::keyClick(window->table(), Qt::Key_Down, Qt::ShiftModifier);
+    const qint64 second = window->model()->record(1)->id;
+    const QString path = m_dir.filePath(QStringLiteral("gone.pdf"));
+    bool removed = false;
+    answerFileDialog(path, [&] {
+        auto j = openOwnJournal();
+        removed = j && j->remove(second);
+    });
+    QTest::keyClick(window->table(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(removed);
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(m_fake.messages.size(), 1);
+    QVERIFY2(m_fake.messages.front().contains(QString::number(second)), qPrintable(m_fake.messages.front()));
 }
 
 void JournalSelectionTest::openedRecordShowsItsProfile()
