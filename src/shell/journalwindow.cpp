@@ -649,12 +649,14 @@ bool JournalWindow::readSelection(report::RecordPages &pages)
 }
 
 void JournalWindow::reportWritten(report::RecordPages::WriteFault fault, const QString &detail,
-                                  const QString &where)
+                                  const QString &where, const QString &shown)
 {
     using Fault = report::RecordPages::WriteFault;
     switch (fault) {
     case Fault::None:
-        m_status->setText(QStringLiteral("Отчёт готов: %1").arg(where));
+        // The file's name alone, the whole path in the tip: the status line does not widen the window.
+        m_status->setText(QStringLiteral("Отчёт готов: %1").arg(shown));
+        m_status->setToolTip(where);
         return;
     case Fault::Open:
     case Fault::Commit:
@@ -691,7 +693,8 @@ void JournalWindow::reportToPdf()
         return;
     const QString file = dialog.selectedFiles().front();
     QString detail;
-    reportWritten(pages.writePdf(file, detail), detail, QDir::toNativeSeparators(file));
+    reportWritten(pages.writePdf(file, detail), detail, QDir::toNativeSeparators(file),
+                  QFileInfo(file).fileName());
 }
 
 void JournalWindow::printReport()
@@ -710,7 +713,9 @@ void JournalWindow::printReport()
         ? QStringLiteral("printer ") + printer.printerName()
         : QFileInfo(printer.outputFileName()).absoluteFilePath();
     QString detail;
-    reportWritten(pages.print(printer, where, detail), detail, where);
+    reportWritten(pages.print(printer, where, detail), detail, where,
+                  printer.outputFileName().isEmpty() ? QStringLiteral("принтер ") + printer.printerName()
+                                                     : QFileInfo(where).fileName());
 }
 
 JournalWindow *showJournal()

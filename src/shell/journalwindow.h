@@ -90,8 +90,9 @@ private:
     // The selected records read as pages; false when there is none or one cannot be a page (said
     // to the operator).
     bool readSelection(report::RecordPages &pages);
-    // The status line or a message on how a report went.
-    void reportWritten(report::RecordPages::WriteFault fault, const QString &detail, const QString &where);
+    // The status line (naming the report as `shown`) or a message on how a report went to `where`.
+    void reportWritten(report::RecordPages::WriteFault fault, const QString &detail, const QString &where,
+                       const QString &shown);
 
     std::unique_ptr<journal::Journal> m_journal;
     RecordModel *m_model = nullptr;
