@@ -41,8 +41,9 @@ namespace {
 // Rows handed to the view at a time: a screenful many times over.
 constexpr int kPage = 256;
 
-// The report of the selected records into a PDF file.
-constexpr QKeyCombination kPdfKey(Qt::CTRL, Qt::Key_E);
+// The report of the selected records into a PDF file. Not Ctrl+E: on X11 the code filter takes
+// it as the end of its line.
+constexpr QKeyCombination kPdfKey(Qt::CTRL | Qt::SHIFT, Qt::Key_S);
 
 QString methodText(const journal::RecordSummary &r)
 {

@@ -141,21 +141,25 @@ void JournalSelectionTest::selectionIsOneReport_data()
 {
     QTest::addColumn<QList<QKeyCombination>>("keys");
     QTest::addColumn<QStringList>("codes"); // the pages, first to last
+    QTest::addColumn<bool>("fromFilter");   // the report asked for from the code filter
 
     // The table lists the newest first: SEL-4 on the first row.
     using K = QKeyCombination;
     const Qt::Key down = Qt::Key_Down;
     // clang-format off
-    QTest::newRow("the current record alone") << QList<K>{} << QStringList{QStringLiteral("SEL-4")};
+    QTest::newRow("the current record alone") << QList<K>{} << QStringList{QStringLiteral("SEL-4")} << false;
     QTest::newRow("shift and the arrows") << QList<K>{K(Qt::ShiftModifier, down), K(Qt::ShiftModifier, down)}
-                                          << QStringList{QStringLiteral("SEL-4"), QStringLiteral("SEL-3"), QStringLiteral("SEL-2")};
+                                          << QStringList{QStringLiteral("SEL-4"), QStringLiteral("SEL-3"), QStringLiteral("SEL-2")} << false;
     QTest::newRow("ctrl, the arrows and space, apart")
         << QList<K>{K(Qt::ControlModifier, down), K(Qt::ControlModifier, down), K(Qt::ControlModifier, Qt::Key_Space),
                     K(Qt::ControlModifier, down), K(Qt::ControlModifier, Qt::Key_Space)}
-        << QStringList{QStringLiteral("SEL-4"), QStringLiteral("SEL-2"), QStringLiteral("SEL-1")};
+        << QStringList{QStringLiteral("SEL-4"), QStringLiteral("SEL-2"), QStringLiteral("SEL-1")} << false;
     QTest::newRow("a record unselected again")
         << QList<K>{K(Qt::ShiftModifier, down), K(Qt::ControlModifier, Qt::Key_Space)}
-        << QStringList{QStringLiteral("SEL-4")};
+        << QStringList{QStringLiteral("SEL-4")} << false;
+    QTest::newRow("asked from the code filter")
+        << QList<K>{K(Qt::ShiftModifier, down)}
+        << QStringList{QStringLiteral("SEL-4"), QStringLiteral("SEL-3")} << true;
     // clang-format on
 }
 
@@ -163,6 +167,7 @@ void JournalSelectionTest::selectionIsOneReport()
 {
     QFETCH(QList<QKeyCombination>, keys);
     QFETCH(QStringList, codes);
+    QFETCH(bool, fromFilter);
     shell::JournalWindow *window = openJournal();
     QVERIFY(window);
     QVERIFY(focusOn(window->table()));
@@ -172,7 +177,10 @@ void JournalSelectionTest::selectionIsOneReport()
     static int n = 0;
     const QString path = m_dir.filePath(QStringLiteral("report%1.pdf").arg(++n));
     answerFileDialog(path);
-    QTest::keyClick(window->table(), Qt::Key_E, Qt::ControlModifier);
+    // The window's shortcut, whichever control has the focus (on X11 the code filter takes Ctrl+E).
+    if (fromFilter)
+        QVERIFY(focusOn(window->findChild<QLineEdit *>(QStringLiteral("CodeFilter"))));
+    QTest::keyClick(focused(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY2(m_fake.messages.isEmpty(), qPrintable(m_fake.messages.join(u'\n')));
     QVERIFY(QFileInfo::exists(path));
 
@@ -218,7 +226,7 @@ void JournalSelectionTest::recordGoneWhileAskedWritesNothing()
         auto j = openOwnJournal();
         removed = j && j->remove(second);
     });
-    QTest::keyClick(window->table(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(window->table(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(removed);
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(m_fake.messages.size(), 1);
