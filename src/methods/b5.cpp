@@ -127,14 +127,13 @@ LabelTexts scaleTotals(const AnswerSheet &answers, QChar)
     return out;
 }
 
-// The profile: a bar per scale, from every answer 1 to every answer 5 of its twelve items.
+// The profile: a bar per scale.
 ProfileDecl profile()
 {
     ProfileSection bars;
     const QString letters = QStringLiteral("NEOAC");
     for (QChar letter : letters)
-        bars.scales.push_back(
-            {QStringLiteral("b5_") + letter.toLower(), letter, double(kItemsPerScale), 5.0 * kItemsPerScale});
+        bars.scales.push_back({QStringLiteral("b5_") + letter.toLower(), letter});
     return {{bars}};
 }
 

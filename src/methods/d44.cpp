@@ -186,32 +186,21 @@ LabelTexts Pod21(const AnswerSheet &answers, QChar decimalSeparator)
     return out;
 }
 
-// The profile: the correct tiles of each item group, from none to the group's size; the total,
-// the items attempted and the speed on 0 to 44 (at least a minute), the productivity in percent;
-// the five sums of groups.
+// The profile: the correct tiles of each item group; the total, the items attempted, the speed
+// and the productivity in percent; the five sums of groups.
 ProfileDecl profile()
 {
-    int items = 0;
-    std::array<double, 8> size{};
-    for (size_t g = 0; g < kKey.size(); ++g) {
-        size[g] = double(kKey[g].size());
-        items += int(kKey[g].size());
-    }
     ProfileSection groups{.heading = QStringLiteral("Группы заданий")};
-    for (size_t g = 0; g < size.size(); ++g)
-        groups.scales.push_back(
-            {QStringLiteral("d44_id%1").arg(g + 1), QStringLiteral("ID%1").arg(g + 1), 0, size[g]});
+    for (size_t g = 0; g < kKey.size(); ++g)
+        groups.scales.push_back({QStringLiteral("d44_id%1").arg(g + 1), QStringLiteral("ID%1").arg(g + 1)});
     ProfileSection totals{.heading = QStringLiteral("Итог")};
-    totals.scales = {{QStringLiteral("d44_idsum"), QStringLiteral("IDSUM"), 0, double(items)},
-                     {QStringLiteral("d44_id0"), QStringLiteral("ID0"), 0, double(items)},
-                     {QStringLiteral("d44_idv"), QStringLiteral("IDV"), 0, double(items)},
-                     {QStringLiteral("d44_productivity"), QStringLiteral("Производ."), 0, 100}};
+    totals.scales = {{QStringLiteral("d44_idsum"), QStringLiteral("IDSUM")},
+                     {QStringLiteral("d44_id0"), QStringLiteral("ID0")},
+                     {QStringLiteral("d44_idv"), QStringLiteral("IDV")},
+                     {QStringLiteral("d44_productivity"), QStringLiteral("Производ.")}};
     ProfileSection sums{.heading = QStringLiteral("Суммы групп")};
-    const std::array<double, 5> sumMax = {size[0] + size[1], size[2] + size[3], size[4] + size[5], size[6],
-                                          size[7]};
-    for (size_t s = 0; s < sumMax.size(); ++s)
-        sums.scales.push_back(
-            {QStringLiteral("d44_st%1").arg(s + 1), QStringLiteral("Ст%1").arg(s + 1), 0, sumMax[s]});
+    for (int s = 1; s <= 5; ++s)
+        sums.scales.push_back({QStringLiteral("d44_st%1").arg(s), QStringLiteral("Ст%1").arg(s)});
     return {{groups, totals, sums}};
 }
 

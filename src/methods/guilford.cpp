@@ -130,13 +130,13 @@ LabelTexts Pod15(const AnswerSheet &answers, QChar)
     return out;
 }
 
-// The profile: a bar per subtest, from none to all of its items.
+// The profile: a bar per subtest.
 ProfileDecl profile()
 {
     ProfileSection bars;
     for (int s = 0; s < kSubtests; ++s)
-        bars.scales.push_back({QStringLiteral("guilford_%1").arg(1 + s),
-                               QStringLiteral("Субтест №%1").arg(1 + s), 0, double(kItemCounts[size_t(s)])});
+        bars.scales.push_back(
+            {QStringLiteral("guilford_%1").arg(1 + s), QStringLiteral("Субтест №%1").arg(1 + s)});
     return {{bars}};
 }
 

@@ -266,26 +266,23 @@ LabelTexts scoreOctants(const AnswerSheet &answers, QChar decimalSeparator)
 
 // The profile: the octant circle, octant I at the top and the others counter-clockwise after it
 // (dominance upward, friendliness to the right, as the two indices weigh the octants), each
-// octant's raw score a radius on 0 to 16, and the point of friendliness and dominance as a vector
-// on the range the indices allow; below it the shares of the octants in percent.
+// octant's raw score a radius, and the point of friendliness and dominance as a vector; below it
+// the shares of the octants in percent.
 ProfileDecl profile()
 {
     const QStringList numerals = {QStringLiteral("I"),   QStringLiteral("II"),  QStringLiteral("III"),
                                   QStringLiteral("IV"),  QStringLiteral("V"),   QStringLiteral("VI"),
                                   QStringLiteral("VII"), QStringLiteral("VIII")};
-    const double n = kBoxesPerOctant;
-    const double index = n + 0.7 * 2 * n; // (I − V) + 0.7 × (VIII + II − IV − VI) at its largest
     ProfileSection circle{.kind = ProfileSection::Kind::Circle};
     ProfileSection shares{.heading = QStringLiteral("В процентах")};
     for (int k = 1; k <= kOctants; ++k) {
-        circle.scales.push_back(
-            {QStringLiteral("leary_raw_%1").arg(k), numerals.at(k - 1), 0, n, {}, 90.0 + 45.0 * (k - 1)});
-        shares.scales.push_back({QStringLiteral("leary_pct_%1").arg(k), numerals.at(k - 1), 0, 100});
+        circle.scales.push_back({.value = QStringLiteral("leary_raw_%1").arg(k),
+                                 .caption = numerals.at(k - 1),
+                                 .direction = 90.0 + 45.0 * (k - 1)});
+        shares.scales.push_back({QStringLiteral("leary_pct_%1").arg(k), numerals.at(k - 1)});
     }
-    circle.vectorX =
-        ProfileScale{QStringLiteral("leary_friendliness"), QStringLiteral("Дружелюбие"), -index, index};
-    circle.vectorY =
-        ProfileScale{QStringLiteral("leary_dominance"), QStringLiteral("Доминирование"), -index, index};
+    circle.vectorX = ProfileScale{QStringLiteral("leary_friendliness"), QStringLiteral("Дружелюбие")};
+    circle.vectorY = ProfileScale{QStringLiteral("leary_dominance"), QStringLiteral("Доминирование")};
     return {{circle, shares}};
 }
 

@@ -86,14 +86,13 @@ LabelTexts Pod4(const AnswerSheet &answers, QChar)
     return out;
 }
 
-// The profile: a bar per scale, each from none to all of its statements.
+// The profile: a bar per scale.
 ProfileDecl profile()
 {
     ProfileSection bars;
     for (int s = 0; s < int(kKey.size()); ++s) {
         const QChar letter = QLatin1Char(char('A' + s));
-        bars.scales.push_back(
-            {QStringLiteral("lsi_") + letter.toLower(), letter, 0, double(kKey[size_t(s)].size())});
+        bars.scales.push_back({QStringLiteral("lsi_") + letter.toLower(), letter});
     }
     return {{bars}};
 }

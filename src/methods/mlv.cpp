@@ -160,27 +160,18 @@ LabelTexts Pod23(const AnswerSheet &answers, QChar)
 }
 
 // The profile: each dimension a two-sided bar, its negative pole to the left and its positive
-// pole to the right, each from 0 to the items that touch the dimension, and the index between
-// them on the range of their difference.
+// pole to the right, and the index between them.
 ProfileDecl profile()
 {
-    std::array<int, kPoles> touching{}; // the items whose "1" counts for the pole
-    for (const Item &item : kKey)
-        for (Pole p : item.one)
-            ++touching[p];
-    const auto pair =
-        [&touching](Pole left, const char *leftName, Pole right, const char *rightName, const char *index) {
-        // The items that touch the dimension: each counts for one of its two poles.
-        const double n = touching[left] + touching[right];
+    const auto pair = [](const char *leftName, const char *rightName, const char *index) {
         const QString l = QLatin1String(leftName), r = QLatin1String(rightName);
-        return ProfilePolePair{{QStringLiteral("mlv_") + l.toLower(), l, 0, n},
-                               {QStringLiteral("mlv_") + r.toLower(), r, 0, n},
+        return ProfilePolePair{{QStringLiteral("mlv_") + l.toLower(), l},
+                               {QStringLiteral("mlv_") + r.toLower(), r},
                                ProfileScale{QStringLiteral("mlv_") + QString::fromLatin1(index).toLower(),
-                                            QLatin1String(index), -n, n}};
+                                            QLatin1String(index)}};
     };
     ProfileSection dimensions{.kind = ProfileSection::Kind::PolePairs};
-    dimensions.pairs = {pair(Down, "Down", Up, "Up", "F1"), pair(Neg, "Neg", Pos, "Pos", "F2"),
-                        pair(Bac, "Bac", For, "For", "F3")};
+    dimensions.pairs = {pair("Down", "Up", "F1"), pair("Neg", "Pos", "F2"), pair("Bac", "For", "F3")};
     return {{dimensions}};
 }
 

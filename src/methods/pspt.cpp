@@ -106,14 +106,13 @@ LabelTexts Pod17(const AnswerSheet &answers, QChar)
     return out;
 }
 
-// The profile: a bar per scale, from 0 to twice its number of items.
+// The profile: a bar per scale.
 ProfileDecl profile()
 {
     ProfileSection bars;
     for (int s = 0; s < kScales; ++s) {
         const QChar letter = kScaleLetters.at(s);
-        bars.scales.push_back(
-            {QStringLiteral("pspt_") + letter.toLower(), letter, 0, 2.0 * double(kKey[size_t(s)].size())});
+        bars.scales.push_back({QStringLiteral("pspt_") + letter.toLower(), letter});
     }
     return {{bars}};
 }

@@ -115,17 +115,15 @@ LabelTexts Pod19(const AnswerSheet &answers, QChar)
     return out;
 }
 
-// The profile: the ten accentuations as bars on the range their weighted counts allow, the lie
-// scale apart from them, on its own.
+// The profile: the ten accentuations as bars, the lie scale apart from them, on its own.
 ProfileDecl profile()
 {
     ProfileSection accentuations{.heading = QStringLiteral("Акцентуации")};
     ProfileSection lie{.heading = QStringLiteral("Шкала лжи")};
     for (const Scale &scale : kScales) {
         const QString name = QString::fromLatin1(scale.name);
-        const double max = double(scale.weight) * double(scale.cd.size() + scale.ab.size());
         (name == QLatin1String("LIE") ? lie : accentuations)
-            .scales.push_back({QStringLiteral("schmieschek_") + name.toLower(), name, 0, max});
+            .scales.push_back({QStringLiteral("schmieschek_") + name.toLower(), name});
     }
     return {{accentuations, lie}};
 }

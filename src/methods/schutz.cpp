@@ -158,23 +158,19 @@ LabelTexts Pod6(const AnswerSheet &answers, QChar)
 }
 
 // The profile: the six counts, the three needs and their total, the three differences of
-// expressed and wanted, each group on the range its items allow.
+// expressed and wanted.
 ProfileDecl profile()
 {
-    const double n = double(kKey[0].size()); // items of a scale
-    const auto scale = [](const char *name, const char *caption, double min, double max) {
-        return ProfileScale{QStringLiteral("schutz_") + QLatin1String(name), QLatin1String(caption), min,
-                            max};
+    const auto scale = [](const char *name, const char *caption) {
+        return ProfileScale{QStringLiteral("schutz_") + QLatin1String(name), QLatin1String(caption)};
     };
     ProfileSection counts{.heading = QStringLiteral("Шкалы")};
-    counts.scales = {scale("ie", "Ie", 0, n), scale("iw", "Iw", 0, n), scale("ce", "Ce", 0, n),
-                     scale("cw", "Cw", 0, n), scale("ae", "Ae", 0, n), scale("aw", "Aw", 0, n)};
+    counts.scales = {scale("ie", "Ie"), scale("iw", "Iw"), scale("ce", "Ce"),
+                     scale("cw", "Cw"), scale("ae", "Ae"), scale("aw", "Aw")};
     ProfileSection needs{.heading = QStringLiteral("Суммы")};
-    needs.scales = {scale("si", "SI", 0, 2 * n), scale("sc", "SC", 0, 2 * n), scale("sa", "Sa", 0, 2 * n),
-                    scale("sum", "Sum", 0, 6 * n)};
+    needs.scales = {scale("si", "SI"), scale("sc", "SC"), scale("sa", "Sa"), scale("sum", "Sum")};
     ProfileSection differences{.heading = QStringLiteral("Разности")};
-    differences.scales = {scale("di", "DI", -n, n), scale("dc", "DC", -n, n), scale("da", "DA", -n, n),
-                          scale("ds", "DS", -3 * n, 3 * n)};
+    differences.scales = {scale("di", "DI"), scale("dc", "DC"), scale("da", "DA"), scale("ds", "DS")};
     return {{counts, needs, differences}};
 }
 

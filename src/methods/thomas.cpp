@@ -223,8 +223,7 @@ LabelTexts Pod8(const AnswerSheet &answers, QChar)
     return out;
 }
 
-// The profile: the five modes on 0 to 12 and the six sums on 0 to 24, each bar over the bands of
-// its level words.
+// The profile: the five modes and the six sums, each bar over the bands of its level words.
 ProfileDecl profile()
 {
     const auto bands = [](const Levels &l) {
@@ -238,14 +237,17 @@ ProfileDecl profile()
     ProfileSection modes{.heading = QStringLiteral("Стратегии")};
     for (const ModeValue &m : kModeValues) {
         const QString name = QLatin1String(modeNames[m.mode]);
-        modes.scales.push_back({QStringLiteral("thomas_") + name.toLower(), name, 0,
-                                double(m.levels.high.high), bands(m.levels)});
+        modes.scales.push_back({QStringLiteral("thomas_") + name.toLower(), name, bands(m.levels)});
     }
     ProfileSection sums{.heading = QStringLiteral("Суммы")};
     for (size_t s = 0; s < kSums.size(); ++s) {
         const QString name = QLatin1String(sumNames[s]);
-        sums.scales.push_back({QStringLiteral("thomas_") + name.toLower(), name, 0,
-                               double(kSums[s].levels.high.high), bands(kSums[s].levels)});
+        // A sum of two modes reaches only 3 to 21, but its level table runs from 0 to 24: the sums
+        // are drawn on that, so that each bar shows its three bands whole.
+        sums.scales.push_back({.value = QStringLiteral("thomas_") + name.toLower(),
+                               .caption = name,
+                               .bands = bands(kSums[s].levels),
+                               .extent = ProfileExtent{0, double(kSums[s].levels.high.high)}});
     }
     return {{modes, sums}};
 }

@@ -18,7 +18,7 @@ ProfileValues profileValues(const ResultsWindowDecl &decl,
         for (const ResultsLineDecl &line : block.lines)
             for (const ValueDecl &v : line.values) {
                 const QString text = textOf(v.label).trimmed();
-                values.insert(v.name, {text, valueNumber(text, decimalSeparator)});
+                values.insert(v.name, {text, valueNumber(text, decimalSeparator), v.range});
             }
     return values;
 }
@@ -39,11 +39,31 @@ const ProfileValue &valueOf(const ProfileValues &values, const QString &name)
     return it == values.constEnd() ? none : *it;
 }
 
-BarGeometry bar(const ProfileScale &s, const ProfileValues &values, QChar separator)
+double toDouble(Decimal d)
+{
+    return double(d.units) / std::pow(10.0, d.scale);
+}
+
+} // namespace
+
+std::optional<ProfileExtent> scaleExtent(const ProfileScale &scale, const ProfileValues &values)
+{
+    if (scale.extent)
+        return scale.extent;
+    const std::optional<ValueRange> &range = valueOf(values, scale.value).range;
+    if (!range || !range->max)
+        return std::nullopt;
+    return ProfileExtent{toDouble(range->min), toDouble(*range->max)};
+}
+
+namespace {
+
+BarGeometry bar(const ProfileScale &scale, const ProfileValues &values, QChar separator)
 {
     BarGeometry g;
-    g.caption = s.caption;
-    const ProfileValue &v = valueOf(values, s.value);
+    g.caption = scale.caption;
+    const ProfileValue &v = valueOf(values, scale.value);
+    const ProfileExtent s = scaleExtent(scale, values).value_or(ProfileExtent{});
     g.base = scalePosition(std::clamp(0.0, s.min, s.max), s.min, s.max);
     if (v.number) {
         g.text = v.text;
@@ -53,10 +73,11 @@ BarGeometry bar(const ProfileScale &s, const ProfileValues &values, QChar separa
     g.minText = generalNumberText(s.min, separator);
     g.maxText = generalNumberText(s.max, separator);
     // A band's integer values reach halfway to the next band's.
-    for (size_t b = 0; b < s.bands.size(); ++b) {
-        const ProfileBand &band = s.bands[b];
-        const double from = b == 0 ? s.min : (s.bands[b - 1].high + band.low) / 2;
-        const double to = b + 1 == s.bands.size() ? s.max : (band.high + s.bands[b + 1].low) / 2;
+    const std::vector<ProfileBand> &bands = scale.bands;
+    for (size_t b = 0; b < bands.size(); ++b) {
+        const ProfileBand &band = bands[b];
+        const double from = b == 0 ? s.min : (bands[b - 1].high + band.low) / 2;
+        const double to = b + 1 == bands.size() ? s.max : (band.high + bands[b + 1].low) / 2;
         g.bands.push_back({scalePosition(from, s.min, s.max), scalePosition(to, s.min, s.max), band.word});
     }
     return g;
@@ -71,13 +92,14 @@ CircleGeometry circle(const ProfileSection &section, const ProfileValues &values
 {
     CircleGeometry c;
     const double half = section.scales.empty() ? 0 : std::numbers::pi / double(section.scales.size());
-    for (const ProfileScale &s : section.scales) {
+    for (const ProfileScale &scale : section.scales) {
         SpokeGeometry spoke;
-        spoke.caption = s.caption;
-        spoke.angle = radians(s.direction);
+        spoke.caption = scale.caption;
+        spoke.angle = radians(scale.direction);
         spoke.sectorFrom = spoke.angle - half;
         spoke.sectorTo = spoke.angle + half;
-        const ProfileValue &v = valueOf(values, s.value);
+        const ProfileValue &v = valueOf(values, scale.value);
+        const ProfileExtent s = scaleExtent(scale, values).value_or(ProfileExtent{});
         if (v.number) {
             spoke.text = v.text;
             spoke.radius = scalePosition(*v.number, s.min, s.max);
@@ -87,17 +109,19 @@ CircleGeometry circle(const ProfileSection &section, const ProfileValues &values
         c.spokes.push_back(spoke);
     }
     if (!section.scales.empty()) {
-        const ProfileScale &first = section.scales.front();
+        const ProfileExtent first = scaleExtent(section.scales.front(), values).value_or(ProfileExtent{});
         for (int q = 1; q <= 4; ++q) {
             c.rings.push_back(q / 4.0);
             c.ringTexts << generalNumberText(first.min + (first.max - first.min) * q / 4.0, separator);
         }
     }
     if (section.vectorX && section.vectorY) {
-        const ProfileScale &x = *section.vectorX, &y = *section.vectorY;
-        c.xCaption = x.caption;
-        c.yCaption = y.caption;
-        const ProfileValue &vx = valueOf(values, x.value), &vy = valueOf(values, y.value);
+        c.xCaption = section.vectorX->caption;
+        c.yCaption = section.vectorY->caption;
+        const ProfileValue &vx = valueOf(values, section.vectorX->value);
+        const ProfileValue &vy = valueOf(values, section.vectorY->value);
+        const ProfileExtent x = scaleExtent(*section.vectorX, values).value_or(ProfileExtent{});
+        const ProfileExtent y = scaleExtent(*section.vectorY, values).value_or(ProfileExtent{});
         c.xText = vx.number ? vx.text : QString();
         c.yText = vy.number ? vy.text : QString();
         if (vx.number && vy.number)

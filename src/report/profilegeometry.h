@@ -14,15 +14,17 @@
 
 namespace tala::report {
 
-// A value as the results window shows it, and the number its text reads as.
+// A value as the results window shows it, the number its text reads as, and the range its
+// declaration gives, which the picture draws it on.
 struct ProfileValue {
     QString text;                 // the value label's text, blanks around it trimmed
     std::optional<double> number; // none for a value left undefined (an empty label)
+    std::optional<ValueRange> range = {};
 };
 using ProfileValues = QHash<QString, ProfileValue>; // by the value's stable name
 
 // The values of a results window by their stable names, each read from its value label's text as
-// textOf gives it (report/valuetext.h).
+// textOf gives it (report/valuetext.h), with its declared range.
 ProfileValues profileValues(const ResultsWindowDecl &decl,
                             const std::function<QString(const QString &label)> &textOf,
                             QChar decimalSeparator);
@@ -87,6 +89,11 @@ struct SectionGeometry {
 
 // Where a value lies along the scale min … max: 0 at min, 1 at max, clamped to the scale.
 double scalePosition(double value, double min, double max);
+
+// The ends of the scale the picture draws the value on: the profile's own where it gives them,
+// otherwise the value's declared range; none for a value declared without an upper end (or not
+// declared), which has no scale to be drawn on.
+std::optional<ProfileExtent> scaleExtent(const ProfileScale &scale, const ProfileValues &values);
 
 std::vector<SectionGeometry> profileGeometry(const ProfileDecl &decl, const ProfileValues &values,
                                              QChar decimalSeparator);

@@ -94,26 +94,35 @@ private Q_SLOTS:
 };
 
 // Every method has a profile; it names only values its results window declares, each once, on a
-// scale of positive length; every value a sheet can leave undefined is among them where drawn.
+// scale of positive length (the value's declared range, or one of the profile's own that holds
+// it whole); every value a sheet can leave undefined is among them where drawn.
 void ProfileGeometryTest::everyProfileDrawsDeclaredValuesOnTheirKeysRanges()
 {
     for (const Method &m : methods()) {
         QVERIFY2(m.profile, qPrintable(m.latinName));
         const ProfileDecl p = m.profile();
         QVERIFY2(!p.empty(), qPrintable(m.latinName));
+        const ResultsWindowDecl &results = resultsDeclaration(m);
         QStringList declared;
-        for (const ResultsBlockDecl &b : resultsDeclaration(m).blocks)
+        for (const ResultsBlockDecl &b : results.blocks)
             for (const ResultsLineDecl &l : b.lines)
                 for (const ValueDecl &v : l.values)
                     declared << v.name;
+        const ProfileValues values = profileValues(
+            results, [](const QString &) { return QString(); }, QChar(u','));
         int drawn = 0;
         const auto check = [&](const ProfileScale &s) {
             ++drawn;
             QVERIFY2(declared.contains(s.value), qPrintable(m.latinName + QLatin1Char(' ') + s.value));
-            QVERIFY2(s.max > s.min, qPrintable(s.value));
+            const std::optional<ProfileExtent> e = scaleExtent(s, values);
+            QVERIFY2(e && e->max > e->min, qPrintable(s.value));
+            const std::optional<ValueRange> &range = values.value(s.value).range;
+            QVERIFY2(range && range->max, qPrintable(s.value));
+            const auto toDouble = [](Decimal d) { return double(d.units) / std::pow(10.0, d.scale); };
+            QVERIFY2(e->min <= toDouble(range->min) && toDouble(*range->max) <= e->max, qPrintable(s.value));
             QVERIFY2(!s.caption.isEmpty(), qPrintable(s.value));
             for (const ProfileBand &b : s.bands)
-                QVERIFY2(b.low >= s.min && b.high <= s.max && b.low <= b.high, qPrintable(s.value));
+                QVERIFY2(b.low >= e->min && b.high <= e->max && b.low <= b.high, qPrintable(s.value));
         };
         for (const ProfileSection &section : p.sections) {
             for (const ProfileScale &s : section.scales)
