@@ -8,13 +8,6 @@
 
 namespace tala::batch {
 
-const QStringList &levelWords()
-{
-    static const QStringList words{QStringLiteral("низкий"), QStringLiteral("средний"),
-                                   QStringLiteral("высокий")};
-    return words;
-}
-
 bool valueNumber(QStringView text, QByteArray &number, QString &word)
 {
     number.clear();

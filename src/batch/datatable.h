@@ -21,9 +21,9 @@ struct DataColumn {
     enum class Kind {
         Id,     // the row's identifier, text
         Number, // a value of the results window as a number (" 66.66 %" is 66.66)
-        Level, // the level word of the value before it ("7 (высокий)": "высокий"), coded 1, 2, 3
-        Text,  // a value that is no number
-        Error, // why the row was not scored, text
+        Level,  // the level word in brackets after the value before it, coded by its place, from 1
+        Text,   // a value that is no number
+        Error,  // why the row was not scored, text
     };
     Kind kind = Kind::Number;
     QString name;    // the value's stable name ("lsi_a"); "id", "error"; "<name>_level"
@@ -32,11 +32,10 @@ struct DataColumn {
     // What the codebook says of it where the kind's own words do not fit (the journal's columns).
     QString description = {};
     std::optional<ValueRange> range = {}; // what its value's key allows, as its method declares
+    // A Level column: the value's declared level words, lowest first (ValueDecl::levels); the
+    // column codes a word by its place here, counting from 1.
+    QStringList levels = {};
 };
-
-// The words of the levels a results window gives, in their order; a Level column holds the
-// word's place, counting from 1.
-const QStringList &levelWords();
 
 // One row: a cell per column. texts: the identifier, a number with a full stop as the decimal
 // separator, a level word, a text, the error; empty for an undefined value. numbers: the number

@@ -49,9 +49,6 @@ public:
         readstat_writer_set_file_label(m_writer, cut(method.toUtf8(), 64).constData());
         // Rows compressed: the wide identifier and error variables of a scored row are mostly blanks.
         readstat_writer_set_compression(m_writer, READSTAT_COMPRESS_ROWS);
-        readstat_label_set_t *levels = readstat_add_label_set(m_writer, READSTAT_TYPE_INT32, "levels");
-        for (qsizetype w = 0; w < levelWords().size(); ++w)
-            readstat_label_int32_value(levels, int32_t(w + 1), levelWords().at(w).toUtf8().constData());
         for (const DataColumn &col : columns) {
             const bool text = col.kind == DataColumn::Kind::Id || col.kind == DataColumn::Kind::Text
                 || col.kind == DataColumn::Kind::Error;
@@ -62,6 +59,11 @@ public:
             if (!col.caption.isEmpty())
                 readstat_variable_set_label(v, col.caption.toUtf8().constData());
             if (col.kind == DataColumn::Kind::Level) {
+                // Its codes labelled with the words its value declares.
+                readstat_label_set_t *levels =
+                    readstat_add_label_set(m_writer, READSTAT_TYPE_INT32, col.name.toUtf8().constData());
+                for (qsizetype w = 0; w < col.levels.size(); ++w)
+                    readstat_label_int32_value(levels, int32_t(w + 1), col.levels.at(w).toUtf8().constData());
                 readstat_variable_set_label_set(v, levels);
                 readstat_variable_set_measure(v, READSTAT_MEASURE_ORDINAL);
             } else if (col.kind == DataColumn::Kind::Number) {

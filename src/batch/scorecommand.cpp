@@ -528,8 +528,8 @@ QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
             description = QStringLiteral("the level word of %1 in the results window").arg(c.label);
             type = QStringLiteral("integer");
             QJsonObject levels;
-            for (qsizetype w = 0; w < levelWords().size(); ++w)
-                levels.insert(QString::number(w + 1), levelWords().at(w));
+            for (qsizetype w = 0; w < c.levels.size(); ++w)
+                levels.insert(QString::number(w + 1), c.levels.at(w));
             col.insert(QStringLiteral("Levels"), levels);
             break;
         }

@@ -140,7 +140,7 @@ SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
     }
 
     // The numeric form: each value by its stable name; its kind from the text a sheet of empty
-    // boxes scores to (a level word shows there as it does for any sheet).
+    // boxes scores to; a column of its own for the level words it declares.
     QHash<QString, const ValueDecl *> declOf;
     for (const ResultsBlockDecl &b : s.m_results->blocks)
         for (const ResultsLineDecl &l : b.lines)
@@ -160,9 +160,16 @@ SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
             {isNumber ? DataColumn::Kind::Number : DataColumn::Kind::Text, name, s.m_headings.at(c), label});
         if (decl)
             s.m_dataColumns.back().range = decl->range;
-        if (!word.isEmpty())
-            s.m_dataColumns.push_back({DataColumn::Kind::Level, name + QStringLiteral("_level"),
-                                       s.m_headings.at(c) + QStringLiteral(" уровень"), label});
+        if (decl && !decl->levels.empty()) {
+            QStringList words;
+            for (const ValueLevel &level : decl->levels)
+                words << level.word;
+            s.m_dataColumns.push_back({.kind = DataColumn::Kind::Level,
+                                       .name = name + QStringLiteral("_level"),
+                                       .caption = s.m_headings.at(c) + QStringLiteral(" уровень"),
+                                       .label = label,
+                                       .levels = words});
+        }
     }
     s.m_dataColumns.push_back(
         {DataColumn::Kind::Error, QStringLiteral("error"), QStringLiteral("Ошибка"), QString()});
@@ -468,7 +475,7 @@ void SheetScorer::dataValues(const QStringList &values, DataRow &row) const
         row.numbers[d] = number.toDouble();
         if (m_dataColumns[d + 1].kind == DataColumn::Kind::Level) {
             row.texts[d + 1] = word.toUtf8();
-            const qsizetype code = levelWords().indexOf(word);
+            const qsizetype code = m_dataColumns[d + 1].levels.indexOf(word);
             if (code >= 0)
                 row.numbers[d + 1] = double(code + 1);
         }

@@ -11,14 +11,7 @@ namespace tala {
 // What a method's profile picture shows: which of its values, drawn how. Values are named by
 // their stable names (ValueDecl::name); the picture reads them from the results window's value
 // labels and draws each on the range its declaration gives (ValueDecl::range, what the key
-// allows, never one taken from the data).
-
-// The values of a scale that carry one level word, both ends included.
-struct ProfileBand {
-    double low = 0;
-    double high = 0;
-    QString word; // "низкий"
-};
+// allows, never one taken from the data), with the bands of its level words (ValueDecl::levels).
 
 // The ends of a scale the picture draws a value on.
 struct ProfileExtent {
@@ -28,10 +21,9 @@ struct ProfileExtent {
 
 // One value as the picture draws it.
 struct ProfileScale {
-    QString value;                       // its stable name: "lsi_a"
-    QString caption;                     // what the picture calls it: "A"
-    std::vector<ProfileBand> bands = {}; // level words along the scale, lowest first; none for most
-    double direction = 0;                // a spoke of a circle: degrees counter-clockwise from the right
+    QString value;        // its stable name: "lsi_a"
+    QString caption;      // what the picture calls it: "A"
+    double direction = 0; // a spoke of a circle: degrees counter-clockwise from the right
     // The scale's ends where the picture needs others than the value's declared range; none for
     // most, which are drawn on that range.
     std::optional<ProfileExtent> extent = {};

@@ -128,6 +128,14 @@ struct ValueRange {
 // The whole numbers from min to max.
 ValueRange wholeRange(qint64 min, qint64 max);
 
+// A level word a value's text carries in brackets after its number, and the numbers that carry
+// it, both ends included.
+struct ValueLevel {
+    Decimal low;
+    Decimal high;
+    QString word;
+};
+
 // One value of a results window.
 struct ValueDecl {
     QString label; // the value label the scoring step writes ("Label10")
@@ -139,6 +147,10 @@ struct ValueDecl {
     // Whatever else records and exports will need of a value (how to draw it) is declared beside
     // it here.
     std::optional<ValueRange> range = {};
+    // The level words its text carries after the number, lowest first, each with its numbers;
+    // none for most values. The data formats code a level by its place here, from 1; the profile
+    // draws them as bands along the value's scale.
+    std::vector<ValueLevel> levels = {};
 };
 
 // One line of a results block: a caption and the values it names, left to right. In a table,

@@ -95,18 +95,24 @@ const std::array<SumValue, 6> kSums = {{
     /* TOL */ {SOT, IZB, 22, {{0, 10}, {11, 14}, {15, 24}}},
 }};
 
-// The value followed directly by the word of the level whose range holds it; a value outside
+// The levels as a value declares them: each range with its word, lowest first.
+std::vector<ValueLevel> levelsOf(const Levels &l)
+{
+    const auto level = [](Range r, const QString &word) {
+        return ValueLevel{Decimal{r.low, 0}, Decimal{r.high, 0}, word};
+    };
+    return {level(l.low, QStringLiteral("низкий")), level(l.middle, QStringLiteral("средний")),
+            level(l.high, QStringLiteral("высокий"))};
+}
+
+// The value followed by the word of the level whose range holds it in brackets; a value outside
 // every range gets no word.
 QString withLevel(int value, const Levels &levels)
 {
-    const auto holds = [value](Range r) { return r.low <= value && value <= r.high; };
     QString text = generalNumberText(qint64(value));
-    if (holds(levels.low))
-        text += QStringLiteral(" (низкий)");
-    else if (holds(levels.middle))
-        text += QStringLiteral(" (средний)");
-    else if (holds(levels.high))
-        text += QStringLiteral(" (высокий)");
+    for (const ValueLevel &level : levelsOf(levels))
+        if (level.low.units <= value && value <= level.high.units)
+            return text + QStringLiteral(" (") + level.word + QLatin1Char(')');
     return text;
 }
 
@@ -174,6 +180,11 @@ ResultsWindowDecl resultsWindow()
                          QStringLiteral("thomas_int"), QStringLiteral("thomas_agr"), QStringLiteral("thomas_tol")},
                         sumRanges);
     // clang-format on
+    // Every value shows the word of its level.
+    for (size_t k = 0; k < kModeValues.size(); ++k)
+        w.blocks[0].lines[k].values[0].levels = levelsOf(kModeValues[k].levels);
+    for (size_t k = 0; k < kSums.size(); ++k)
+        w.blocks[1].lines[k].values[0].levels = levelsOf(kSums[k].levels);
     w.okButton = {QStringLiteral("Command1"), QStringLiteral("OK!"), {3120, 2400, 1095, 375}, {9.75, true}};
     return w;
 }
@@ -226,18 +237,12 @@ LabelTexts Pod8(const AnswerSheet &answers, QChar)
 // The profile: the five modes and the six sums, each bar over the bands of its level words.
 ProfileDecl profile()
 {
-    const auto bands = [](const Levels &l) {
-        return std::vector<ProfileBand>{
-            {double(l.low.low), double(l.low.high), QStringLiteral("низкий")},
-            {double(l.middle.low), double(l.middle.high), QStringLiteral("средний")},
-            {double(l.high.low), double(l.high.high), QStringLiteral("высокий")}};
-    };
     const char *const modeNames[kModes] = {"SOP", "SOT", "KOM", "IZB", "PRI"};
     const char *const sumNames[] = {"OBK", "SBK", "EXT", "INT", "AGR", "TOL"};
     ProfileSection modes{.heading = QStringLiteral("Стратегии")};
     for (const ModeValue &m : kModeValues) {
         const QString name = QLatin1String(modeNames[m.mode]);
-        modes.scales.push_back({QStringLiteral("thomas_") + name.toLower(), name, bands(m.levels)});
+        modes.scales.push_back({QStringLiteral("thomas_") + name.toLower(), name});
     }
     ProfileSection sums{.heading = QStringLiteral("Суммы")};
     for (size_t s = 0; s < kSums.size(); ++s) {
@@ -246,7 +251,6 @@ ProfileDecl profile()
         // are drawn on that, so that each bar shows its three bands whole.
         sums.scales.push_back({.value = QStringLiteral("thomas_") + name.toLower(),
                                .caption = name,
-                               .bands = bands(kSums[s].levels),
                                .extent = ProfileExtent{0, double(kSums[s].levels.high.high)}});
     }
     return {{modes, sums}};

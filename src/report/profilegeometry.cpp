@@ -18,7 +18,7 @@ ProfileValues profileValues(const ResultsWindowDecl &decl,
         for (const ResultsLineDecl &line : block.lines)
             for (const ValueDecl &v : line.values) {
                 const QString text = textOf(v.label).trimmed();
-                values.insert(v.name, {text, valueNumber(text, decimalSeparator), v.range});
+                values.insert(v.name, {text, valueNumber(text, decimalSeparator), v.range, v.levels});
             }
     return values;
 }
@@ -73,11 +73,12 @@ BarGeometry bar(const ProfileScale &scale, const ProfileValues &values, QChar se
     g.minText = generalNumberText(s.min, separator);
     g.maxText = generalNumberText(s.max, separator);
     // A band's integer values reach halfway to the next band's.
-    const std::vector<ProfileBand> &bands = scale.bands;
+    const std::vector<ValueLevel> &bands = v.levels;
     for (size_t b = 0; b < bands.size(); ++b) {
-        const ProfileBand &band = bands[b];
-        const double from = b == 0 ? s.min : (bands[b - 1].high + band.low) / 2;
-        const double to = b + 1 == bands.size() ? s.max : (band.high + bands[b + 1].low) / 2;
+        const ValueLevel &band = bands[b];
+        const double from = b == 0 ? s.min : (toDouble(bands[b - 1].high) + toDouble(band.low)) / 2;
+        const double to =
+            b + 1 == bands.size() ? s.max : (toDouble(band.high) + toDouble(bands[b + 1].low)) / 2;
         g.bands.push_back({scalePosition(from, s.min, s.max), scalePosition(to, s.min, s.max), band.word});
     }
     return g;

@@ -14,17 +14,18 @@
 
 namespace tala::report {
 
-// A value as the results window shows it, the number its text reads as, and the range its
-// declaration gives, which the picture draws it on.
+// A value as the results window shows it, the number its text reads as, and what its declaration
+// gives of its scale.
 struct ProfileValue {
     QString text;                 // the value label's text, blanks around it trimmed
     std::optional<double> number; // none for a value left undefined (an empty label)
     std::optional<ValueRange> range = {};
+    std::vector<ValueLevel> levels = {}; // its declared level words, drawn as bands
 };
 using ProfileValues = QHash<QString, ProfileValue>; // by the value's stable name
 
 // The values of a results window by their stable names, each read from its value label's text as
-// textOf gives it (report/valuetext.h), with its declared range.
+// textOf gives it (report/valuetext.h), with its declared range and levels.
 ProfileValues profileValues(const ResultsWindowDecl &decl,
                             const std::function<QString(const QString &label)> &textOf,
                             QChar decimalSeparator);

@@ -189,12 +189,18 @@ void ExchangeTest::roundTrips()
         QCOMPARE(
             run({method, QStringLiteral("--format"), format, QStringLiteral("--output"), path}, input).status,
             texts.status);
-        back = format == QLatin1String("xlsx") ? readback::xlsx(path) : readback::sav(path);
+        back = format == QLatin1String("xlsx") ? readback::xlsx(path) : readback::sav(path, true);
     }
     QVERIFY2(!back.isEmpty(), "nothing read back");
     QCOMPARE(back.size(), expected.size());
     const QStringList names = back.at(0);
     const qsizetype values = expected.at(0).size() - 2; // between the identifier and the error
+    QHash<QString, QStringList> levelWords; // by the stable name, of the values that declare levels
+    for (const tala::ResultsBlockDecl &b : tala::resultsDeclaration(*tala::methodByLatinName(method)).blocks)
+        for (const tala::ResultsLineDecl &l : b.lines)
+            for (const tala::ValueDecl &v : l.values)
+                for (const tala::ValueLevel &level : v.levels)
+                    levelWords[v.name] << level.word;
     for (qsizetype r = 1; r < expected.size(); ++r) {
         const QStringList &want = expected.at(r);
         const QStringList &got = back.at(r);
@@ -213,8 +219,23 @@ void ExchangeTest::roundTrips()
                      qPrintable(QStringLiteral("row %1, %2: window '%3', read back '%4'")
                                     .arg(r)
                                     .arg(names.value(g), want.at(c), got.at(g))));
-            if (want.at(c).contains(QLatin1Char('(')))
-                ++g; // the level in a column of its own
+            // The level in a column of its own, for a value that declares level words: the word
+            // in brackets of the window's text; in a .sav file a code whose value label is the
+            // word (pspp-convert --labels writes the label).
+            const QString name = names.value(g);
+            const QStringList words = levelWords.value(format == QLatin1String("xlsx") ? name.mid(1) : name);
+            if (words.isEmpty())
+                continue;
+            ++g;
+            QString word;
+            if (!std::isnan(w)) {
+                const qsizetype open = want.at(c).indexOf(QLatin1Char('('));
+                word = open < 0 ? QString() : want.at(c).mid(open + 1).chopped(1);
+                QVERIFY2(words.contains(word),
+                         qPrintable(QStringLiteral("row %1: '%2'").arg(r).arg(want.at(c))));
+            }
+            const QString level = format == QLatin1String("xlsx") ? got.value(g).mid(1) : got.value(g);
+            QCOMPARE(level.trimmed(), word);
         }
     }
 }

@@ -121,8 +121,10 @@ void ProfileGeometryTest::everyProfileDrawsDeclaredValuesOnTheirKeysRanges()
             const auto toDouble = [](Decimal d) { return double(d.units) / std::pow(10.0, d.scale); };
             QVERIFY2(e->min <= toDouble(range->min) && toDouble(*range->max) <= e->max, qPrintable(s.value));
             QVERIFY2(!s.caption.isEmpty(), qPrintable(s.value));
-            for (const ProfileBand &b : s.bands)
-                QVERIFY2(b.low >= e->min && b.high <= e->max && b.low <= b.high, qPrintable(s.value));
+            for (const ValueLevel &b : values.value(s.value).levels)
+                QVERIFY2(toDouble(b.low) >= e->min && toDouble(b.high) <= e->max
+                             && toDouble(b.low) <= toDouble(b.high),
+                         qPrintable(s.value));
         };
         for (const ProfileSection &section : p.sections) {
             for (const ProfileScale &s : section.scales)

@@ -63,13 +63,15 @@ for row in sheet.iter_rows(values_only=True):
                {path, sheet, names ? QStringLiteral("names") : QStringLiteral("rows")});
 }
 
-// An SPSS file, as pspp-convert turns it into CSV; empty when pspp-convert fails.
-inline QList<QStringList> sav(const QString &path)
+// An SPSS file, as pspp-convert turns it into CSV, with `labels` a labelled value as its label;
+// empty when pspp-convert fails.
+inline QList<QStringList> sav(const QString &path, bool labels = false)
 {
     QTemporaryDir dir;
     const QString csvPath = dir.filePath(QStringLiteral("back.csv"));
     QProcess p;
-    p.start(QStringLiteral("pspp-convert"), {path, csvPath});
+    p.start(QStringLiteral("pspp-convert"),
+            labels ? QStringList{QStringLiteral("--labels"), path, csvPath} : QStringList{path, csvPath});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning("pspp-convert failed (scripts/setup installs GNU PSPP): %s",
                  p.readAllStandardError().constData());
