@@ -8,46 +8,6 @@
 
 namespace tala::batch {
 
-bool valueNumber(QStringView text, QByteArray &number, QString &word)
-{
-    number.clear();
-    word.clear();
-    QStringView t = text.trimmed();
-    if (t.endsWith(QLatin1Char(')'))) {
-        const qsizetype open = t.lastIndexOf(QLatin1Char('('));
-        if (open < 0)
-            return false;
-        word = t.mid(open + 1, t.size() - open - 2).trimmed().toString();
-        t = t.left(open).trimmed();
-    }
-    if (t.endsWith(QLatin1Char('%')))
-        t = t.chopped(1).trimmed();
-    // A sign, digits, at most one decimal separator with digits on both sides.
-    qsizetype i = 0;
-    if (i < t.size() && t.at(i) == QLatin1Char('-'))
-        ++i;
-    bool digits = false;
-    bool point = false;
-    bool afterPoint = true;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits = true;
-            afterPoint = true;
-        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && digits && !point) {
-            point = true;
-            afterPoint = false;
-        } else {
-            return false;
-        }
-    }
-    if (!digits || !afterPoint)
-        return false;
-    number = t.toLatin1();
-    number.replace(',', '.');
-    return true;
-}
-
 CsvDataWriter::CsvDataWriter(QIODevice &out, CsvDataOptions options)
     : m_out(out)
     , m_options(options)

@@ -46,11 +46,6 @@ struct DataRow {
     bool scored = false;
 };
 
-// The number a results window's text shows: " 36", "7 (высокий)", " 66.66 %", "-1,5". The number
-// goes to `number` with a full stop, the word in parentheses after it to `word`; false for a text
-// that is no number (an empty one among them).
-bool valueNumber(QStringView text, QByteArray &number, QString &word);
-
 // What the data goes to, a row at a time in order: a CSV stream, a workbook, a data file.
 class DataWriter {
 public:

@@ -5,6 +5,7 @@
 #include "core/boxtext.h"
 #include "core/check.h"
 #include "core/resultstext.h"
+#include "core/valuetext.h"
 
 #include <QRegularExpression>
 
@@ -151,10 +152,9 @@ SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
         const QString &label = s.m_columns.at(c);
         const ValueDecl *decl = declOf.value(label);
         const QString name = decl ? decl->name : method.latinName + QLatin1Char('_') + label.toLower();
-        QByteArray number;
-        QString word;
         const QString &blankText = blankTexts.at(c);
-        const bool isNumber = blankText.trimmed().isEmpty() || valueNumber(blankText, number, word);
+        const bool isNumber =
+            blankText.trimmed().isEmpty() || readValueText(blankText, decimalSeparator).has_value();
         s.m_dataColumnOf.push_back(int(s.m_dataColumns.size()));
         s.m_dataColumns.push_back(
             {isNumber ? DataColumn::Kind::Number : DataColumn::Kind::Text, name, s.m_headings.at(c), label});
@@ -446,7 +446,7 @@ bool SheetScorer::scoreData(const CsvRecord &record, DataRow &row, QByteArray &e
     const QByteArrayView id = record.size() > 0 ? record.cell(0) : QByteArrayView();
     row.texts[0] = isUtf8(id) ? id.toByteArray() : utf8Text(id).toUtf8();
     if (ok) {
-        dataValues(o.values, row);
+        dataValues(o.values, m_separator, row);
     } else {
         row.texts[n - 1] = o.faults.join(QStringLiteral("; ")).toUtf8();
         faultLines(record, o.faults, errors);
@@ -456,9 +456,8 @@ bool SheetScorer::scoreData(const CsvRecord &record, DataRow &row, QByteArray &e
     return ok;
 }
 
-void SheetScorer::dataValues(const QStringList &values, DataRow &row) const
+void SheetScorer::dataValues(const QStringList &values, QChar decimalSeparator, DataRow &row) const
 {
-    QString word;
     for (qsizetype c = 0; c < m_columns.size(); ++c) {
         const size_t d = size_t(m_dataColumnOf[size_t(c)]);
         const QString &text = values.at(c);
@@ -467,15 +466,17 @@ void SheetScorer::dataValues(const QStringList &values, DataRow &row) const
             number = text.toUtf8();
             continue;
         }
-        if (!valueNumber(text, number, word)) {
+        const std::optional<ValueText> shown = readValueText(text, decimalSeparator);
+        if (!shown) {
             // Undefined, or not a number: the window's text where a text fits.
             number = text.trimmed().toUtf8();
             continue;
         }
-        row.numbers[d] = number.toDouble();
+        number = shown->number.toLatin1();
+        row.numbers[d] = shown->value;
         if (m_dataColumns[d + 1].kind == DataColumn::Kind::Level) {
-            row.texts[d + 1] = word.toUtf8();
-            const qsizetype code = m_dataColumns[d + 1].levels.indexOf(word);
+            row.texts[d + 1] = shown->word.toUtf8();
+            const qsizetype code = m_dataColumns[d + 1].levels.indexOf(shown->word);
             if (code >= 0)
                 row.numbers[d + 1] = double(code + 1);
         }

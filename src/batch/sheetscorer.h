@@ -77,10 +77,11 @@ public:
     // the row was scored. With `scored`, the row's outcome is kept there.
     bool scoreData(const CsvRecord &record, DataRow &row, QByteArray &errors,
                    Outcome *scored = nullptr) const;
-    // The values of a scored row, as the results window shows them (in the order of columns()),
-    // into the value columns of `row` in the numeric form; the row holds a cell for each of
-    // dataColumns() at least (a record's export adds columns after the values).
-    void dataValues(const QStringList &values, DataRow &row) const;
+    // The values of a scored row, as the results window shows them (in the order of columns())
+    // with that decimal separator, into the value columns of `row` in the numeric form; the row
+    // holds a cell for each of dataColumns() at least (a record's export adds columns after the
+    // values).
+    void dataValues(const QStringList &values, QChar decimalSeparator, DataRow &row) const;
 
 private:
     SheetScorer() = default;

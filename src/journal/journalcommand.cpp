@@ -335,7 +335,7 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
             row.texts[0] = r->code.toUtf8();
             size_t c = 1;
             if (request.form.numbers) {
-                scorer.dataValues(texts, row);
+                scorer.dataValues(texts, r->decimalSeparator, row);
                 c = scorer.dataColumns().size() - 1;
             } else {
                 for (size_t v = 0; v < values; ++v)

@@ -1,7 +1,7 @@
 #include "report/profilegeometry.h"
 
 #include "core/numbertext.h"
-#include "report/valuetext.h"
+#include "core/valuetext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,9 @@ ProfileValues profileValues(const ResultsWindowDecl &decl,
         for (const ResultsLineDecl &line : block.lines)
             for (const ValueDecl &v : line.values) {
                 const QString text = textOf(v.label).trimmed();
-                values.insert(v.name, {text, valueNumber(text, decimalSeparator), v.range, v.levels});
+                const std::optional<ValueText> shown = readValueText(text, decimalSeparator);
+                values.insert(v.name,
+                              {text, shown ? std::optional(shown->value) : std::nullopt, v.range, v.levels});
             }
     return values;
 }

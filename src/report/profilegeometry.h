@@ -25,7 +25,7 @@ struct ProfileValue {
 using ProfileValues = QHash<QString, ProfileValue>; // by the value's stable name
 
 // The values of a results window by their stable names, each read from its value label's text as
-// textOf gives it (report/valuetext.h), with its declared range and levels.
+// textOf gives it (core/valuetext.h), with its declared range and levels.
 ProfileValues profileValues(const ResultsWindowDecl &decl,
                             const std::function<QString(const QString &label)> &textOf,
                             QChar decimalSeparator);

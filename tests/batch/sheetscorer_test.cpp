@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <cmath>
+
 using namespace tala;
 using namespace tala::batch;
 
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void everyMarkedBoxTheKeysLeaveScores_data();
     void everyMarkedBoxTheKeysLeaveScores();
     void outputLine();
+    void dataValuesReadTheSeparatorTheyWereWrittenWith();
     void methodNames_data();
     void methodNames();
     void everyMethodHasItsOwnLatinName();
@@ -352,6 +355,39 @@ void SheetScorerTest::outputLine()
                  "id,Label11,Label12,Label13,Label14,Label15,Label16,Label17,Label18,Label19,Label20,Label21,"
                  "Label22,Label23,Label24,Label25,Label26,Label28,Label30,Label32,Label33,Label34,Label35,"
                  "Label37,Label38,Label40,Label41,Label43,error\n"));
+}
+
+// A journal's records keep the decimal separator their values were written with, which need not
+// be the one the exporting scorer scores with: the numbers come out the same either way.
+void SheetScorerTest::dataValuesReadTheSeparatorTheyWereWrittenWith()
+{
+    const Method &leary = method("leary");
+    const std::optional<SheetScorer> s = SheetScorer::forMethod(leary, QLatin1Char('.'));
+    // Octant I all "1" and half of II: dominance 21.6, friendliness -5.6.
+    scoringtable::Answers answers;
+    for (int k = 0; k < 128; ++k)
+        answers << ((k % 32 < 4 || (k % 32 < 8 && k < 64)) ? U("1") : U("0"));
+    const AnswerSheet sheet = scoringtable::sheetFor(leary, answers, {});
+    for (QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
+        const LabelTexts written = leary.score(sheet, separator);
+        QStringList texts;
+        for (const QString &label : s->columns())
+            for (const LabelText &v : written)
+                if (v.label == label)
+                    texts << v.text;
+        DataRow row;
+        row.texts.assign(s->dataColumns().size(), QByteArray());
+        row.numbers.assign(s->dataColumns().size(), std::nan(""));
+        s->dataValues(texts, separator, row);
+        const auto cell = [&](const char *name) {
+            for (size_t c = 0; c < s->dataColumns().size(); ++c)
+                if (s->dataColumns()[c].name == QLatin1String(name))
+                    return std::pair(row.texts[c], row.numbers[c]);
+            return std::pair(QByteArray(), std::nan(""));
+        };
+        QCOMPARE(cell("leary_dominance"), std::pair(QByteArray("21.6"), 21.6));
+        QCOMPARE(cell("leary_friendliness"), std::pair(QByteArray("-5.6"), -5.6));
+    }
 }
 
 void SheetScorerTest::methodNames_data()

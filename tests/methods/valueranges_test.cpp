@@ -2,7 +2,9 @@
 // each range reads as one (min not above max, no more decimals in a bound than the value shows),
 // and on sheets the entry window could hold every value lies within its range and keeps the
 // relations its method's key gives (tests/support/valuerelations.h; the scoring fuzz target
-// checks the same on sheets it makes up).
+// checks the same on sheets it makes up); and every value's text reads back as a number
+// (core/valuetext.h), with a word of its declared levels where it declares them.
+#include "core/valuetext.h"
 #include "methods/method.h"
 #include "support/scoringtable.h"
 #include "support/valuerelations.h"
@@ -116,6 +118,12 @@ void ValueRangesTest::typedSheets()
             a << typed.at(qsizetype(random() % typed.size()));
         sheets.push_back(a);
     }
+    std::vector<const ValueDecl *> ranged;
+    for (const ResultsBlockDecl &block : resultsDeclaration(m).blocks)
+        for (const ResultsLineDecl &line : block.lines)
+            for (const ValueDecl &v : line.values)
+                if (v.range)
+                    ranged.push_back(&v);
     const QStringList times = {QStringLiteral("25"), QStringLiteral("1"),   QStringLiteral("0"),  QString(),
                                QStringLiteral("7"),  QStringLiteral("007"), QStringLiteral("999")};
 
@@ -134,6 +142,22 @@ void ValueRangesTest::typedSheets()
                 valuecheck::checkRelations(scored);
             } catch (const valuecheck::Broken &broken) {
                 QFAIL(qPrintable(broken.what));
+            }
+            for (const ValueDecl *v : ranged) {
+                QString text;
+                for (const LabelText &t : values)
+                    if (t.label == v->label)
+                        text = t.text;
+                const std::optional<ValueText> shown = readValueText(text, separator);
+                const QString where = v->name + QStringLiteral(" = '") + text + QLatin1Char('\'');
+                QVERIFY2(shown || (text.isEmpty() && v->range->mayBeAbsent), qPrintable(where));
+                if (!shown)
+                    continue;
+                QStringList words;
+                for (const ValueLevel &level : v->levels)
+                    words << level.word;
+                QVERIFY2(words.isEmpty() ? shown->word.isEmpty() : words.contains(shown->word),
+                         qPrintable(where));
             }
         }
     }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace tala {
+
+// A value label's text read back as the number it shows.
+struct ValueText {
+    // The number with a full stop for the decimal separator and a digit before it ("-5.6",
+    // "0.5", "66.66"), as exact as the text.
+    QString number;
+    double value = 0;
+    QString word; // the level word in brackets after the number; empty for none
+};
+
+// The texts the scoring steps write, read back: blanks around it, a minus sign, digits with the
+// regional decimal separator or a full stop (the signed-blank texts always have the full stop,
+// and may have no digit before it: " .5"), then a percent sign (" 66.66 %") or a level word in
+// brackets ("7 (word)"), either after a blank or not. Nothing for an empty text (a value left
+// undefined) or one that is not a number so written.
+std::optional<ValueText> readValueText(QStringView text, QChar decimalSeparator);
+
+} // namespace tala

@@ -1,0 +1,96 @@
+// Value label texts read back as the numbers they show, under either decimal separator: every
+// form the scoring steps write, and texts that are no such number.
+#include "core/valuetext.h"
+
+#include <QTest>
+
+using tala::readValueText;
+using tala::ValueText;
+
+class ValueTextTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsTheNumberShown_data();
+    void readsTheNumberShown();
+};
+
+void ValueTextTest::readsTheNumberShown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<QString>("number"); // with a full stop
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("word");
+    const QChar comma(u','), point(u'.');
+    const QString none;
+    // clang-format off
+    // Counts and sums in the general form.
+    QTest::newRow("integer")            << QStringLiteral("13") << comma << true << QStringLiteral("13") << 13.0 << none;
+    QTest::newRow("zero")               << QStringLiteral("0") << comma << true << QStringLiteral("0") << 0.0 << none;
+    QTest::newRow("negative")           << QStringLiteral("-27") << comma << true << QStringLiteral("-27") << -27.0 << none;
+    // Fractions in the general form with the regional separator: shares, indices, a speed.
+    QTest::newRow("regional comma")     << QStringLiteral("-5,6") << comma << true << QStringLiteral("-5.6") << -5.6 << none;
+    QTest::newRow("two decimals")       << QStringLiteral("66,66") << comma << true << QStringLiteral("66.66") << 66.66 << none;
+    QTest::newRow("zero before comma")  << QStringLiteral("0,04") << comma << true << QStringLiteral("0.04") << 0.04 << none;
+    QTest::newRow("full stop locale")   << QStringLiteral("38.4") << point << true << QStringLiteral("38.4") << 38.4 << none;
+    QTest::newRow("full stop under a comma locale") << QStringLiteral("2.1") << comma << true << QStringLiteral("2.1") << 2.1 << none;
+    // The signed-blank form: a blank before a value that is not negative, always a full stop,
+    // no zero before it.
+    QTest::newRow("signed blank")       << QStringLiteral(" 36") << comma << true << QStringLiteral("36") << 36.0 << none;
+    QTest::newRow("signed blank minus") << QStringLiteral("-3") << point << true << QStringLiteral("-3") << -3.0 << none;
+    QTest::newRow("signed blank below one") << QStringLiteral(" .5") << comma << true << QStringLiteral("0.5") << 0.5 << none;
+    QTest::newRow("signed blank below minus one") << QStringLiteral("-.25") << comma << true << QStringLiteral("-0.25") << -0.25 << none;
+    // A percentage after it.
+    QTest::newRow("percent")            << QStringLiteral(" 66.66 %") << comma << true << QStringLiteral("66.66") << 66.66 << none;
+    QTest::newRow("percent zero")       << QStringLiteral(" 0 %") << point << true << QStringLiteral("0") << 0.0 << none;
+    QTest::newRow("percent whole")      << QStringLiteral(" 100 %") << comma << true << QStringLiteral("100") << 100.0 << none;
+    QTest::newRow("percent close")      << QStringLiteral("12.5%") << comma << true << QStringLiteral("12.5") << 12.5 << none;
+    // A level word in brackets after it.
+    QTest::newRow("level word")         << QStringLiteral("7 (высокий)") << comma << true << QStringLiteral("7") << 7.0 << QStringLiteral("высокий");
+    QTest::newRow("level word at zero") << QStringLiteral("0 (низкий)") << point << true << QStringLiteral("0") << 0.0 << QStringLiteral("низкий");
+    QTest::newRow("level word close")   << QStringLiteral("21(средний)") << comma << true << QStringLiteral("21") << 21.0 << QStringLiteral("средний");
+    // A number passed on as it was typed (the minutes of a timed method).
+    QTest::newRow("leading zero")       << QStringLiteral("025") << comma << true << QStringLiteral("025") << 25.0 << none;
+    QTest::newRow("beyond 64 bits")     << QStringLiteral("123456789012345678901") << comma << true
+                                        << QStringLiteral("123456789012345678901") << 123456789012345678901.0 << none;
+    // No number: an undefined value, and texts no step writes.
+    QTest::newRow("undefined")          << QString() << comma << false << none << 0.0 << none;
+    QTest::newRow("blanks only")        << QStringLiteral("   ") << comma << false << none << 0.0 << none;
+    QTest::newRow("a minus alone")      << QStringLiteral("-") << comma << false << none << 0.0 << none;
+    QTest::newRow("a point alone")      << QStringLiteral(".") << comma << false << none << 0.0 << none;
+    QTest::newRow("a point last")       << QStringLiteral("1.") << comma << false << none << 0.0 << none;
+    QTest::newRow("a fraction")         << QStringLiteral("5/3") << comma << false << none << 0.0 << none;
+    QTest::newRow("letters after digits") << QStringLiteral("12ab") << comma << false << none << 0.0 << none;
+    QTest::newRow("a word after a blank") << QStringLiteral("12 ab") << comma << false << none << 0.0 << none;
+    QTest::newRow("two points")         << QStringLiteral("1.2.3") << point << false << none << 0.0 << none;
+    QTest::newRow("comma under a full-stop locale") << QStringLiteral("5,6") << point << false << none << 0.0 << none;
+    QTest::newRow("a percent alone")    << QStringLiteral("%") << comma << false << none << 0.0 << none;
+    QTest::newRow("a word alone")       << QStringLiteral("(высокий)") << comma << false << none << 0.0 << none;
+    QTest::newRow("empty brackets")     << QStringLiteral("7 ()") << comma << false << none << 0.0 << none;
+    QTest::newRow("an open bracket")    << QStringLiteral("7 (высокий") << comma << false << none << 0.0 << none;
+    QTest::newRow("a close bracket")    << QStringLiteral("7 высокий)") << comma << false << none << 0.0 << none;
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662") << comma << false << none << 0.0 << none;
+    // clang-format on
+}
+
+void ValueTextTest::readsTheNumberShown()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(bool, isNumber);
+    QFETCH(QString, number);
+    QFETCH(double, value);
+    QFETCH(QString, word);
+    const std::optional<ValueText> got = readValueText(text, separator);
+    QCOMPARE(got.has_value(), isNumber);
+    if (!got)
+        return;
+    QCOMPARE(got->number, number);
+    QCOMPARE(got->value, value);
+    QCOMPARE(got->word, word);
+}
+
+QTEST_APPLESS_MAIN(ValueTextTest)
+#include "valuetext_test.moc"
