@@ -371,9 +371,16 @@ JournalWindow::JournalWindow()
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     const QFontMetrics fm(font());
+    int methodWidth = 0; // the widest text of the method column: a method with each of its ratings
+    for (const Method &m : methods()) {
+        const std::optional<RatingSwitchDecl> &ratings = entryDeclaration(m).ratingSwitch;
+        for (const QString &rating : ratings ? ratings->cycle : QStringList{QString()})
+            methodWidth = std::max(
+                methodWidth,
+                fm.horizontalAdvance(methodText({.method = journal::methodKey(m), .rating = rating})));
+    }
     const int widths[] = {fm.horizontalAdvance(QStringLiteral("Дата тестирования")) + 24,
-                          fm.horizontalAdvance(QStringLiteral("Код испытуемого")) + 60,
-                          fm.horizontalAdvance(QStringLiteral("Тест Томаса (Самооценка)")) + 60,
+                          fm.horizontalAdvance(QStringLiteral("Код испытуемого")) + 60, methodWidth + 60,
                           fm.horizontalAdvance(QStringLiteral("Оператор")) + 60};
     for (int c = 0; c < 4; ++c)
         m_table->setColumnWidth(c, widths[c]);
