@@ -5,7 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_report [--reps N] [--pages N,N,...] [--tala PATH]
 //
 // With --tala the program's own `tala score METHOD FILE --pdf` is timed too, for the same page
-// counts of LSI rows.
+// counts of rows, of the method with the most boxes.
 #include "methods/method.h"
 #include "report/reportpage.h"
 #include "stats.h"
@@ -195,20 +195,30 @@ int main(int argc, char *argv[])
             f.value(0).toDouble(), c.seconds, c.peakKiB, f.value(2).toDouble() / 1024);
     }
     if (!tala.isEmpty()) {
-        std::printf("\ntala score lsi FILE --pdf (LSI rows of random answers)\n");
+        // The method with the most boxes to fill, its example sheets repeated.
+        const Method *most = &methods().front();
+        for (const Method &m : methods())
+            if (entryDeclaration(m).entryOrder.size() > entryDeclaration(*most).entryOrder.size())
+                most = &m;
+        QFile examples(QStringLiteral(TALA_EXAMPLES_SOURCE_DIR "/") + most->latinName + QStringLiteral(".csv"));
+        if (!examples.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "no example sheets %s\n", qPrintable(examples.fileName()));
+            return 1;
+        }
+        QList<QByteArray> rows = examples.readAll().split('\n');
+        rows.removeFirst(); // the header
+        rows.removeAll(QByteArray());
+        std::printf("\ntala score %s FILE --pdf (its example sheets over and over)\n", qPrintable(most->latinName));
         for (int n : counts) {
-            const QString csv = dir.filePath(QStringLiteral("lsi-%1.csv").arg(n));
+            const QString csv = dir.filePath(QStringLiteral("rows-%1.csv").arg(n));
             QFile f(csv);
             f.open(QIODevice::WriteOnly);
-            QRandomGenerator r(3);
             for (int i = 0; i < n; ++i) {
-                QByteArray row = "S-" + QByteArray::number(i) + ',';
-                for (int k = 0; k < 97; ++k)
-                    row += char('0' + r.bounded(2));
-                f.write(row + '\n');
+                const QByteArray &example = rows.at(i % rows.size());
+                f.write("S-" + QByteArray::number(i) + example.mid(example.indexOf(',')) + '\n');
             }
             f.close();
-            const Child c = run({tala, QStringLiteral("score"), QStringLiteral("lsi"), csv,
+            const Child c = run({tala, QStringLiteral("score"), most->latinName, csv,
                                  QStringLiteral("--pdf"), dir.filePath(QStringLiteral("score.pdf"))},
                                 dir.filePath(QStringLiteral("score.csv")));
             std::printf("  %5d rows: %7.2f s, peak RSS %6ld KiB\n", n, c.seconds, c.peakKiB);

@@ -393,7 +393,7 @@ struct Journal::Private {
     struct Batch {
         QString source;
         qint64 first = 0, last = 0, count = 0;
-        QStringList methods; // "lsi", "leary БПС", … in the order they came
+        QStringList methods; // Latin names, with the rating where there is one, in the order they came
     };
     std::optional<Batch> batch;
 

@@ -229,7 +229,7 @@ std::vector<batch::DataColumn> exportColumns(const batch::SheetScorer &scorer, b
 }
 
 // Where the table of one method goes when every method is exported: a file of its own for CSV
-// and SPSS, its Latin name after the given file's name ("out.csv": "out-lsi.csv"); a workbook
+// and SPSS, its Latin name after the given file's name ("out.csv": "out-<name>.csv"); a workbook
 // takes a sheet each, so only its codebooks are told apart so.
 QString methodFile(const QString &path, const Method &method)
 {
@@ -414,7 +414,8 @@ QString helpText()
                "        verified; --format, --values, --excel and --codebook as for 'tala score'\n"
                "        (CSV of the window texts by default). Every method: a workbook has a sheet\n"
                "        each; CSV and sav files, and codebooks, a file each, the method's Latin name\n"
-               "        after the name given (--output out.csv: out-lsi.csv, out-b5.csv, ...)\n"
+               "        after the name given (--output out.csv: out-NAME.csv, NAME as 'tala score\n"
+               "        --list' gives it)\n"
                "audit   the audit trail: every save, correction, deletion, export, erasure and backup\n"
                "backup  a copy of a SQLite journal, taken while it is in use, to a new FILE\n"
                "        (a PostgreSQL journal is backed up with pg_dump)\n"

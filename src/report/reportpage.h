@@ -27,8 +27,8 @@ namespace tala::report {
 struct ReportHeader {
     QString code;         // the subject's code; empty for none
     QDate tested;         // the date the sheet was tested
-    QString method;       // the method's menu entry: "LSI"
-    QString rating;       // the rating the results are of (Leary's), or empty
+    QString method;       // the method's menu entry
+    QString rating;       // the rating the results are of (a window with a rating switch), or empty
     QString operatorName; // who typed the sheet
     QDateTime printed;    // when the page is made
 };

@@ -206,7 +206,7 @@ report::ReportSheet ResultsWindow::reportSheet() const
 
 QString ResultsWindow::printDocumentName() const
 {
-    // The name is cut at its last full stop for the file's: "Tala LSI 2026-12-20".
+    // The name is cut at its last full stop for the file's: "Tala <menu entry> 2026-12-20".
     const QString method = QString(m_method.menuEntry.isEmpty() ? m_decl.caption : m_method.menuEntry)
                                .replace(QLatin1Char('.'), QLatin1Char(' '))
                                .simplified();
