@@ -200,7 +200,8 @@ int main(int argc, char *argv[])
         for (const Method &m : methods())
             if (entryDeclaration(m).entryOrder.size() > entryDeclaration(*most).entryOrder.size())
                 most = &m;
-        QFile examples(QStringLiteral(TALA_EXAMPLES_SOURCE_DIR "/") + most->latinName + QStringLiteral(".csv"));
+        QFile examples(QStringLiteral(TALA_EXAMPLES_SOURCE_DIR "/") + most->latinName
+                       + QStringLiteral(".csv"));
         if (!examples.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "no example sheets %s\n", qPrintable(examples.fileName()));
             return 1;
@@ -208,7 +209,8 @@ int main(int argc, char *argv[])
         QList<QByteArray> rows = examples.readAll().split('\n');
         rows.removeFirst(); // the header
         rows.removeAll(QByteArray());
-        std::printf("\ntala score %s FILE --pdf (its example sheets over and over)\n", qPrintable(most->latinName));
+        std::printf("\ntala score %s FILE --pdf (its example sheets over and over)\n",
+                    qPrintable(most->latinName));
         for (int n : counts) {
             const QString csv = dir.filePath(QStringLiteral("rows-%1.csv").arg(n));
             QFile f(csv);
@@ -218,8 +220,8 @@ int main(int argc, char *argv[])
                 f.write("S-" + QByteArray::number(i) + example.mid(example.indexOf(',')) + '\n');
             }
             f.close();
-            const Child c = run({tala, QStringLiteral("score"), most->latinName, csv,
-                                 QStringLiteral("--pdf"), dir.filePath(QStringLiteral("score.pdf"))},
+            const Child c = run({tala, QStringLiteral("score"), most->latinName, csv, QStringLiteral("--pdf"),
+                                 dir.filePath(QStringLiteral("score.pdf"))},
                                 dir.filePath(QStringLiteral("score.csv")));
             std::printf("  %5d rows: %7.2f s, peak RSS %6ld KiB\n", n, c.seconds, c.peakKiB);
         }
