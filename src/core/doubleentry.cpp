@@ -18,7 +18,8 @@ EntryComparison compareEntries(const EntryWindowDecl &decl, const EntryTexts &fi
                 second.answers->text(ref));
     };
     for (size_t k = 0; k < decl.entryOrder.size(); ++k)
-        answer(decl.entryOrder[k], k < decl.itemNames.size() ? decl.itemNames[k] : boxName(decl.entryOrder[k]));
+        answer(decl.entryOrder[k],
+               k < decl.itemNames.size() ? decl.itemNames[k] : boxName(decl.entryOrder[k]));
     const auto listed = [](const std::vector<BoxRef> &boxes, BoxRef ref) {
         return std::find(boxes.begin(), boxes.end(), ref) != boxes.end();
     };
@@ -45,7 +46,8 @@ bool acceptsPaperText(const EntryWindowDecl &decl, const EntryDifference &at, co
         if (decl.check == Check::MarkEmpty && text == decl.emptyMark)
             return true;
         if (text.isEmpty() || (decl.keys.maxLength > 0 && text.size() > decl.keys.maxLength)
-            || ((decl.check == Check::ExactValues || decl.keys.typing == Typing::Replace) && text.size() != 1))
+            || ((decl.check == Check::ExactValues || decl.keys.typing == Typing::Replace)
+                && text.size() != 1))
             return false;
         return std::all_of(text.begin(), text.end(), [&](QChar c) { return decl.keys.accepted.contains(c); });
     case EntryDifference::TimeBox:

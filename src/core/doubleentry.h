@@ -40,7 +40,8 @@ struct EntryComparison {
 // Two entries of one sheet compared box by box, each text exactly as typed: every box of the
 // entry order (in that order), every other box of the grids but the spare boxes (which hold no
 // answer), the time box, then the rating. The differences come in that order.
-EntryComparison compareEntries(const EntryWindowDecl &decl, const EntryTexts &first, const EntryTexts &second);
+EntryComparison compareEntries(const EntryWindowDecl &decl, const EntryTexts &first,
+                               const EntryTexts &second);
 
 // Whether the text is one the entry window would hold at the difference's box, as the paper's
 // answer there: for an answer box a text of accepted characters within the box's length, of one

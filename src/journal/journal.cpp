@@ -11,10 +11,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QThread>
@@ -635,8 +635,9 @@ struct Journal::Private {
     // The record's first entry (into `first`) compared with the given second.
     std::optional<EntryComparison> compared(const Entries &e, const QString &rating, const QString &answers,
                                             AnswerSheet &first);
-    std::optional<EntryComparison> storeSecond(const Entries &e, const QString &rating, const QString &answers,
-                                               EntryRules rules, AnswerSheet &first, const QString &what);
+    std::optional<EntryComparison> storeSecond(const Entries &e, const QString &rating,
+                                               const QString &answers, EntryRules rules, AnswerSheet &first,
+                                               const QString &what);
     bool settleDifferences(const Entries &e, const EntryComparison &c, AnswerSheet settled,
                            const std::map<QString, QString> &paper, const QString &what);
     bool markVerified(const Entries &e);
@@ -1220,8 +1221,9 @@ struct Journal::Private::Entries {
 bool Journal::Private::readEntries(qint64 id, Entries &e, const QString &what)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT method, code, rating, answers, value_texts, saved_by, decimal_separator, "
-                             "verified_at FROM journal_record WHERE id = ?"));
+    q.prepare(
+        QStringLiteral("SELECT method, code, rating, answers, value_texts, saved_by, decimal_separator, "
+                       "verified_at FROM journal_record WHERE id = ?"));
     q.addBindValue(id);
     if (!exec(q, what))
         return false;
@@ -1247,7 +1249,8 @@ bool Journal::Private::readEntries(qint64 id, Entries &e, const QString &what)
         return false;
     }
     QSqlQuery s(db);
-    s.prepare(QStringLiteral("SELECT rating, answers, entered_by FROM journal_entry WHERE record_id = ? AND entry = 2"));
+    s.prepare(QStringLiteral(
+        "SELECT rating, answers, entered_by FROM journal_entry WHERE record_id = ? AND entry = 2"));
     s.addBindValue(id);
     if (!exec(s, what))
         return false;
@@ -1308,8 +1311,9 @@ std::optional<EntryComparison> Journal::Private::storeSecond(const Entries &e, c
     if (!c)
         return std::nullopt;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, host, "
-                             "entered_at, compared, differing) VALUES (?, 2, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, host, "
+                       "entered_at, compared, differing) VALUES (?, 2, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant &v : {QVariant(e.id), QVariant(text(rating)), QVariant(text(answers)),
                               QVariant(actor.login), QVariant(actor.host), QVariant(nowUtc()),
                               QVariant(c->compared), QVariant(int(c->differences.size()))})
@@ -1343,7 +1347,9 @@ bool Journal::Private::settleDifferences(const Entries &e, const EntryComparison
     for (const auto &[box, value] : paper) {
         if (std::none_of(c.differences.begin(), c.differences.end(),
                          [&box](const EntryDifference &d) { return d.box == box; })) {
-            error = QStringLiteral("not settled: the entries of record %1 do not differ at %2").arg(e.id).arg(box);
+            error = QStringLiteral("not settled: the entries of record %1 do not differ at %2")
+                        .arg(e.id)
+                        .arg(box);
             return false;
         }
     }
@@ -1356,7 +1362,8 @@ bool Journal::Private::settleDifferences(const Entries &e, const EntryComparison
             return false;
         }
         if (!acceptsPaperText(decl, d, chosen->second)) {
-            error = QStringLiteral("not settled: '%1' is no answer for %2 (%3)").arg(chosen->second, d.item, d.box);
+            error = QStringLiteral("not settled: '%1' is no answer for %2 (%3)")
+                        .arg(chosen->second, d.item, d.box);
             return false;
         }
         setEntryText(d, chosen->second, settled, rating);
@@ -1376,7 +1383,8 @@ bool Journal::Private::settleDifferences(const Entries &e, const EntryComparison
     const QString answers = answersText(decl, settled);
     const QString values = valuesText(e.method->score(settled, e.decimalSeparator));
     QSqlQuery u(db);
-    u.prepare(QStringLiteral("UPDATE journal_record SET rating = ?, answers = ?, value_texts = ? WHERE id = ?"));
+    u.prepare(
+        QStringLiteral("UPDATE journal_record SET rating = ?, answers = ?, value_texts = ? WHERE id = ?"));
     u.addBindValue(text(rating));
     u.addBindValue(text(answers));
     u.addBindValue(text(values));
@@ -1484,8 +1492,9 @@ std::optional<std::vector<Agreement>> Journal::agreement()
 {
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT r.saved_by, e.entered_by, e.compared, e.differing FROM journal_entry e "
-                               "JOIN journal_record r ON r.id = e.record_id WHERE e.compared IS NOT NULL"))) {
+    if (!q.exec(
+            QStringLiteral("SELECT r.saved_by, e.entered_by, e.compared, e.differing FROM journal_entry e "
+                           "JOIN journal_record r ON r.id = e.record_id WHERE e.compared IS NOT NULL"))) {
         d->fail(QStringLiteral("reading"), q.lastError());
         return std::nullopt;
     }

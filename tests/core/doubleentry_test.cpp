@@ -86,37 +86,39 @@ void DoubleEntryTest::compare_data()
     QTest::newRow("many boxes, in entry order")
         << u"lsi"_s << L({"Text1(96)=1"}) << L({"Text1(50)=1", "Text1(0)=1", "Text1(95)="}) << 97
         << L({"Text1(0)|Вопрос 1|0|1", "Text1(50)|Вопрос 51|0|1", "Text1(95)|Вопрос 96|0|",
-                       "Text1(96)|Вопрос 97|1|0"});
-    QTest::newRow("every box") << u"lsi"_s << QStringList() << [] {
+              "Text1(96)|Вопрос 97|1|0"});
+    QTest::newRow("every box") << u"lsi"_s << QStringList()
+                               << [] {
         QStringList all;
         for (int i = 0; i < 97; ++i)
             all << QStringLiteral("Text1(%1)=1").arg(i);
         return all;
-    }() << 97 << [] {
+    }() << 97
+        << [] {
         QStringList all;
         for (int i = 0; i < 97; ++i)
             all << QStringLiteral("Text1(%1)|Вопрос %2|0|1").arg(i).arg(i + 1);
         return all;
-    }();
+        }();
     // D-44: 44 tiles compared as typed, a turned tile differing, then the time box.
     QTest::newRow("d44 tiles and the time box")
         << u"d44"_s << L({"Text1(0)=3/5", "Text1(1)=-", "Text1(2)=2/2", "Text2=25"})
         << L({"Text1(0)=5/3", "Text1(1)=4/1", "Text1(2)=2/2", "Text2=20"}) << 45
         << L({"Text1(0)|Вопрос 1|3/5|5/3", "Text1(1)|Вопрос 2|-|4/1", "Text2|Время|25|20"});
-    QTest::newRow("d44 time box alone") << u"d44"_s << QStringList() << L({"Text2=2"}) << 45
-                                        << L({"Text2|Время|20|2"});
+    QTest::newRow("d44 time box alone")
+        << u"d44"_s << QStringList() << L({"Text2=2"}) << 45 << L({"Text2|Время|20|2"});
     // Guilford: 14 + 15 + 12 + 14 items in rows of 15 boxes; the spare boxes are no answers.
     QTest::newRow("guilford spare boxes left out")
-        << u"guilford"_s << L({"Text1(14)=None"}) << L({"Text1(14)=", "Text3(12)=4", "Text4(14)=1"})
-        << 55 << QStringList();
+        << u"guilford"_s << L({"Text1(14)=None"}) << L({"Text1(14)=", "Text3(12)=4", "Text4(14)=1"}) << 55
+        << QStringList();
     QTest::newRow("guilford item beside a spare")
         << u"guilford"_s << QStringList() << L({"Text1(13)=2", "Text1(14)=2"}) << 55
         << L({"Text1(13)|Субтест №1, вопрос 14|1|2"});
     // Leary: 128 items and the rating, compared as one box more.
-    QTest::newRow("leary rating") << u"leary"_s << L({"rating=БПС"}) << L({"rating=Самооценка"})
-                                  << 129 << L({"Label6|Оценка|БПС|Самооценка"});
-    QTest::newRow("leary rating agrees") << u"leary"_s << L({"rating=МПС"}) << L({"rating=МПС"})
-                                         << 129 << QStringList();
+    QTest::newRow("leary rating") << u"leary"_s << L({"rating=БПС"}) << L({"rating=Самооценка"}) << 129
+                                  << L({"Label6|Оценка|БПС|Самооценка"});
+    QTest::newRow("leary rating agrees")
+        << u"leary"_s << L({"rating=МПС"}) << L({"rating=МПС"}) << 129 << QStringList();
 }
 
 void DoubleEntryTest::compare()

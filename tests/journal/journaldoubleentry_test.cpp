@@ -136,16 +136,16 @@ void JournalDoubleEntryTest::differencesSettledAgainstThePaper_data()
                                             // "@1", "@2" for the first or the second entry's
     QTest::addColumn<bool>("inTwoSteps");   // stored, then settled by another operator
 
-    QTest::newRow("lsi, one mistake each") << u"lsi"_s << L({"Text1(3)=~"}) << L({"Text1(90)=~"})
-                                           << QString() << L({"Text1(3)=@2", "Text1(90)=@1"}) << false;
-    QTest::newRow("lsi, in two steps") << u"lsi"_s << L({"Text1(3)=~"}) << L({"Text1(90)=~"})
-                                       << QString() << L({"Text1(3)=@2", "Text1(90)=@2"}) << true;
+    QTest::newRow("lsi, one mistake each") << u"lsi"_s << L({"Text1(3)=~"}) << L({"Text1(90)=~"}) << QString()
+                                           << L({"Text1(3)=@2", "Text1(90)=@1"}) << false;
+    QTest::newRow("lsi, in two steps") << u"lsi"_s << L({"Text1(3)=~"}) << L({"Text1(90)=~"}) << QString()
+                                       << L({"Text1(3)=@2", "Text1(90)=@2"}) << true;
     QTest::newRow("d44, a third value and the time")
         << u"d44"_s << L({"Text1(0)=5/3", "Text2=25"}) << L({"Text1(0)=3/5"}) << QString()
         << L({"Text1(0)=2/2", "Text2=25"}) << false;
-    QTest::newRow("leary, the rating") << u"leary"_s << QStringList() << L({"Text5(7)=~", "Text5(8)=~"})
-                                       << QStringLiteral("МПС")
-                                       << L({"Label6=МПС", "Text5(7)=@1", "Text5(8)=@2"}) << true;
+    QTest::newRow("leary, the rating")
+        << u"leary"_s << QStringList() << L({"Text5(7)=~", "Text5(8)=~"}) << QStringLiteral("МПС")
+        << L({"Label6=МПС", "Text5(7)=@1", "Text5(8)=@2"}) << true;
 }
 
 // Each difference settled with the paper's text: the record's answers corrected, scored again with
@@ -232,7 +232,7 @@ void JournalDoubleEntryTest::differencesSettledAgainstThePaper()
 
 void JournalDoubleEntryTest::refused_data()
 {
-    QTest::addColumn<QString>("secondBy"); // who types the second entry
+    QTest::addColumn<QString>("secondBy");  // who types the second entry
     QTest::addColumn<QString>("settledBy"); // who settles; empty: in one step with the entry
     QTest::addColumn<bool>("otherOperators");
     QTest::addColumn<QStringList>("paper");
@@ -241,20 +241,23 @@ void JournalDoubleEntryTest::refused_data()
 
     const QStringList good{u"Text1(3)=0"_s};
     QTest::newRow("second by the first, rule on")
-        << u"anna"_s << u""_s << true << good << u"must be typed by an operator other than the first entry's (anna)"_s << false;
+        << u"anna"_s << u""_s << true << good
+        << u"must be typed by an operator other than the first entry's (anna)"_s << false;
     QTest::newRow("settled by the second, rule on")
-        << u"boris"_s << u"boris"_s << true << good << u"must be settled by an operator other than the second entry's (boris)"_s
-        << true;
-    QTest::newRow("one step, rule on") << u"boris"_s << u""_s << true << good
-                                       << u"must be settled by an operator other than the second entry's"_s << false;
+        << u"boris"_s << u"boris"_s << true << good
+        << u"must be settled by an operator other than the second entry's (boris)"_s << true;
+    QTest::newRow("one step, rule on")
+        << u"boris"_s << u""_s << true << good
+        << u"must be settled by an operator other than the second entry's"_s << false;
     QTest::newRow("no text for a difference") << u"boris"_s << u""_s << false << QStringList()
                                               << u"no text from the paper for Вопрос 4 (Text1(3))"_s << false;
-    QTest::newRow("no answer of the window")
-        << u"boris"_s << u"vera"_s << false << L({"Text1(3)=7"}) << u"'7' is no answer for Вопрос 4"_s << true;
-    QTest::newRow("two characters") << u"boris"_s << u""_s << false << L({"Text1(3)=01"}) << u"'01' is no answer"_s
-                                    << false;
+    QTest::newRow("no answer of the window") << u"boris"_s << u"vera"_s << false << L({"Text1(3)=7"})
+                                             << u"'7' is no answer for Вопрос 4"_s << true;
+    QTest::newRow("two characters") << u"boris"_s << u""_s << false << L({"Text1(3)=01"})
+                                    << u"'01' is no answer"_s << false;
     QTest::newRow("a box that does not differ")
-        << u"boris"_s << u""_s << false << L({"Text1(3)=0", "Text1(4)=1"}) << u"do not differ at Text1(4)"_s << false;
+        << u"boris"_s << u""_s << false << L({"Text1(3)=0", "Text1(4)=1"}) << u"do not differ at Text1(4)"_s
+        << false;
 }
 
 // A refused verification leaves the record as it was: its answers, values and unverified state.
@@ -268,8 +271,9 @@ void JournalDoubleEntryTest::refused()
     QFETCH(bool, secondStored);
     const Method &lsi = journaltest::methodOf(QStringLiteral("lsi"));
     const Sheet s = journaltest::sampleSheet(lsi, 0);
-    const QString second = changed(lsi, s.answers, {QStringLiteral("Text1(3)=") +
-                                                    (s.answers.mid(10 + 3, 1) == QLatin1String("0") ? u"1"_s : u"0"_s)});
+    const QString second = changed(
+        lsi, s.answers,
+        {QStringLiteral("Text1(3)=") + (s.answers.mid(10 + 3, 1) == QLatin1String("0") ? u"1"_s : u"0"_s)});
     std::map<QString, QString> choices;
     for (const QString &p : paper)
         choices[p.section(QLatin1Char('='), 0, 0)] = p.section(QLatin1Char('='), 1);
@@ -304,8 +308,10 @@ void JournalDoubleEntryTest::agreementRates()
     Desk desk;
     const Method &lsi = journaltest::methodOf(QStringLiteral("lsi")); // 97 boxes a sheet
     const Sheet s = journaltest::sampleSheet(lsi, 0);
-    const QString flip = s.answers.mid(10, 1) == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
-    const QString flip1 = s.answers.mid(11, 1) == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+    const QString flip =
+        s.answers.mid(10, 1) == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+    const QString flip1 =
+        s.answers.mid(11, 1) == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
     std::unique_ptr<Journal> anna = desk.as(kFirst), boris = desk.as(kSecond), vera = desk.as(kThird);
     QCOMPARE(anna->agreement()->size(), size_t(1));
     QVERIFY(!anna->agreement()->front().perThousand());
@@ -313,14 +319,16 @@ void JournalDoubleEntryTest::agreementRates()
     // typed again by herself with one; a fourth sheet has no second entry.
     const qint64 a = *anna->save(s), b = *vera->save(s), c = *anna->save(s);
     anna->save(s);
-    QVERIFY(boris->enterAgain(a, QString(), changed(lsi, s.answers, {u"Text1(0)="_s + flip, u"Text1(1)="_s + flip1})));
+    QVERIFY(boris->enterAgain(a, QString(),
+                              changed(lsi, s.answers, {u"Text1(0)="_s + flip, u"Text1(1)="_s + flip1})));
     QVERIFY(boris->enterAgain(b, QString(), s.answers));
     QVERIFY(anna->enterAgain(c, QString(), changed(lsi, s.answers, {u"Text1(0)="_s + flip})));
     struct Expected {
         QString name;
         qint64 compared, differing;
     };
-    const Expected expected[] = {{u""_s, 3 * 97, 3}, {u"anna"_s, 2 * 97, 3}, {u"boris"_s, 2 * 97, 2}, {u"vera"_s, 97, 0}};
+    const Expected expected[] = {
+        {u""_s, 3 * 97, 3}, {u"anna"_s, 2 * 97, 3}, {u"boris"_s, 2 * 97, 2}, {u"vera"_s, 97, 0}};
     const std::vector<Agreement> rates = *vera->agreement();
     QCOMPARE(rates.size(), std::size(expected));
     for (size_t k = 0; k < rates.size(); ++k) {
