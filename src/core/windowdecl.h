@@ -74,10 +74,11 @@ enum class Check {
 // A rating switch, for an entry window whose sheet is filled in turn for several ratings: a
 // button that always names the next rating of a cycle.
 struct RatingSwitchDecl {
-    ButtonDecl button;     // its design caption is seen only before the first activation
-    QString labelName;     // the label that holds the current rating
-    QStringList cycle;     // the ratings in order; the label starts with the first
-    QString itemName = {}; // what a list of the sheet's boxes calls the rating
+    ButtonDecl button; // its design caption is seen only before the first activation
+    QString labelName; // the label that holds the current rating
+    QStringList cycle; // the ratings in order; the label starts with the first
+    // What a list of the sheet's boxes calls the rating.
+    QString itemName = {};
 };
 
 // A box for the working time in minutes, beside the answer boxes.

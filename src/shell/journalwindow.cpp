@@ -29,6 +29,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -384,7 +385,8 @@ JournalWindow::JournalWindow()
     for (int c = 0; c < 4; ++c)
         m_table->setColumnWidth(c, widths[c]);
     m_table->setColumnWidth(RecordModel::SavedAt,
-                            fm.horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 40);
+                            fm.horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 24);
+    m_table->setColumnWidth(RecordModel::Verified, fm.horizontalAdvance(QStringLiteral("Проверена")) + 24);
     m_table->verticalHeader()->setDefaultSectionSize(fm.height() + 8);
 
     auto *open = new QPushButton(QStringLiteral("&Открыть"), this);
@@ -460,7 +462,13 @@ JournalWindow::JournalWindow()
                               open,   correct,  remove,   m_check, pdf,    print, close};
     for (size_t k = 1; k < std::size(order); ++k)
         setTabOrder(order[k - 1], order[k]);
-    resize(fm.horizontalAdvance(QLatin1Char('M')) * 80, fm.height() * 32);
+    // Wide enough for every column, the table's scroll bar and the margins.
+    int columns = 0;
+    for (int c = 0; c < RecordModel::ColumnCount; ++c)
+        columns += m_table->columnWidth(c);
+    const int margins = layout->contentsMargins().left() + layout->contentsMargins().right()
+        + 2 * m_table->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    resize(std::max(fm.horizontalAdvance(QLatin1Char('M')) * 80, columns + margins), fm.height() * 32);
     refresh();
     m_code->setFocus(Qt::OtherFocusReason);
 }

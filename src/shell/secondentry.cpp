@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace tala::shell {
@@ -64,6 +65,22 @@ void markResults(const Method &method, qint64 record, const AnswerSheet &answers
     if (auto *results = windows::find<ResultsWindow>(method.resultsWindowName()))
         markFromJournal(results, record, journal::answersText(entryDeclaration(method), answers),
                         platform().decimalSeparator());
+}
+
+// The list where it leaves the marked boxes in sight: below the entry window, else beside it, else
+// where it fits on the screen.
+void placeBeside(QDialog *dialog, const QWidget *window)
+{
+    dialog->adjustSize();
+    const QRect screen = platform().screen();
+    const QRect frame = window->frameGeometry();
+    const QSize size = dialog->frameGeometry().size().expandedTo(dialog->sizeHint());
+    QPoint at(frame.left(), frame.bottom() + 1);
+    if (at.y() + size.height() > screen.bottom())
+        at = QPoint(frame.right() + 1, frame.top());
+    if (at.x() + size.width() > screen.right())
+        at = QPoint(screen.right() - size.width(), screen.bottom() - size.height());
+    dialog->move(std::max(at.x(), screen.left()), std::max(at.y(), screen.top()));
 }
 
 // A second entry under way: the record, its journal and the entry window typing it.
@@ -131,6 +148,7 @@ void SecondEntry::resultPressed(const AnswerSheet &answers, const QString &ratin
     }
     auto *dialog = new DifferencesDialog(window, decl, record, c.differences);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    placeBeside(dialog, window);
     QObject::connect(dialog, &QDialog::accepted, window, [this, dialog, rating, typed] {
         if (!journal->verify(record, rating, typed, dialog->paper(), journal::entryRules())) {
             platform().message(window, QStringLiteral("Запись не проверена.\n\n%1").arg(journal->error()));

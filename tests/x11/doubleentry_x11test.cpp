@@ -74,7 +74,8 @@ qint64 DoubleEntryTest::typeSheet(tala::EntryWindow *entry, const QString &keys)
     QElapsedTimer t;
     t.start();
     if (!desktop::typeText(keys)
-        || !QTest::qWaitFor([&] { return QApplication::focusWidget() == entry->resultButton(); }, desktop::kWaitMs))
+        || !QTest::qWaitFor([&] { return QApplication::focusWidget() == entry->resultButton(); },
+                            desktop::kWaitMs))
         return -1;
     const qint64 ms = t.elapsed();
     return desktop::pressKeys({QStringLiteral("Return")}) ? ms : -1;
@@ -89,18 +90,24 @@ qint64 DoubleEntryTest::saveFirstEntry(const tala::Method &m, qint64 *typingMs)
     if (typingMs)
         *typingMs = ms;
     tala::ResultsWindow *results = nullptr;
-    if (ms < 0 || !QTest::qWaitFor([&] {
-            results = windows::find<tala::ResultsWindow>(m.resultsWindowName());
-            return results && desktop::isActiveOnDesktop(m_server, results);
-        }, desktop::kWaitMs))
+    if (ms < 0
+        || !QTest::qWaitFor(
+            [&] {
+        results = windows::find<tala::ResultsWindow>(m.resultsWindowName());
+        return results && desktop::isActiveOnDesktop(m_server, results);
+            },
+            desktop::kWaitMs))
         return 0;
     if (!desktop::pressKeys({QStringLiteral("ctrl+s")})
         || !QTest::qWaitFor([&] { return results->findChild<tala::shell::SaveDialog *>(); }, desktop::kWaitMs)
-        || !QTest::qWaitFor([&] { return QApplication::focusWidget()
-                                      == results->findChild<tala::shell::SaveDialog *>()->codeEdit(); },
-                            desktop::kWaitMs)
+        || !QTest::qWaitFor(
+            [&] {
+        return QApplication::focusWidget() == results->findChild<tala::shell::SaveDialog *>()->codeEdit();
+            },
+            desktop::kWaitMs)
         || !desktop::typeText(QStringLiteral("X-1")) || !desktop::pressKeys({QStringLiteral("Return")})
-        || !QTest::qWaitFor([&] { return !results->findChild<tala::shell::SaveDialog *>(); }, desktop::kWaitMs))
+        || !QTest::qWaitFor([&] { return !results->findChild<tala::shell::SaveDialog *>(); },
+                            desktop::kWaitMs))
         return 0;
     if (!desktop::pressKeys({QStringLiteral("Return")}) // "OK!"
         || !QTest::qWaitFor([&] { return !windows::isLoaded(m.resultsWindowName()); }, desktop::kWaitMs))
@@ -122,10 +129,12 @@ tala::EntryWindow *DoubleEntryTest::checkByEntry(const tala::Method &m)
     if (!desktop::click(w->findChild<QPushButton *>(QStringLiteral("CheckByEntryButton"))))
         return nullptr;
     tala::EntryWindow *entry = nullptr;
-    const bool active = QTest::qWaitFor([&] {
+    const bool active = QTest::qWaitFor(
+        [&] {
         entry = windows::find<tala::EntryWindow>(m.entryWindowName());
         return entry && desktop::isActiveOnDesktop(m_server, entry);
-    }, desktop::kWaitMs);
+        },
+        desktop::kWaitMs);
     return active ? entry : nullptr;
 }
 
@@ -153,7 +162,8 @@ void DoubleEntryTest::mistakeSettledFromTheKeyboard()
     QString keys = run.keys;
     const QString wrong = decl.keys.typing == tala::Typing::Tile
         ? (keys.mid(2 * perItem, 2) == QLatin1String("12") ? QStringLiteral("21") : QStringLiteral("12"))
-        : QString(decl.keys.accepted.at((decl.keys.accepted.indexOf(keys.at(2)) + 1) % decl.keys.accepted.size()));
+        : QString(
+            decl.keys.accepted.at((decl.keys.accepted.indexOf(keys.at(2)) + 1) % decl.keys.accepted.size()));
     keys.replace(2 * perItem, perItem, wrong);
     QVERIFY(typeSheet(entry, keys) >= 0);
 
