@@ -80,6 +80,12 @@ QVariant nullNumber()
     return QVariant(QMetaType(QMetaType::LongLong));
 }
 
+// A record's decimal separator as stored.
+QChar separatorOf(const QString &stored)
+{
+    return stored.isEmpty() ? QLatin1Char('.') : stored.at(0);
+}
+
 QString columnOf(Field field)
 {
     switch (field) {
@@ -1078,8 +1084,7 @@ std::optional<Record> Journal::record(qint64 id)
     r.note = q.value(8).toString();
     r.host = q.value(9).toString();
     r.programVersion = q.value(10).toString();
-    const QString separator = q.value(11).toString();
-    r.decimalSeparator = separator.isEmpty() ? QLatin1Char('.') : separator.at(0);
+    r.decimalSeparator = separatorOf(q.value(11).toString());
     r.values = q.value(12).toString();
     r.verifiedBy = q.value(13).toString();
     r.entries.push_back({1, r.rating, q.value(14).toString(), r.savedBy, r.host, r.savedAt});
@@ -1238,14 +1243,12 @@ bool Journal::Private::readEntries(qint64 id, Entries &e, const QString &what)
     e.answers = q.value(3).toString();
     e.values = q.value(4).toString();
     e.savedBy = q.value(5).toString();
-    const QString separator = q.value(6).toString();
-    e.decimalSeparator = separator.isEmpty() ? QLatin1Char('.') : separator.at(0);
+    e.decimalSeparator = separatorOf(q.value(6).toString());
     e.verified = !q.value(7).isNull();
+    const QString key = q.value(0).toString();
     q.finish();
     if (!e.method) {
-        error = QStringLiteral("record %1 is of a method this program does not know (%2)")
-                    .arg(id)
-                    .arg(q.value(0).toString());
+        error = QStringLiteral("record %1 is of a method this program does not know (%2)").arg(id).arg(key);
         return false;
     }
     QSqlQuery s(db);
@@ -1280,6 +1283,15 @@ std::optional<EntryComparison> Journal::Private::compared(const Entries &e, cons
     }
     first = std::move(*firstSheet);
     return compareEntries(decl, {&first, e.rating}, {&*second, rating});
+}
+
+// Why the operator may not settle the differences of the record's second entry, which they typed.
+static QString settlerRefusal(qint64 id, const QString &secondBy)
+{
+    return QStringLiteral("the differences of record %1 must be settled by an operator other than the "
+                          "second entry's (%2)")
+        .arg(id)
+        .arg(secondBy);
 }
 
 // A record's entry in the audit: its rating, if any, before its answers.
@@ -1433,10 +1445,7 @@ bool Journal::settle(qint64 id, const std::map<QString, QString> &paper, EntryRu
         d->error = QStringLiteral("record %1 has no second entry to settle").arg(id);
         ok = false;
     } else if (ok && rules.otherOperators && d->actor.login == e.secondBy) {
-        d->error = QStringLiteral("the differences of record %1 must be settled by an operator other than "
-                                  "the second entry's (%2)")
-                       .arg(id)
-                       .arg(e.secondBy);
+        d->error = settlerRefusal(id, e.secondBy);
         ok = false;
     }
     ok = ok && (c = d->compared(e, e.secondRating, e.secondAnswers, first))
@@ -1457,10 +1466,7 @@ bool Journal::verify(qint64 id, const QString &rating, const QString &answers,
     std::optional<EntryComparison> c;
     bool ok = d->readEntries(id, e, what) && (c = d->storeSecond(e, rating, answers, rules, first, what));
     if (ok && !c->agrees() && rules.otherOperators) {
-        d->error = QStringLiteral("the differences of record %1 must be settled by an operator other than "
-                                  "the second entry's (%2)")
-                       .arg(id)
-                       .arg(d->actor.login);
+        d->error = settlerRefusal(id, d->actor.login);
         ok = false;
     }
     ok = ok && (c->agrees() || d->settleDifferences(e, *c, std::move(first), paper, what)) && d->commit(what);

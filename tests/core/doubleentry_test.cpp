@@ -1,22 +1,16 @@
 // Two entries of one sheet compared box by box, on the methods' own entry windows.
 #include "core/doubleentry.h"
 #include "methods/method.h"
+#include "support/sheetedits.h"
 
 #include <QTest>
 
 using namespace tala;
+using sheetedits::L;
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList L(std::initializer_list<const char *> texts)
-{
-    QStringList list;
-    for (const char *t : texts)
-        list << QString::fromUtf8(t);
-    return list;
-}
 
 const Method &method(const QString &latinName)
 {
@@ -39,25 +33,6 @@ AnswerSheet plainSheet(const EntryWindowDecl &e)
     if (e.minutesBox)
         fields[e.minutesBox->name] = QStringLiteral("20");
     return AnswerSheet(std::move(grids), std::move(fields));
-}
-
-// Edits "Text1(4)=1", "Text2=25", "rating=БПС" applied to a sheet and its rating.
-void edit(const EntryWindowDecl &e, AnswerSheet &sheet, QString &rating, const QStringList &edits)
-{
-    for (const QString &edit : edits) {
-        const QString box = edit.section(QLatin1Char('='), 0, 0);
-        const QString text = edit.section(QLatin1Char('='), 1);
-        if (box == QLatin1String("rating"))
-            rating = text;
-        else if (e.minutesBox && box == e.minutesBox->name)
-            sheet.setField(box, text);
-        else {
-            const int open = int(box.indexOf(QLatin1Char('(')));
-            QString *t = sheet.box({box.mid(4, open - 4).toInt(), box.mid(open + 1).chopped(1).toInt()});
-            QVERIFY2(t, qPrintable(box));
-            *t = text;
-        }
-    }
 }
 
 } // namespace
@@ -133,8 +108,8 @@ void DoubleEntryTest::compare()
     QString firstRating, secondRating;
     if (e.ratingSwitch)
         firstRating = secondRating = e.ratingSwitch->cycle.front();
-    edit(e, first, firstRating, firstEdits);
-    edit(e, second, secondRating, secondEdits);
+    QVERIFY(sheetedits::edit(e, first, firstRating, firstEdits));
+    QVERIFY(sheetedits::edit(e, second, secondRating, secondEdits));
     const EntryComparison c = compareEntries(e, {&first, firstRating}, {&second, secondRating});
     QCOMPARE(c.compared, compared);
     QStringList found;
@@ -150,7 +125,8 @@ void DoubleEntryTest::settledTextsWrittenBack()
     const EntryWindowDecl &e = entryDeclaration(method(QStringLiteral("d44")));
     AnswerSheet first = plainSheet(e), second = plainSheet(e);
     QString firstRating, secondRating;
-    edit(e, first, firstRating, {QStringLiteral("Text1(7)=3/5"), QStringLiteral("Text2=25")});
+    QVERIFY(sheetedits::edit(e, first, firstRating,
+                             {QStringLiteral("Text1(7)=3/5"), QStringLiteral("Text2=25")}));
     const EntryComparison c = compareEntries(e, {&first, {}}, {&second, {}});
     QCOMPARE(c.differences.size(), size_t(2));
     for (const EntryDifference &d : c.differences) {

@@ -3,23 +3,16 @@
 // the agreement rates. Run on SQLite, and on PostgreSQL as journaldoubleentry_test_postgresql.
 #include "journalfixture.h"
 
-#include "core/check.h"
+#include "support/sheetedits.h"
 
 using namespace tala;
 using namespace tala::journal;
 using journaltest::Backend;
+using sheetedits::L;
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList L(std::initializer_list<const char *> texts)
-{
-    QStringList list;
-    for (const char *t : texts)
-        list << QString::fromUtf8(t);
-    return list;
-}
 
 const Actor kFirst{QStringLiteral("anna"), QStringLiteral("ws-1")};
 const Actor kSecond{QStringLiteral("boris"), QStringLiteral("ws-2")};
@@ -40,28 +33,14 @@ struct Desk {
     }
 };
 
-// The sheet's answers with the given boxes changed ("Text1(4)=1", "Text2=25"); "~" is the
-// accepted character after the one the box holds.
+// The sheet's answers with the edits of support/sheetedits.h.
 QString changed(const Method &m, const QString &answers, const QStringList &edits)
 {
     const EntryWindowDecl &e = entryDeclaration(m);
     AnswerSheet sheet = *answersFromText(e, answers);
     QString rating;
-    for (const QString &edit : edits) {
-        const QString box = edit.section(QLatin1Char('='), 0, 0);
-        const QString text = edit.section(QLatin1Char('='), 1);
-        if (e.minutesBox && box == e.minutesBox->name) {
-            sheet.setField(box, text);
-            continue;
-        }
-        const int open = int(box.indexOf(QLatin1Char('(')));
-        if (QString *t = sheet.box({box.mid(4, open - 4).toInt(), box.mid(open + 1).chopped(1).toInt()}))
-            *t = text != QLatin1String("~")
-                ? text
-                : QString(e.keys.accepted.at((e.keys.accepted.indexOf(*t) + 1) % e.keys.accepted.size()));
-        else
-            qFatal("no box %s", qPrintable(box));
-    }
+    if (!sheetedits::edit(e, sheet, rating, edits))
+        qFatal("an edit of no box: %s", qPrintable(edits.join(QLatin1Char(' '))));
     return answersText(e, sheet);
 }
 
