@@ -55,7 +55,8 @@ private Q_SLOTS:
 
 private:
     // The sheet typed with real keys into the method's entry window, "Результат" pressed by Enter;
-    // how long the typing took, from the first key to the focus on "Результат".
+    // how long the typing took, from the first key to the focus on "Результат" (and in
+    // m_resultMs, how long "Результат" took).
     qint64 typeSheet(tala::EntryWindow *entry, const QString &keys);
     // The first entry: typed, scored, saved under a code by the keyboard, its windows closed.
     qint64 saveFirstEntry(const tala::Method &m, qint64 *typingMs = nullptr);
@@ -65,6 +66,7 @@ private:
     desktop::Platform m_platform;
     Server m_server;
     QTemporaryDir m_dir;
+    qint64 m_resultMs = -1; // from Enter on "Результат" to the next window active
 };
 
 qint64 DoubleEntryTest::typeSheet(tala::EntryWindow *entry, const QString &keys)
@@ -78,7 +80,16 @@ qint64 DoubleEntryTest::typeSheet(tala::EntryWindow *entry, const QString &keys)
                             desktop::kWaitMs))
         return -1;
     const qint64 ms = t.elapsed();
-    return desktop::pressKeys({QStringLiteral("Return")}) ? ms : -1;
+    t.restart();
+    if (!desktop::pressKeys({QStringLiteral("Return")}))
+        return -1;
+    // Until another window (the results, or the list of differences) has the keyboard.
+    m_resultMs =
+        QTest::qWaitFor([&] { return QApplication::activeWindow() && QApplication::activeWindow() != entry; },
+                        desktop::kWaitMs)
+        ? t.elapsed()
+        : -1;
+    return ms;
 }
 
 qint64 DoubleEntryTest::saveFirstEntry(const tala::Method &m, qint64 *typingMs)
@@ -200,14 +211,16 @@ void DoubleEntryTest::secondEntryTakesTheFirstEntrysTime()
     qint64 first = -1;
     const qint64 id = saveFirstEntry(lsi, &first);
     QVERIFY(id);
+    const qint64 firstResult = m_resultMs;
     tala::EntryWindow *entry = checkByEntry(lsi);
     QVERIFY(entry);
     const qint64 second = typeSheet(entry, desktop::answerRun(entry->decl()).keys);
     QVERIFY(second >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(windows::isLoaded(lsi.resultsWindowName()), desktop::kWaitMs);
     QVERIFY(m_platform.messages.isEmpty());
-    qInfo("LSI, %d answers typed through the X server: first entry %lld ms, second entry %lld ms",
-          int(entry->decl().entryOrder.size()), first, second);
+    qInfo("LSI, %d answers typed through the X server: first entry %lld ms, second entry %lld ms; "
+          "\"Результат\" to its window %lld ms, and %lld ms",
+          int(entry->decl().entryOrder.size()), first, second, firstResult, m_resultMs);
 }
 
 QTEST_MAIN(DoubleEntryTest)
