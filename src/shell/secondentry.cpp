@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -93,7 +94,20 @@ struct SecondEntry {
 
     void resultPressed(const AnswerSheet &answers, const QString &rating);
     void settled();
+    // The window an entry window like any other again (its own caption, "Результат" scoring), once
+    // the handler that calls this has returned.
+    void finish();
 };
+
+void SecondEntry::finish()
+{
+    QTimer::singleShot(0, window, [w = window, caption = entryDeclaration(*method).caption] {
+        if (w) {
+            w->setResultHandler({});
+            w->setWindowTitle(caption);
+        }
+    });
+}
 
 void SecondEntry::resultPressed(const AnswerSheet &answers, const QString &rating)
 {
@@ -122,6 +136,7 @@ void SecondEntry::resultPressed(const AnswerSheet &answers, const QString &ratin
         }
         if (changed)
             changed();
+        finish();
         window->scoreAs(answers, rating);
         markResults(*method, record, answers);
         return;
@@ -139,6 +154,7 @@ void SecondEntry::resultPressed(const AnswerSheet &answers, const QString &ratin
         }
         if (changed)
             changed();
+        finish();
         platform().message(window,
                            QStringLiteral("Первый и второй ввод записи %1 расходятся: %2. Повторный ввод "
                                           "сохранён; расхождения сверит с бланком другой оператор.")
@@ -169,6 +185,7 @@ void SecondEntry::settled()
         r ? journal::answersFromText(entryDeclaration(*method), r->entries.front().answers) : std::nullopt;
     if (!answers || !window)
         return;
+    finish();
     window->scoreAs(*answers, r->rating);
     markResults(*method, record, *answers);
 }

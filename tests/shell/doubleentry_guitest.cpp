@@ -196,6 +196,13 @@ void DoubleEntryGuiTest::agreeingEntryVerifies()
     QCOMPARE(r.verifiedBy, journal::currentActor().login);
     QCOMPARE(r.entries.size(), size_t(2));
     QCOMPARE(r.entries[1].answers, r.entries[0].answers);
+    // Done: the window is the method's entry window as ever, "Результат" scoring what it holds.
+    QTRY_COMPARE(entry->windowTitle(), str(m.caption));
+    windows::unload(str(m.results));
+    QVERIFY(entry->isEnabled());
+    entry->resultPressed();
+    QVERIFY(windows::isLoaded(str(m.results)));
+    QVERIFY(m_fake.messages.isEmpty());
     // The journal window says so, and offers no second check.
     tala::shell::JournalWindow *w = tala::shell::showJournal();
     QCOMPARE(w->model()
