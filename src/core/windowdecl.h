@@ -77,6 +77,8 @@ struct RatingSwitchDecl {
     ButtonDecl button; // its design caption is seen only before the first activation
     QString labelName; // the label that holds the current rating
     QStringList cycle; // the ratings in order; the label starts with the first
+    // What a list of the sheet's boxes calls the rating.
+    QString itemName = {};
 };
 
 // A box for the working time in minutes, beside the answer boxes.

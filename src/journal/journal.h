@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/doubleentry.h"
 #include "core/scoring.h"
 #include "journal/location.h"
 #include "methods/method.h"
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -99,13 +101,34 @@ struct Sorting {
     bool descending = false;
 };
 
+// What the program's settings ask of double entry ("journal/otherOperators"): the second entry
+// typed by an operator other than the one who saved the sheet, and its differences settled by an
+// operator other than the one who typed it.
+struct EntryRules {
+    bool otherOperators = false;
+};
+EntryRules entryRules();
+
+// Boxes compared between the two entries of records' sheets, and how many differed.
+struct Agreement {
+    QString operatorName; // empty for all operators together
+    qint64 compared = 0;
+    qint64 differing = 0;
+    // Differing boxes per thousand compared; nullopt with none compared.
+    std::optional<double> perThousand() const
+    {
+        return compared > 0 ? std::optional<double>(1000.0 * double(differing) / double(compared))
+                            : std::nullopt;
+    }
+};
+
 // One line of the audit trail: who did what when, and the value before and after.
 struct AuditEntry {
     qint64 id = 0;
     QString at;
     QString actor;
     QString host;
-    QString what;      // save, correct, delete, export, erase, backup, entry, verify
+    QString what;      // save, correct, delete, export, erase, backup, entry, settle, verify
     qint64 record = 0; // 0 where the line is about no one record
     // A save of many sheets in one transaction on SQLite, whose records are numbered one after
     // another, has one line: its records are `record` to `lastRecord`. 0 for the other lines.
@@ -174,9 +197,33 @@ public:
     bool remove(qint64 id);
     // Deletes every record of the code; how many there were.
     std::optional<int> erase(const QString &code);
-    // A second entry of a record's answers; and the record marked verified by the actor.
-    bool addEntry(qint64 id, const QString &rating, const QString &answers);
-    bool markVerified(qint64 id);
+    // Double entry. A record's sheet typed a second time (its answers as answersText() gives them)
+    // is compared box by box with the first entry, the record's own answers
+    // (core/doubleentry.h). Where they agree, the record is verified by whoever typed the second.
+    // Where they differ, the operator settles each difference with what the paper says (by the
+    // difference's box name, any text the window would take): the record's answers are corrected
+    // to it, scored again with the method's step, its values stored and the record verified by
+    // whoever settled. The audit keeps both entries, every choice and each correction. A record
+    // has one second entry; a verified record takes none.
+    //
+    // The second entry stored (with its comparison, for the agreement rates), in one transaction
+    // with the record's verification when the two agree; what the comparison found, or nullopt
+    // when refused (error() says why; nothing was stored).
+    std::optional<EntryComparison> enterAgain(qint64 id, const QString &rating, const QString &answers,
+                                              EntryRules rules = {});
+    // The differences of the record's stored second entry settled.
+    bool settle(qint64 id, const std::map<QString, QString> &paper, EntryRules rules = {});
+    // Both in one transaction: the second entry stored and its differences settled; with the
+    // entries agreeing, `paper` is not read.
+    bool verify(qint64 id, const QString &rating, const QString &answers,
+                const std::map<QString, QString> &paper, EntryRules rules = {});
+    // The differences between a record's entries still to be settled: none for a record without a
+    // second entry or already verified. nullopt when the record cannot be read.
+    std::optional<EntryComparison> unsettled(qint64 id);
+    // The agreement of second entries with first entries: overall first (its operator empty),
+    // then for each operator, by login name, over the comparisons in which they typed either
+    // entry.
+    std::optional<std::vector<Agreement>> agreement();
     // The audit line of an export, written by whoever exports.
     bool noteExport(const QString &method, int records, const QString &where);
 

@@ -118,10 +118,20 @@ QStringList schemaVersion2(Dialect d)
     return s;
 }
 
+// Version 3: a second entry keeps how many boxes it was compared in with the first entry and how
+// many of them differed, from which the journal gives its agreement rates (differing boxes per
+// thousand, by operator and overall). Both are null for an entry stored before: compared with
+// nothing, it counts in no rate.
+QStringList schemaVersion3(Dialect)
+{
+    return {QStringLiteral("ALTER TABLE journal_entry ADD COLUMN compared INTEGER"),
+            QStringLiteral("ALTER TABLE journal_entry ADD COLUMN differing INTEGER")};
+}
+
 // Step k brings a journal of version k - 1 to version k. A new version is a new step at the end,
 // and a fixture of the version before it in tests/journal/.
 using Step = QStringList (*)(Dialect);
-const Step kSteps[] = {schemaVersion1, schemaVersion2};
+const Step kSteps[] = {schemaVersion1, schemaVersion2, schemaVersion3};
 static_assert(std::size(kSteps) == kSchemaVersion);
 
 QString failed(const QString &what, const QSqlError &e)

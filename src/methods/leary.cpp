@@ -92,6 +92,7 @@ EntryWindowDecl entryWindow()
         {QStringLiteral("Command1"), QStringLiteral("Следующая"), {3360, 4080, 1215, 375}},
         QStringLiteral("Label6"),
         {QStringLiteral("Самооценка"), QStringLiteral("БПС"), QStringLiteral("МПС")},
+        QStringLiteral("Оценка"),
     };
 
     // "Отмена", the grids one after another (Text1 begins with its element 1), then

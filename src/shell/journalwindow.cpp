@@ -4,6 +4,7 @@
 #include "methods/method.h"
 #include "report/recordpages.h"
 #include "shell/savedialog.h"
+#include "shell/secondentry.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
 #include "windows/window.h"
@@ -22,11 +23,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -245,6 +248,8 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         return r->savedBy;
     case SavedAt:
         return timeText(r->savedAt);
+    case Verified:
+        return r->verified ? QStringLiteral("да") : QStringLiteral("нет");
     }
     return {};
 }
@@ -266,6 +271,8 @@ QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int r
         return QStringLiteral("Оператор");
     case SavedAt:
         return QStringLiteral("Сохранено");
+    case Verified:
+        return QStringLiteral("Проверена");
     }
     return {};
 }
@@ -299,7 +306,7 @@ void RecordModel::fetchMore(const QModelIndex &parent)
 
 void RecordModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= ColumnCount)
+    if (column < 0 || column >= ColumnCount || column == Verified) // the journal sorts by no verified mark
         return;
     m_sortColumn = column;
     m_sortOrder = order;
@@ -384,6 +391,9 @@ JournalWindow::JournalWindow()
                           fm.horizontalAdvance(QStringLiteral("Оператор")) + 60};
     for (int c = 0; c < 4; ++c)
         m_table->setColumnWidth(c, widths[c]);
+    m_table->setColumnWidth(RecordModel::SavedAt,
+                            fm.horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 24);
+    m_table->setColumnWidth(RecordModel::Verified, fm.horizontalAdvance(QStringLiteral("Проверена")) + 24);
     m_table->verticalHeader()->setDefaultSectionSize(fm.height() + 8);
 
     auto *open = new QPushButton(QStringLiteral("&Открыть"), this);
@@ -402,15 +412,21 @@ JournalWindow::JournalWindow()
                           .arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
     auto *close = new QPushButton(QStringLiteral("&Закрыть"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
-    for (QPushButton *b : {open, correct, remove, pdf, print, close})
+    m_check = new QPushButton(QStringLiteral("&Проверить вводом"), this);
+    m_check->setObjectName(QStringLiteral("CheckByEntryButton"));
+    for (QPushButton *b : {open, correct, remove, m_check, pdf, print, close})
         b->setAutoDefault(true);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
+    m_agreement = new QLabel(this);
+    m_agreement->setObjectName(QStringLiteral("Agreement"));
+    m_agreement->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
     buttons->addWidget(open);
     buttons->addWidget(correct);
     buttons->addWidget(remove);
+    buttons->addWidget(m_check);
     buttons->addWidget(pdf);
     buttons->addWidget(print);
     buttons->addWidget(close);
@@ -418,6 +434,7 @@ JournalWindow::JournalWindow()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(m_table, 1);
+    layout->addWidget(m_agreement);
     layout->addLayout(buttons);
 
     connect(m_code, &QLineEdit::textChanged, this, &JournalWindow::refresh);
@@ -434,6 +451,10 @@ JournalWindow::JournalWindow()
     connect(open, &QPushButton::clicked, this, &JournalWindow::openCurrent);
     connect(correct, &QPushButton::clicked, this, &JournalWindow::correctCurrent);
     connect(remove, &QPushButton::clicked, this, &JournalWindow::deleteCurrent);
+    connect(m_check, &QPushButton::clicked, this, &JournalWindow::checkCurrentByEntry);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &JournalWindow::currentChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &JournalWindow::currentChanged);
     connect(pdf, &QPushButton::clicked, this, &JournalWindow::reportToPdf);
     connect(print, &QPushButton::clicked, this, &JournalWindow::printReport);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -444,11 +465,17 @@ JournalWindow::JournalWindow()
     new QShortcut(QKeySequence::Print, this, this, &JournalWindow::printReport);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
-    QWidget *const order[] = {m_code, m_method, m_fromOn, m_from, m_toOn, m_to, m_table,
-                              open,   correct,  remove,   pdf,    print,  close};
+    QWidget *const order[] = {m_code, m_method, m_fromOn, m_from,  m_toOn, m_to,  m_table,
+                              open,   correct,  remove,   m_check, pdf,    print, close};
     for (size_t k = 1; k < std::size(order); ++k)
         setTabOrder(order[k - 1], order[k]);
-    resize(fm.horizontalAdvance(QLatin1Char('M')) * 80, fm.height() * 32);
+    // Wide enough for every column, the table's scroll bar and the margins.
+    int columns = 0;
+    for (int c = 0; c < RecordModel::ColumnCount; ++c)
+        columns += m_table->columnWidth(c);
+    const int margins = layout->contentsMargins().left() + layout->contentsMargins().right()
+        + 2 * m_table->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    resize(std::max(fm.horizontalAdvance(QLatin1Char('M')) * 80, columns + margins), fm.height() * 32);
     refresh();
     m_code->setFocus(Qt::OtherFocusReason);
 }
@@ -493,6 +520,48 @@ void JournalWindow::refresh()
     m_status->setToolTip(j->location().display());
     if (m_model->rowCount() > 0)
         m_table->setCurrentIndex(m_model->index(0, 0));
+    showAgreement(j);
+}
+
+// Differing boxes per thousand compared, with one decimal: overall, then for each operator.
+void JournalWindow::showAgreement(journal::Journal *journal)
+{
+    const std::optional<std::vector<journal::Agreement>> rates = journal->agreement();
+    if (!rates || rates->empty() || rates->front().compared == 0) {
+        m_agreement->setText(rates ? QStringLiteral("Расхождения второго ввода с первым: проверенных вводом "
+                                                    "записей ещё нет.")
+                                   : QStringLiteral("Расхождения не прочитаны: %1").arg(journal->error()));
+        return;
+    }
+    const QLocale locale;
+    const auto rate = [&locale](const journal::Agreement &a) {
+        return QStringLiteral("%1 (%2 из %3)")
+            .arg(locale.toString(*a.perThousand(), 'f', 1))
+            .arg(a.differing)
+            .arg(a.compared);
+    };
+    QStringList each;
+    for (size_t k = 1; k < rates->size(); ++k)
+        each << QStringLiteral("%1 — %2").arg((*rates)[k].operatorName, rate((*rates)[k]));
+    m_agreement->setText(QStringLiteral("Расхождения второго ввода с первым на 1000 полей: всего %1; %2.")
+                             .arg(rate(rates->front()), each.join(QStringLiteral("; "))));
+}
+
+void JournalWindow::currentChanged()
+{
+    const journal::RecordSummary *r = m_model->record(m_table->currentIndex().row());
+    m_check->setEnabled(r && !r->verified);
+}
+
+void JournalWindow::checkCurrentByEntry()
+{
+    const journal::RecordSummary *r = m_model->record(m_table->currentIndex().row());
+    if (!r || r->verified)
+        return;
+    checkByEntry(this, r->id, [w = QPointer<JournalWindow>(this)] {
+        if (w)
+            w->refresh();
+    });
 }
 
 qint64 JournalWindow::currentRecord() const

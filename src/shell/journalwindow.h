@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 
 namespace tala::shell {
@@ -24,7 +25,7 @@ namespace tala::shell {
 class RecordModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { TestedOn, Code, MethodColumn, Operator, SavedAt, ColumnCount };
+    enum Column { TestedOn, Code, MethodColumn, Operator, SavedAt, Verified, ColumnCount };
 
     using QAbstractTableModel::QAbstractTableModel;
     // The first page of the records that pass the filter; false with the journal's error() when
@@ -61,7 +62,8 @@ private:
 };
 
 // "Журнал": the saved sheets, filtered by code (as typed), method and date of testing; a record
-// opened into its method's results window, corrected or deleted.
+// opened into its method's results window, corrected, deleted or checked by a second entry; whether
+// each is verified, and how often second entries have differed from first ones.
 class JournalWindow : public QWidget {
     Q_OBJECT
 public:
@@ -78,6 +80,8 @@ public:
     // the print dialog.
     void reportToPdf();
     void printReport();
+    // "Проверить вводом": the current record typed a second time (shell/secondentry.h).
+    void checkCurrentByEntry();
 
     QTableView *table() const { return m_table; }
     RecordModel *model() const { return m_model; }
@@ -104,6 +108,10 @@ private:
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_agreement = nullptr;
+    QPushButton *m_check = nullptr;
+    void showAgreement(journal::Journal *journal);
+    void currentChanged();
 };
 
 // Shows the journal window, making it on first use; one at a time.

@@ -40,15 +40,27 @@ bool isSubsequence(const QString &part, const QString &whole)
 
 } // namespace
 
-QColor errorTint(const QPalette &palette)
+namespace {
+// The box's own background pulled toward a colour: light themes get a pale shade, dark ones a dark
+// one, and the theme's text colour stays readable on either.
+QColor tintToward(const QPalette &palette, const QColor &toward)
 {
-    // The box's own background pulled toward red: light themes get a pink, dark ones a dark
-    // red, and the theme's text colour stays readable on either.
     const QColor base = palette.color(QPalette::Active, QPalette::Base);
-    const QColor red(0xd0, 0x20, 0x20);
     constexpr double share = 0.35;
     auto mix = [](int a, int b) { return int(a * (1 - share) + b * share + 0.5); };
-    return QColor(mix(base.red(), red.red()), mix(base.green(), red.green()), mix(base.blue(), red.blue()));
+    return QColor(mix(base.red(), toward.red()), mix(base.green(), toward.green()),
+                  mix(base.blue(), toward.blue()));
+}
+} // namespace
+
+QColor errorTint(const QPalette &palette)
+{
+    return tintToward(palette, QColor(0xd0, 0x20, 0x20));
+}
+
+QColor differenceTint(const QPalette &palette)
+{
+    return tintToward(palette, QColor(0x20, 0x60, 0xe0));
 }
 
 std::optional<char32_t> typedCharacter(int key, Qt::KeyboardModifiers modifiers, const QString &text)
@@ -107,8 +119,8 @@ AnswerBox::AnswerBox(QWidget *parent, const QString &name, BoxRef ref, int order
     setValidator(new EditGuard(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
         m_committed = t;
-        if (m_marked)
-            setMarked(false);
+        if (m_mark != Mark::None)
+            setMark(Mark::None);
     });
 }
 
@@ -141,22 +153,47 @@ bool AnswerBox::allowsEdit(const QString &candidate) const
 
 void AnswerBox::setMarked(bool marked)
 {
-    if (marked == m_marked)
+    if (marked)
+        setMark(Mark::FailedCheck);
+    else if (m_mark == Mark::FailedCheck)
+        setMark(Mark::None);
+}
+
+void AnswerBox::setDiffering(bool differing)
+{
+    if (differing)
+        setMark(Mark::Differs);
+    else if (m_mark == Mark::Differs)
+        setMark(Mark::None);
+}
+
+void AnswerBox::setMark(Mark mark)
+{
+    if (mark == m_mark)
         return;
-    m_marked = marked;
-    if (marked) {
+    if (m_mark == Mark::None)
         m_unmarkedName = accessibleName();
-        QPalette p = palette();
-        const QColor tint = errorTint(p);
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            p.setColor(g, QPalette::Base, tint);
-        setPalette(p);
-        setAccessibleName((m_unmarkedName.isEmpty() ? objectName() : m_unmarkedName)
-                          + QStringLiteral(": ошибка"));
-    } else {
+    m_mark = mark;
+    if (mark == Mark::None) {
         setPalette(QPalette());
+        setFont(QFont());
         setAccessibleName(m_unmarkedName);
+        return;
     }
+    QPalette p = palette();
+    const QColor tint = mark == Mark::FailedCheck ? errorTint(p) : differenceTint(p);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(g, QPalette::Base, tint);
+    setPalette(p);
+    if (mark == Mark::Differs) {
+        QFont bold;
+        bold.setBold(true);
+        setFont(bold);
+    } else
+        setFont(QFont());
+    setAccessibleName(
+        (m_unmarkedName.isEmpty() ? objectName() : m_unmarkedName)
+        + (mark == Mark::FailedCheck ? QStringLiteral(": ошибка") : QStringLiteral(": расхождение")));
 }
 
 void AnswerBox::keyPressEvent(QKeyEvent *event)

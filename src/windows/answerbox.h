@@ -31,6 +31,9 @@ std::optional<char32_t> typedCharacter(const QKeyEvent &event);
 
 // The background of a box that failed the check, derived from the palette's own.
 QColor errorTint(const QPalette &palette);
+// The background of a box whose second entry differs from its first: toward blue, apart from the
+// error tint at a glance.
+QColor differenceTint(const QPalette &palette);
 
 // A one-line answer box. Every typed character goes to its handler; nothing else can put text
 // into it (paste, drop and input-method commits are refused), only take text out of it.
@@ -55,7 +58,12 @@ public:
     // tint, and a screen reader hears it in the box's name. Any change of its text takes the
     // mark away.
     void setMarked(bool marked);
-    bool isMarked() const { return m_marked; }
+    bool isMarked() const { return m_mark == Mark::FailedCheck; }
+    // Marks the box as one whose second entry differs from the first, in a mark of its own: the
+    // difference tint and bold text, and ": расхождение" in the name a screen reader hears. Any
+    // change of its text takes the mark away, as does the other mark.
+    void setDiffering(bool differing);
+    bool isDiffering() const { return m_mark == Mark::Differs; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -67,7 +75,9 @@ private:
     AnswerBoxHandler *m_handler;
     QString m_committed;
     bool m_ownEdit = false;
-    bool m_marked = false;
+    enum class Mark { None, FailedCheck, Differs };
+    void setMark(Mark mark);
+    Mark m_mark = Mark::None;
     QString m_unmarkedName; // the accessible name while not marked
 };
 

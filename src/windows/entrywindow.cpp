@@ -263,8 +263,61 @@ bool EntryWindow::markFailedBoxes(const AnswerSheet &answers)
 void EntryWindow::unmarkAllBoxes()
 {
     for (auto &[number, grid] : m_grids)
-        for (AnswerBox *b : grid)
+        for (AnswerBox *b : grid) {
             b->setMarked(false);
+            b->setDiffering(false);
+        }
+    if (m_minutes)
+        m_minutes->setDiffering(false);
+    setRatingDiffers(false);
+}
+
+QString EntryWindow::rating() const
+{
+    return m_ratingLabel ? m_ratingLabel->text() : QString();
+}
+
+void EntryWindow::markDiffering(const QStringList &boxes)
+{
+    for (auto &[number, grid] : m_grids)
+        for (AnswerBox *b : grid)
+            if (boxes.contains(b->objectName()))
+                b->setDiffering(true);
+    if (m_minutes && boxes.contains(m_minutes->objectName()))
+        m_minutes->setDiffering(true);
+    if (m_ratingLabel && boxes.contains(m_ratingLabel->objectName()))
+        setRatingDiffers(true);
+}
+
+// The rating label marked as the boxes are: the difference tint behind it, its text bold.
+void EntryWindow::setRatingDiffers(bool differs)
+{
+    if (!m_ratingLabel || differs == m_ratingDiffers)
+        return;
+    m_ratingDiffers = differs;
+    m_ratingLabel->setAutoFillBackground(differs);
+    QPalette p;
+    QFont f = m_ratingLabel->font();
+    if (differs)
+        p.setColor(QPalette::Window, differenceTint(palette()));
+    f.setBold(differs);
+    m_ratingLabel->setPalette(p);
+    m_ratingLabel->setFont(f);
+}
+
+void EntryWindow::scoreAs(const AnswerSheet &answers, const QString &rating)
+{
+    if (m_ratingLabel && !rating.isEmpty()) {
+        m_ratingLabel->setText(rating);
+        activationStep();
+    }
+    for (auto &[number, grid] : m_grids)
+        for (size_t i = 0; i < grid.size(); ++i)
+            grid[i]->setAnswerText(answers.text(number, int(i)));
+    if (m_minutes)
+        m_minutes->setAnswerText(answers.field(m_minutes->objectName()));
+    unmarkAllBoxes();
+    scoringStep(currentAnswers());
 }
 
 void EntryWindow::resultPressed()
@@ -283,6 +336,11 @@ void EntryWindow::resultPressed()
         return;
     }
     unmarkAllBoxes();
+    if (m_resultHandler) {
+        const AnswerSheet copy = answers; // the handler may write into the window
+        m_resultHandler(copy, rating());
+        return;
+    }
     scoringStep(answers);
 }
 

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 #include <map>
 #include <vector>
 
@@ -47,6 +49,18 @@ public:
 
     // The box texts as the scoring step reads them.
     AnswerSheet answers() const { return currentAnswers(); }
+    // The rating the answers are of, for a window with a rating switch; empty for the others.
+    QString rating() const;
+
+    // A second entry of a sheet kept already: "Результат", its check passed, hands the answers and
+    // the rating to `compare` instead of the scoring step. Nothing else of the window changes.
+    using ResultHandler = std::function<void(const AnswerSheet &answers, const QString &rating)>;
+    void setResultHandler(ResultHandler compare) { m_resultHandler = std::move(compare); }
+    // Marks the boxes, named as core/doubleentry.h names them, as differing from the first entry.
+    void markDiffering(const QStringList &boxes);
+    // The answers and the rating written into the window, every mark taken away, and scored as
+    // "Результат" scores them.
+    void scoreAs(const AnswerSheet &answers, const QString &rating);
 
     void unloadStep() override;
     void activatedFromProgram() override { activationStep(); }
@@ -89,6 +103,9 @@ private:
     QPushButton *m_ratingButton = nullptr;
     QLabel *m_ratingLabel = nullptr;
     bool m_shownBefore = false;
+    ResultHandler m_resultHandler;
+    bool m_ratingDiffers = false;
+    void setRatingDiffers(bool differs);
 };
 
 } // namespace tala

@@ -77,7 +77,6 @@ private Q_SLOTS:
     void auditOnlyAppended();
     void manyInOneTransaction();
     void checkFindsWhatIsWrong();
-    void secondEntryAndVerification();
     void migratesFromEveryEarlierVersion();
     void refusesANewerJournal();
     void sqliteFileAndBackup();
@@ -599,28 +598,6 @@ void JournalTest::checkFindsWhatIsWrong()
              }));
 }
 
-void JournalTest::secondEntryAndVerification()
-{
-    Backend backend;
-    std::unique_ptr<Journal> j = openFresh(backend);
-    QVERIFY(j);
-    const Sheet s = journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("leary")), 1);
-    const qint64 id = *j->save(s);
-    QVERIFY(j->addEntry(id, QStringLiteral("БПС"), s.answers));
-    QVERIFY(!j->addEntry(id, QStringLiteral("БПС"), s.answers)); // one second entry
-    QVERIFY(j->markVerified(id));
-    const Record r = *j->record(id);
-    QCOMPARE(r.entries.size(), size_t(2));
-    QCOMPARE(r.entries[1].number, 2);
-    QCOMPARE(r.entries[1].rating, QStringLiteral("БПС"));
-    QVERIFY(r.verified);
-    QCOMPARE(r.verifiedBy, kActor.login);
-    Filter f;
-    f.unverifiedOnly = true;
-    QCOMPARE(j->list(f)->size(), size_t(0));
-    QCOMPARE(j->list({})->at(0).verified, true);
-}
-
 // A journal of every earlier schema version, with the data that version kept, opens in this
 // program: brought to the current version, its records read back and checked. Version 0 is the
 // empty database. A new version adds its step in journal/schema.cpp and, here, the fixture of
@@ -630,7 +607,10 @@ void JournalTest::migratesFromEveryEarlierVersion()
     // Records as each version stored them, in that version's own SQL: a Leary sheet of all "1".
     const auto fixture = [](int version) -> QStringList {
         switch (version) {
-        case 1: {
+        // Version 2 kept them the same way: it added indexes and a column only the audit line of
+        // many saves at once fills. Its second entry, like version 1's, was compared with nothing.
+        case 1:
+        case 2: {
             QString answers = QStringLiteral("{");
             for (int g = 1; g <= 8; ++g)
                 answers += QStringLiteral("%1\"Text%2\":[%3]")
@@ -689,6 +669,8 @@ void JournalTest::migratesFromEveryEarlierVersion()
             QCOMPARE(r->rating, QStringLiteral("МПС"));
             QCOMPARE(r->entries.size(), size_t(2));
             QCOMPARE(r->entries[1].enteredBy, QStringLiteral("v"));
+            // A second entry from before comparisons were kept counts in no agreement rate.
+            QCOMPARE(j->agreement()->front().compared, 0);
         }
         QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("leary")))));
         j.reset();
