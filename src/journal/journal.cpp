@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <span>
 #include <tuple>
 
 #include <cerrno>
@@ -381,6 +382,44 @@ public:
         return id;
     }
 
+    // SQLite only: the texts bound in order, and the statement run; the first column of each row
+    // it returns goes to `ids`. False with `error` set when it fails.
+    bool runTexts(std::span<const QString> texts, std::vector<qint64> &ids, QString &error)
+    {
+        // A text that is the very one of the run before is bound already: most of a batch's columns
+        // (the method, the day, the operator, …) hold the same text in every row, and converting
+        // and binding it again would cost a good part of the insert itself.
+        m_texts.resize(texts.size());
+        m_sources.resize(texts.size());
+        m_bound.resize(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const QString &t = texts[i];
+            if (m_bound[i] && t.isSharedWith(m_sources[i]))
+                continue;
+            m_bound[i] = false;
+            m_texts[i] = t.toUtf8();
+            if (sqlite3_bind_text(m_stmt, int(i) + 1, m_texts[i].isNull() ? "" : m_texts[i].constData(),
+                                  int(m_texts[i].size()), SQLITE_STATIC)
+                != SQLITE_OK) {
+                sqliteFailure(error);
+                m_bound.assign(m_bound.size(), false);
+                return false;
+            }
+            m_sources[i] = t;
+            m_bound[i] = true;
+        }
+        int rc;
+        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(m_stmt, 0));
+        if (rc != SQLITE_DONE) {
+            sqliteFailure(error);
+            m_bound.assign(m_bound.size(), false);
+            return false;
+        }
+        sqlite3_reset(m_stmt); // the bindings kept for the next run
+        return true;
+    }
+
 private:
     qint64 sqliteFailure(QString &error)
     {
@@ -393,6 +432,8 @@ private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     std::vector<QByteArray> m_texts; // the bound texts, kept until the statement has run
+    std::vector<QString> m_sources;  // runTexts(): what m_texts were made from
+    std::vector<bool> m_bound;       // runTexts(): m_texts[i] is bound to parameter i + 1
     std::unique_ptr<QSqlQuery> m_query;
 };
 
@@ -412,6 +453,8 @@ struct Journal::Private {
         QString source;
         qint64 first = 0, last = 0, count = 0;
         QStringList methods; // Latin names, with the rating where there is one, in the order they came
+        const Method *lastMethod = nullptr; // of the sheet before
+        QString lastRating;
     };
     std::optional<Batch> batch;
 
@@ -420,6 +463,7 @@ struct Journal::Private {
         insertRecord.reset();
         insertAudit.reset();
         insertMany.reset();
+        insertManySqlite.reset();
         if (db.isValid()) {
             db.close();
             db = QSqlDatabase();
@@ -502,10 +546,83 @@ struct Journal::Private {
     std::vector<Sheet> pending;
     std::unique_ptr<QSqlQuery> insertMany; // for kRowsAtOnce sheets
 
+    // SQLite: the sheets of a transaction of many, likewise kRowsAtOnce in one statement, which
+    // takes SQLite half the time of a statement a sheet: starting and ending a statement, and
+    // finding its place in each index anew, cost it more than storing the sheet.
+    std::unique_ptr<Insert> insertManySqlite; // for kRowsAtOnce sheets
+    std::vector<QString> rowTexts;
+    std::vector<qint64> rowIds;
+
+    // The same text for the same separator, as runTexts() binds a text once while it stays.
+    const QString &separatorText(QChar c)
+    {
+        if (lastSeparator.isEmpty() || lastSeparator.at(0) != c)
+            lastSeparator = QString(c);
+        return lastSeparator;
+    }
+    QString lastSeparator;
+
+    bool flushSqlite()
+    {
+        const size_t n = pending.size();
+        std::unique_ptr<Insert> own;
+        Insert *q = n == kRowsAtOnce ? insertManySqlite.get() : nullptr;
+        if (!q) {
+            QString sql = QStringLiteral(
+                "INSERT INTO journal_record (method, rating, code, tested_on, note, answers, value_texts, "
+                "decimal_separator, program_version, saved_at, saved_by, host) VALUES ");
+            for (size_t i = 0; i < n; ++i)
+                sql += (i ? QStringLiteral(", ") : QString())
+                    + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            sql += QStringLiteral(" RETURNING id");
+            if (!prepare(n == kRowsAtOnce ? insertManySqlite : own, sql))
+                return false;
+            q = n == kRowsAtOnce ? insertManySqlite.get() : own.get();
+        }
+        const QString at = nowUtc();
+        rowTexts.clear();
+        for (const Sheet &s : pending) {
+            if (s.testedOn != lastTestedOn) {
+                lastTestedOn = s.testedOn;
+                lastTestedOnText = s.testedOn.toString(Qt::ISODate);
+            }
+            for (const QString &t :
+                 {methodKey(*s.method), text(s.rating), s.code, lastTestedOnText, text(s.note),
+                  text(s.answers), text(s.values), separatorText(s.decimalSeparator),
+                  QStringLiteral(TALA_VERSION), at, actor.login, actor.host})
+                rowTexts.push_back(t);
+        }
+        pending.clear();
+        rowIds.clear();
+        QString why;
+        if (!q->runTexts(rowTexts, rowIds, why)) {
+            error = QStringLiteral("saving to the journal at %1 failed: %2").arg(where(), oneLine(why));
+            return false;
+        }
+        if (rowIds.size() != n) {
+            error = QStringLiteral("saving to the journal at %1 failed: %2 record numbers came back for %3 "
+                                   "records")
+                        .arg(where())
+                        .arg(rowIds.size())
+                        .arg(n);
+            return false;
+        }
+        Batch &b = *batch;
+        for (const qint64 id : rowIds) {
+            if (!b.first || id < b.first)
+                b.first = id;
+            b.last = std::max(b.last, id);
+            ++b.count;
+        }
+        return true;
+    }
+
     bool flushPending()
     {
         if (pending.empty())
             return true;
+        if (dialect == Dialect::SQLite)
+            return flushSqlite();
         const size_t n = pending.size();
         std::unique_ptr<QSqlQuery> own;
         QSqlQuery *q = n == kRowsAtOnce ? insertMany.get() : nullptr;
@@ -584,8 +701,8 @@ struct Journal::Private {
     QDate lastTestedOn;
     QString lastTestedOnText;
 
-    // Within a transaction; the audit line left to the caller when not `audited`.
-    std::optional<qint64> add(const Sheet &s, bool audited = true)
+    // Within a transaction, with its audit line.
+    std::optional<qint64> add(const Sheet &s)
     {
         if (const QString why = sheetFault(s); !why.isEmpty()) {
             error = QStringLiteral("not saved: ") + why;
@@ -609,8 +726,6 @@ struct Journal::Private {
                             .arg(where());
             return std::nullopt;
         }
-        if (!audited)
-            return id;
         if (!audit(QStringLiteral("save"), id, s.code, nullText(), nullText(),
                    s.rating.isEmpty() ? key : key + QLatin1Char(' ') + s.rating))
             return std::nullopt;
@@ -833,7 +948,7 @@ bool Journal::begin(const QString &source)
     if (!d->begin(QStringLiteral("saving to")))
         return false;
     if (d->dialect == Dialect::SQLite)
-        d->batch = Private::Batch{source, 0, 0, 0, {}};
+        d->batch = Private::Batch{source, 0, 0, 0, {}, nullptr, {}};
     return true;
 }
 
@@ -841,37 +956,26 @@ bool Journal::add(const Sheet &sheet)
 {
     if (!d->inTransaction)
         return false;
-    if (d->dialect == Dialect::PostgreSQL) {
-        if (const QString why = d->sheetFault(sheet); !why.isEmpty()) {
-            d->error = QStringLiteral("not saved: ") + why;
-            d->rollback();
-            return false;
-        }
-        d->pending.push_back(sheet);
-        if (d->pending.size() < Private::kRowsAtOnce)
-            return true;
-        if (d->flushPending())
-            return true;
+    if (const QString why = d->sheetFault(sheet); !why.isEmpty()) {
+        d->error = QStringLiteral("not saved: ") + why;
         d->rollback();
         return false;
     }
-    const std::optional<qint64> id = d->add(sheet, !d->batch);
-    if (!id) {
-        d->rollback();
-        return false;
-    }
-    if (Private::Batch *b = d->batch ? &*d->batch : nullptr) {
-        if (!b->first)
-            b->first = *id;
-        b->last = *id;
-        ++b->count;
-        const QString what = sheet.rating.isEmpty()
-            ? methodKey(*sheet.method)
-            : methodKey(*sheet.method) + QLatin1Char(' ') + sheet.rating;
+    if (Private::Batch *b = d->batch ? &*d->batch : nullptr;
+        b && (b->lastMethod != sheet.method || b->lastRating != sheet.rating)) {
+        // Most batches are of one method and rating: its name made once.
+        const QString key = methodKey(*sheet.method);
+        const QString what = sheet.rating.isEmpty() ? key : key + QLatin1Char(' ') + sheet.rating;
         if (!b->methods.contains(what))
             b->methods << what;
+        b->lastMethod = sheet.method;
+        b->lastRating = sheet.rating;
     }
-    return true;
+    d->pending.push_back(sheet);
+    if (d->pending.size() < Private::kRowsAtOnce || d->flushPending())
+        return true;
+    d->rollback();
+    return false;
 }
 
 bool Journal::commit()

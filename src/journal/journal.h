@@ -169,10 +169,10 @@ public:
     std::optional<qint64> save(const Sheet &sheet);
     // Many sheets in one transaction (`tala score --save`): begin(), add() each, commit(). A
     // failed add() or commit() leaves nothing of the transaction; rollback() drops it on purpose.
-    // On PostgreSQL the sheets go to the server some hundred at a time, so a fault of the
-    // database may show only at a later add() or at commit(). `source` (a file's name) is said in
-    // the audit. On SQLite the transaction's records have one audit line together, written by
-    // commit(); on PostgreSQL, where other processes' records may come between them, one each.
+    // The sheets go to the database some hundred at a time, so a fault of the database may show
+    // only at a later add() or at commit(). `source` (a file's name) is said in the audit. On
+    // SQLite the transaction's records have one audit line together, written by commit(); on
+    // PostgreSQL, where other processes' records may come between them, one each.
     bool begin(const QString &source = {});
     bool add(const Sheet &sheet);
     bool commit();
