@@ -543,8 +543,9 @@ struct Journal::Private {
     // stores the records and their audit lines together; a statement a sheet would be a round
     // trip to the server each, some hundred microseconds, dearer than the saving itself.
     static constexpr size_t kRowsAtOnce = 256;
+    static constexpr int kColumns = 12; // a record's columns that a save writes
     std::vector<Sheet> pending;
-    std::unique_ptr<QSqlQuery> insertMany; // for kRowsAtOnce sheets
+    std::unique_ptr<QSqlQuery> insertMany;
 
     // SQLite: the sheets of a transaction of many, likewise kRowsAtOnce in one statement, which
     // takes SQLite half the time of a statement a sheet: starting and ending a statement, and
@@ -623,51 +624,75 @@ struct Journal::Private {
             return true;
         if (dialect == Dialect::SQLite)
             return flushSqlite();
-        const size_t n = pending.size();
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery *q = n == kRowsAtOnce ? insertMany.get() : nullptr;
-        if (!q) {
-            QString sql = QStringLiteral(
-                "WITH r AS (INSERT INTO journal_record (method, rating, code, tested_on, note, "
-                "answers, value_texts, decimal_separator, program_version, saved_at, saved_by, "
-                "host) VALUES ");
-            for (size_t i = 0; i < n; ++i)
-                sql += (i ? QStringLiteral(", ") : QString())
-                    + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            sql += QStringLiteral(
-                " RETURNING id, code, method, rating, saved_at, saved_by, host) "
-                "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
-                "old_value, new_value) SELECT saved_at, saved_by, host, 'save', id, code, NULL, NULL, "
-                "CASE WHEN rating = '' THEN method ELSE method || ' ' || rating END FROM r");
+        // Each column's texts as one array, which unnest() makes rows again in the order given: a
+        // placeholder a value would have Qt SQL write out and the server read and plan 3,072
+        // values a statement, which took more time than storing the records.
+        if (!insertMany) {
+            QStringList arrays;
+            for (int i = 0; i < kColumns; ++i)
+                arrays << QStringLiteral("?::text[]");
             auto prepared = std::make_unique<QSqlQuery>(db);
-            if (!prepared->prepare(sql))
+            if (!prepared->prepare(
+                    QStringLiteral(
+                        "WITH r AS (INSERT INTO journal_record (method, rating, code, tested_on, note, "
+                        "answers, value_texts, decimal_separator, program_version, saved_at, saved_by, "
+                        "host) SELECT c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12 "
+                        "FROM unnest(%1) WITH ORDINALITY "
+                        "AS s (c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, n) ORDER BY n "
+                        "RETURNING id, code, method, rating, saved_at, saved_by, host) "
+                        "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
+                        "old_value, new_value) SELECT saved_at, saved_by, host, 'save', id, code, NULL, "
+                        "NULL, CASE WHEN rating = '' THEN method ELSE method || ' ' || rating END "
+                        "FROM r ORDER BY id")
+                        .arg(arrays.join(QStringLiteral(", ")))))
                 return fail(QStringLiteral("saving to"), prepared->lastError());
-            q = prepared.get();
-            if (n == kRowsAtOnce)
-                insertMany = std::move(prepared);
-            else
-                own = std::move(prepared);
+            insertMany = std::move(prepared);
         }
         const QString at = nowUtc();
-        int k = 0;
-        for (const Sheet &s : pending)
-            for (const QVariant &v :
-                 {QVariant(methodKey(*s.method)), QVariant(text(s.rating)), QVariant(s.code),
-                  QVariant(s.testedOn.toString(Qt::ISODate)), QVariant(text(s.note)),
-                  QVariant(text(s.answers)), QVariant(text(s.values)), QVariant(QString(s.decimalSeparator)),
-                  QVariant(QStringLiteral(TALA_VERSION)), QVariant(at), QVariant(actor.login),
-                  QVariant(actor.host)})
-                q->bindValue(k++, v);
+        QString columns[kColumns];
+        for (const Sheet &s : pending) {
+            const QString row[kColumns] = {methodKey(*s.method),
+                                           text(s.rating),
+                                           s.code,
+                                           s.testedOn.toString(Qt::ISODate),
+                                           text(s.note),
+                                           text(s.answers),
+                                           text(s.values),
+                                           QString(s.decimalSeparator),
+                                           QStringLiteral(TALA_VERSION),
+                                           at,
+                                           actor.login,
+                                           actor.host};
+            for (int i = 0; i < kColumns; ++i)
+                appendArrayElement(columns[i], row[i]);
+        }
         pending.clear();
-        if (!q->exec()) {
-            fail(QStringLiteral("saving to"), q->lastError());
-            // Before the statement of this call is let go, which the server refuses to do
-            // within a failed transaction.
+        for (int i = 0; i < kColumns; ++i)
+            insertMany->bindValue(i, QStringLiteral("{%1}").arg(columns[i]));
+        if (!insertMany->exec()) {
+            fail(QStringLiteral("saving to"), insertMany->lastError());
+            // Before the statement is let go, which the server refuses to do within a failed
+            // transaction.
             rollback();
             return false;
         }
-        q->finish();
+        insertMany->finish();
         return true;
+    }
+
+    // A text as an element of an array's text form: quoted, its quotes and backslashes escaped,
+    // so that any text, blanks, commas and braces included, comes back as it was.
+    static void appendArrayElement(QString &array, const QString &text)
+    {
+        if (!array.isEmpty())
+            array += QLatin1Char(',');
+        array += QLatin1Char('"');
+        for (const QChar c : text) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                array += QLatin1Char('\\');
+            array += c;
+        }
+        array += QLatin1Char('"');
     }
 
     bool audit(const QString &what, qint64 record, const QVariant &code, const QVariant &field,
