@@ -163,10 +163,12 @@ void JournalTest::codesAndNotes_data()
         << QStringLiteral(" 'a'; DROP TABLE journal_record; -- ") << QStringLiteral("  ") << QString();
     QTest::newRow("right-to-left and combining")
         << QStringLiteral("שלום e\u0301") << QStringLiteral("\u200F") << QString();
+    QTest::newRow("quotes, backslashes, braces, commas")
+        << QStringLiteral("{\"a\\\", NULL}") << QStringLiteral("\\N,{}\"\"") << QString();
 }
 
-// Any Unicode is kept exactly, quotes and SQL included; a control character or a text too long
-// is refused with a message, and nothing is stored.
+// Any Unicode is kept exactly, quotes and SQL included, saved alone or in a transaction of many;
+// a control character or a text too long is refused with a message, and nothing is stored.
 void JournalTest::codesAndNotes()
 {
     QFETCH(QString, code);
@@ -183,17 +185,27 @@ void JournalTest::codesAndNotes()
     if (!refusal.isEmpty()) {
         QVERIFY(!id);
         QCOMPARE(j->error(), refusal);
+        QVERIFY(j->begin());
+        QVERIFY(!j->add(s));
+        QCOMPARE(j->error(), refusal);
         QCOMPARE(count(l, QStringLiteral("journal_record")), 0);
         QCOMPARE(count(l, QStringLiteral("journal_audit")), 0);
         return;
     }
     QVERIFY2(id, qPrintable(j->error()));
-    QCOMPARE(j->record(*id)->code, code);
-    QCOMPARE(j->record(*id)->note, note);
+    QVERIFY(j->begin());
+    QVERIFY(j->add(s));
+    QVERIFY2(j->commit(), qPrintable(j->error()));
     Filter f;
     f.code = code;
-    QCOMPARE(j->list(f)->size(), size_t(1));
-    QCOMPARE(count(l, QStringLiteral("journal_record")), 1);
+    const std::vector<RecordSummary> both = j->list(f).value();
+    QCOMPARE(both.size(), size_t(2));
+    for (const RecordSummary &r : both) {
+        QCOMPARE(j->record(r.id)->code, code);
+        QCOMPARE(j->record(r.id)->note, note);
+        QCOMPARE(j->record(r.id)->values, s.values);
+    }
+    QCOMPARE(count(l, QStringLiteral("journal_record")), 2);
 }
 
 void JournalTest::filters()
