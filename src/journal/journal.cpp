@@ -1486,8 +1486,9 @@ bool Journal::Private::settleDifferences(const Entries &e, const EntryComparison
     const EntryWindowDecl &decl = entryDeclaration(*e.method);
     QString rating = e.rating;
     for (const auto &[box, value] : paper) {
+        const auto &settled = box; // clang 14 cannot capture a structured binding
         if (std::none_of(c.differences.begin(), c.differences.end(),
-                         [&box](const EntryDifference &d) { return d.box == box; })) {
+                         [&settled](const EntryDifference &d) { return d.box == settled; })) {
             error = QStringLiteral("not settled: the entries of record %1 do not differ at %2")
                         .arg(e.id)
                         .arg(box);
