@@ -416,13 +416,18 @@ JournalWindow::JournalWindow()
     m_check->setObjectName(QStringLiteral("CheckByEntryButton"));
     for (QPushButton *b : {open, correct, remove, m_check, pdf, print, close})
         b->setAutoDefault(true);
+    // The status and the rates have lines of their own, wrapped: a long message (a journal that
+    // cannot be opened names its place) widens no row beyond the screen. A place too long for the
+    // line is cut at the window's edge; its tool tip holds it whole.
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
+    m_status->setWordWrap(true);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_agreement = new QLabel(this);
     m_agreement->setObjectName(QStringLiteral("Agreement"));
     m_agreement->setWordWrap(true);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_status, 1);
+    buttons->addStretch(1);
     buttons->addWidget(open);
     buttons->addWidget(correct);
     buttons->addWidget(remove);
@@ -435,6 +440,7 @@ JournalWindow::JournalWindow()
     layout->addLayout(filters);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_agreement);
+    layout->addWidget(m_status);
     layout->addLayout(buttons);
 
     connect(m_code, &QLineEdit::textChanged, this, &JournalWindow::refresh);

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
     void correctsAndDeletes();
+    void longMessageWidensNoRow();
 
 private:
     // Opens the method from the menu, answers every item and scores; the results window.
@@ -504,6 +505,26 @@ void SaveJournalTest::correctsAndDeletes()
         if (a.what == QLatin1String("delete") && a.record == id)
             ++deletions;
     QCOMPARE(deletions, 1);
+}
+
+// A journal that cannot be opened is named in the status, path and all: a long path wraps, and
+// the window is as wide as with a short one (before, the buttons' row took the whole line and
+// pushed the window past the screen's edge).
+void SaveJournalTest::longMessageWidensNoRow()
+{
+    const auto widthFor = [this](const QString &path) {
+        qputenv("TALA_DATABASE", path.toUtf8());
+        auto *window = tala::shell::showJournal();
+        if (!activate(window))
+            return -1;
+        const int width = window->width();
+        delete window;
+        return width;
+    };
+    const int shortPath = widthFor(m_dir.filePath(QStringLiteral("none.sqlite")));
+    const int longPath = widthFor(m_dir.filePath(QString(200, QLatin1Char('x')) + QStringLiteral(".sqlite")));
+    QVERIFY(shortPath > 0);
+    QCOMPARE(longPath, shortPath);
 }
 
 QTEST_MAIN(SaveJournalTest)
