@@ -381,10 +381,12 @@ JournalWindow::JournalWindow()
     int methodWidth = 0; // the widest text of the method column: a method with each of its ratings
     for (const Method &m : methods()) {
         const std::optional<RatingSwitchDecl> &ratings = entryDeclaration(m).ratingSwitch;
-        for (const QString &rating : ratings ? ratings->cycle : QStringList{QString()})
-            methodWidth = std::max(
-                methodWidth,
-                fm.horizontalAdvance(methodText({.method = journal::methodKey(m), .rating = rating})));
+        for (const QString &rating : ratings ? ratings->cycle : QStringList{QString()}) {
+            journal::RecordSummary shown;
+            shown.method = journal::methodKey(m);
+            shown.rating = rating;
+            methodWidth = std::max(methodWidth, fm.horizontalAdvance(methodText(shown)));
+        }
     }
     const int widths[] = {fm.horizontalAdvance(QStringLiteral("Дата тестирования")) + 24,
                           fm.horizontalAdvance(QStringLiteral("Код испытуемого")) + 60, methodWidth + 60,
