@@ -512,7 +512,7 @@ void SaveJournalTest::correctsAndDeletes()
 // pushed the window past the screen's edge).
 void SaveJournalTest::longMessageWidensNoRow()
 {
-    const auto widthFor = [this](const QString &path) {
+    const auto widthFor = [](const QString &path) {
         qputenv("TALA_DATABASE", path.toUtf8());
         auto *window = tala::shell::showJournal();
         if (!activate(window))
