@@ -10,9 +10,9 @@
 </translation>
     </message>
     <message>
-        <source>Try 'tala score --help'.
+        <source>Try &apos;tala score --help&apos;.
 </source>
-        <translation>Подробнее: 'tala score --help'.
+        <translation>Подробнее: &apos;tala score --help&apos;.
 </translation>
     </message>
     <message>
@@ -30,24 +30,24 @@
         <translation>не больше одной методики и одного файла</translation>
     </message>
     <message>
-        <source>--header takes labels, captions or names, not '%1'</source>
-        <translation>--header принимает labels, captions или names, а не '%1'</translation>
+        <source>--header takes labels, captions or names, not &apos;%1&apos;</source>
+        <translation>--header принимает labels, captions или names, а не &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>--separator takes ',', ';' or tab, not '%1'</source>
-        <translation>--separator принимает ',', ';' или tab, а не '%1'</translation>
+        <source>--separator takes &apos;,&apos;, &apos;;&apos; or tab, not &apos;%1&apos;</source>
+        <translation>--separator принимает &apos;,&apos;, &apos;;&apos; или tab, а не &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>--encoding takes utf-8 or cp1251, not '%1'</source>
-        <translation>--encoding принимает utf-8 или cp1251, а не '%1'</translation>
+        <source>--encoding takes utf-8 or cp1251, not &apos;%1&apos;</source>
+        <translation>--encoding принимает utf-8 или cp1251, а не &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>--format takes csv, xlsx or sav, not '%1'</source>
-        <translation>--format принимает csv, xlsx или sav, а не '%1'</translation>
+        <source>--format takes csv, xlsx or sav, not &apos;%1&apos;</source>
+        <translation>--format принимает csv, xlsx или sav, а не &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>--values takes texts (csv only) or numbers, not '%1'</source>
-        <translation>--values принимает texts (только для csv) или numbers, а не '%1'</translation>
+        <source>--values takes texts (csv only) or numbers, not &apos;%1&apos;</source>
+        <translation>--values принимает texts (только для csv) или numbers, а не &apos;%1&apos;</translation>
     </message>
     <message>
         <source>--format %1 needs --output FILE</source>
@@ -58,8 +58,8 @@
         <translation>--header labels только для текстов окна; у чисел заголовки — имена или подписи (names, captions)</translation>
     </message>
     <message>
-        <source>unknown method '%1'; the methods: %2</source>
-        <translation>неизвестная методика '%1'; методики: %2</translation>
+        <source>unknown method &apos;%1&apos;; the methods: %2</source>
+        <translation>неизвестная методика &apos;%1&apos;; методики: %2</translation>
     </message>
     <message>
         <source>standard input</source>
@@ -310,9 +310,9 @@
         <translation>строка %1: </translation>
     </message>
     <message>
-        <source>Try 'tala journal --help'.
+        <source>Try &apos;tala journal --help&apos;.
 </source>
-        <translation>Подробнее: 'tala journal --help'.
+        <translation>Подробнее: &apos;tala journal --help&apos;.
 </translation>
     </message>
     <message>
@@ -324,8 +324,8 @@
         <translation>записи %1 нет</translation>
     </message>
     <message>
-        <source>record %1: '%2' is no method this program knows</source>
-        <translation>запись %1: '%2' — методика, которой эта программа не знает</translation>
+        <source>record %1: &apos;%2&apos; is no method this program knows</source>
+        <translation>запись %1: &apos;%2&apos; — методика, которой эта программа не знает</translation>
     </message>
     <message>
         <source>record %1: its answers cannot be read</source>
@@ -340,48 +340,48 @@
         <translation>не указана команда: list, show, export, audit, backup, check или erase</translation>
     </message>
     <message>
-        <source>'%1' does not take --%2</source>
-        <translation>'%1' не принимает --%2</translation>
+        <source>&apos;%1&apos; does not take --%2</source>
+        <translation>&apos;%1&apos; не принимает --%2</translation>
     </message>
     <message>
-        <source>'%1' takes no argument</source>
-        <translation>'%1' не принимает аргументов</translation>
+        <source>&apos;%1&apos; takes no argument</source>
+        <translation>&apos;%1&apos; не принимает аргументов</translation>
     </message>
     <message>
-        <source>'%1' takes one argument</source>
-        <translation>'%1' принимает один аргумент</translation>
+        <source>&apos;%1&apos; takes one argument</source>
+        <translation>&apos;%1&apos; принимает один аргумент</translation>
     </message>
     <message>
-        <source>unknown command '%1': list, show, export, audit, backup, check or erase</source>
-        <translation>неизвестная команда '%1': list, show, export, audit, backup, check или erase</translation>
+        <source>unknown command &apos;%1&apos;: list, show, export, audit, backup, check or erase</source>
+        <translation>неизвестная команда &apos;%1&apos;: list, show, export, audit, backup, check или erase</translation>
     </message>
     <message>
-        <source>--%1: '%2' is not a date of the form YYYY-MM-DD</source>
-        <translation>--%1: '%2' — не дата вида ГГГГ-ММ-ДД</translation>
+        <source>--%1: &apos;%2&apos; is not a date of the form YYYY-MM-DD</source>
+        <translation>--%1: &apos;%2&apos; — не дата вида ГГГГ-ММ-ДД</translation>
     </message>
     <message>
-        <source>'%1' is not a record number</source>
-        <translation>'%1' — не номер записи</translation>
+        <source>&apos;%1&apos; is not a record number</source>
+        <translation>&apos;%1&apos; — не номер записи</translation>
     </message>
     <message>
         <source>there is no record %1: nothing has been saved yet</source>
         <translation>записи %1 нет: ещё ничего не сохранено</translation>
     </message>
     <message>
-        <source>--header takes labels or captions, not '%1'</source>
-        <translation>--header принимает labels или captions, а не '%1'</translation>
+        <source>--header takes labels or captions, not &apos;%1&apos;</source>
+        <translation>--header принимает labels или captions, а не &apos;%1&apos;</translation>
     </message>
     <message>
         <source>there is no journal at %1: nothing has been saved yet</source>
         <translation>журнала %1 нет: ещё ничего не сохранено</translation>
     </message>
     <message>
-        <source>no records of the code '%1': nothing has been saved yet</source>
-        <translation>записей с кодом '%1' нет: ещё ничего не сохранено</translation>
+        <source>no records of the code &apos;%1&apos;: nothing has been saved yet</source>
+        <translation>записей с кодом &apos;%1&apos; нет: ещё ничего не сохранено</translation>
     </message>
     <message>
-        <source>no records of the code '%1'</source>
-        <translation>записей с кодом '%1' нет</translation>
+        <source>no records of the code &apos;%1&apos;</source>
+        <translation>записей с кодом &apos;%1&apos; нет</translation>
     </message>
     <message>
         <source>writing to %1 failed: %2</source>
@@ -396,8 +396,388 @@
         <translation>для выгрузки всех методик нужен --output ФАЙЛ (или --method)</translation>
     </message>
     <message>
-        <source>--header takes names or captions for numbers, not '%1'</source>
-        <translation>--header для чисел принимает names или captions, а не '%1'</translation>
+        <source>--header takes names or captions for numbers, not &apos;%1&apos;</source>
+        <translation>--header для чисел принимает names или captions, а не &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>the identifier</source>
+        <translation>идентификатор</translation>
+    </message>
+    <message>
+        <source>the code</source>
+        <translation>код</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>не удалось создать папку %1</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1: %2</source>
+        <translation>не удалось создать папку %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot make %1: %2</source>
+        <translation>не удалось создать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is empty</source>
+        <translation>%1: пусто</translation>
+    </message>
+    <message>
+        <source>%1 is not valid Unicode text</source>
+        <translation>%1: недопустимый текст Юникода</translation>
+    </message>
+    <message>
+        <source>%1 holds a control character (U+%2)</source>
+        <translation>%1: управляющий символ (U+%2)</translation>
+    </message>
+    <message>
+        <source>%1 is %2 characters long; at most %3 are kept</source>
+        <translation>%1: длина %2 симв., сохраняется не больше %3</translation>
+    </message>
+    <message>
+        <source>the SQLite driver gives no handle</source>
+        <translation>драйвер SQLite не даёт доступа к базе</translation>
+    </message>
+    <message>
+        <source>%1 the journal at %2 failed: %3</source>
+        <translation>журнал %2: не удалось %1: %3</translation>
+    </message>
+    <message>
+        <source>opening the journal at %1 failed: %2</source>
+        <translation>не удалось открыть журнал %1: %2</translation>
+    </message>
+    <message>
+        <source>saving to the journal at %1 failed: %2</source>
+        <translation>не удалось сохранить в журнал %1: %2</translation>
+    </message>
+    <message>
+        <source>saving to the journal at %1 failed: %2 record numbers came back for %3 records</source>
+        <translation>не удалось сохранить в журнал %1: для записей (%3) вернулось номеров: %2</translation>
+    </message>
+    <message>
+        <source>saving to</source>
+        <translation>сохранить</translation>
+    </message>
+    <message>
+        <source>writing the audit trail of</source>
+        <translation>записать журнал изменений</translation>
+    </message>
+    <message>
+        <source>the sheet names no method</source>
+        <translation>в бланке не указана методика</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a rating of the method (%2)</source>
+        <translation>&apos;%1&apos; — не вариант оценки методики (%2)</translation>
+    </message>
+    <message>
+        <source>the method has no rating</source>
+        <translation>у методики нет вариантов оценки</translation>
+    </message>
+    <message>
+        <source>the date of testing is not a date</source>
+        <translation>дата тестирования — не дата</translation>
+    </message>
+    <message>
+        <source>the note</source>
+        <translation>примечание</translation>
+    </message>
+    <message>
+        <source>not saved: %1</source>
+        <translation>не сохранено: %1</translation>
+    </message>
+    <message>
+        <source>saving to the journal at %1 failed: no record number came back</source>
+        <translation>не удалось сохранить в журнал %1: не вернулся номер записи</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>прочитать</translation>
+    </message>
+    <message>
+        <source>there is no record %1 in the journal at %2</source>
+        <translation>в журнале %2 нет записи %1</translation>
+    </message>
+    <message>
+        <source>the SQLite driver of Qt SQL is not installed (Debian: libqt6sql6-sqlite)</source>
+        <translation>драйвер SQLite для Qt SQL не установлен (Debian: libqt6sql6-sqlite)</translation>
+    </message>
+    <message>
+        <source>the journal %1 is a folder</source>
+        <translation>журнал %1 — папка</translation>
+    </message>
+    <message>
+        <source>cannot make the journal at %1: %2</source>
+        <translation>не удалось создать журнал %1: %2</translation>
+    </message>
+    <message>
+        <source>the PostgreSQL driver of Qt SQL is not installed (Debian: libqt6sql6-psql)</source>
+        <translation>драйвер PostgreSQL для Qt SQL не установлен (Debian: libqt6sql6-psql)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 cannot be written: %3)</source>
+        <translation>%1 (нельзя записать в %2: %3)</translation>
+    </message>
+    <message>
+        <source>its folder</source>
+        <translation>его папку</translation>
+    </message>
+    <message>
+        <source>the file</source>
+        <translation>файл</translation>
+    </message>
+    <message>
+        <source>cannot open the journal at %1: %2</source>
+        <translation>не удалось открыть журнал %1: %2</translation>
+    </message>
+    <message>
+        <source>it cannot keep a write-ahead log</source>
+        <translation>в нём нельзя вести журнал упреждающей записи</translation>
+    </message>
+    <message>
+        <source>saving to the journal at %1 failed: its records were not numbered one after another</source>
+        <translation>не удалось сохранить в журнал %1: записи получили номера не подряд</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a date of the form YYYY-MM-DD</source>
+        <translation>&apos;%1&apos; — не дата вида ГГГГ-ММ-ДД</translation>
+    </message>
+    <message>
+        <source>not corrected: %1</source>
+        <translation>не исправлено: %1</translation>
+    </message>
+    <message>
+        <source>correcting</source>
+        <translation>исправить запись</translation>
+    </message>
+    <message>
+        <source>deleting from</source>
+        <translation>удалить запись</translation>
+    </message>
+    <message>
+        <source>erasing from</source>
+        <translation>стереть записи</translation>
+    </message>
+    <message>
+        <source>record %1 is of a method this program does not know (%2)</source>
+        <translation>запись %1 — по методике, которой эта программа не знает (%2)</translation>
+    </message>
+    <message>
+        <source>record %1: %2 entry is not the answers of the method&apos;s window</source>
+        <translation>запись %1: %2 ввод — не ответы окна методики</translation>
+    </message>
+    <message>
+        <source>the second</source>
+        <translation>второй</translation>
+    </message>
+    <message>
+        <source>the first</source>
+        <translation>первый</translation>
+    </message>
+    <message>
+        <source>record %1: &apos;%2&apos; is not a rating of the method</source>
+        <translation>запись %1: &apos;%2&apos; — не вариант оценки методики</translation>
+    </message>
+    <message>
+        <source>the differences of record %1 must be settled by an operator other than the second entry&apos;s (%2)</source>
+        <translation>расхождения записи %1 должен устранить не тот оператор, что сделал второй ввод (%2)</translation>
+    </message>
+    <message>
+        <source>record %1 is verified already</source>
+        <translation>запись %1 уже сверена</translation>
+    </message>
+    <message>
+        <source>record %1 has its second entry already (by %2)</source>
+        <translation>у записи %1 уже есть второй ввод (%2)</translation>
+    </message>
+    <message>
+        <source>the second entry of record %1 must be typed by an operator other than the first entry&apos;s (%2)</source>
+        <translation>второй ввод записи %1 должен сделать не тот оператор, что сделал первый (%2)</translation>
+    </message>
+    <message>
+        <source>marking a record verified in</source>
+        <translation>отметить запись сверенной</translation>
+    </message>
+    <message>
+        <source>not settled: the entries of record %1 do not differ at %2</source>
+        <translation>не устранено: вводы записи %1 не расходятся в %2</translation>
+    </message>
+    <message>
+        <source>not settled: no text from the paper for %1 (%2) of record %3</source>
+        <translation>не устранено: нет текста с бланка для %1 (%2) записи %3</translation>
+    </message>
+    <message>
+        <source>not settled: &apos;%1&apos; is no answer for %2 (%3)</source>
+        <translation>не устранено: &apos;%1&apos; — не ответ для %2 (%3)</translation>
+    </message>
+    <message>
+        <source>not settled: the sheet as settled fails its window&apos;s check at %1</source>
+        <translation>не устранено: исправленный бланк не проходит проверку окна в %1</translation>
+    </message>
+    <message>
+        <source>settling in</source>
+        <translation>устранить расхождения</translation>
+    </message>
+    <message>
+        <source>record %1 has no second entry to settle</source>
+        <translation>у записи %1 нет второго ввода, расхождения которого можно устранить</translation>
+    </message>
+    <message>
+        <source>verifying in</source>
+        <translation>сверить запись</translation>
+    </message>
+    <message>
+        <source>writing to</source>
+        <translation>записать</translation>
+    </message>
+    <message>
+        <source>the journal at %1 is kept by a PostgreSQL server: back it up with pg_dump (%2 -Fc -f FILE)</source>
+        <translation>журнал %1 ведёт сервер PostgreSQL: резервную копию делает pg_dump (%2 -Fc -f FILE)</translation>
+    </message>
+    <message>
+        <source>backing up</source>
+        <translation>сделать резервную копию</translation>
+    </message>
+    <message>
+        <source>checking</source>
+        <translation>проверить</translation>
+    </message>
+    <message>
+        <source>integrity check: %1</source>
+        <translation>проверка целостности: %1</translation>
+    </message>
+    <message>
+        <source>a row of %1 refers to a missing row of %2</source>
+        <translation>строка %1 ссылается на отсутствующую строку %2</translation>
+    </message>
+    <message>
+        <source>record %1: its save is not in the audit trail</source>
+        <translation>запись %1: её сохранения нет в журнале изменений</translation>
+    </message>
+    <message>
+        <source>record %1: &apos;%2&apos; is no method this program scores</source>
+        <translation>запись %1: &apos;%2&apos; — не методика, которую обрабатывает эта программа</translation>
+    </message>
+    <message>
+        <source>record %1: its answers are not those of the method %2</source>
+        <translation>запись %1: её ответы — не ответы методики %2</translation>
+    </message>
+    <message>
+        <source>%1 is missing, scored again &apos;%2&apos;</source>
+        <translation>%1 нет, при повторной обработке &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1 is &apos;%2&apos;, scored again &apos;%3&apos;</source>
+        <translation>%1 = &apos;%2&apos;, при повторной обработке &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 is not a value of the method</source>
+        <translation>%1 — не показатель методики</translation>
+    </message>
+    <message>
+        <source>record %1: %2</source>
+        <translation>запись %1: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a PostgreSQL URL of the form postgresql://user@host:port/database</source>
+        <translation>&apos;%1&apos; — не адрес PostgreSQL вида postgresql://user@host:port/database</translation>
+    </message>
+    <message>
+        <source>a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD</source>
+        <translation>пароль не указывают в адресе базы данных; его место — ~/.pgpass или PGPASSWORD</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a port number</source>
+        <translation>&apos;%1&apos; — не номер порта</translation>
+    </message>
+    <message>
+        <source>&apos;%1=%2&apos; is not a connection parameter</source>
+        <translation>&apos;%1=%2&apos; — не параметр подключения</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: the database is sqlite:PATH, a path, or postgresql://user@host:port/database</source>
+        <translation>&apos;%1&apos;: база данных — это sqlite:PATH, путь или postgresql://user@host:port/database</translation>
+    </message>
+    <message>
+        <source>no path given for the SQLite database</source>
+        <translation>не указан путь к базе SQLite</translation>
+    </message>
+    <message>
+        <source>--database: %1</source>
+        <translation>--database: %1</translation>
+    </message>
+    <message>
+        <source>TALA_DATABASE: %1</source>
+        <translation>TALA_DATABASE: %1</translation>
+    </message>
+    <message>
+        <source>the setting journal/database in %1: %2</source>
+        <translation>настройка journal/database в %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>updating the journal&apos;s schema</source>
+        <translation>обновление схемы журнала</translation>
+    </message>
+    <message>
+        <source>reading the journal</source>
+        <translation>чтение журнала</translation>
+    </message>
+    <message>
+        <source>reading the journal&apos;s schema version</source>
+        <translation>чтение версии схемы журнала</translation>
+    </message>
+    <message>
+        <source>the journal has no schema version</source>
+        <translation>у журнала нет версии схемы</translation>
+    </message>
+    <message>
+        <source>the journal has schema version %1, newer than this program&apos;s %2: it was made by a later Tala</source>
+        <translation>версия схемы журнала %1 новее версии этой программы (%2): журнал создан более поздней Tala</translation>
+    </message>
+    <message>
+        <source>the journal has schema version %1, newer than this program&apos;s %2</source>
+        <translation>версия схемы журнала %1 новее версии этой программы (%2)</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Использование: %1</translation>
+    </message>
+    <message>
+        <source>--pdf FILE is needed</source>
+        <translation>нужен --pdf FILE</translation>
+    </message>
+    <message>
+        <source>no record given</source>
+        <translation>не указана запись</translation>
+    </message>
+    <message>
+        <source>record %1: its answers or values cannot be read</source>
+        <translation>запись %1: её ответы или значения не читаются</translation>
+    </message>
+    <message>
+        <source>record %1 went or changed while the report was written; nothing written</source>
+        <translation>запись %1 удалена или изменена, пока писался отчёт; ничего не записано</translation>
+    </message>
+    <message>
+        <source>the report could not be drawn</source>
+        <translation>не удалось нарисовать отчёт</translation>
+    </message>
+    <message>
+        <source>1 page in %1</source>
+        <translation>1 страница в %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages in %1</source>
+        <translation>
+            <numerusform>%n страница в %1</numerusform>
+            <numerusform>%n страницы в %1</numerusform>
+            <numerusform>%n страниц в %1</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/datatable.h"
+#include "core/message.h"
 #include "methods/method.h"
 
 #include <QChar>
@@ -40,12 +41,6 @@ struct Console {
     QChar regionalSeparator;     // the decimal separator of the user's regional settings
     int threads = 0;             // scoring threads; 0: as many as the machine has, up to eight
     RowPagesOpener openPdf = {}; // --pdf; without it the option is refused
-};
-
-// The messages of `tala score` and `tala journal`, in the user's language where the program
-// carries a translation to it (main.cpp loads it for the commands alone): Message::tr("…").
-struct Message {
-    Q_DECLARE_TR_FUNCTIONS(tala)
 };
 
 // Exit statuses.

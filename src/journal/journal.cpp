@@ -1,6 +1,7 @@
 #include "journal/journal.h"
 
 #include "core/check.h"
+#include "core/message.h"
 #include "journal/schema.h"
 #include "journal/sheettext.h"
 #include "version.h"
@@ -111,14 +112,14 @@ QString makeSqliteFile(const QString &path)
     if (!QFileInfo(folder).isDir()) {
         const QString parent = QFileInfo(folder).absolutePath();
         if (!QDir().mkpath(parent))
-            return QStringLiteral("cannot make the folder %1").arg(parent);
+            return Message::tr("cannot make the folder %1").arg(parent);
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-            return QStringLiteral("cannot make the folder %1: %2")
+            return Message::tr("cannot make the folder %1: %2")
                 .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST)
-        return QStringLiteral("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return Message::tr("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     if (fd >= 0)
         ::close(fd);
     return {};
@@ -250,10 +251,10 @@ const Method *methodByKey(const QString &key)
     return nullptr;
 }
 
-QString textFault(const QString &field, const QString &text, bool required)
+QString textFault(const char *field, const QString &text, bool required)
 {
     if (required && text.isEmpty())
-        return QStringLiteral("%1 is empty").arg(field);
+        return Message::tr("%1 is empty").arg(Message::tr(field));
     qsizetype characters = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text.at(i).unicode();
@@ -261,16 +262,16 @@ QString textFault(const QString &field, const QString &text, bool required)
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         } else if (text.at(i).isSurrogate())
-            return QStringLiteral("%1 is not valid Unicode text").arg(field);
+            return Message::tr("%1 is not valid Unicode text").arg(Message::tr(field));
         if (QChar::category(c) == QChar::Other_Control)
-            return QStringLiteral("%1 holds a control character (U+%2)")
-                .arg(field)
+            return Message::tr("%1 holds a control character (U+%2)")
+                .arg(Message::tr(field))
                 .arg(QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
         ++characters;
     }
     if (characters > kMaxTextLength)
-        return QStringLiteral("%1 is %2 characters long; at most %3 are kept")
-            .arg(field)
+        return Message::tr("%1 is %2 characters long; at most %3 are kept")
+            .arg(Message::tr(field))
             .arg(characters)
             .arg(kMaxTextLength);
     return {};
@@ -322,7 +323,7 @@ public:
             const QVariant handle = db.driver()->handle();
             if (qstrcmp(handle.typeName(), "sqlite3*") != 0
                 || !(m_db = *static_cast<sqlite3 *const *>(handle.constData()))) {
-                error = QStringLiteral("the SQLite driver gives no handle");
+                error = Message::tr("the SQLite driver gives no handle");
                 return false;
             }
             const QByteArray text = sql.toUtf8();
@@ -473,15 +474,21 @@ struct Journal::Private {
 
     QString where() const { return location.display(); }
 
-    bool fail(const QString &what, const QSqlError &e)
+    // `what` marked with QT_TRANSLATE_NOOP: translated only when something fails, not for every save.
+    QString failed(const char *what, const QString &why) const
     {
-        error = QStringLiteral("%1 the journal at %2 failed: %3").arg(what, where(), databaseWords(e));
+        return Message::tr("%1 the journal at %2 failed: %3").arg(Message::tr(what), where(), why);
+    }
+
+    bool fail(const char *what, const QSqlError &e)
+    {
+        error = failed(what, databaseWords(e));
         return false;
     }
 
-    bool exec(QSqlQuery &q, const QString &what) { return q.exec() || fail(what, q.lastError()); }
+    bool exec(QSqlQuery &q, const char *what) { return q.exec() || fail(what, q.lastError()); }
 
-    bool execText(const QString &statement, const QString &what)
+    bool execText(const QString &statement, const char *what)
     {
         QSqlQuery q(db);
         return q.exec(statement) || fail(what, q.lastError());
@@ -493,22 +500,22 @@ struct Journal::Private {
         QString why;
         if (q->prepare(db, statement, why))
             return true;
-        error = QStringLiteral("opening the journal at %1 failed: %2").arg(where(), why);
+        error = Message::tr("opening the journal at %1 failed: %2").arg(where(), why);
         return false;
     }
 
-    qint64 run(Insert &q, const QVariantList &values, const QString &what)
+    qint64 run(Insert &q, const QVariantList &values, const char *what)
     {
         QString why;
         const qint64 id = q.run(values, why);
         if (id < 0)
-            error = QStringLiteral("%1 the journal at %2 failed: %3").arg(what, where(), oneLine(why));
+            error = failed(what, oneLine(why));
         return id;
     }
 
     // SQLite takes its writer lock at the start, so a transaction that reads before it writes
     // never finds another process's commit in its way.
-    bool begin(const QString &what)
+    bool begin(const char *what)
     {
         if (!execText(dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                                  : QStringLiteral("BEGIN"),
@@ -518,7 +525,7 @@ struct Journal::Private {
         return true;
     }
 
-    bool commit(const QString &what)
+    bool commit(const char *what)
     {
         // A transaction that a failure already dropped: error() still says what failed.
         if (!inTransaction)
@@ -597,12 +604,12 @@ struct Journal::Private {
         rowIds.clear();
         QString why;
         if (!q->runTexts(rowTexts, rowIds, why)) {
-            error = QStringLiteral("saving to the journal at %1 failed: %2").arg(where(), oneLine(why));
+            error = Message::tr("saving to the journal at %1 failed: %2").arg(where(), oneLine(why));
             return false;
         }
         if (rowIds.size() != n) {
-            error = QStringLiteral("saving to the journal at %1 failed: %2 record numbers came back for %3 "
-                                   "records")
+            error = Message::tr("saving to the journal at %1 failed: %2 record numbers came back for %3 "
+                                "records")
                         .arg(where())
                         .arg(rowIds.size())
                         .arg(n);
@@ -645,7 +652,7 @@ struct Journal::Private {
                         "NULL, CASE WHEN rating = '' THEN method ELSE method || ' ' || rating END "
                         "FROM r ORDER BY id")
                         .arg(arrays.join(QStringLiteral(", ")))))
-                return fail(QStringLiteral("saving to"), prepared->lastError());
+                return fail(QT_TRANSLATE_NOOP("tala", "saving to"), prepared->lastError());
             insertMany = std::move(prepared);
         }
         const QString at = nowUtc();
@@ -670,7 +677,7 @@ struct Journal::Private {
         for (int i = 0; i < kColumns; ++i)
             insertMany->bindValue(i, QStringLiteral("{%1}").arg(columns[i]));
         if (!insertMany->exec()) {
-            fail(QStringLiteral("saving to"), insertMany->lastError());
+            fail(QT_TRANSLATE_NOOP("tala", "saving to"), insertMany->lastError());
             // Before the statement is let go, which the server refuses to do within a failed
             // transaction.
             rollback();
@@ -701,26 +708,27 @@ struct Journal::Private {
         return run(*insertAudit,
                    {nowUtc(), actor.login, actor.host, what, record > 0 ? QVariant(record) : nullNumber(),
                     code, field, before, after, lastRecord > 0 ? QVariant(lastRecord) : nullNumber()},
-                   QStringLiteral("writing the audit trail of"))
+                   QT_TRANSLATE_NOOP("tala", "writing the audit trail of"))
             >= 0;
     }
 
     QString sheetFault(const Sheet &s) const
     {
         if (!s.method || methodKey(*s.method).isEmpty())
-            return QStringLiteral("the sheet names no method");
+            return Message::tr("the sheet names no method");
         const EntryWindowDecl &entry = entryDeclaration(*s.method);
         if (entry.ratingSwitch) {
             if (!entry.ratingSwitch->cycle.contains(s.rating))
-                return QStringLiteral("'%1' is not a rating of the method (%2)")
+                return Message::tr("'%1' is not a rating of the method (%2)")
                     .arg(s.rating, entry.ratingSwitch->cycle.join(QStringLiteral(", ")));
         } else if (!s.rating.isEmpty())
-            return QStringLiteral("the method has no rating");
+            return Message::tr("the method has no rating");
         if (!s.testedOn.isValid())
-            return QStringLiteral("the date of testing is not a date");
-        if (const QString why = textFault(QStringLiteral("the code"), s.code, true); !why.isEmpty())
+            return Message::tr("the date of testing is not a date");
+        if (const QString why = textFault(QT_TRANSLATE_NOOP("tala", "the code"), s.code, true);
+            !why.isEmpty())
             return why;
-        return textFault(QStringLiteral("the note"), s.note, false);
+        return textFault(QT_TRANSLATE_NOOP("tala", "the note"), s.note, false);
     }
 
     QDate lastTestedOn;
@@ -730,7 +738,7 @@ struct Journal::Private {
     std::optional<qint64> add(const Sheet &s)
     {
         if (const QString why = sheetFault(s); !why.isEmpty()) {
-            error = QStringLiteral("not saved: ") + why;
+            error = Message::tr("not saved: %1").arg(why);
             return std::nullopt;
         }
         const QString at = nowUtc();
@@ -744,10 +752,10 @@ struct Journal::Private {
             run(*insertRecord,
                 {key, text(s.rating), s.code, lastTestedOnText, text(s.note), text(s.answers), text(s.values),
                  QString(s.decimalSeparator), QStringLiteral(TALA_VERSION), at, actor.login, actor.host},
-                QStringLiteral("saving to"));
+                QT_TRANSLATE_NOOP("tala", "saving to"));
         if (id <= 0) {
             if (id == 0)
-                error = QStringLiteral("saving to the journal at %1 failed: no record number came back")
+                error = Message::tr("saving to the journal at %1 failed: no record number came back")
                             .arg(where());
             return std::nullopt;
         }
@@ -763,33 +771,33 @@ struct Journal::Private {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            return fail(QStringLiteral("reading"), q.lastError());
+            return fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
         for (const QVariant &v : values)
             q.addBindValue(v);
-        if (!exec(q, QStringLiteral("reading")))
+        if (!exec(q, QT_TRANSLATE_NOOP("tala", "reading")))
             return false;
         while (q.next())
             records.push_back(summaryOf(q));
         if (q.lastError().isValid())
-            return fail(QStringLiteral("reading"), q.lastError());
+            return fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
         return true;
     }
 
     // Double entry, within a transaction (Journal::enterAgain, settle, verify).
     struct Entries;
-    bool readEntries(qint64 id, Entries &e, const QString &what);
+    bool readEntries(qint64 id, Entries &e, const char *what);
     // The record's first entry (into `first`) compared with the given second.
     std::optional<EntryComparison> compared(const Entries &e, const QString &rating, const QString &answers,
                                             AnswerSheet &first);
     std::optional<EntryComparison> storeSecond(const Entries &e, const QString &rating,
                                                const QString &answers, EntryRules rules, AnswerSheet &first,
-                                               const QString &what);
+                                               const char *what);
     bool settleDifferences(const Entries &e, const EntryComparison &c, AnswerSheet settled,
-                           const std::map<QString, QString> &paper, const QString &what);
+                           const std::map<QString, QString> &paper, const char *what);
     bool markVerified(const Entries &e);
 
     // The code and method of a record, within a transaction; false when there is none.
-    bool find(qint64 id, QString &code, QString &method, const QString &what)
+    bool find(qint64 id, QString &code, QString &method, const char *what)
     {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT code, method FROM journal_record WHERE id = ?"));
@@ -797,7 +805,7 @@ struct Journal::Private {
         if (!exec(q, what))
             return false;
         if (!q.next()) {
-            error = QStringLiteral("there is no record %1 in the journal at %2").arg(id).arg(where());
+            error = Message::tr("there is no record %1 in the journal at %2").arg(id).arg(where());
             return false;
         }
         code = q.value(0).toString();
@@ -823,21 +831,20 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
     const QString where = location.display();
     if (location.kind == Location::SQLite) {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-            error =
-                QStringLiteral("the SQLite driver of Qt SQL is not installed (Debian: libqt6sql6-sqlite)");
+            error = Message::tr("the SQLite driver of Qt SQL is not installed (Debian: libqt6sql6-sqlite)");
             return nullptr;
         }
         if (QFileInfo(location.path).isDir()) {
-            error = QStringLiteral("the journal %1 is a folder").arg(where);
+            error = Message::tr("the journal %1 is a folder").arg(where);
             return nullptr;
         }
         if (!QFileInfo::exists(location.path)) {
             if (mode == Open::Existing) {
-                error = QStringLiteral("there is no journal at %1: nothing has been saved yet").arg(where);
+                error = Message::tr("there is no journal at %1: nothing has been saved yet").arg(where);
                 return nullptr;
             }
             if (const QString why = makeSqliteFile(location.path); !why.isEmpty()) {
-                error = QStringLiteral("cannot make the journal at %1: %2").arg(where, why);
+                error = Message::tr("cannot make the journal at %1: %2").arg(where, why);
                 return nullptr;
             }
         }
@@ -847,8 +854,7 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         p->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     } else {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-            error =
-                QStringLiteral("the PostgreSQL driver of Qt SQL is not installed (Debian: libqt6sql6-psql)");
+            error = Message::tr("the PostgreSQL driver of Qt SQL is not installed (Debian: libqt6sql6-psql)");
             return nullptr;
         }
         p->dialect = Dialect::PostgreSQL;
@@ -867,13 +873,13 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         const QString folder = QFileInfo(location.path).absolutePath();
         for (const QString &path : {location.path, folder})
             if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
-                return QStringLiteral("%1 (%2 cannot be written: %3)")
-                    .arg(words, path == folder ? QStringLiteral("its folder") : QStringLiteral("the file"),
+                return Message::tr("%1 (%2 cannot be written: %3)")
+                    .arg(words, path == folder ? Message::tr("its folder") : Message::tr("the file"),
                          QString::fromLocal8Bit(std::strerror(errno)));
         return words;
     };
     if (!p->db.open()) {
-        error = QStringLiteral("cannot open the journal at %1: %2")
+        error = Message::tr("cannot open the journal at %1: %2")
                     .arg(where, sqliteWhy(databaseWords(p->db.lastError())));
         return nullptr;
     }
@@ -883,7 +889,7 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         // through for each record and index entry (a sixth less time for a million saves at once).
         // Only a file with nothing in it yet takes the setting.
         if (QFileInfo(location.path).size() == 0 && !q.exec(QStringLiteral("PRAGMA page_size = 16384"))) {
-            error = QStringLiteral("cannot open the journal at %1: %2")
+            error = Message::tr("cannot open the journal at %1: %2")
                         .arg(where, sqliteWhy(databaseWords(q.lastError())));
             return nullptr;
         }
@@ -899,11 +905,11 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
             QThread::msleep(5);
         }
         if (!switched || q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-            error = QStringLiteral("cannot open the journal at %1: %2")
+            error = Message::tr("cannot open the journal at %1: %2")
                         .arg(where,
                              sqliteWhy(q.lastError().isValid()
                                            ? databaseWords(q.lastError())
-                                           : QStringLiteral("it cannot keep a write-ahead log")));
+                                           : Message::tr("it cannot keep a write-ahead log")));
             return nullptr;
         }
         q.finish();
@@ -912,18 +918,17 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL"))
             || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
             || !q.exec(QStringLiteral("PRAGMA cache_size = -65536"))) {
-            error =
-                QStringLiteral("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
+            error = Message::tr("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
             return nullptr;
         }
     } else if (!q.exec(QStringLiteral("SET client_min_messages TO warning"))) {
-        error = QStringLiteral("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
+        error = Message::tr("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
         return nullptr;
     }
     q.finish();
     QString why;
     if (!migrate(p->db, kSchemaVersion, why)) {
-        error = QStringLiteral("cannot open the journal at %1: %2").arg(where, sqliteWhy(oneLine(why)));
+        error = Message::tr("cannot open the journal at %1: %2").arg(where, sqliteWhy(oneLine(why)));
         return nullptr;
     }
     if (!p->prepare(
@@ -956,21 +961,21 @@ const QString &Journal::error() const
 
 std::optional<qint64> Journal::save(const Sheet &sheet)
 {
-    if (!d->begin(QStringLiteral("saving to")))
+    if (!d->begin(QT_TRANSLATE_NOOP("tala", "saving to")))
         return std::nullopt;
     const std::optional<qint64> id = d->add(sheet);
     if (!id) {
         d->rollback();
         return std::nullopt;
     }
-    if (!d->commit(QStringLiteral("saving to")))
+    if (!d->commit(QT_TRANSLATE_NOOP("tala", "saving to")))
         return std::nullopt;
     return id;
 }
 
 bool Journal::begin(const QString &source)
 {
-    if (!d->begin(QStringLiteral("saving to")))
+    if (!d->begin(QT_TRANSLATE_NOOP("tala", "saving to")))
         return false;
     if (d->dialect == Dialect::SQLite)
         d->batch = Private::Batch{source, 0, 0, 0, {}, nullptr, {}};
@@ -982,7 +987,7 @@ bool Journal::add(const Sheet &sheet)
     if (!d->inTransaction)
         return false;
     if (const QString why = d->sheetFault(sheet); !why.isEmpty()) {
-        d->error = QStringLiteral("not saved: ") + why;
+        d->error = Message::tr("not saved: %1").arg(why);
         d->rollback();
         return false;
     }
@@ -1018,8 +1023,8 @@ bool Journal::commit()
         if (!b.source.isEmpty())
             after += QStringLiteral(", from ") + b.source;
         if (b.last - b.first + 1 != b.count) {
-            d->error = QStringLiteral("saving to the journal at %1 failed: its records were not numbered one "
-                                      "after another")
+            d->error = Message::tr("saving to the journal at %1 failed: its records were not numbered one "
+                                   "after another")
                            .arg(d->where());
             d->rollback();
             return false;
@@ -1030,7 +1035,7 @@ bool Journal::commit()
         }
     }
     d->batch.reset();
-    return d->commit(QStringLiteral("saving to"));
+    return d->commit(QT_TRANSLATE_NOOP("tala", "saving to"));
 }
 
 void Journal::rollback()
@@ -1059,15 +1064,15 @@ std::optional<qint64> Journal::count(const Filter &filter)
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        d->fail(QStringLiteral("reading"), q.lastError());
+        d->fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
         return std::nullopt;
     }
     for (const QVariant &v : values)
         q.addBindValue(v);
-    if (!d->exec(q, QStringLiteral("reading")))
+    if (!d->exec(q, QT_TRANSLATE_NOOP("tala", "reading")))
         return std::nullopt;
     if (!q.next()) {
-        d->fail(QStringLiteral("reading"), q.lastError());
+        d->fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
         return std::nullopt;
     }
     return q.value(0).toLongLong();
@@ -1196,7 +1201,7 @@ std::optional<Record> Journal::record(qint64 id)
         "program_version, decimal_separator, value_texts, verified_by, answers "
         "FROM journal_record WHERE id = ?"));
     q.addBindValue(id);
-    if (!d->exec(q, QStringLiteral("reading")))
+    if (!d->exec(q, QT_TRANSLATE_NOOP("tala", "reading")))
         return std::nullopt;
     if (!q.next())
         return std::nullopt;
@@ -1221,7 +1226,7 @@ std::optional<Record> Journal::record(qint64 id)
     e.prepare(QStringLiteral("SELECT entry, rating, answers, entered_by, host, entered_at FROM journal_entry "
                              "WHERE record_id = ? ORDER BY entry"));
     e.addBindValue(id);
-    if (!d->exec(e, QStringLiteral("reading")))
+    if (!d->exec(e, QT_TRANSLATE_NOOP("tala", "reading")))
         return std::nullopt;
     while (e.next())
         r.entries.push_back({e.value(0).toInt(), e.value(1).toString(), e.value(2).toString(),
@@ -1234,7 +1239,7 @@ std::optional<QStringList> Journal::codes()
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT DISTINCT code FROM journal_record"))) {
-        d->fail(QStringLiteral("reading"), q.lastError());
+        d->fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
         return std::nullopt;
     }
     QStringList codes;
@@ -1249,16 +1254,16 @@ bool Journal::correct(qint64 id, Field field, const QString &value)
 {
     QString why;
     if (field == Field::Code)
-        why = textFault(QStringLiteral("the code"), value, true);
+        why = textFault(QT_TRANSLATE_NOOP("tala", "the code"), value, true);
     else if (field == Field::Note)
-        why = textFault(QStringLiteral("the note"), value, false);
+        why = textFault(QT_TRANSLATE_NOOP("tala", "the note"), value, false);
     else if (!QDate::fromString(value, Qt::ISODate).isValid() || value.size() != 10)
-        why = QStringLiteral("'%1' is not a date of the form YYYY-MM-DD").arg(value);
+        why = Message::tr("'%1' is not a date of the form YYYY-MM-DD").arg(value);
     if (!why.isEmpty()) {
-        d->error = QStringLiteral("not corrected: ") + why;
+        d->error = Message::tr("not corrected: %1").arg(why);
         return false;
     }
-    const QString what = QStringLiteral("correcting");
+    const char *what = QT_TRANSLATE_NOOP("tala", "correcting");
     if (!d->begin(what))
         return false;
     const QString column = columnOf(field);
@@ -1268,7 +1273,7 @@ bool Journal::correct(qint64 id, Field field, const QString &value)
     q.addBindValue(id);
     if (!d->exec(q, what) || !q.next()) {
         if (!q.lastError().isValid())
-            d->error = QStringLiteral("there is no record %1 in the journal at %2").arg(id).arg(d->where());
+            d->error = Message::tr("there is no record %1 in the journal at %2").arg(id).arg(d->where());
         d->rollback();
         return false;
     }
@@ -1288,7 +1293,7 @@ bool Journal::correct(qint64 id, Field field, const QString &value)
 
 bool Journal::remove(qint64 id)
 {
-    const QString what = QStringLiteral("deleting from");
+    const char *what = QT_TRANSLATE_NOOP("tala", "deleting from");
     if (!d->begin(what))
         return false;
     QString code, method;
@@ -1308,7 +1313,7 @@ bool Journal::remove(qint64 id)
 
 std::optional<int> Journal::erase(const QString &code)
 {
-    const QString what = QStringLiteral("erasing from");
+    const char *what = QT_TRANSLATE_NOOP("tala", "erasing from");
     if (!d->begin(what))
         return std::nullopt;
     QSqlQuery q(d->db);
@@ -1352,7 +1357,7 @@ struct Journal::Private::Entries {
     QString secondRating, secondAnswers, secondBy;
 };
 
-bool Journal::Private::readEntries(qint64 id, Entries &e, const QString &what)
+bool Journal::Private::readEntries(qint64 id, Entries &e, const char *what)
 {
     QSqlQuery q(db);
     q.prepare(
@@ -1362,7 +1367,7 @@ bool Journal::Private::readEntries(qint64 id, Entries &e, const QString &what)
     if (!exec(q, what))
         return false;
     if (!q.next()) {
-        error = QStringLiteral("there is no record %1 in the journal at %2").arg(id).arg(where());
+        error = Message::tr("there is no record %1 in the journal at %2").arg(id).arg(where());
         return false;
     }
     e.id = id;
@@ -1377,7 +1382,7 @@ bool Journal::Private::readEntries(qint64 id, Entries &e, const QString &what)
     const QString key = q.value(0).toString();
     q.finish();
     if (!e.method) {
-        error = QStringLiteral("record %1 is of a method this program does not know (%2)").arg(id).arg(key);
+        error = Message::tr("record %1 is of a method this program does not know (%2)").arg(id).arg(key);
         return false;
     }
     QSqlQuery s(db);
@@ -1401,13 +1406,13 @@ std::optional<EntryComparison> Journal::Private::compared(const Entries &e, cons
     std::optional<AnswerSheet> firstSheet = answersFromText(decl, e.answers);
     const std::optional<AnswerSheet> second = answersFromText(decl, answers);
     if (!firstSheet || !second) {
-        error = QStringLiteral("record %1: %2 entry is not the answers of the method's window")
+        error = Message::tr("record %1: %2 entry is not the answers of the method's window")
                     .arg(e.id)
-                    .arg(firstSheet ? QStringLiteral("the second") : QStringLiteral("the first"));
+                    .arg(firstSheet ? Message::tr("the second") : Message::tr("the first"));
         return std::nullopt;
     }
     if (decl.ratingSwitch ? !decl.ratingSwitch->cycle.contains(rating) : !rating.isEmpty()) {
-        error = QStringLiteral("record %1: '%2' is not a rating of the method").arg(e.id).arg(rating);
+        error = Message::tr("record %1: '%2' is not a rating of the method").arg(e.id).arg(rating);
         return std::nullopt;
     }
     first = std::move(*firstSheet);
@@ -1417,8 +1422,8 @@ std::optional<EntryComparison> Journal::Private::compared(const Entries &e, cons
 // Why the operator may not settle the differences of the record's second entry, which they typed.
 static QString settlerRefusal(qint64 id, const QString &secondBy)
 {
-    return QStringLiteral("the differences of record %1 must be settled by an operator other than the "
-                          "second entry's (%2)")
+    return Message::tr("the differences of record %1 must be settled by an operator other than the "
+                       "second entry's (%2)")
         .arg(id)
         .arg(secondBy);
 }
@@ -1431,19 +1436,19 @@ static QString entryAuditText(const QString &rating, const QString &answers)
 
 std::optional<EntryComparison> Journal::Private::storeSecond(const Entries &e, const QString &rating,
                                                              const QString &answers, EntryRules rules,
-                                                             AnswerSheet &first, const QString &what)
+                                                             AnswerSheet &first, const char *what)
 {
     if (e.verified) {
-        error = QStringLiteral("record %1 is verified already").arg(e.id);
+        error = Message::tr("record %1 is verified already").arg(e.id);
         return std::nullopt;
     }
     if (e.hasSecond) {
-        error = QStringLiteral("record %1 has its second entry already (by %2)").arg(e.id).arg(e.secondBy);
+        error = Message::tr("record %1 has its second entry already (by %2)").arg(e.id).arg(e.secondBy);
         return std::nullopt;
     }
     if (rules.otherOperators && actor.login == e.savedBy) {
-        error = QStringLiteral("the second entry of record %1 must be typed by an operator other than "
-                               "the first entry's (%2)")
+        error = Message::tr("the second entry of record %1 must be typed by an operator other than "
+                            "the first entry's (%2)")
                     .arg(e.id)
                     .arg(e.savedBy);
         return std::nullopt;
@@ -1476,12 +1481,12 @@ bool Journal::Private::markVerified(const Entries &e)
     q.addBindValue(actor.login);
     q.addBindValue(nowUtc());
     q.addBindValue(e.id);
-    return exec(q, QStringLiteral("marking a record verified in"))
+    return exec(q, QT_TRANSLATE_NOOP("tala", "marking a record verified in"))
         && audit(QStringLiteral("verify"), e.id, e.code, nullText(), nullText(), actor.login);
 }
 
 bool Journal::Private::settleDifferences(const Entries &e, const EntryComparison &c, AnswerSheet settled,
-                                         const std::map<QString, QString> &paper, const QString &what)
+                                         const std::map<QString, QString> &paper, const char *what)
 {
     const EntryWindowDecl &decl = entryDeclaration(*e.method);
     QString rating = e.rating;
@@ -1489,29 +1494,28 @@ bool Journal::Private::settleDifferences(const Entries &e, const EntryComparison
         const auto &settled = box; // clang 14 cannot capture a structured binding
         if (std::none_of(c.differences.begin(), c.differences.end(),
                          [&settled](const EntryDifference &d) { return d.box == settled; })) {
-            error = QStringLiteral("not settled: the entries of record %1 do not differ at %2")
-                        .arg(e.id)
-                        .arg(box);
+            error =
+                Message::tr("not settled: the entries of record %1 do not differ at %2").arg(e.id).arg(box);
             return false;
         }
     }
     for (const EntryDifference &d : c.differences) {
         const auto chosen = paper.find(d.box);
         if (chosen == paper.end()) {
-            error = QStringLiteral("not settled: no text from the paper for %1 (%2) of record %3")
+            error = Message::tr("not settled: no text from the paper for %1 (%2) of record %3")
                         .arg(d.item, d.box)
                         .arg(e.id);
             return false;
         }
         if (!acceptsPaperText(decl, d, chosen->second)) {
-            error = QStringLiteral("not settled: '%1' is no answer for %2 (%3)")
-                        .arg(chosen->second, d.item, d.box);
+            error =
+                Message::tr("not settled: '%1' is no answer for %2 (%3)").arg(chosen->second, d.item, d.box);
             return false;
         }
         setEntryText(d, chosen->second, settled, rating);
     }
     if (const std::vector<FailedBox> failed = failedBoxes(decl, settled); !failed.empty()) {
-        error = QStringLiteral("not settled: the sheet as settled fails its window's check at %1")
+        error = Message::tr("not settled: the sheet as settled fails its window's check at %1")
                     .arg(boxName(failed.front().box));
         return false;
     }
@@ -1545,7 +1549,7 @@ bool Journal::Private::settleDifferences(const Entries &e, const EntryComparison
 std::optional<EntryComparison> Journal::enterAgain(qint64 id, const QString &rating, const QString &answers,
                                                    EntryRules rules)
 {
-    const QString what = QStringLiteral("saving to");
+    const char *what = QT_TRANSLATE_NOOP("tala", "saving to");
     if (!d->begin(what))
         return std::nullopt;
     Private::Entries e;
@@ -1561,7 +1565,7 @@ std::optional<EntryComparison> Journal::enterAgain(qint64 id, const QString &rat
 
 bool Journal::settle(qint64 id, const std::map<QString, QString> &paper, EntryRules rules)
 {
-    const QString what = QStringLiteral("settling in");
+    const char *what = QT_TRANSLATE_NOOP("tala", "settling in");
     if (!d->begin(what))
         return false;
     Private::Entries e;
@@ -1569,10 +1573,10 @@ bool Journal::settle(qint64 id, const std::map<QString, QString> &paper, EntryRu
     std::optional<EntryComparison> c;
     bool ok = d->readEntries(id, e, what);
     if (ok && e.verified) {
-        d->error = QStringLiteral("record %1 is verified already").arg(id);
+        d->error = Message::tr("record %1 is verified already").arg(id);
         ok = false;
     } else if (ok && !e.hasSecond) {
-        d->error = QStringLiteral("record %1 has no second entry to settle").arg(id);
+        d->error = Message::tr("record %1 has no second entry to settle").arg(id);
         ok = false;
     } else if (ok && rules.otherOperators && d->actor.login == e.secondBy) {
         d->error = settlerRefusal(id, e.secondBy);
@@ -1588,7 +1592,7 @@ bool Journal::settle(qint64 id, const std::map<QString, QString> &paper, EntryRu
 bool Journal::verify(qint64 id, const QString &rating, const QString &answers,
                      const std::map<QString, QString> &paper, EntryRules rules)
 {
-    const QString what = QStringLiteral("verifying in");
+    const char *what = QT_TRANSLATE_NOOP("tala", "verifying in");
     if (!d->begin(what))
         return false;
     Private::Entries e;
@@ -1608,7 +1612,7 @@ bool Journal::verify(qint64 id, const QString &rating, const QString &answers,
 std::optional<EntryComparison> Journal::unsettled(qint64 id)
 {
     d->error.clear();
-    const QString what = QStringLiteral("reading");
+    const char *what = QT_TRANSLATE_NOOP("tala", "reading");
     if (!d->begin(what))
         return std::nullopt;
     Private::Entries e;
@@ -1631,7 +1635,7 @@ std::optional<std::vector<Agreement>> Journal::agreement()
     if (!q.exec(
             QStringLiteral("SELECT r.saved_by, e.entered_by, e.compared, e.differing FROM journal_entry e "
                            "JOIN journal_record r ON r.id = e.record_id WHERE e.compared IS NOT NULL"))) {
-        d->fail(QStringLiteral("reading"), q.lastError());
+        d->fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
         return std::nullopt;
     }
     Agreement all;
@@ -1658,7 +1662,7 @@ std::optional<std::vector<Agreement>> Journal::agreement()
 
 bool Journal::noteExport(const QString &method, int records, const QString &where)
 {
-    const QString what = QStringLiteral("writing to");
+    const char *what = QT_TRANSLATE_NOOP("tala", "writing to");
     if (!d->begin(what))
         return false;
     if (!d->audit(QStringLiteral("export"), 0, nullText(), QStringLiteral("method"), nullText(),
@@ -1676,7 +1680,7 @@ std::optional<std::vector<AuditEntry>> Journal::audit()
     if (!q.exec(QStringLiteral(
             "SELECT id, happened_at, actor, host, what, record_id, code, field, old_value, new_value, "
             "last_record_id FROM journal_audit ORDER BY id"))) {
-        d->fail(QStringLiteral("reading"), q.lastError());
+        d->fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
         return std::nullopt;
     }
     std::vector<AuditEntry> lines;
@@ -1701,8 +1705,8 @@ bool Journal::backup(const QString &file)
             command += QStringLiteral(" -U ") + l.user;
         if (!l.database.isEmpty())
             command += QStringLiteral(" -d ") + l.database;
-        d->error = QStringLiteral("the journal at %1 is kept by a PostgreSQL server: back it up with pg_dump "
-                                  "(%2 -Fc -f FILE)")
+        d->error = Message::tr("the journal at %1 is kept by a PostgreSQL server: back it up with pg_dump "
+                               "(%2 -Fc -f FILE)")
                        .arg(d->where(), command);
         return false;
     }
@@ -1711,8 +1715,7 @@ bool Journal::backup(const QString &file)
     const QString path = QFileInfo(file).absoluteFilePath();
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        d->error =
-            QStringLiteral("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        d->error = Message::tr("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     ::close(fd);
@@ -1720,12 +1723,12 @@ bool Journal::backup(const QString &file)
     q.prepare(QStringLiteral("VACUUM INTO ?"));
     q.addBindValue(path);
     if (!q.exec()) {
-        d->fail(QStringLiteral("backing up"), q.lastError());
+        d->fail(QT_TRANSLATE_NOOP("tala", "backing up"), q.lastError());
         QFile::remove(path);
         return false;
     }
     q.finish();
-    const QString what = QStringLiteral("writing to");
+    const char *what = QT_TRANSLATE_NOOP("tala", "writing to");
     if (!d->begin(what))
         return false;
     if (!d->audit(QStringLiteral("backup"), 0, nullText(), nullText(), nullText(), path)) {
@@ -1738,7 +1741,7 @@ bool Journal::backup(const QString &file)
 std::optional<QStringList> Journal::check()
 {
     QStringList faults;
-    const QString what = QStringLiteral("checking");
+    const char *what = QT_TRANSLATE_NOOP("tala", "checking");
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
     if (d->dialect == Dialect::SQLite) {
@@ -1748,13 +1751,13 @@ std::optional<QStringList> Journal::check()
         }
         while (q.next())
             if (const QString line = q.value(0).toString(); line != QLatin1String("ok"))
-                faults << QStringLiteral("integrity check: ") + line;
+                faults << Message::tr("integrity check: %1").arg(line);
         if (!q.exec(QStringLiteral("PRAGMA foreign_key_check"))) {
             d->fail(what, q.lastError());
             return std::nullopt;
         }
         while (q.next())
-            faults << QStringLiteral("a row of %1 refers to a missing row of %2")
+            faults << Message::tr("a row of %1 refers to a missing row of %2")
                           .arg(q.value(0).toString(), q.value(2).toString());
     }
     // A record is saved with its line in the audit, in one transaction: one without is half saved.
@@ -1779,7 +1782,7 @@ std::optional<QStringList> Journal::check()
             std::upper_bound(saves.begin(), saves.end(), std::pair(id, std::numeric_limits<qint64>::max()));
         if (at != saves.begin() && std::prev(at)->second >= id)
             continue;
-        faults << QStringLiteral("record %1: its save is not in the audit trail").arg(id);
+        faults << Message::tr("record %1: its save is not in the audit trail").arg(id);
     }
     if (!q.exec(
             QStringLiteral("SELECT id, method, decimal_separator, value_texts, answers FROM journal_record "
@@ -1792,20 +1795,19 @@ std::optional<QStringList> Journal::check()
         const QString key = q.value(1).toString();
         const Method *method = methodByKey(key);
         if (!method || !method->score) {
-            faults << QStringLiteral("record %1: '%2' is no method this program scores").arg(id).arg(key);
+            faults << Message::tr("record %1: '%2' is no method this program scores").arg(id).arg(key);
             continue;
         }
         const QString separator = q.value(2).toString();
         const std::optional<LabelTexts> stored = valuesFromText(q.value(3).toString());
         if (!stored) {
-            faults << QStringLiteral("record %1: its values cannot be read").arg(id);
+            faults << Message::tr("record %1: its values cannot be read").arg(id);
             continue;
         }
         const std::optional<AnswerSheet> answers =
             answersFromText(entryDeclaration(*method), q.value(4).toString());
         if (!answers) {
-            faults
-                << QStringLiteral("record %1: its answers are not those of the method %2").arg(id).arg(key);
+            faults << Message::tr("record %1: its answers are not those of the method %2").arg(id).arg(key);
             continue;
         }
         const LabelTexts scored =
@@ -1818,14 +1820,15 @@ std::optional<QStringList> Journal::check()
             const auto at =
                 std::find_if(b.begin(), b.end(), [&](const LabelText &t) { return t.label == s.label; });
             if (at == b.end())
-                differences << QStringLiteral("%1 is missing, scored again '%2'").arg(s.label, s.text);
+                differences << Message::tr("%1 is missing, scored again '%2'").arg(s.label, s.text);
             else if (at->text != s.text)
-                differences << QStringLiteral("%1 is '%2', scored again '%3'").arg(s.label, at->text, s.text);
+                differences << Message::tr("%1 is '%2', scored again '%3'").arg(s.label, at->text, s.text);
         }
         for (const LabelText &t : b)
             if (std::none_of(a.begin(), a.end(), [&](const LabelText &s) { return s.label == t.label; }))
-                differences << QStringLiteral("%1 is not a value of the method").arg(t.label);
-        faults << QStringLiteral("record %1: ").arg(id) + differences.join(QStringLiteral("; "));
+                differences << Message::tr("%1 is not a value of the method").arg(t.label);
+        faults
+            << Message::tr("record %1: %2").arg(QString::number(id), differences.join(QStringLiteral("; ")));
     }
     if (q.lastError().isValid()) {
         d->fail(what, q.lastError());

@@ -24,8 +24,9 @@ const Method *methodByKey(const QString &key);
 // Codes and notes: at most this many characters, no control character.
 constexpr qsizetype kMaxTextLength = 200;
 // Why the text cannot be stored as the named field ("the code", "the note"); empty when it can.
-// A required text must not be empty.
-QString textFault(const QString &field, const QString &text, bool required);
+// A required text must not be empty. The field's name is English, marked with
+// QT_TRANSLATE_NOOP("tala", …), and translated only into a fault's message.
+QString textFault(const char *field, const QString &text, bool required);
 
 // Who is saving: the user's login name and the workstation's host name.
 struct Actor {

@@ -28,7 +28,7 @@ int usageError(batch::Console &console, const QString &text)
 {
     write(console.err,
           QStringLiteral("tala journal: ") + text + QLatin1Char('\n')
-              + batch::Message::tr("Try 'tala journal --help'.\n"));
+              + Message::tr("Try 'tala journal --help'.\n"));
     return kUsageError;
 }
 
@@ -91,9 +91,8 @@ bool flushed(batch::Console &console, const QByteArray &out)
 int writeOut(batch::Console &console, const QByteArray &out)
 {
     if (!flushed(console, out))
-        return failure(
-            console,
-            batch::Message::tr("writing to standard output failed: %1").arg(console.out.errorString()));
+        return failure(console,
+                       Message::tr("writing to standard output failed: %1").arg(console.out.errorString()));
     return kDone;
 }
 
@@ -122,7 +121,7 @@ int show(Journal &j, qint64 id, batch::Console &console)
     const std::optional<Record> r = j.record(id);
     if (!r)
         return failure(console,
-                       j.error().isEmpty() ? batch::Message::tr("there is no record %1").arg(id) : j.error(),
+                       j.error().isEmpty() ? Message::tr("there is no record %1").arg(id) : j.error(),
                        j.error().isEmpty() ? kNotSo : kUsageError);
     QByteArray out = "part,name,heading,text\n";
     const auto field = [&](const char *name, const QString &text) {
@@ -145,10 +144,9 @@ int show(Journal &j, qint64 id, batch::Console &console)
     field("verified_by", r->verifiedBy);
     field("verified_at", r->verifiedAt);
     if (!method)
-        return failure(
-            console,
-            batch::Message::tr("record %1: '%2' is no method this program knows").arg(id).arg(r->method),
-            kNotSo);
+        return failure(console,
+                       Message::tr("record %1: '%2' is no method this program knows").arg(id).arg(r->method),
+                       kNotSo);
     const EntryWindowDecl &entry = entryDeclaration(*method);
     std::map<std::pair<int, int>, QString> itemOf;
     for (size_t k = 0; k < entry.entryOrder.size(); ++k)
@@ -159,8 +157,7 @@ int show(Journal &j, qint64 id, batch::Console &console)
             e.number == 1 ? QStringLiteral("answer") : QStringLiteral("answer%1").arg(e.number);
         const std::optional<AnswerSheet> sheet = answersFromText(entry, e.answers);
         if (!sheet)
-            return failure(console, batch::Message::tr("record %1: its answers cannot be read").arg(id),
-                           kNotSo);
+            return failure(console, Message::tr("record %1: its answers cannot be read").arg(id), kNotSo);
         if (e.number > 1) {
             appendRow(out, {part, QStringLiteral("rating"), QString(), e.rating});
             appendRow(out, {part, QStringLiteral("operator"), QString(), e.enteredBy});
@@ -177,7 +174,7 @@ int show(Journal &j, qint64 id, batch::Console &console)
     }
     const std::optional<LabelTexts> values = valuesFromText(r->values);
     if (!values)
-        return failure(console, batch::Message::tr("record %1: its values cannot be read").arg(id), kNotSo);
+        return failure(console, Message::tr("record %1: its values cannot be read").arg(id), kNotSo);
     const ResultsWindowDecl &results = resultsDeclaration(*method);
     const QStringList labels = results.valueLabels();
     const QStringList headings = valueHeadings(results);
@@ -256,7 +253,7 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
     QFile file; // the CSV file of the table being written; standard output without --output
     QString whereTo;
     const auto writeFailed = [&](const QString &why) {
-        return failure(console, batch::Message::tr("writing to %1 failed: %2").arg(whereTo, why));
+        return failure(console, Message::tr("writing to %1 failed: %2").arg(whereTo, why));
     };
     // The table written whole: the last bytes out, the file closed.
     const auto finish = [&] {
@@ -291,13 +288,12 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
         if (!writer || !workbook) {
             if (writer && !finish())
                 return finishFailed();
-            whereTo = path.isEmpty() ? batch::Message::tr("standard output") : path;
+            whereTo = path.isEmpty() ? Message::tr("standard output") : path;
             QIODevice *out = &console.out;
             if (request.form.format == batch::ExportForm::Format::Csv && !path.isEmpty()) {
                 file.setFileName(path);
                 if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    return failure(console,
-                                   batch::Message::tr("cannot write %1: %2").arg(path, file.errorString()));
+                    return failure(console, Message::tr("cannot write %1: %2").arg(path, file.errorString()));
                 out = &file;
             }
             writer = batch::dataWriter(request.form, path, *out, console.regionalSeparator, request.byCaption,
@@ -319,7 +315,7 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
                 return failure(console, j->error());
             const std::optional<LabelTexts> stored = valuesFromText(r->values);
             if (!stored)
-                return failure(console, batch::Message::tr("record %1: its values cannot be read").arg(s.id),
+                return failure(console, Message::tr("record %1: its values cannot be read").arg(s.id),
                                kNotSo);
             QStringList texts;
             for (const QString &label : scorer.columns()) {
@@ -352,7 +348,7 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
             const QString book = several ? methodFile(request.codebook, *method) : request.codebook;
             QString why;
             if (!batch::writeFile(book, batch::codebook(*method, columns), why))
-                return failure(console, batch::Message::tr("writing %1 failed: %2").arg(book, why));
+                return failure(console, Message::tr("writing %1 failed: %2").arg(book, why));
         }
     }
     if (!finish())
@@ -360,8 +356,8 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
     if (auto *out = qobject_cast<QFileDevice *>(&console.out); out && request.output.isEmpty()) {
         out->close();
         if (out->error() != QFileDevice::NoError)
-            return failure(
-                console, batch::Message::tr("writing to standard output failed: %1").arg(out->errorString()));
+            return failure(console,
+                           Message::tr("writing to standard output failed: %1").arg(out->errorString()));
     }
     return kDone;
 }
@@ -465,9 +461,8 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(
-            console,
-            batch::Message::tr("no command given: list, show, export, audit, backup, check or erase"));
+        return usageError(console,
+                          Message::tr("no command given: list, show, export, audit, backup, check or erase"));
     const QString command = positional.at(0);
     const QStringList rest = positional.mid(1);
 
@@ -476,10 +471,10 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         for (const QCommandLineOption *o : {&code, &method, &from, &to, &unverified, &header, &format,
                                             &values, &excel, &output, &codebookOption})
             if (parser.isSet(*o) && !own.contains(o))
-                return batch::Message::tr("'%1' does not take --%2").arg(command, o->names().constFirst());
+                return Message::tr("'%1' does not take --%2").arg(command, o->names().constFirst());
         if (rest.size() != arguments)
-            return arguments == 0 ? batch::Message::tr("'%1' takes no argument").arg(command)
-                                  : batch::Message::tr("'%1' takes one argument").arg(command);
+            return arguments == 0 ? Message::tr("'%1' takes no argument").arg(command)
+                                  : Message::tr("'%1' takes one argument").arg(command);
         return {};
     };
     QString why;
@@ -495,7 +490,7 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     else
         return usageError(
             console,
-            batch::Message::tr("unknown command '%1': list, show, export, audit, backup, check or erase")
+            Message::tr("unknown command '%1': list, show, export, audit, backup, check or erase")
                 .arg(command));
     if (!why.isEmpty())
         return usageError(console, why);
@@ -509,14 +504,15 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     if (parser.isSet(method)) {
         chosenMethod = methodByKey(parser.value(method));
         if (!chosenMethod)
-            return usageError(console,
-                              batch::Message::tr("unknown method '%1'; the methods: %2")
-                                  .arg(parser.value(method), methodKeys()));
+            return usageError(
+                console,
+                Message::tr("unknown method '%1'; the methods: %2").arg(parser.value(method), methodKeys()));
         filter.method = methodKey(*chosenMethod);
     }
     if (parser.isSet(code)) {
         filter.code = parser.value(code);
-        if (const QString bad = textFault(QStringLiteral("the code"), filter.code, true); !bad.isEmpty())
+        if (const QString bad = textFault(QT_TRANSLATE_NOOP("tala", "the code"), filter.code, true);
+            !bad.isEmpty())
             return usageError(console, bad);
     }
     for (const auto &[option, date] : {std::pair{&from, &filter.from}, std::pair{&to, &filter.to}}) {
@@ -525,7 +521,7 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         *date = parseDate(parser.value(*option));
         if (!date->isValid())
             return usageError(console,
-                              batch::Message::tr("--%1: '%2' is not a date of the form YYYY-MM-DD")
+                              Message::tr("--%1: '%2' is not a date of the form YYYY-MM-DD")
                                   .arg(option->names().constFirst(), parser.value(*option)));
     }
     filter.unverifiedOnly = parser.isSet(unverified);
@@ -540,11 +536,10 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         bool ok = false;
         const qint64 id = rest.at(0).toLongLong(&ok);
         if (!ok || id <= 0)
-            return usageError(console, batch::Message::tr("'%1' is not a record number").arg(rest.at(0)));
+            return usageError(console, Message::tr("'%1' is not a record number").arg(rest.at(0)));
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         if (empty)
-            return failure(console,
-                           batch::Message::tr("there is no record %1: nothing has been saved yet").arg(id),
+            return failure(console, Message::tr("there is no record %1: nothing has been saved yet").arg(id),
                            kNotSo);
         return j ? show(*j, id, console) : status;
     }
@@ -566,11 +561,11 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         request.codebook = parser.value(codebookOption);
         if (request.output.isEmpty()
             && (request.form.format != batch::ExportForm::Format::Csv || !chosenMethod))
-            return usageError(
-                console,
-                chosenMethod ? batch::Message::tr("--format %1 needs --output FILE").arg(parser.value(format))
-                             : batch::Message::tr("the export of every method needs --output FILE"
-                                                  " (or --method)"));
+            return usageError(console,
+                              chosenMethod
+                                  ? Message::tr("--format %1 needs --output FILE").arg(parser.value(format))
+                                  : Message::tr("the export of every method needs --output FILE"
+                                                " (or --method)"));
         if (parser.isSet(header)) {
             const QString kind = parser.value(header);
             if (kind == QLatin1String("labels") && !request.form.numbers)
@@ -581,9 +576,8 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
                 return usageError(
                     console,
                     request.form.numbers
-                        ? batch::Message::tr("--header takes names or captions for numbers, not '%1'")
-                              .arg(kind)
-                        : batch::Message::tr("--header takes labels or captions, not '%1'").arg(kind));
+                        ? Message::tr("--header takes names or captions for numbers, not '%1'").arg(kind)
+                        : Message::tr("--header takes labels or captions, not '%1'").arg(kind));
         }
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         return j || empty ? exportRecords(j.get(), request, console) : status;
@@ -624,30 +618,29 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     if (command == QLatin1String("backup")) {
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         if (empty)
-            return failure(console,
-                           batch::Message::tr("there is no journal at %1: nothing has been saved yet")
-                               .arg(location.display()));
+            return failure(
+                console,
+                Message::tr("there is no journal at %1: nothing has been saved yet").arg(location.display()));
         if (!j)
             return status;
         return j->backup(rest.at(0)) ? kDone : failure(console, j->error());
     }
     // erase
     const QString subject = rest.at(0);
-    if (const QString bad = textFault(QStringLiteral("the code"), subject, true); !bad.isEmpty())
+    if (const QString bad = textFault(QT_TRANSLATE_NOOP("tala", "the code"), subject, true); !bad.isEmpty())
         return usageError(console, bad);
     const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
     if (empty)
-        return failure(
-            console,
-            batch::Message::tr("no records of the code '%1': nothing has been saved yet").arg(subject),
-            kNotSo);
+        return failure(console,
+                       Message::tr("no records of the code '%1': nothing has been saved yet").arg(subject),
+                       kNotSo);
     if (!j)
         return status;
     const std::optional<int> erased = j->erase(subject);
     if (!erased)
         return failure(console, j->error());
     if (*erased == 0)
-        return failure(console, batch::Message::tr("no records of the code '%1'").arg(subject), kNotSo);
+        return failure(console, Message::tr("no records of the code '%1'").arg(subject), kNotSo);
     write(console.out,
           QStringLiteral("erased %1 %2 of the code '%3'\n")
               .arg(*erased)

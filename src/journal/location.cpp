@@ -1,5 +1,6 @@
 #include "journal/location.h"
 
+#include "core/message.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -24,13 +25,13 @@ QString parsePostgreSQL(const QString &text, Location &location)
         "^postgres(?:ql)?://(?:([^@/?]*)@)?(\\[[^\\]]*\\]|[^:/?]*)(?::([^/?]*))?(?:/([^?]*))?(?:\\?(.*))?$"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
-        return QStringLiteral("'%1' is not a PostgreSQL URL of the form postgresql://user@host:port/database")
+        return Message::tr("'%1' is not a PostgreSQL URL of the form postgresql://user@host:port/database")
             .arg(text);
     Location l;
     l.kind = Location::PostgreSQL;
     const QString userPart = m.captured(1);
     if (userPart.contains(QLatin1Char(':')))
-        return QStringLiteral(
+        return Message::tr(
             "a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD");
     l.user = decoded(userPart);
     QString host = m.captured(2);
@@ -41,14 +42,14 @@ QString parsePostgreSQL(const QString &text, Location &location)
         bool ok = false;
         l.port = port.toInt(&ok);
         if (!ok || l.port <= 0 || l.port > 65535)
-            return QStringLiteral("'%1' is not a port number").arg(port);
+            return Message::tr("'%1' is not a port number").arg(port);
     }
     l.database = decoded(m.captured(4));
     QStringList options;
     const QUrlQuery query(m.captured(5));
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("password"))
-            return QStringLiteral(
+            return Message::tr(
                 "a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD");
         if (key == QLatin1String("host"))
             l.host = value;
@@ -56,7 +57,7 @@ QString parsePostgreSQL(const QString &text, Location &location)
             bool ok = false;
             l.port = value.toInt(&ok);
             if (!ok || l.port <= 0 || l.port > 65535)
-                return QStringLiteral("'%1' is not a port number").arg(value);
+                return Message::tr("'%1' is not a port number").arg(value);
         } else if (key == QLatin1String("user"))
             l.user = value;
         else if (key == QLatin1String("dbname"))
@@ -65,7 +66,7 @@ QString parsePostgreSQL(const QString &text, Location &location)
             // libpq's parameters are plain words; the driver joins them with ';'.
             static const QRegularExpression word(QStringLiteral("^[a-z_]+$"));
             if (!word.match(key).hasMatch() || value.contains(QLatin1Char(';')))
-                return QStringLiteral("'%1=%2' is not a connection parameter").arg(key, value);
+                return Message::tr("'%1=%2' is not a connection parameter").arg(key, value);
             options << key + QLatin1Char('=') + value;
         }
     }
@@ -100,11 +101,11 @@ QString parseLocation(const QString &text, Location &location)
         path = path.mid(7);
     else if (static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
              scheme.match(path).hasMatch())
-        return QStringLiteral(
+        return Message::tr(
                    "'%1': the database is sqlite:PATH, a path, or postgresql://user@host:port/database")
             .arg(text);
     if (path.isEmpty())
-        return QStringLiteral("no path given for the SQLite database");
+        return Message::tr("no path given for the SQLite database");
     Location l;
     l.kind = Location::SQLite;
     l.path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -125,11 +126,11 @@ QString chosenLocation(const QString &option, Location &location)
 {
     if (!option.isEmpty()) {
         const QString why = parseLocation(option, location);
-        return why.isEmpty() ? why : QStringLiteral("--database: ") + why;
+        return why.isEmpty() ? why : Message::tr("--database: %1").arg(why);
     }
     if (const QString env = qEnvironmentVariable("TALA_DATABASE"); !env.isEmpty()) {
         const QString why = parseLocation(env, location);
-        return why.isEmpty() ? why : QStringLiteral("TALA_DATABASE: ") + why;
+        return why.isEmpty() ? why : Message::tr("TALA_DATABASE: %1").arg(why);
     }
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tala"),
                              QStringLiteral("tala"));
@@ -138,7 +139,7 @@ QString chosenLocation(const QString &option, Location &location)
         const QString why = parseLocation(setting, location);
         return why.isEmpty()
             ? why
-            : QStringLiteral("the setting journal/database in %1: %2").arg(settings.fileName(), why);
+            : Message::tr("the setting journal/database in %1: %2").arg(settings.fileName(), why);
     }
     location = defaultLocation();
     return {};

@@ -1,5 +1,6 @@
 #include "journal/schema.h"
 
+#include "core/message.h"
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -134,17 +135,17 @@ using Step = QStringList (*)(Dialect);
 const Step kSteps[] = {schemaVersion1, schemaVersion2, schemaVersion3};
 static_assert(std::size(kSteps) == kSchemaVersion);
 
-QString failed(const QString &what, const QSqlError &e)
+QString failed(const char *what, const QSqlError &e)
 {
     const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return what + QStringLiteral(": ") + text.trimmed();
+    return Message::tr("%1: %2").arg(Message::tr(what), text.trimmed());
 }
 
 bool run(QSqlDatabase &db, const QString &statement, QString &error)
 {
     QSqlQuery q(db);
     if (!q.exec(statement)) {
-        error = failed(QStringLiteral("updating the journal's schema"), q.lastError());
+        error = failed(QT_TRANSLATE_NOOP("tala", "updating the journal's schema"), q.lastError());
         return false;
     }
     return true;
@@ -167,17 +168,17 @@ int schemaVersion(QSqlDatabase &db, QString &error)
         : q.exec(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = 'journal_schema' "
                                 "AND table_schema = current_schema()"));
     if (!exists) {
-        error = failed(QStringLiteral("reading the journal"), q.lastError());
+        error = failed(QT_TRANSLATE_NOOP("tala", "reading the journal"), q.lastError());
         return -1;
     }
     if (!q.next())
         return 0;
     if (!q.exec(QStringLiteral("SELECT version FROM journal_schema"))) {
-        error = failed(QStringLiteral("reading the journal's schema version"), q.lastError());
+        error = failed(QT_TRANSLATE_NOOP("tala", "reading the journal's schema version"), q.lastError());
         return -1;
     }
     if (!q.next()) {
-        error = QStringLiteral("the journal has no schema version");
+        error = Message::tr("the journal has no schema version");
         return -1;
     }
     return q.value(0).toInt();
@@ -192,8 +193,8 @@ bool migrate(QSqlDatabase &db, int target, QString &error)
     if (version == target)
         return true;
     if (version > target) {
-        error = QStringLiteral("the journal has schema version %1, newer than this program's %2: "
-                               "it was made by a later Tala")
+        error = Message::tr("the journal has schema version %1, newer than this program's %2: "
+                            "it was made by a later Tala")
                     .arg(version)
                     .arg(target);
         return false;
@@ -208,7 +209,7 @@ bool migrate(QSqlDatabase &db, int target, QString &error)
         ok = version >= 0;
     }
     if (ok && version > target) {
-        error = QStringLiteral("the journal has schema version %1, newer than this program's %2")
+        error = Message::tr("the journal has schema version %1, newer than this program's %2")
                     .arg(version)
                     .arg(target);
         ok = false;
@@ -222,7 +223,7 @@ bool migrate(QSqlDatabase &db, int target, QString &error)
             q.prepare(QStringLiteral("UPDATE journal_schema SET version = ?"));
             q.addBindValue(v);
             if (!(ok = q.exec()))
-                error = failed(QStringLiteral("updating the journal's schema"), q.lastError());
+                error = failed(QT_TRANSLATE_NOOP("tala", "updating the journal's schema"), q.lastError());
         }
     }
     if (ok && run(db, QStringLiteral("COMMIT"), error))

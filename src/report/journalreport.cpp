@@ -1,5 +1,6 @@
 #include "report/journalreport.h"
 
+#include "core/message.h"
 #include "journal/journal.h"
 #include "journal/journalcommand.h"
 #include "journal/location.h"
@@ -23,10 +24,11 @@ int fail(batch::Console &console, const QString &why, int status)
 
 int usage(batch::Console &console, const QString &why)
 {
-    console.err.write(
-        (QStringLiteral("tala journal report: ") + why
-         + QStringLiteral("\nUsage: tala journal report RECORD... --pdf FILE [--database URL]\n"))
-            .toUtf8());
+    console.err.write((QStringLiteral("tala journal report: ") + why + QLatin1Char('\n')
+                       + Message::tr("Usage: %1")
+                             .arg(QStringLiteral("tala journal report RECORD... --pdf FILE [--database URL]"))
+                       + QLatin1Char('\n'))
+                          .toUtf8());
     return journal::kUsageError;
 }
 
@@ -41,24 +43,24 @@ int journalReportCommand(const QStringList &arguments, batch::Console &console)
     if (!parser.parse(QStringList{QStringLiteral("tala journal report")} + arguments))
         return usage(console, parser.errorText());
     if (!parser.isSet(pdf))
-        return usage(console, QStringLiteral("--pdf FILE is needed"));
+        return usage(console, Message::tr("--pdf FILE is needed"));
     std::vector<qint64> ids;
     for (const QString &a : parser.positionalArguments()) {
         bool ok = false;
         const qint64 id = a.toLongLong(&ok);
         if (!ok || id <= 0)
-            return usage(console, QStringLiteral("'%1' is not a record number").arg(a));
+            return usage(console, Message::tr("'%1' is not a record number").arg(a));
         ids.push_back(id);
     }
     if (ids.empty())
-        return usage(console, QStringLiteral("no record given"));
+        return usage(console, Message::tr("no record given"));
 
     journal::Location location;
     if (const QString bad = journal::chosenLocation(parser.value(database), location); !bad.isEmpty())
         return usage(console, bad);
     if (location.kind == journal::Location::SQLite && !QFileInfo::exists(location.path))
         return fail(console,
-                    QStringLiteral("there is no record %1: nothing has been saved yet").arg(ids.front()),
+                    Message::tr("there is no record %1: nothing has been saved yet").arg(ids.front()),
                     journal::kNotSo);
     QString error;
     const std::unique_ptr<journal::Journal> j =
@@ -74,15 +76,15 @@ int journalReportCommand(const QStringList &arguments, batch::Console &console)
             return fail(console, j->error(), journal::kUsageError);
         case RecordPages::Fault::UnknownMethod:
             return fail(console,
-                        QStringLiteral("record %1: '%2' is no method this program knows")
+                        Message::tr("record %1: '%2' is no method this program knows")
                             .arg(id)
                             .arg(pages.faultMethod()),
                         journal::kNotSo);
         case RecordPages::Fault::Unreadable:
-            return fail(console, QStringLiteral("record %1: its answers or values cannot be read").arg(id),
+            return fail(console, Message::tr("record %1: its answers or values cannot be read").arg(id),
                         journal::kNotSo);
         default:
-            return fail(console, QStringLiteral("there is no record %1").arg(id), journal::kNotSo);
+            return fail(console, Message::tr("there is no record %1").arg(id), journal::kNotSo);
         }
     }
 
@@ -93,24 +95,23 @@ int journalReportCommand(const QStringList &arguments, batch::Console &console)
     case RecordPages::WriteFault::None:
         break;
     case RecordPages::WriteFault::Open:
-        return fail(console, QStringLiteral("cannot write %1: %2").arg(file, detail), journal::kUsageError);
+        return fail(console, Message::tr("cannot write %1: %2").arg(file, detail), journal::kUsageError);
     case RecordPages::WriteFault::Audit:
         return fail(console, detail, journal::kUsageError);
     case RecordPages::WriteFault::Changed:
         return fail(console,
-                    QStringLiteral("record %1 went or changed while the report was written; nothing written")
+                    Message::tr("record %1 went or changed while the report was written; nothing written")
                         .arg(pages.faultRecord()),
                     journal::kNotSo);
     case RecordPages::WriteFault::Draw:
-        return fail(console, QStringLiteral("the report could not be drawn"), journal::kUsageError);
+        return fail(console, Message::tr("the report could not be drawn"), journal::kUsageError);
     case RecordPages::WriteFault::Commit:
-        return fail(console, QStringLiteral("writing %1 failed: %2").arg(file, detail), journal::kUsageError);
+        return fail(console, Message::tr("writing %1 failed: %2").arg(file, detail), journal::kUsageError);
     }
     const size_t count = pages.count();
-    console.err.write(QStringLiteral("tala journal report: %1 %2 in %3\n")
-                          .arg(count)
-                          .arg(count == 1 ? QStringLiteral("page") : QStringLiteral("pages"), where)
-                          .toUtf8());
+    const QString written = count == 1 ? Message::tr("1 page in %1").arg(where)
+                                       : Message::tr("%n pages in %1", nullptr, int(count)).arg(where);
+    console.err.write((QStringLiteral("tala journal report: ") + written + QLatin1Char('\n')).toUtf8());
     return journal::kDone;
 }
 

@@ -17,6 +17,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPageSize>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTranslator>
@@ -70,6 +71,19 @@ bool asksForPdf(int argc, char *argv[])
     return false;
 }
 
+// The program's messages (core/message.h) in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES,
+// LANG), for the application there is: the commands' one, or the desktop program's as the module
+// is loaded, so that a journal fault in a message box reads as the box does. Once per application.
+void installMessageTranslation()
+{
+    static QPointer<QTranslator> own; // gone with the application it was made for
+    if (own)
+        return;
+    own = new QTranslator(QCoreApplication::instance());
+    if (own->load(QLocale(), kApplicationName, QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(own);
+}
+
 // `tala score …` and `tala journal …`: a Qt Core application, so that no platform plugin is
 // loaded and no display is needed. Report pages (`tala score --pdf`) need Qt Gui: then a
 // QGuiApplication on the offscreen platform, which needs no display either.
@@ -90,12 +104,10 @@ int runCommand(int argc, char *argv[], const ClosedStreams &closed,
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(kApplicationName);
-    // The messages in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): the program's
-    // own and the toolkit's (the option parser's). For the commands alone: the windows' texts
-    // are fixed.
-    QTranslator own, toolkit;
-    if (own.load(QLocale(), kApplicationName, QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QCoreApplication::installTranslator(&own);
+    // The toolkit's messages (the option parser's) in the user's language too: for the commands
+    // alone, since the windows' texts are fixed.
+    installMessageTranslation();
+    QTranslator toolkit;
     if (toolkit.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkit);
@@ -140,11 +152,22 @@ const struct Provide {
     Provide()
     {
         JournalFeatures features;
-        features.requestSave = requestSave;
+        // At the first use too, for a program that has the module linked in from the start.
+        features.requestSave = [](ResultsWindow *results, const Method &method) {
+            installMessageTranslation();
+            requestSave(results, method);
+        };
         features.printResults = printResults;
-        features.showJournal = [] { showJournal(); };
+        features.showJournal = [] {
+            installMessageTranslation();
+            showJournal();
+        };
         features.runCommand = runCommandLine;
         provideJournalFeatures(features);
+        // Loaded by the desktop program, whose application exists by now; the commands make
+        // theirs later and install the translation themselves (runCommand).
+        if (QCoreApplication::instance())
+            installMessageTranslation();
     }
 } provide;
 

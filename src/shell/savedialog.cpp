@@ -38,7 +38,7 @@ qsizetype characterCount(const QString &text)
 
 QString textRefusal(const QString &field, const QString &text, bool required)
 {
-    if (journal::textFault(field, text, required).isEmpty())
+    if (journal::textFault(qUtf8Printable(field), text, required).isEmpty())
         return {};
     if (text.isEmpty())
         return QStringLiteral("Поле «%1» не заполнено.").arg(field);
