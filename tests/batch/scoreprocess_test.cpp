@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -101,6 +102,9 @@ private Q_SLOTS:
     void failedWrites();
     void messages_data();
     void messages();
+
+private:
+    QTemporaryDir m_dir; // the journals of the messages' rows
 };
 
 void ScoreProcessTest::statuses_data()
@@ -309,6 +313,47 @@ void ScoreProcessTest::messages_data()
         << QStringList{QStringLiteral("journal"), QStringLiteral("show"), QStringLiteral("x")} << QByteArray()
         << QStringLiteral("tala journal: 'x' is not a record number\nTry 'tala journal --help'.\n")
         << QStringLiteral("tala journal: 'x' — не номер записи\nПодробнее: 'tala journal --help'.\n");
+    // The journal's own faults, which the desktop program's message boxes show too.
+    const QString none = m_dir.filePath(QStringLiteral("none.sqlite"));
+    const QString folder = m_dir.path();
+    const QString saved = m_dir.filePath(QStringLiteral("saved.sqlite"));
+    QTest::newRow("no such record")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("report"), QStringLiteral("5"),
+                       QStringLiteral("--pdf"), m_dir.filePath(QStringLiteral("r.pdf")),
+                       QStringLiteral("--database"), none}
+        << QByteArray() << QStringLiteral("tala journal report: there is no record 5: nothing has been saved yet\n")
+        << QStringLiteral("tala journal report: записи 5 нет: ещё ничего не сохранено\n");
+    QTest::newRow("unusable location")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"),
+                       QStringLiteral("ftp://x")}
+        << QByteArray()
+        << QStringLiteral("tala journal: --database: 'ftp://x': the database is sqlite:PATH, a path, or "
+                          "postgresql://user@host:port/database\nTry 'tala journal --help'.\n")
+        << QStringLiteral("tala journal: --database: 'ftp://x': база данных — это sqlite:PATH, путь или "
+                          "postgresql://user@host:port/database\nПодробнее: 'tala journal --help'.\n");
+    QTest::newRow("journal a folder")
+        << QStringList{QStringLiteral("score"), QStringLiteral("lsi"), QStringLiteral("--save"),
+                       QStringLiteral("--database"), folder}
+        << QByteArray("a," + QByteArray(97, '1') + "\n")
+        << QStringLiteral("tala score: nothing saved: the journal %1 is a folder\n").arg(folder)
+        << QStringLiteral("tala score: ничего не сохранено: журнал %1 — папка\n").arg(folder);
+    QTest::newRow("control character")
+        << QStringList{QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--code"),
+                       QStringLiteral("a\u0001b"), QStringLiteral("--database"), none}
+        << QByteArray()
+        << QStringLiteral("tala journal: the code holds a control character (U+0001)\n"
+                          "Try 'tala journal --help'.\n")
+        << QStringLiteral("tala journal: код: управляющий символ (U+0001)\nПодробнее: 'tala journal --help'.\n");
+    QTest::newRow("identifier too long")
+        << QStringList{QStringLiteral("score"), QStringLiteral("lsi"), QStringLiteral("--save"),
+                       QStringLiteral("--database"), saved}
+        << QByteArray(QByteArray(201, 'a') + "," + QByteArray(97, '1') + "\n")
+        << QStringLiteral("line 1: not saved: the identifier is 201 characters long; at most 200 are kept\n"
+                          "tala score: saved 0 records in the journal at %1\n")
+               .arg(saved)
+        << QStringLiteral("строка 1: не сохранено: идентификатор: длина 201 симв., сохраняется не больше 200\n"
+                          "tala score: в журнал %1 сохранено 0 записей\n")
+               .arg(saved);
 }
 
 void ScoreProcessTest::messages()
@@ -320,6 +365,8 @@ void ScoreProcessTest::messages()
     QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
         base.remove(QString::fromLatin1(name));
+    // Report pages start Qt Gui, which warns where the user has no runtime folder.
+    base.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
     // Which of the variables says so, the first of them that is set deciding.
     const QList<std::pair<QStringList, bool>> locales{
         {{QStringLiteral("LC_ALL=C.UTF-8")}, false},
