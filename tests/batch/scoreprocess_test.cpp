@@ -318,10 +318,15 @@ void ScoreProcessTest::messages_data()
     const QString folder = m_dir.path();
     const QString saved = m_dir.filePath(QStringLiteral("saved.sqlite"));
     QTest::newRow("no such record")
-        << QStringList{QStringLiteral("journal"), QStringLiteral("report"), QStringLiteral("5"),
-                       QStringLiteral("--pdf"), m_dir.filePath(QStringLiteral("r.pdf")),
-                       QStringLiteral("--database"), none}
-        << QByteArray() << QStringLiteral("tala journal report: there is no record 5: nothing has been saved yet\n")
+        << QStringList{QStringLiteral("journal"),
+                       QStringLiteral("report"),
+                       QStringLiteral("5"),
+                       QStringLiteral("--pdf"),
+                       m_dir.filePath(QStringLiteral("r.pdf")),
+                       QStringLiteral("--database"),
+                       none}
+        << QByteArray()
+        << QStringLiteral("tala journal report: there is no record 5: nothing has been saved yet\n")
         << QStringLiteral("tala journal report: записи 5 нет: ещё ничего не сохранено\n");
     QTest::newRow("unusable location")
         << QStringList{QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"),
@@ -338,12 +343,13 @@ void ScoreProcessTest::messages_data()
         << QStringLiteral("tala score: nothing saved: the journal %1 is a folder\n").arg(folder)
         << QStringLiteral("tala score: ничего не сохранено: журнал %1 — папка\n").arg(folder);
     QTest::newRow("control character")
-        << QStringList{QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--code"),
+        << QStringList{QStringLiteral("journal"),  QStringLiteral("list"),       QStringLiteral("--code"),
                        QStringLiteral("a\u0001b"), QStringLiteral("--database"), none}
         << QByteArray()
         << QStringLiteral("tala journal: the code holds a control character (U+0001)\n"
                           "Try 'tala journal --help'.\n")
-        << QStringLiteral("tala journal: код: управляющий символ (U+0001)\nПодробнее: 'tala journal --help'.\n");
+        << QStringLiteral(
+               "tala journal: код: управляющий символ (U+0001)\nПодробнее: 'tala journal --help'.\n");
     QTest::newRow("identifier too long")
         << QStringList{QStringLiteral("score"), QStringLiteral("lsi"), QStringLiteral("--save"),
                        QStringLiteral("--database"), saved}
@@ -351,8 +357,9 @@ void ScoreProcessTest::messages_data()
         << QStringLiteral("line 1: not saved: the identifier is 201 characters long; at most 200 are kept\n"
                           "tala score: saved 0 records in the journal at %1\n")
                .arg(saved)
-        << QStringLiteral("строка 1: не сохранено: идентификатор: длина 201 симв., сохраняется не больше 200\n"
-                          "tala score: в журнал %1 сохранено 0 записей\n")
+        << QStringLiteral(
+               "строка 1: не сохранено: идентификатор: длина 201 симв., сохраняется не больше 200\n"
+               "tala score: в журнал %1 сохранено 0 записей\n")
                .arg(saved);
 }
 
