@@ -1196,24 +1196,16 @@ std::optional<Record> Journal::record(qint64 id)
 {
     d->error.clear();
     QSqlQuery q(d->db);
-    q.prepare(QStringLiteral(
-        "SELECT id, tested_on, saved_at, code, method, rating, saved_by, verified_at, note, host, "
-        "program_version, decimal_separator, value_texts, verified_by, answers "
-        "FROM journal_record WHERE id = ?"));
+    q.prepare(QStringLiteral("SELECT ") + kSummaryColumns
+              + QStringLiteral(", note, host, program_version, decimal_separator, value_texts, verified_by, "
+                               "answers FROM journal_record WHERE id = ?"));
     q.addBindValue(id);
     if (!d->exec(q, QT_TRANSLATE_NOOP("tala", "reading")))
         return std::nullopt;
     if (!q.next())
         return std::nullopt;
     Record r;
-    r.id = q.value(0).toLongLong();
-    r.testedOn = q.value(1).toString();
-    r.savedAt = q.value(2).toString();
-    r.code = q.value(3).toString();
-    r.method = q.value(4).toString();
-    r.rating = q.value(5).toString();
-    r.savedBy = q.value(6).toString();
-    r.verified = !q.value(7).isNull();
+    static_cast<RecordSummary &>(r) = summaryOf(q); // kSummaryColumns first
     r.verifiedAt = q.value(7).toString();
     r.note = q.value(8).toString();
     r.host = q.value(9).toString();

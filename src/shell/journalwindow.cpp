@@ -91,13 +91,8 @@ public:
         form->addRow(QStringLiteral("Код испытуемого:"), m_code);
         form->addRow(QStringLiteral("Дата тестирования:"), m_date);
         form->addRow(QStringLiteral("Примечание:"), m_note);
-        auto *buttons = new QDialogButtonBox(this);
-        QPushButton *ok = buttons->addButton(QStringLiteral("Исправить"), QDialogButtonBox::AcceptRole);
-        ok->setObjectName(QStringLiteral("CorrectButton"));
-        ok->setDefault(true);
-        QPushButton *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-        cancel->setObjectName(QStringLiteral("CancelButton"));
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        const auto [buttons, ok] =
+            dialogButtons(this, QStringLiteral("Исправить"), QStringLiteral("CorrectButton"));
         connect(ok, &QPushButton::clicked, this, [this] {
             if (apply())
                 accept();
@@ -584,11 +579,8 @@ void JournalWindow::openCurrent()
     journal::Journal *j = journal();
     if (!id || !j)
         return;
-    const std::optional<journal::Record> record = j->record(id);
+    const std::optional<journal::Record> record = readRecord(this, *j, id);
     if (!record) {
-        platform().message(this,
-                           j->error().isEmpty() ? QStringLiteral("Записи %1 больше нет в журнале.").arg(id)
-                                                : j->error());
         refresh();
         return;
     }
@@ -655,11 +647,8 @@ void JournalWindow::correctCurrent()
     journal::Journal *j = journal();
     if (!id || !j)
         return;
-    const std::optional<journal::Record> record = j->record(id);
+    const std::optional<journal::Record> record = readRecord(this, *j, id);
     if (!record) {
-        platform().message(this,
-                           j->error().isEmpty() ? QStringLiteral("Записи %1 больше нет в журнале.").arg(id)
-                                                : j->error());
         refresh();
         return;
     }
@@ -714,7 +703,7 @@ bool JournalWindow::readSelection(report::RecordPages &pages)
     const qint64 id = pages.faultRecord();
     switch (pages.fault()) {
     case report::RecordPages::Fault::Missing:
-        platform().message(this, QStringLiteral("Записи %1 больше нет в журнале.").arg(id));
+        platform().message(this, recordGoneText(id));
         refresh();
         break;
     case report::RecordPages::Fault::UnknownMethod:

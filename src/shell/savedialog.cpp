@@ -62,6 +62,32 @@ QString textRefusal(const QString &field, const QString &text, bool required)
         .arg(characterCount(text));
 }
 
+DialogButtons dialogButtons(QDialog *dialog, const QString &action, const QString &name)
+{
+    DialogButtons b;
+    b.box = new QDialogButtonBox(dialog);
+    b.action = b.box->addButton(action, QDialogButtonBox::AcceptRole);
+    b.action->setObjectName(name);
+    b.action->setDefault(true);
+    QPushButton *cancel = b.box->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
+}
+
+QString recordGoneText(qint64 record)
+{
+    return QStringLiteral("Записи %1 больше нет в журнале.").arg(record);
+}
+
+std::optional<journal::Record> readRecord(QWidget *parent, journal::Journal &journal, qint64 record)
+{
+    std::optional<journal::Record> r = journal.record(record);
+    if (!r)
+        platform().message(parent, journal.error().isEmpty() ? recordGoneText(record) : journal.error());
+    return r;
+}
+
 QString journalLocation(journal::Location &location)
 {
     return journal::chosenLocation(QString(), location);
@@ -107,14 +133,9 @@ SaveDialog::SaveDialog(QWidget *parent, journal::Sheet sheet, std::function<void
     form->addRow(QStringLiteral("Примечание:"), m_note);
     form->addRow(QStringLiteral("Оператор:"), operatorName);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *save = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
-    save->setObjectName(QStringLiteral("SaveButton"));
-    save->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    const auto [buttons, save] =
+        dialogButtons(this, QStringLiteral("Сохранить"), QStringLiteral("SaveButton"));
     connect(save, &QPushButton::clicked, this, &SaveDialog::savePressed);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -5,8 +5,11 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QDateEdit;
+class QDialogButtonBox;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 
@@ -24,6 +27,20 @@ QString textRefusal(const QString &field, const QString &text, bool required);
 // The journal in force for this run (TALA_DATABASE, the settings, the default); an empty string,
 // or why the chosen location is no location.
 QString journalLocation(journal::Location &location);
+
+// The button row of the journal's dialogs: the action, named and the default button (Enter presses
+// it), and "Отмена" (`CancelButton`), which rejects the dialog. The caller connects the action.
+struct DialogButtons {
+    QDialogButtonBox *box = nullptr;
+    QPushButton *action = nullptr;
+};
+DialogButtons dialogButtons(QDialog *dialog, const QString &action, const QString &name);
+
+// "Записи N больше нет в журнале.": a record asked for that another window or workstation deleted.
+QString recordGoneText(qint64 record);
+// The record from the journal; nullopt after a message box over the parent that says why (the
+// journal's fault, or the record gone).
+std::optional<journal::Record> readRecord(QWidget *parent, journal::Journal &journal, qint64 record);
 
 // "Сохранить в журнал": the subject's code, the date of testing, a note and the operator, for a
 // sheet already scored. Nothing is stored before "Сохранить"; a failed save says why and leaves

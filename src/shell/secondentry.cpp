@@ -118,7 +118,7 @@ void SecondEntry::resultPressed(const AnswerSheet &answers, const QString &ratin
     if (!r || !first) {
         platform().message(window,
                            r ? QStringLiteral("Запись %1: ответы не подходят к окну методики.").arg(record)
-                             : QStringLiteral("Записи %1 больше нет в журнале.").arg(record));
+                             : recordGoneText(record));
         return;
     }
     if (r->verified || r->entries.size() > 1) {
@@ -246,15 +246,9 @@ DifferencesDialog::DifferencesDialog(QWidget *parent, const EntryWindowDecl &dec
                                       shown * (fontMetrics().height() + 2 * grid->verticalSpacing() + 8)));
     scroll->setMinimumWidth(rows->sizeHint().width() + 24);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *settle =
-        buttons->addButton(QStringLiteral("&Исправить по бланку"), QDialogButtonBox::AcceptRole);
-    settle->setObjectName(QStringLiteral("SettleButton"));
-    settle->setDefault(true);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    const auto [buttons, settle] =
+        dialogButtons(this, QStringLiteral("&Исправить по бланку"), QStringLiteral("SettleButton"));
     connect(settle, &QPushButton::clicked, this, &DifferencesDialog::settlePressed);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
@@ -300,14 +294,9 @@ bool checkByEntry(QWidget *parent, qint64 record, std::function<void()> changed)
     std::shared_ptr<journal::Journal> j = openJournal(parent);
     if (!j)
         return false;
-    const std::optional<journal::Record> r = j->record(record);
-    if (!r) {
-        platform().message(parent,
-                           j->error().isEmpty()
-                               ? QStringLiteral("Записи %1 больше нет в журнале.").arg(record)
-                               : j->error());
+    const std::optional<journal::Record> r = readRecord(parent, *j, record);
+    if (!r)
         return false;
-    }
     const Method *method = journal::methodByKey(r->method);
     if (!method) {
         platform().message(parent,

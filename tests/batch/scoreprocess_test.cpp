@@ -3,6 +3,7 @@
 // display to reach and the X11 platform asked for, a QApplication would not start.
 #include "batch/sheetscorer.h"
 #include "methods/method.h"
+#include "support/programrun.h"
 
 #include <QDir>
 #include <QProcess>
@@ -15,11 +16,7 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using programrun::Run;
 
 QProcessEnvironment environment()
 {
@@ -45,18 +42,7 @@ Run runTala(const QStringList &arguments, const QByteArray &input = {},
         p.setStandardOutputFile(QStringLiteral("/dev/full"));
     if (output == Output::Closed)
         p.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
-    p.start(qEnvironmentVariable("TALA_EXECUTABLE"), arguments);
-    Run r;
-    if (!p.waitForStarted(10000))
-        return r;
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return programrun::run(p, programrun::tala(), arguments, input);
 }
 
 Run run(const QStringList &arguments, const QByteArray &input = {},
@@ -65,10 +51,7 @@ Run run(const QStringList &arguments, const QByteArray &input = {},
     return runTala(QStringList{QStringLiteral("score")} + arguments, input, env, output);
 }
 
-QString example(const QString &name)
-{
-    return QDir(qEnvironmentVariable("TALA_EXAMPLES")).filePath(name + QStringLiteral(".csv"));
-}
+using programrun::example;
 
 const QByteArray kRows = "id,answers\n"
                          "a,"

@@ -3,6 +3,7 @@
 // of the world outside (no server, a read-only database, a full disk). On SQLite and, as
 // journalprocess_test_postgresql, on PostgreSQL.
 #include "journalfixture.h"
+#include "support/programrun.h"
 #include "support/readback.h"
 
 #include <QDir>
@@ -27,11 +28,7 @@ using journaltest::Backend;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using programrun::Run;
 
 QProcessEnvironment environment(const QString &home)
 {
@@ -48,19 +45,12 @@ Run runProgram(const QString &program, const QStringList &arguments, const QProc
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    Run r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(120000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return programrun::run(p, program, arguments, {}, 120000);
 }
 
 QString talaProgram()
 {
-    return qEnvironmentVariable("TALA_EXECUTABLE");
+    return programrun::tala();
 }
 
 QString driver()
@@ -68,10 +58,7 @@ QString driver()
     return qEnvironmentVariable("JOURNAL_DRIVER");
 }
 
-QString example(const QString &name)
-{
-    return QDir(qEnvironmentVariable("TALA_EXAMPLES")).filePath(name + QStringLiteral(".csv"));
-}
+using programrun::example;
 
 // One message line on standard error, nothing on standard output, the status given.
 #define VERIFY_ONE_LINE_FAILURE(run, expectedStatus, start)           \

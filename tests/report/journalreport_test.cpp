@@ -2,6 +2,7 @@
 // record in the order given, the record's code and stored values on it, the export in the audit;
 // a record missing writes nothing.
 #include "pdftext.h"
+#include "support/programrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,7 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using programrun::Run;
 
 Run run(const QStringList &arguments)
 {
@@ -26,23 +23,10 @@ Run run(const QStringList &arguments)
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("TALA_DATABASE"));
     p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("TALA_EXECUTABLE"), arguments);
-    Run r;
-    if (!p.waitForStarted(10000))
-        return r;
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return programrun::run(p, programrun::tala(), arguments);
 }
 
-QString example(const QString &name)
-{
-    return QDir(qEnvironmentVariable("TALA_EXAMPLES")).filePath(name + QStringLiteral(".csv"));
-}
+using programrun::example;
 
 } // namespace
 

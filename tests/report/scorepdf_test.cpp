@@ -2,6 +2,7 @@
 // identifier as its code, with no display to reach; a file that cannot be written stops the
 // command before any row is read, and leaves nothing behind.
 #include "pdftext.h"
+#include "support/programrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,7 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using programrun::Run;
 
 Run run(const QStringList &arguments, const QByteArray &input = {})
 {
@@ -28,24 +25,10 @@ Run run(const QStringList &arguments, const QByteArray &input = {})
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("TALA_EXECUTABLE"), QStringList{QStringLiteral("score")} + arguments);
-    Run r;
-    if (!p.waitForStarted(10000))
-        return r;
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return programrun::run(p, programrun::tala(), QStringList{QStringLiteral("score")} + arguments, input);
 }
 
-QString example(const QString &name)
-{
-    return QDir(qEnvironmentVariable("TALA_EXAMPLES")).filePath(name + QStringLiteral(".csv"));
-}
+using programrun::example;
 
 int pages(const QString &pdf)
 {
