@@ -108,13 +108,8 @@ public:
     {
         const QString code = m_code->text();
         const QString note = m_note->text();
-        for (const QString &why : {textRefusal(QStringLiteral("Код испытуемого"), code, true),
-                                   textRefusal(QStringLiteral("Примечание"), note, false)}) {
-            if (!why.isEmpty()) {
-                platform().message(this, why);
-                return false;
-            }
-        }
+        if (!acceptsCodeAndNote(this, code, note))
+            return false;
         const QString date = m_date->date().toString(Qt::ISODate);
         const std::tuple<journal::Field, QString, QString> fields[] = {
             {journal::Field::Code, m_record.code, code},
@@ -567,23 +562,24 @@ void JournalWindow::checkCurrentByEntry()
     });
 }
 
-qint64 JournalWindow::currentRecord() const
+std::optional<journal::Record> JournalWindow::readCurrent()
 {
-    const journal::RecordSummary *r = m_model->record(m_table->currentIndex().row());
-    return r ? r->id : 0;
+    const journal::RecordSummary *current = m_model->record(m_table->currentIndex().row());
+    journal::Journal *j = journal();
+    if (!current || !j)
+        return std::nullopt;
+    std::optional<journal::Record> record = readRecord(this, *j, current->id);
+    if (!record)
+        refresh(); // it is gone: the table no longer shows it
+    return record;
 }
 
 void JournalWindow::openCurrent()
 {
-    const qint64 id = currentRecord();
-    journal::Journal *j = journal();
-    if (!id || !j)
+    const std::optional<journal::Record> record = readCurrent();
+    if (!record)
         return;
-    const std::optional<journal::Record> record = readRecord(this, *j, id);
-    if (!record) {
-        refresh();
-        return;
-    }
+    const qint64 id = record->id;
     const Method *method = journal::methodByKey(record->method);
     if (!method || record->entries.empty()) {
         platform().message(this,
@@ -643,16 +639,10 @@ void JournalWindow::openCurrent()
 
 void JournalWindow::correctCurrent()
 {
-    const qint64 id = currentRecord();
-    journal::Journal *j = journal();
-    if (!id || !j)
+    const std::optional<journal::Record> record = readCurrent();
+    if (!record)
         return;
-    const std::optional<journal::Record> record = readRecord(this, *j, id);
-    if (!record) {
-        refresh();
-        return;
-    }
-    auto *dialog = new CorrectDialog(this, j, *record);
+    auto *dialog = new CorrectDialog(this, journal(), *record);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, &JournalWindow::refresh);
     dialog->open();

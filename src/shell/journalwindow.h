@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -89,7 +90,8 @@ public:
 private:
     // The journal, opened on first need; nullptr while it cannot be (the status line says why).
     journal::Journal *journal();
-    qint64 currentRecord() const;
+    // The current record read whole; nullopt for none, or after saying why it cannot be read.
+    std::optional<journal::Record> readCurrent();
     std::vector<qint64> selectedRecords() const;
     // The selected records read as pages; false when there is none or one cannot be a page (said
     // to the operator).

@@ -62,6 +62,18 @@ QString textRefusal(const QString &field, const QString &text, bool required)
         .arg(characterCount(text));
 }
 
+bool acceptsCodeAndNote(QWidget *parent, const QString &code, const QString &note)
+{
+    for (const QString &why : {textRefusal(QStringLiteral("Код испытуемого"), code, true),
+                               textRefusal(QStringLiteral("Примечание"), note, false)}) {
+        if (!why.isEmpty()) {
+            platform().message(parent, why);
+            return false;
+        }
+    }
+    return true;
+}
+
 DialogButtons dialogButtons(QDialog *dialog, const QString &action, const QString &name)
 {
     DialogButtons b;
@@ -148,13 +160,8 @@ void SaveDialog::savePressed()
 {
     const QString code = m_code->text();
     const QString note = m_note->text();
-    for (const QString &why : {textRefusal(QStringLiteral("Код испытуемого"), code, true),
-                               textRefusal(QStringLiteral("Примечание"), note, false)}) {
-        if (!why.isEmpty()) {
-            platform().message(this, why);
-            return;
-        }
-    }
+    if (!acceptsCodeAndNote(this, code, note))
+        return;
     m_sheet.code = code;
     m_sheet.note = note;
     m_sheet.testedOn = m_date->date();

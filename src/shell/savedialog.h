@@ -24,6 +24,10 @@ namespace shell {
 // "Примечание"); empty when it can. The rule is the journal's own (journal::textFault).
 QString textRefusal(const QString &field, const QString &text, bool required);
 
+// Whether the code (required) and the note can be kept; if not, a message box over the parent
+// says why.
+bool acceptsCodeAndNote(QWidget *parent, const QString &code, const QString &note);
+
 // The journal in force for this run (TALA_DATABASE, the settings, the default); an empty string,
 // or why the chosen location is no location.
 QString journalLocation(journal::Location &location);
