@@ -1,15 +1,29 @@
 #include "core/numbertext.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <charconv>
+#include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace tala {
 
 namespace {
+
+// The application object sets the C library's locale from the environment, and with it
+// LC_NUMERIC: under a Russian desktop's settings the printf family of every library Tala links
+// (libxlsxwriter's cell values and page margins) would write a decimal comma into formats that
+// want a full stop. Tala's own number texts use no such function and the regional separator
+// comes from QLocale, which reads the environment itself; so the numbers of the C library are
+// pinned to "C" as the application object is made. This file is in every program that writes
+// a number (the program, the commands it runs, the tests), so this is the one place for it.
+void pinNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+Q_COREAPP_STARTUP_FUNCTION(pinNumericLocale)
 
 // A value as its decimal digits: at most 15 significant digits, no leading or trailing zeros
 // (none at all for zero), and the position of the decimal point counted from the left of the
@@ -34,17 +48,20 @@ DigitString fromDouble(double value)
     if (value == 0.0 || !std::isfinite(value))
         return d;
     char buffer[64];
-    // Rounded to 15 significant digits: d.ddddddddddddddde±XX
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    // Rounded to 15 significant digits: d.ddddddddddddddde±XX, whatever the C library's locale.
+    const char *const end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
     const char *p = buffer;
     if (*p == '-') {
         d.negative = true;
         ++p;
     }
-    for (; *p && *p != 'e'; ++p)
+    for (; p != end && *p != 'e'; ++p)
         if (*p != '.' && d.size < DigitString::kMaxDigits)
             d.digits[size_t(d.size++)] = *p;
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    int exponent = 0;
+    if (p != end)
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
     d.dropTrailingZeros();
     d.pointPosition = exponent + 1;
     return d;

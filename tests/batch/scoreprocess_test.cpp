@@ -21,7 +21,7 @@ using programrun::Run;
 QProcessEnvironment environment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // The program under the test's own locale (tests/CMakeLists.txt: C.UTF-8, and ru_RU.UTF-8).
     return env;
 }
 
@@ -156,7 +156,9 @@ void ScoreProcessTest::regionalSeparator()
     QVERIFY(run({QStringLiteral("leary")}, row, russian).out.contains(QStringLiteral(",\"6,8\",")));
     QVERIFY(run({QStringLiteral("leary"), QStringLiteral("--decimal-point")}, row, russian)
                 .out.contains(QStringLiteral(",6.8,")));
-    QVERIFY(run({QStringLiteral("leary")}, row).out.contains(QStringLiteral(",6.8,")));
+    QProcessEnvironment english = environment();
+    english.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    QVERIFY(run({QStringLiteral("leary")}, row, english).out.contains(QStringLiteral(",6.8,")));
 }
 
 void ScoreProcessTest::examples_data()

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include <locale.h>
+
 using namespace tala;
 
 namespace {
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void truncatedQuotient();
     void undefinedAndExtremeShares_data();
     void undefinedAndExtremeShares();
+    void noTextFollowsTheCLibraryLocale();
 };
 
 // Values that are exact in tenths or hundredths: the Decimal overload and the double overload
@@ -379,6 +382,35 @@ void NumberTextTest::undefinedAndExtremeShares()
     const Decimal value = percentage ? tala::truncatedPercentage(numerator, denominator)
                                      : tala::truncatedQuotient(numerator, denominator);
     QCOMPARE(value, (Decimal{units, 2}));
+}
+
+// Under a Russian desktop's locale, whose decimal separator is a comma, the C library's numbers
+// change; the texts do not: the same as under "C", Leary's item labels past 100 and the scale
+// ends of the profiles among them.
+void NumberTextTest::noTextFollowsTheCLibraryLocale()
+{
+    const double values[] = {0, 1, 13, 24, 100, 0.7, 1.76, 12.5, -2.4, 66.66, 1e-5, 123456789.125, 1e20};
+    auto texts = [&values] {
+        QStringList t;
+        for (double v : values)
+            t << generalNumberText(v, QLatin1Char(',')) << generalNumberText(v, QLatin1Char('.'))
+              << signedBlankNumberText(v);
+        return t;
+    };
+    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", locale_t(nullptr));
+    QVERIFY(c);
+    QVERIFY2(russian, "ru_RU.UTF-8 is not generated: scripts/setup --test generates it");
+    const locale_t before = uselocale(c);
+    const QStringList underC = texts();
+    uselocale(russian);
+    const QStringList underRussian = texts();
+    uselocale(before);
+    freelocale(russian);
+    freelocale(c);
+    QCOMPARE(underRussian, underC);
+    QCOMPARE(underC.mid(12, 3),
+             (QStringList{QStringLiteral("100"), QStringLiteral("100"), QStringLiteral(" 100")}));
 }
 
 QTEST_GUILESS_MAIN(NumberTextTest)

@@ -19,7 +19,7 @@ Run run(const QStringList &arguments)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // The program under the test's own locale (tests/CMakeLists.txt: C.UTF-8, and ru_RU.UTF-8).
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("TALA_DATABASE"));
     p.setProcessEnvironment(env);
