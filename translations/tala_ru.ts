@@ -336,8 +336,8 @@
         <translation>запись %1: её значения не читаются</translation>
     </message>
     <message>
-        <source>no command given: list, show, export, audit, backup, check or erase</source>
-        <translation>не указана команда: list, show, export, audit, backup, check или erase</translation>
+        <source>no command given: list, show, export, audit, backup, check, erase or report</source>
+        <translation>не указана команда: list, show, export, audit, backup, check, erase или report</translation>
     </message>
     <message>
         <source>&apos;%1&apos; does not take --%2</source>
@@ -352,8 +352,8 @@
         <translation>&apos;%1&apos; принимает один аргумент</translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos;: list, show, export, audit, backup, check or erase</source>
-        <translation>неизвестная команда &apos;%1&apos;: list, show, export, audit, backup, check или erase</translation>
+        <source>unknown command &apos;%1&apos;: list, show, export, audit, backup, check, erase or report</source>
+        <translation>неизвестная команда &apos;%1&apos;: list, show, export, audit, backup, check, erase или report</translation>
     </message>
     <message>
         <source>--%1: &apos;%2&apos; is not a date of the form YYYY-MM-DD</source>

@@ -99,9 +99,12 @@ QString listText()
         text += m.latinName + QLatin1Char('\t') + m.menuEntry + QLatin1Char('\t');
         const SheetScorer s = SheetScorer::forMethod(m, QLatin1Char('.'));
         text += answersDescription(s) + QLatin1Char('\n');
-        for (qsizetype c = 0; c < s.columns().size(); ++c)
-            text += QLatin1Char('\t') + s.columns().at(c) + QLatin1Char('\t') + s.headings().at(c)
-                + QLatin1Char('\n');
+        // Every value column of the numeric form: the label it comes from, its stable name (a
+        // level word's column too) and its caption.
+        for (const DataColumn &c : s.dataColumns())
+            if (c.kind != DataColumn::Kind::Id && c.kind != DataColumn::Kind::Error)
+                text += QLatin1Char('\t') + c.label + QLatin1Char('\t') + c.name + QLatin1Char('\t')
+                    + c.caption + QLatin1Char('\n');
     }
     return text;
 }
@@ -215,7 +218,8 @@ private:
         s.testedOn = m_save->testedOn;
         if (const QString why = journal::textFault(QT_TRANSLATE_NOOP("tala", "the identifier"), s.code, true);
             !why.isEmpty()) {
-            chunk.err += Message::tr("line %1: not saved: %2\n").arg(record.firstLine).arg(why).toUtf8();
+            chunk.err +=
+                Message::tr("line %1: not saved: %2\n").arg(QString::number(record.firstLine), why).toUtf8();
             chunk.failed = true;
             return;
         }
@@ -465,8 +469,10 @@ QString helpText()
                "        window, then error. The values are the texts the results window shows.\n"
                "\n"
                "Options\n"
-               "  --header labels   head the value columns by the results window's label names\n"
-               "                    (Label10, ...) instead of the captions\n"
+               "  --header KIND     labels: head the window texts' value columns by the results\n"
+               "                    window's label names (Label10, ...) instead of the captions;\n"
+               "                    for numbers, names (the default: stable names, lsi_a ...) or\n"
+               "                    captions\n"
                "  --decimal-point   a full stop as the decimal separator; otherwise the separator of\n"
                "                    the regional settings\n"
                "  --save            save every scored row in the journal, its identifier as the\n"
@@ -483,10 +489,11 @@ QString helpText()
                "                    ';' with the decimal comma where the regional separator is ','\n"
                "  --format FORMAT   csv (the default), xlsx or sav (numbers; need --output)\n"
                "  --output FILE     write to FILE instead of standard output\n"
-               "  --codebook FILE   describe every column in FILE (JSON)\n"
+               "  --codebook FILE   describe every column of the data written in FILE (JSON)\n"
                "  --pdf FILE        also a report of every scored row, a page of A4 each, as PDF;\n"
                "                    its code is the row's identifier\n"
-               "  --list            the methods, their answers and their columns\n"
+               "  --list            the methods, their answers and their columns: each value's\n"
+               "                    label name, stable name and caption\n"
                "  --help            this text\n"
                "\n"
                "A row the entry window would not let through (the wrong number of answers, an answer\n"
@@ -822,8 +829,8 @@ int scoreCommand(const QStringList &arguments, Console &console)
     if (writer && !writerFailed && totals.notUtf8Line == 0 && !writer->finish())
         writerFailed = true;
     if (totals.notUtf8Line > 0) {
-        QString text =
-            Message::tr("tala score: %1 is not UTF-8 text (line %2)").arg(inputName).arg(totals.notUtf8Line);
+        QString text = Message::tr("tala score: %1 is not UTF-8 text (line %2)")
+                           .arg(inputName, QString::number(totals.notUtf8Line));
         if (totals.likelyEncoding == QLatin1String("cp1251"))
             text += Message::tr("; it looks like cp1251, as older spreadsheets save under Russian settings:"
                                 " try --encoding cp1251\n");

@@ -344,7 +344,8 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
         if (!v.ok()) {
             QString why;
             if (v.fault == BoxTextFault::TooLong)
-                why = Message::tr("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
+                why = Message::tr("%1 is longer than %2 characters")
+                          .arg(quoted(text), QString::number(e.keys.maxLength));
             else if (v.fault == BoxTextFault::MarkRepeated)
                 why = Message::tr("%1 holds %2 more often than the mark of an empty box, %3")
                           .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), quoted(e.emptyMark));
@@ -365,7 +366,8 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
             faults.emplace_back(n,
                                 Message::tr("time: %1 is not a whole number of minutes").arg(quoted(time)));
         else if (!time.isEmpty() && leadingNumber(time) > t.limit)
-            faults.emplace_back(n, Message::tr("time: %1 is more than %2 minutes").arg(time).arg(t.limit));
+            faults.emplace_back(
+                n, Message::tr("time: %1 is more than %2 minutes").arg(time, QString::number(t.limit)));
         sheet.setField(t.name, time);
     }
 

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void exports_data();
     void exports();
     void scoreSaveAllOrNothing();
+    void percentInNames();
     void killedAtRandomMoments();
     void severalProcessesAtOnce();
     void serverUnreachable();
@@ -249,8 +250,9 @@ void JournalProcessTest::usageErrors_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     const QString db = QStringLiteral("--database");
-    QTest::newRow("no command") << QStringList{QStringLiteral(
-        "journal")} << "tala journal: no command given: list, show, export, audit, backup, check or erase";
+    QTest::newRow("no command")
+        << QStringList{QStringLiteral("journal")}
+        << "tala journal: no command given: list, show, export, audit, backup, check, erase or report";
     QTest::newRow("unknown command") << QStringList{QStringLiteral("journal"), QStringLiteral("drop")}
                                      << "tala journal: unknown command 'drop'";
     QTest::newRow("password in the URL") << QStringList{QStringLiteral("journal"), QStringLiteral("list"), db,
@@ -491,6 +493,44 @@ void JournalProcessTest::scoreSaveAllOrNothing()
                    {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), url},
                    env);
     QCOMPARE(r.out.count(QLatin1Char('\n')), 3); // still the two of the first run
+}
+
+// A journal or an input whose name holds '%' (as a socket folder's URL does, %2F) is named as it
+// is, in every message that names it.
+void JournalProcessTest::percentInNames()
+{
+    Backend backend;
+    QString url = backend.fresh().display();
+    if (!journaltest::onPostgreSQL()) {
+        QVERIFY(QDir(backend.folder()).mkpath(QStringLiteral("d%1x%2F")));
+        url = backend.folder() + QStringLiteral("/d%1x%2F/j%2.sqlite");
+    }
+    const QProcessEnvironment env = environment(m_home.path());
+    Run r = runProgram(talaProgram(),
+                       {QStringLiteral("score"), QStringLiteral("lsi"), example(QStringLiteral("lsi")),
+                        QStringLiteral("--save"), QStringLiteral("--database"), url},
+                       env);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.endsWith(QStringLiteral("tala score: saved 2 records in the journal at ") + url
+                            + QLatin1Char('\n')),
+             qPrintable(r.err));
+    r = runProgram(talaProgram(),
+                   {QStringLiteral("journal"), QStringLiteral("check"), QStringLiteral("--database"), url},
+                   env);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, url + QStringLiteral(": 2 records, all hold\n"));
+
+    // An input in another encoding is named as given.
+    const QString input = m_home.filePath(QStringLiteral("in%1%2F.csv"));
+    QFile f(input);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\xcf\xe5\xf2\xf0\xee\xe2," + QByteArray(97, '1') + '\n'); // Петров in cp1251
+    f.close();
+    r = runProgram(talaProgram(), {QStringLiteral("score"), QStringLiteral("lsi"), input}, env);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.startsWith(QStringLiteral("tala score: ") + input
+                              + QStringLiteral(" is not UTF-8 text (line 1)")),
+             qPrintable(r.err));
 }
 
 // Saves killed with SIGKILL at random moments: every save the program reported is there, no
