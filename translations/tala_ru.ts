@@ -779,5 +779,21 @@
             <numerusform>%n страниц в %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 (subtest %2, question %3)</source>
+        <translation>%1 (субтест %2, вопрос %3)</translation>
+    </message>
+    <message>
+        <source>1 error text cut to %1 bytes; the CSV form keeps it whole</source>
+        <translation>1 текст ошибки урезан до %1 байт; в CSV он хранится целиком</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n error texts cut to %1 bytes; the CSV form keeps them whole</source>
+        <translation>
+            <numerusform>%n текст ошибки урезан до %1 байт; в CSV они хранятся целиком</numerusform>
+            <numerusform>%n текста ошибок урезаны до %1 байт; в CSV они хранятся целиком</numerusform>
+            <numerusform>%n текстов ошибок урезаны до %1 байт; в CSV они хранятся целиком</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

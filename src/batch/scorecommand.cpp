@@ -14,6 +14,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -321,17 +322,22 @@ Utf8 recordUtf8(const CsvRecord &record)
     return Utf8::Yes;
 }
 
-// The rows of the input the output will have: every record but blank ones and a header.
-qint64 countRows(CsvReader &reader, const SheetScorer &scorer)
+// The rows of the input the output will have: every record but blank ones and a header; and the
+// widest of their identifiers in UTF-8, in bytes.
+qint64 countRows(CsvReader &reader, const SheetScorer &scorer, qsizetype &idBytes)
 {
     CsvRecord record;
     qint64 rows = 0;
     bool first = true;
+    idBytes = 0;
     while (reader.next(record)) {
         if (record.blank() && record.fault == CsvRecord::Fault::None)
             continue;
-        if (!(first && scorer.isHeader(record)))
+        if (!(first && scorer.isHeader(record))) {
             ++rows;
+            if (record.size() > 0)
+                idBytes = std::max(idBytes, utf8Text(record.cell(0)).toUtf8().size());
+        }
         first = false;
     }
     return rows;
@@ -508,8 +514,25 @@ QString helpText()
         .arg(methodNames(), inputNotes());
 }
 
-QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
+std::vector<DataColumn> windowTextColumns(const SheetScorer &scorer, bool byLabelName)
 {
+    std::vector<DataColumn> columns{
+        {DataColumn::Kind::Id, QStringLiteral("id"), QStringLiteral("Код"), QString()}};
+    for (qsizetype c = 0; c < scorer.columns().size(); ++c) {
+        const QString &heading = scorer.headings().at(c);
+        const QString &label = scorer.columns().at(c);
+        columns.push_back(
+            {DataColumn::Kind::Text, byLabelName || heading.isEmpty() ? label : heading, heading, label});
+    }
+    columns.push_back(
+        {DataColumn::Kind::Error, QStringLiteral("error"), QStringLiteral("Ошибка"), QString()});
+    return columns;
+}
+
+QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns, const CodebookFor &file)
+{
+    using Format = ExportForm::Format;
+    const bool sav = file.form.format == Format::Sav;
     QJsonObject book;
     book.insert(
         QStringLiteral("MeasurementToolMetadata"),
@@ -517,8 +540,23 @@ QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
     book.insert(QStringLiteral("GeneratedBy"),
                 QJsonObject{{QStringLiteral("Name"), QStringLiteral("tala")},
                             {QStringLiteral("Version"), QStringLiteral(TALA_VERSION)}});
+    const QString format = sav             ? QStringLiteral("sav")
+        : file.form.format == Format::Xlsx ? QStringLiteral("xlsx")
+                                           : QStringLiteral("csv");
+    book.insert(QStringLiteral("File"),
+                QJsonObject{{QStringLiteral("Format"), format},
+                            {QStringLiteral("Values"),
+                             file.form.numbers ? QStringLiteral("numbers") : QStringLiteral("texts")},
+                            {QStringLiteral("Header"),
+                             file.headerByCaption ? QStringLiteral("captions") : QStringLiteral("names")}});
+    const std::optional<int> minutesLimit = [&]() -> std::optional<int> {
+        const EntryWindowDecl &entry = entryDeclaration(m);
+        if (file.minutesWithinLimit && entry.minutesBox)
+            return entry.minutesBox->limit;
+        return std::nullopt;
+    }();
     for (const DataColumn &c : columns) {
-        QJsonObject col{{QStringLiteral("LongName"), c.caption}};
+        QJsonObject col{{QStringLiteral("Name"), c.name}, {QStringLiteral("LongName"), c.caption}};
         QString description;
         QString type = QStringLiteral("string");
         switch (c.kind) {
@@ -532,12 +570,25 @@ QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
             type = QStringLiteral("number");
             break;
         case DataColumn::Kind::Level: {
-            description = QStringLiteral("the level word of %1 in the results window").arg(c.label);
-            type = QStringLiteral("integer");
+            // A sav file codes the word by its place, with the words as value labels; CSV and a
+            // workbook hold the word itself.
             QJsonObject levels;
-            for (qsizetype w = 0; w < c.levels.size(); ++w)
+            QJsonArray words;
+            for (qsizetype w = 0; w < c.levels.size(); ++w) {
                 levels.insert(QString::number(w + 1), c.levels.at(w));
-            col.insert(QStringLiteral("Levels"), levels);
+                words.append(c.levels.at(w));
+            }
+            if (sav) {
+                description = QStringLiteral("the level word of %1 in the results window, as its code;"
+                                             " the words are its value labels")
+                                  .arg(c.label);
+                type = QStringLiteral("integer");
+                col.insert(QStringLiteral("Levels"), levels);
+            } else {
+                description =
+                    QStringLiteral("the level word of %1 in the results window, one of Levels").arg(c.label);
+                col.insert(QStringLiteral("Levels"), words);
+            }
             break;
         }
         case DataColumn::Kind::Text:
@@ -546,13 +597,20 @@ QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
         case DataColumn::Kind::Error:
             description = QStringLiteral("why the row was not scored; empty for a scored row");
             break;
+        case DataColumn::Kind::Date:
+            type = sav ? QStringLiteral("date") : QStringLiteral("string");
+            break;
+        case DataColumn::Kind::DateTime:
+            type = sav ? QStringLiteral("datetime") : QStringLiteral("string");
+            break;
         }
         if (!c.description.isEmpty())
             description = c.description;
         col.insert(QStringLiteral("Description"), description);
         col.insert(QStringLiteral("DataType"), type);
         // The range its key allows: the lowest and highest number a sheet can score to (no
-        // highest for a number passed on as typed), its decimals, and whether it may be undefined.
+        // highest for a number passed on as typed, but the time box's limit where a time above it
+        // was refused), its decimals, and whether it may be undefined.
         if (c.range && c.kind == DataColumn::Kind::Number) {
             const auto number = [](const Decimal &d) {
                 return d.scale == 0 ? QJsonValue(d.units)
@@ -561,11 +619,14 @@ QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
             col.insert(QStringLiteral("MinValue"), number(c.range->min));
             if (c.range->max)
                 col.insert(QStringLiteral("MaxValue"), number(*c.range->max));
+            else if (c.typedMinutes && minutesLimit)
+                col.insert(QStringLiteral("MaxValue"), *minutesLimit);
             col.insert(QStringLiteral("Decimals"), c.range->decimals);
             col.insert(QStringLiteral("MayBeUndefined"), c.range->mayBeAbsent);
         }
         col.insert(QStringLiteral("Method"), m.latinName);
-        book.insert(c.name, col);
+        // By the name the file's header gives the column, as the writers head it.
+        book.insert(file.headerByCaption && !c.caption.isEmpty() ? c.caption : c.name, col);
     }
     return QJsonDocument(book).toJson();
 }
@@ -606,13 +667,14 @@ QString exportForm(const QString *format, const QString *values, bool excel, Exp
 }
 
 std::unique_ptr<DataWriter> dataWriter(const ExportForm &form, const QString &path, QIODevice &out,
-                                       QChar regionalSeparator, bool headerByCaption, qint64 rows)
+                                       QChar regionalSeparator, bool headerByCaption, qint64 rows,
+                                       qsizetype idBytes)
 {
     switch (form.format) {
     case ExportForm::Format::Xlsx:
         return xlsxWriter(path, headerByCaption);
     case ExportForm::Format::Sav:
-        return savWriter(path, rows);
+        return savWriter(path, rows, idBytes);
     case ExportForm::Format::Csv:
         break;
     }
@@ -772,6 +834,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
     // copy where the input is a stream.
     QTemporaryFile spool;
     qint64 rows = 0;
+    qsizetype idBytes = 0;
     if (format == Format::Sav) {
         if (input->isSequential()) {
             if (!spool.open())
@@ -787,7 +850,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
         }
         CsvReader counter(*input);
         setUp(counter);
-        rows = countRows(counter, scorer);
+        rows = countRows(counter, scorer, idBytes);
         input->seek(0);
     }
 
@@ -803,7 +866,8 @@ int scoreCommand(const QStringList &arguments, Console &console)
     Console written{console.in, *out, console.err, console.regionalSeparator, console.threads};
     std::unique_ptr<DataWriter> writer;
     if (numbers)
-        writer = dataWriter(form, outputPath, *out, separator, headerKind == HeaderKind::Captions, rows);
+        writer =
+            dataWriter(form, outputPath, *out, separator, headerKind == HeaderKind::Captions, rows, idBytes);
     const QString whereTo = outputPath.isEmpty() ? Message::tr("standard output") : outputPath;
     auto writeFailed = [&](const QString &why) {
         write(console.err, Message::tr("tala score: writing to %1 failed: %2\n").arg(whereTo, why));
@@ -883,9 +947,16 @@ int scoreCommand(const QStringList &arguments, Console &console)
     }
     if (writerFailed)
         return writer ? writeFailed(writer->error()) : outputFailed(written);
+    if (writer && !writer->notice().isEmpty())
+        write(console.err, QStringLiteral("tala score: %1: %2\n").arg(whereTo, writer->notice()));
     if (parser.isSet(codebookOption)) {
         QString why;
-        if (!writeFile(parser.value(codebookOption), codebook(*method, scorer.dataColumns()), why)) {
+        const CodebookFor beside{form, numbers && headerKind == HeaderKind::Captions, true};
+        const QByteArray book = codebook(
+            *method,
+            numbers ? scorer.dataColumns() : windowTextColumns(scorer, headerKind == HeaderKind::Labels),
+            beside);
+        if (!writeFile(parser.value(codebookOption), book, why)) {
             write(console.err,
                   Message::tr("tala score: writing %1 failed: %2\n").arg(parser.value(codebookOption), why));
             return kUsageError;

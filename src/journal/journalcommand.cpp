@@ -12,7 +12,6 @@
 #include <QIODevice>
 
 #include <cmath>
-#include <cstring>
 #include <map>
 
 namespace tala::journal {
@@ -199,14 +198,10 @@ std::vector<batch::DataColumn> exportColumns(const batch::SheetScorer &scorer, b
         columns.front().name = QStringLiteral("code");
         columns.front().description = codeDescription;
     } else {
-        columns.push_back({DataColumn::Kind::Text, QStringLiteral("code"), QStringLiteral("Код"), QString(),
-                           codeDescription});
-        for (qsizetype c = 0; c < scorer.columns().size(); ++c) {
-            const QString &heading = scorer.headings().at(c);
-            const QString &label = scorer.columns().at(c);
-            columns.push_back(
-                {DataColumn::Kind::Text, byLabelName || heading.isEmpty() ? label : heading, heading, label});
-        }
+        columns = batch::windowTextColumns(scorer, byLabelName);
+        columns.pop_back();
+        columns.front().name = QStringLiteral("code");
+        columns.front().description = codeDescription;
     }
     // clang-format off
     const struct { const char *name; const char *caption; const char *description; } recordColumns[] = {
@@ -218,11 +213,21 @@ std::vector<batch::DataColumn> exportColumns(const batch::SheetScorer &scorer, b
         {"verified", "Проверено", "whether a second entry verified the record: yes or no"},
     };
     // clang-format on
-    for (const auto &c : recordColumns)
-        columns.push_back({numbers && std::strcmp(c.name, "record") == 0 ? DataColumn::Kind::Number
-                                                                         : DataColumn::Kind::Text,
-                           QString::fromLatin1(c.name), QString::fromUtf8(c.caption), QString(),
-                           QString::fromLatin1(c.description)});
+    for (const auto &c : recordColumns) {
+        const QLatin1String name(c.name);
+        DataColumn::Kind kind = DataColumn::Kind::Text;
+        std::optional<ValueRange> range;
+        if (numbers && name == QLatin1String("record")) {
+            kind = DataColumn::Kind::Number;
+            range = ValueRange{.min = {1, 0}, .max = std::nullopt};
+        } else if (numbers && name == QLatin1String("tested_on")) {
+            kind = DataColumn::Kind::Date;
+        } else if (numbers && name == QLatin1String("saved_at")) {
+            kind = DataColumn::Kind::DateTime;
+        }
+        columns.push_back({kind, QString(name), QString::fromUtf8(c.caption), QString(),
+                           QString::fromLatin1(c.description), range});
+    }
     return columns;
 }
 
@@ -297,8 +302,9 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
                     return failure(console, Message::tr("cannot write %1: %2").arg(path, file.errorString()));
                 out = &file;
             }
+            // A code is at most kMaxTextLength characters of up to four bytes each.
             writer = batch::dataWriter(request.form, path, *out, console.regionalSeparator, request.byCaption,
-                                       qint64(records.size()));
+                                       qint64(records.size()), 4 * kMaxTextLength);
         }
         // The export is in the audit before a line of it leaves.
         if (j
@@ -348,7 +354,8 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
         if (!request.codebook.isEmpty()) {
             const QString book = several ? methodFile(request.codebook, *method) : request.codebook;
             QString why;
-            if (!batch::writeFile(book, batch::codebook(*method, columns), why))
+            if (!batch::writeFile(book, batch::codebook(*method, columns, {request.form, request.byCaption}),
+                                  why))
                 return failure(console, Message::tr("writing %1 failed: %2").arg(book, why));
         }
     }

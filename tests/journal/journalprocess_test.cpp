@@ -430,8 +430,30 @@ void JournalProcessTest::exports()
                 }
             }
             QVERIFY(g.at(values + 1).toDouble() > 0);
-            QCOMPARE(g.at(values + 2), today);
+            // In a sav file the day tested and the moment saved are SPSS dates, which
+            // pspp-convert writes as mm/dd/yyyy.
+            QCOMPARE(g.at(values + 2),
+                     format == QLatin1String("sav")
+                         ? QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))
+                         : today);
             QCOMPARE(g.at(values + 6), QStringLiteral("no"));
+        }
+        if (format != QLatin1String("sav"))
+            continue;
+        // The print formats: a day and a moment as such, every number with its declared decimals.
+        std::map<QString, QString> printFormat;
+        for (const QStringList &v :
+             readback::savVariables(dir.filePath(QStringLiteral("out-%1.sav").arg(name))))
+            printFormat[v.at(0)] = v.at(2);
+        QCOMPARE(printFormat[QStringLiteral("tested_on")], QStringLiteral("DATE11"));
+        QCOMPARE(printFormat[QStringLiteral("saved_at")], QStringLiteral("DATETIME23.2"));
+        QCOMPARE(printFormat[QStringLiteral("record")], QStringLiteral("F8.0"));
+        QCOMPARE(printFormat[QStringLiteral("code")], QStringLiteral("A800"));
+        for (qsizetype c = 1; c <= values; ++c) {
+            const QJsonObject column = book.value(header.at(c)).toObject();
+            if (column.contains(QStringLiteral("Decimals")))
+                QCOMPARE(printFormat[header.at(c)],
+                         QStringLiteral("F8.%1").arg(column.value(QStringLiteral("Decimals")).toInt()));
         }
     }
     // The export is in the audit, a line per method.
