@@ -106,7 +106,7 @@ public:
                     readstat_label_int32_value(levels, int32_t(w + 1), col.levels.at(w).toUtf8().constData());
                 readstat_variable_set_label_set(v, levels);
                 readstat_variable_set_measure(v, READSTAT_MEASURE_ORDINAL);
-            } else if (col.kind == DataColumn::Kind::Number) {
+            } else if (!text) {
                 readstat_variable_set_measure(v, READSTAT_MEASURE_SCALE);
             }
             m_variables.push_back(v);

@@ -456,11 +456,38 @@ void JournalProcessTest::exports()
                          QStringLiteral("F8.%1").arg(column.value(QStringLiteral("Decimals")).toInt()));
         }
     }
+    // Headed by captions, each sheet's codebook describes its columns by those.
+    if (format == QLatin1String("xlsx")) {
+        const QString captioned = dir.filePath(QStringLiteral("captions.xlsx"));
+        const Run byCaption =
+            runProgram(talaProgram(),
+                       {QStringLiteral("journal"), QStringLiteral("export"), QStringLiteral("--format"),
+                        format, QStringLiteral("--header"), QStringLiteral("captions"),
+                        QStringLiteral("--output"), captioned, QStringLiteral("--codebook"),
+                        dir.filePath(QStringLiteral("captions.json")), QStringLiteral("--database"), url},
+                       env);
+        QCOMPARE(byCaption.status, 0);
+        for (const Method &m : methods()) {
+            QStringList header = readback::xlsx(captioned, m.latinName).value(0);
+            for (QString &cell : header)
+                cell = cell.mid(1);
+            QFile bookFile(dir.filePath(QStringLiteral("captions-%1.json").arg(m.latinName)));
+            QVERIFY(bookFile.open(QIODevice::ReadOnly));
+            QJsonObject book = QJsonDocument::fromJson(bookFile.readAll()).object();
+            for (const char *key : {"File", "GeneratedBy", "MeasurementToolMetadata"})
+                book.remove(QLatin1String(key));
+            QStringList described = book.keys();
+            described.sort();
+            header.sort();
+            QCOMPARE(described, header);
+        }
+    }
     // The export is in the audit, a line per method.
     const Run audit = runProgram(
         talaProgram(),
         {QStringLiteral("journal"), QStringLiteral("audit"), QStringLiteral("--database"), url}, env);
-    QCOMPARE(audit.out.count(QStringLiteral(",export,")), qsizetype(methods().size()));
+    QCOMPARE(audit.out.count(QStringLiteral(",export,")),
+             qsizetype(methods().size()) * (format == QLatin1String("xlsx") ? 2 : 1));
 }
 
 // tala score --save: the scored rows saved, a refused row or an identifier that cannot be a code
