@@ -336,8 +336,8 @@
         <translation>запись %1: её значения не читаются</translation>
     </message>
     <message>
-        <source>no command given: list, show, export, audit, backup, check or erase</source>
-        <translation>не указана команда: list, show, export, audit, backup, check или erase</translation>
+        <source>no command given: list, show, export, audit, backup, check, erase or report</source>
+        <translation>не указана команда: list, show, export, audit, backup, check, erase или report</translation>
     </message>
     <message>
         <source>&apos;%1&apos; does not take --%2</source>
@@ -352,8 +352,8 @@
         <translation>&apos;%1&apos; принимает один аргумент</translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos;: list, show, export, audit, backup, check or erase</source>
-        <translation>неизвестная команда &apos;%1&apos;: list, show, export, audit, backup, check или erase</translation>
+        <source>unknown command &apos;%1&apos;: list, show, export, audit, backup, check, erase or report</source>
+        <translation>неизвестная команда &apos;%1&apos;: list, show, export, audit, backup, check, erase или report</translation>
     </message>
     <message>
         <source>--%1: &apos;%2&apos; is not a date of the form YYYY-MM-DD</source>
@@ -777,6 +777,22 @@
             <numerusform>%n страница в %1</numerusform>
             <numerusform>%n страницы в %1</numerusform>
             <numerusform>%n страниц в %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (subtest %2, question %3)</source>
+        <translation>%1 (субтест %2, вопрос %3)</translation>
+    </message>
+    <message>
+        <source>1 error text cut to %1 bytes; the CSV form keeps it whole</source>
+        <translation>1 текст ошибки урезан до %1 байт; в CSV он хранится целиком</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n error texts cut to %1 bytes; the CSV form keeps them whole</source>
+        <translation>
+            <numerusform>%n текст ошибки урезан до %1 байт; в CSV они хранятся целиком</numerusform>
+            <numerusform>%n текста ошибок урезаны до %1 байт; в CSV они хранятся целиком</numerusform>
+            <numerusform>%n текстов ошибок урезаны до %1 байт; в CSV они хранятся целиком</numerusform>
         </translation>
     </message>
 </context>

@@ -19,11 +19,13 @@ namespace tala::batch {
 // themselves stay as the window shows them; this is their numeric form.
 struct DataColumn {
     enum class Kind {
-        Id,     // the row's identifier, text
-        Number, // a value of the results window as a number (" 66.66 %" is 66.66)
-        Level,  // the level word in brackets after the value before it, coded by its place, from 1
-        Text,   // a value that is no number
-        Error,  // why the row was not scored, text
+        Id,       // the row's identifier, text
+        Number,   // a value of the results window as a number (" 66.66 %" is 66.66)
+        Level,    // the level word in brackets after the value before it, coded by its place, from 1
+        Text,     // a value that is no number
+        Error,    // why the row was not scored, text
+        Date,     // a day, YYYY-MM-DD; a date variable in a sav file
+        DateTime, // a moment in UTC, ISO 8601 with milliseconds; a date-time variable in a sav file
     };
     Kind kind = Kind::Number;
     QString name;    // the value's stable name ("lsi_a"); "id", "error"; "<name>_level"
@@ -35,6 +37,8 @@ struct DataColumn {
     // A Level column: the value's declared level words, lowest first (ValueDecl::levels); the
     // column codes a word by its place here, counting from 1.
     QStringList levels = {};
+    // A Number column of the time box's minutes as typed (ValueDecl::typedMinutes).
+    bool typedMinutes = false;
 };
 
 // One row: a cell per column. texts: the identifier, a number with a full stop as the decimal
@@ -57,9 +61,13 @@ public:
     virtual bool write(const DataRow &row) = 0;
     virtual bool finish() = 0;
     QString error() const { return m_error; }
+    // After finish(): what the format could not hold whole and was cut, in one line; empty when
+    // nothing was.
+    QString notice() const { return m_notice; }
 
 protected:
     QString m_error;
+    QString m_notice;
 };
 
 struct CsvDataOptions {
@@ -92,7 +100,11 @@ std::unique_ptr<DataWriter> xlsxWriter(const QString &path, bool headerByCaption
 constexpr qint64 kXlsxMaxRows = 1048575;
 
 // An SPSS .sav data file: variables named by the stable names, labelled by the captions, the
-// levels with value labels, undefined values system-missing. It needs the number of rows first.
-std::unique_ptr<DataWriter> savWriter(const QString &path, qint64 rows);
+// levels with value labels, undefined values system-missing, numbers shown with their declared
+// decimals, days and moments as SPSS dates. It needs the number of rows first, and the widest
+// identifier in bytes.
+std::unique_ptr<DataWriter> savWriter(const QString &path, qint64 rows, qsizetype idBytes = 0);
+// The widest error text a sav file holds, in bytes; a longer one is cut and the writer says so.
+constexpr qsizetype kSavErrorWidth = 4096;
 
 } // namespace tala::batch

@@ -1,9 +1,15 @@
 #include "batch/datatable.h"
 
+#include "core/message.h"
+
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 
 #include <readstat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tala::batch {
@@ -21,14 +27,48 @@ QByteArray cut(const QByteArray &utf8, qsizetype bytes)
     return utf8.left(n);
 }
 
-constexpr qsizetype kIdWidth = 255;
-constexpr qsizetype kErrorWidth = 1024;
+// SPSS counts days and moments in seconds from the start of the Gregorian calendar.
+const QDateTime kGregorianStart(QDate(1582, 10, 14), QTime(0, 0), QTimeZone::utc());
+
+// A day (YYYY-MM-DD) or a moment (ISO 8601, UTC) as SPSS holds it; NaN for none.
+double spssTime(const QByteArray &text, DataColumn::Kind kind)
+{
+    const QString t = QString::fromLatin1(text);
+    const QDateTime at = kind == DataColumn::Kind::Date
+        ? QDateTime(QDate::fromString(t, Qt::ISODate), QTime(0, 0), QTimeZone::utc())
+        : QDateTime::fromString(t, Qt::ISODateWithMs);
+    return at.isValid() ? double(kGregorianStart.msecsTo(at)) / 1000.0 : std::nan("");
+}
+
+bool isText(DataColumn::Kind kind)
+{
+    return kind == DataColumn::Kind::Id || kind == DataColumn::Kind::Text || kind == DataColumn::Kind::Error;
+}
+
+// How SPSS shows a variable: a number with its declared decimals (two where none are
+// declared), a code as a whole number, a day and a moment as such.
+QByteArray printFormat(const DataColumn &col)
+{
+    switch (col.kind) {
+    case DataColumn::Kind::Number:
+        return "F8." + QByteArray::number(col.range ? col.range->decimals : 2);
+    case DataColumn::Kind::Level:
+        return "F8.0";
+    case DataColumn::Kind::Date:
+        return "DATE11";
+    case DataColumn::Kind::DateTime:
+        return "DATETIME23.2";
+    default:
+        return {};
+    }
+}
 
 class SavWriter : public DataWriter {
 public:
-    SavWriter(const QString &path, qint64 rows)
+    SavWriter(const QString &path, qint64 rows, qsizetype idBytes)
         : m_file(path)
         , m_rows(rows)
+        , m_idWidth(std::max<qsizetype>(idBytes, 1))
     {
     }
     ~SavWriter() override
@@ -50,12 +90,12 @@ public:
         // Rows compressed: the wide identifier and error variables of a scored row are mostly blanks.
         readstat_writer_set_compression(m_writer, READSTAT_COMPRESS_ROWS);
         for (const DataColumn &col : columns) {
-            const bool text = col.kind == DataColumn::Kind::Id || col.kind == DataColumn::Kind::Text
-                || col.kind == DataColumn::Kind::Error;
-            const size_t width = col.kind == DataColumn::Kind::Error ? kErrorWidth : kIdWidth;
-            readstat_variable_t *v =
-                readstat_add_variable(m_writer, col.name.toUtf8().constData(),
-                                      text ? READSTAT_TYPE_STRING : READSTAT_TYPE_DOUBLE, text ? width : 0);
+            const bool text = isText(col.kind);
+            readstat_variable_t *v = readstat_add_variable(m_writer, col.name.toUtf8().constData(),
+                                                           text ? READSTAT_TYPE_STRING : READSTAT_TYPE_DOUBLE,
+                                                           text ? size_t(width(col.kind)) : 0);
+            if (const QByteArray format = printFormat(col); !format.isEmpty())
+                readstat_variable_set_format(v, format.constData());
             if (!col.caption.isEmpty())
                 readstat_variable_set_label(v, col.caption.toUtf8().constData());
             if (col.kind == DataColumn::Kind::Level) {
@@ -66,7 +106,7 @@ public:
                     readstat_label_int32_value(levels, int32_t(w + 1), col.levels.at(w).toUtf8().constData());
                 readstat_variable_set_label_set(v, levels);
                 readstat_variable_set_measure(v, READSTAT_MEASURE_ORDINAL);
-            } else if (col.kind == DataColumn::Kind::Number) {
+            } else if (!text) {
                 readstat_variable_set_measure(v, READSTAT_MEASURE_SCALE);
             }
             m_variables.push_back(v);
@@ -80,15 +120,19 @@ public:
             return false;
         for (size_t c = 0; c < m_columns.size(); ++c) {
             const DataColumn::Kind kind = m_columns[c].kind;
+            const double number = kind == DataColumn::Kind::Date || kind == DataColumn::Kind::DateTime
+                ? spssTime(row.texts[c], kind)
+                : row.numbers[c];
             readstat_error_t e;
-            if (kind == DataColumn::Kind::Number || kind == DataColumn::Kind::Level)
-                e = std::isnan(row.numbers[c])
-                    ? readstat_insert_missing_value(m_writer, m_variables[c])
-                    : readstat_insert_double_value(m_writer, m_variables[c], row.numbers[c]);
-            else
-                e = readstat_insert_string_value(
-                    m_writer, m_variables[c],
-                    cut(row.texts[c], kind == DataColumn::Kind::Error ? kErrorWidth : kIdWidth).constData());
+            if (!isText(kind)) {
+                e = std::isnan(number) ? readstat_insert_missing_value(m_writer, m_variables[c])
+                                       : readstat_insert_double_value(m_writer, m_variables[c], number);
+            } else {
+                const QByteArray kept = cut(row.texts[c], width(kind));
+                if (kind == DataColumn::Kind::Error && kept.size() < row.texts[c].size())
+                    ++m_cut;
+                e = readstat_insert_string_value(m_writer, m_variables[c], kept.constData());
+            }
             if (!check(e))
                 return false;
         }
@@ -103,10 +147,25 @@ public:
             m_error = m_file.errorString();
             return false;
         }
+        if (m_cut > 0)
+            m_notice =
+                (m_cut == 1 ? Message::tr("1 error text cut to %1 bytes; the CSV form keeps it whole")
+                            : Message::tr("%n error texts cut to %1 bytes; the CSV form keeps them whole",
+                                          nullptr, int(std::min<qint64>(m_cut, INT_MAX))))
+                    .arg(kSavErrorWidth);
         return true;
     }
 
 private:
+    // The identifier as wide as the widest, an error text as wide as kSavErrorWidth; a window's
+    // text is short.
+    qsizetype width(DataColumn::Kind kind) const
+    {
+        return kind == DataColumn::Kind::Id   ? m_idWidth
+            : kind == DataColumn::Kind::Error ? kSavErrorWidth
+                                              : 255;
+    }
+
     static ssize_t put(const void *data, size_t length, void *self)
     {
         auto *w = static_cast<SavWriter *>(self);
@@ -125,6 +184,8 @@ private:
 
     QFile m_file;
     qint64 m_rows;
+    qsizetype m_idWidth;
+    qint64 m_cut = 0; // error texts cut to the width
     std::vector<DataColumn> m_columns;
     readstat_writer_t *m_writer = nullptr;
     std::vector<readstat_variable_t *> m_variables;
@@ -132,9 +193,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<DataWriter> savWriter(const QString &path, qint64 rows)
+std::unique_ptr<DataWriter> savWriter(const QString &path, qint64 rows, qsizetype idBytes)
 {
-    return std::make_unique<SavWriter>(path, rows);
+    return std::make_unique<SavWriter>(path, rows, idBytes);
 }
 
 } // namespace tala::batch

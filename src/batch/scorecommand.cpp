@@ -14,6 +14,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -99,9 +100,12 @@ QString listText()
         text += m.latinName + QLatin1Char('\t') + m.menuEntry + QLatin1Char('\t');
         const SheetScorer s = SheetScorer::forMethod(m, QLatin1Char('.'));
         text += answersDescription(s) + QLatin1Char('\n');
-        for (qsizetype c = 0; c < s.columns().size(); ++c)
-            text += QLatin1Char('\t') + s.columns().at(c) + QLatin1Char('\t') + s.headings().at(c)
-                + QLatin1Char('\n');
+        // Every value column of the numeric form: the label it comes from, its stable name (a
+        // level word's column too) and its caption.
+        for (const DataColumn &c : s.dataColumns())
+            if (c.kind != DataColumn::Kind::Id && c.kind != DataColumn::Kind::Error)
+                text += QLatin1Char('\t') + c.label + QLatin1Char('\t') + c.name + QLatin1Char('\t')
+                    + c.caption + QLatin1Char('\n');
     }
     return text;
 }
@@ -215,7 +219,8 @@ private:
         s.testedOn = m_save->testedOn;
         if (const QString why = journal::textFault(QT_TRANSLATE_NOOP("tala", "the identifier"), s.code, true);
             !why.isEmpty()) {
-            chunk.err += Message::tr("line %1: not saved: %2\n").arg(record.firstLine).arg(why).toUtf8();
+            chunk.err +=
+                Message::tr("line %1: not saved: %2\n").arg(QString::number(record.firstLine), why).toUtf8();
             chunk.failed = true;
             return;
         }
@@ -317,17 +322,22 @@ Utf8 recordUtf8(const CsvRecord &record)
     return Utf8::Yes;
 }
 
-// The rows of the input the output will have: every record but blank ones and a header.
-qint64 countRows(CsvReader &reader, const SheetScorer &scorer)
+// The rows of the input the output will have: every record but blank ones and a header; and the
+// widest of their identifiers in UTF-8, in bytes.
+qint64 countRows(CsvReader &reader, const SheetScorer &scorer, qsizetype &idBytes)
 {
     CsvRecord record;
     qint64 rows = 0;
     bool first = true;
+    idBytes = 0;
     while (reader.next(record)) {
         if (record.blank() && record.fault == CsvRecord::Fault::None)
             continue;
-        if (!(first && scorer.isHeader(record)))
+        if (!(first && scorer.isHeader(record))) {
             ++rows;
+            if (record.size() > 0)
+                idBytes = std::max(idBytes, utf8Text(record.cell(0)).toUtf8().size());
+        }
         first = false;
     }
     return rows;
@@ -465,8 +475,10 @@ QString helpText()
                "        window, then error. The values are the texts the results window shows.\n"
                "\n"
                "Options\n"
-               "  --header labels   head the value columns by the results window's label names\n"
-               "                    (Label10, ...) instead of the captions\n"
+               "  --header KIND     labels: head the window texts' value columns by the results\n"
+               "                    window's label names (Label10, ...) instead of the captions;\n"
+               "                    for numbers, names (the default: stable names, lsi_a ...) or\n"
+               "                    captions\n"
                "  --decimal-point   a full stop as the decimal separator; otherwise the separator of\n"
                "                    the regional settings\n"
                "  --save            save every scored row in the journal, its identifier as the\n"
@@ -478,15 +490,18 @@ QString helpText()
                "                    the first line\n"
                "  --encoding cp1251 the input is in cp1251; otherwise UTF-8\n"
                "  --values numbers  the values as numbers, headed by their stable names; a level\n"
-               "                    word in a column of its own; an undefined value empty\n"
+               "                    word in a column of its own; an undefined value empty; a value\n"
+               "                    that never shows anything is no column (texts: the window\n"
+               "                    texts, the default of CSV)\n"
                "  --excel           numbers as a spreadsheet opens them: a byte order mark, and\n"
                "                    ';' with the decimal comma where the regional separator is ','\n"
                "  --format FORMAT   csv (the default), xlsx or sav (numbers; need --output)\n"
                "  --output FILE     write to FILE instead of standard output\n"
-               "  --codebook FILE   describe every column in FILE (JSON)\n"
+               "  --codebook FILE   describe every column of the data written in FILE (JSON)\n"
                "  --pdf FILE        also a report of every scored row, a page of A4 each, as PDF;\n"
                "                    its code is the row's identifier\n"
-               "  --list            the methods, their answers and their columns\n"
+               "  --list            the methods, their answers and their columns: each value's\n"
+               "                    label name, stable name and caption\n"
                "  --help            this text\n"
                "\n"
                "A row the entry window would not let through (the wrong number of answers, an answer\n"
@@ -501,8 +516,25 @@ QString helpText()
         .arg(methodNames(), inputNotes());
 }
 
-QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
+std::vector<DataColumn> windowTextColumns(const SheetScorer &scorer, bool byLabelName)
 {
+    std::vector<DataColumn> columns{
+        {DataColumn::Kind::Id, QStringLiteral("id"), QStringLiteral("Код"), QString()}};
+    for (qsizetype c = 0; c < scorer.columns().size(); ++c) {
+        const QString &heading = scorer.headings().at(c);
+        const QString &label = scorer.columns().at(c);
+        columns.push_back(
+            {DataColumn::Kind::Text, byLabelName || heading.isEmpty() ? label : heading, heading, label});
+    }
+    columns.push_back(
+        {DataColumn::Kind::Error, QStringLiteral("error"), QStringLiteral("Ошибка"), QString()});
+    return columns;
+}
+
+QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns, const CodebookFor &file)
+{
+    using Format = ExportForm::Format;
+    const bool sav = file.form.format == Format::Sav;
     QJsonObject book;
     book.insert(
         QStringLiteral("MeasurementToolMetadata"),
@@ -510,8 +542,23 @@ QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
     book.insert(QStringLiteral("GeneratedBy"),
                 QJsonObject{{QStringLiteral("Name"), QStringLiteral("tala")},
                             {QStringLiteral("Version"), QStringLiteral(TALA_VERSION)}});
+    const QString format = sav             ? QStringLiteral("sav")
+        : file.form.format == Format::Xlsx ? QStringLiteral("xlsx")
+                                           : QStringLiteral("csv");
+    book.insert(QStringLiteral("File"),
+                QJsonObject{{QStringLiteral("Format"), format},
+                            {QStringLiteral("Values"),
+                             file.form.numbers ? QStringLiteral("numbers") : QStringLiteral("texts")},
+                            {QStringLiteral("Header"),
+                             file.headerByCaption ? QStringLiteral("captions") : QStringLiteral("names")}});
+    const std::optional<int> minutesLimit = [&]() -> std::optional<int> {
+        const EntryWindowDecl &entry = entryDeclaration(m);
+        if (file.minutesWithinLimit && entry.minutesBox)
+            return entry.minutesBox->limit;
+        return std::nullopt;
+    }();
     for (const DataColumn &c : columns) {
-        QJsonObject col{{QStringLiteral("LongName"), c.caption}};
+        QJsonObject col{{QStringLiteral("Name"), c.name}, {QStringLiteral("LongName"), c.caption}};
         QString description;
         QString type = QStringLiteral("string");
         switch (c.kind) {
@@ -525,12 +572,25 @@ QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
             type = QStringLiteral("number");
             break;
         case DataColumn::Kind::Level: {
-            description = QStringLiteral("the level word of %1 in the results window").arg(c.label);
-            type = QStringLiteral("integer");
+            // A sav file codes the word by its place, with the words as value labels; CSV and a
+            // workbook hold the word itself.
             QJsonObject levels;
-            for (qsizetype w = 0; w < c.levels.size(); ++w)
+            QJsonArray words;
+            for (qsizetype w = 0; w < c.levels.size(); ++w) {
                 levels.insert(QString::number(w + 1), c.levels.at(w));
-            col.insert(QStringLiteral("Levels"), levels);
+                words.append(c.levels.at(w));
+            }
+            if (sav) {
+                description = QStringLiteral("the level word of %1 in the results window, as its code;"
+                                             " the words are its value labels")
+                                  .arg(c.label);
+                type = QStringLiteral("integer");
+                col.insert(QStringLiteral("Levels"), levels);
+            } else {
+                description =
+                    QStringLiteral("the level word of %1 in the results window, one of Levels").arg(c.label);
+                col.insert(QStringLiteral("Levels"), words);
+            }
             break;
         }
         case DataColumn::Kind::Text:
@@ -539,13 +599,20 @@ QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
         case DataColumn::Kind::Error:
             description = QStringLiteral("why the row was not scored; empty for a scored row");
             break;
+        case DataColumn::Kind::Date:
+            type = sav ? QStringLiteral("date") : QStringLiteral("string");
+            break;
+        case DataColumn::Kind::DateTime:
+            type = sav ? QStringLiteral("datetime") : QStringLiteral("string");
+            break;
         }
         if (!c.description.isEmpty())
             description = c.description;
         col.insert(QStringLiteral("Description"), description);
         col.insert(QStringLiteral("DataType"), type);
         // The range its key allows: the lowest and highest number a sheet can score to (no
-        // highest for a number passed on as typed), its decimals, and whether it may be undefined.
+        // highest for a number passed on as typed, but the time box's limit where a time above it
+        // was refused), its decimals, and whether it may be undefined.
         if (c.range && c.kind == DataColumn::Kind::Number) {
             const auto number = [](const Decimal &d) {
                 return d.scale == 0 ? QJsonValue(d.units)
@@ -554,11 +621,14 @@ QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns)
             col.insert(QStringLiteral("MinValue"), number(c.range->min));
             if (c.range->max)
                 col.insert(QStringLiteral("MaxValue"), number(*c.range->max));
+            else if (c.typedMinutes && minutesLimit)
+                col.insert(QStringLiteral("MaxValue"), *minutesLimit);
             col.insert(QStringLiteral("Decimals"), c.range->decimals);
             col.insert(QStringLiteral("MayBeUndefined"), c.range->mayBeAbsent);
         }
         col.insert(QStringLiteral("Method"), m.latinName);
-        book.insert(c.name, col);
+        // By the name the file's header gives the column, as the writers head it.
+        book.insert(file.headerByCaption && !c.caption.isEmpty() ? c.caption : c.name, col);
     }
     return QJsonDocument(book).toJson();
 }
@@ -599,13 +669,14 @@ QString exportForm(const QString *format, const QString *values, bool excel, Exp
 }
 
 std::unique_ptr<DataWriter> dataWriter(const ExportForm &form, const QString &path, QIODevice &out,
-                                       QChar regionalSeparator, bool headerByCaption, qint64 rows)
+                                       QChar regionalSeparator, bool headerByCaption, qint64 rows,
+                                       qsizetype idBytes)
 {
     switch (form.format) {
     case ExportForm::Format::Xlsx:
         return xlsxWriter(path, headerByCaption);
     case ExportForm::Format::Sav:
-        return savWriter(path, rows);
+        return savWriter(path, rows, idBytes);
     case ExportForm::Format::Csv:
         break;
     }
@@ -765,6 +836,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
     // copy where the input is a stream.
     QTemporaryFile spool;
     qint64 rows = 0;
+    qsizetype idBytes = 0;
     if (format == Format::Sav) {
         if (input->isSequential()) {
             if (!spool.open())
@@ -780,7 +852,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
         }
         CsvReader counter(*input);
         setUp(counter);
-        rows = countRows(counter, scorer);
+        rows = countRows(counter, scorer, idBytes);
         input->seek(0);
     }
 
@@ -796,7 +868,8 @@ int scoreCommand(const QStringList &arguments, Console &console)
     Console written{console.in, *out, console.err, console.regionalSeparator, console.threads};
     std::unique_ptr<DataWriter> writer;
     if (numbers)
-        writer = dataWriter(form, outputPath, *out, separator, headerKind == HeaderKind::Captions, rows);
+        writer =
+            dataWriter(form, outputPath, *out, separator, headerKind == HeaderKind::Captions, rows, idBytes);
     const QString whereTo = outputPath.isEmpty() ? Message::tr("standard output") : outputPath;
     auto writeFailed = [&](const QString &why) {
         write(console.err, Message::tr("tala score: writing to %1 failed: %2\n").arg(whereTo, why));
@@ -822,8 +895,8 @@ int scoreCommand(const QStringList &arguments, Console &console)
     if (writer && !writerFailed && totals.notUtf8Line == 0 && !writer->finish())
         writerFailed = true;
     if (totals.notUtf8Line > 0) {
-        QString text =
-            Message::tr("tala score: %1 is not UTF-8 text (line %2)").arg(inputName).arg(totals.notUtf8Line);
+        QString text = Message::tr("tala score: %1 is not UTF-8 text (line %2)")
+                           .arg(inputName, QString::number(totals.notUtf8Line));
         if (totals.likelyEncoding == QLatin1String("cp1251"))
             text += Message::tr("; it looks like cp1251, as older spreadsheets save under Russian settings:"
                                 " try --encoding cp1251\n");
@@ -876,9 +949,16 @@ int scoreCommand(const QStringList &arguments, Console &console)
     }
     if (writerFailed)
         return writer ? writeFailed(writer->error()) : outputFailed(written);
+    if (writer && !writer->notice().isEmpty())
+        write(console.err, QStringLiteral("tala score: %1: %2\n").arg(whereTo, writer->notice()));
     if (parser.isSet(codebookOption)) {
         QString why;
-        if (!writeFile(parser.value(codebookOption), codebook(*method, scorer.dataColumns()), why)) {
+        const CodebookFor beside{form, numbers && headerKind == HeaderKind::Captions, true};
+        const QByteArray book = codebook(
+            *method,
+            numbers ? scorer.dataColumns() : windowTextColumns(scorer, headerKind == HeaderKind::Labels),
+            beside);
+        if (!writeFile(parser.value(codebookOption), book, why)) {
             write(console.err,
                   Message::tr("tala score: writing %1 failed: %2\n").arg(parser.value(codebookOption), why));
             return kUsageError;

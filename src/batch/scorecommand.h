@@ -65,11 +65,25 @@ struct ExportForm {
 QString exportForm(const QString *format, const QString *values, bool excel, ExportForm &form);
 // The writer of the form to `path`, or for CSV to `out`; `rows`: how many a .sav file will hold.
 // CSV of the window texts is written by it too where its columns are all texts.
+// `idBytes`: the widest identifier a .sav file will hold.
 std::unique_ptr<DataWriter> dataWriter(const ExportForm &form, const QString &path, QIODevice &out,
-                                       QChar regionalSeparator, bool headerByCaption, qint64 rows);
-// The codebook of an export (--codebook): every column described, in the manner of a phenotype
-// sidecar, as JSON.
-QByteArray codebook(const Method &method, const std::vector<DataColumn> &columns);
+                                       QChar regionalSeparator, bool headerByCaption, qint64 rows,
+                                       qsizetype idBytes = 0);
+// The columns of the window texts: "id", a column per value label headed by its caption (or by
+// the label's name, and so where it has no caption), "error".
+class SheetScorer;
+std::vector<DataColumn> windowTextColumns(const SheetScorer &scorer, bool byLabelName);
+// The file a codebook describes: its form, how its columns are headed, and whether a time above
+// the time box's limit was refused (as `tala score` refuses it; the journal keeps what a window
+// let through).
+struct CodebookFor {
+    ExportForm form;
+    bool headerByCaption = false;
+    bool minutesWithinLimit = false;
+};
+// The codebook of an export (--codebook): every column of the file beside it, by the name its
+// header gives, and what its cells hold there, in the manner of a phenotype sidecar, as JSON.
+QByteArray codebook(const Method &method, const std::vector<DataColumn> &columns, const CodebookFor &file);
 // Writes the whole file or leaves what was there; false with the reason.
 bool writeFile(const QString &path, const QByteArray &bytes, QString &error);
 

@@ -155,11 +155,18 @@ SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
         const QString &blankText = blankTexts.at(c);
         const bool isNumber =
             blankText.trimmed().isEmpty() || readValueText(blankText, decimalSeparator).has_value();
+        // A value label declared to show nothing ever is no column of the data.
+        if (decl && !decl->range) {
+            s.m_dataColumnOf.push_back(-1);
+            continue;
+        }
         s.m_dataColumnOf.push_back(int(s.m_dataColumns.size()));
         s.m_dataColumns.push_back(
             {isNumber ? DataColumn::Kind::Number : DataColumn::Kind::Text, name, s.m_headings.at(c), label});
-        if (decl)
+        if (decl) {
             s.m_dataColumns.back().range = decl->range;
+            s.m_dataColumns.back().typedMinutes = decl->typedMinutes;
+        }
         if (decl && !decl->levels.empty()) {
             QStringList words;
             for (const ValueLevel &level : decl->levels)
@@ -231,12 +238,20 @@ bool SheetScorer::isHeader(const CsvRecord &record) const
 
 QString SheetScorer::itemName(int k) const
 {
-    QString name = Message::tr("item %1").arg(k + 1);
-    // Where items are numbered otherwise than by their place (subtests), the window's name too.
+    const QString name = Message::tr("item %1").arg(k + 1);
+    // Where items are numbered otherwise than by their place (subtests), also where it stands:
+    // its grid and its number there, in the message's language (the window's own name for it is
+    // a window text).
     const QString own = size_t(k) < m_entry->itemNames.size() ? m_entry->itemNames[size_t(k)] : QString();
-    if (!own.isEmpty() && own != QStringLiteral("Вопрос %1").arg(k + 1))
-        name += QStringLiteral(" (") + own + QLatin1Char(')');
-    return name;
+    if (own.isEmpty() || own == QStringLiteral("Вопрос %1").arg(k + 1))
+        return name;
+    const BoxRef box = m_entry->entryOrder[size_t(k)];
+    int inGrid = 0;
+    for (int before = 0; before <= k; ++before)
+        if (m_entry->entryOrder[size_t(before)].grid == box.grid)
+            ++inGrid;
+    return Message::tr("%1 (subtest %2, question %3)")
+        .arg(name, QString::number(box.grid), QString::number(inGrid));
 }
 
 // The answers of a well-shaped row into the sheet's boxes, in entry order (and the time); false
@@ -344,7 +359,8 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
         if (!v.ok()) {
             QString why;
             if (v.fault == BoxTextFault::TooLong)
-                why = Message::tr("%1 is longer than %2 characters").arg(quoted(text)).arg(e.keys.maxLength);
+                why = Message::tr("%1 is longer than %2 characters")
+                          .arg(quoted(text), QString::number(e.keys.maxLength));
             else if (v.fault == BoxTextFault::MarkRepeated)
                 why = Message::tr("%1 holds %2 more often than the mark of an empty box, %3")
                           .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), quoted(e.emptyMark));
@@ -365,7 +381,8 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
             faults.emplace_back(n,
                                 Message::tr("time: %1 is not a whole number of minutes").arg(quoted(time)));
         else if (!time.isEmpty() && leadingNumber(time) > t.limit)
-            faults.emplace_back(n, Message::tr("time: %1 is more than %2 minutes").arg(time).arg(t.limit));
+            faults.emplace_back(
+                n, Message::tr("time: %1 is more than %2 minutes").arg(time, QString::number(t.limit)));
         sheet.setField(t.name, time);
     }
 
@@ -459,6 +476,8 @@ bool SheetScorer::scoreData(const CsvRecord &record, DataRow &row, QByteArray &e
 void SheetScorer::dataValues(const QStringList &values, QChar decimalSeparator, DataRow &row) const
 {
     for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        if (m_dataColumnOf[size_t(c)] < 0)
+            continue;
         const size_t d = size_t(m_dataColumnOf[size_t(c)]);
         const QString &text = values.at(c);
         QByteArray &number = row.texts[d];

@@ -38,7 +38,10 @@ std::optional<ValueText> readValueText(QStringView text, QChar decimalSeparator)
     const qsizetype firstDigit = i;
     for (; i < t.size() && isDigit(t.at(i)); ++i, ++count)
         digits = count < 18 ? digits * 10 + (t.at(i).unicode() - '0') : digits;
-    const QStringView whole = t.sliced(firstDigit, i - firstDigit);
+    QStringView whole = t.sliced(firstDigit, i - firstDigit);
+    // A number typed with zeros in front ("07" minutes) is the number: 7.
+    while (whole.size() > 1 && whole.front() == QLatin1Char('0'))
+        whole = whole.sliced(1);
     QStringView fraction;
     if (i < t.size() && (t.at(i) == decimalSeparator || t.at(i) == QLatin1Char('.'))) {
         const qsizetype afterPoint = ++i;

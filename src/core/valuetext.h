@@ -11,7 +11,7 @@ namespace tala {
 // A value label's text read back as the number it shows.
 struct ValueText {
     // The number with a full stop for the decimal separator and a digit before it ("-5.6",
-    // "0.5", "66.66"), as exact as the text.
+    // "0.5", "66.66"), as exact as the text, without zeros in front ("07" is "7").
     QString number;
     double value = 0;
     QString word; // the level word in brackets after the number; empty for none

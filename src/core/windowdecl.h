@@ -153,6 +153,9 @@ struct ValueDecl {
     // none for most values. The data formats code a level by its place here, from 1; the profile
     // draws them as bands along the value's scale.
     std::vector<ValueLevel> levels = {};
+    // It shows the time box's minutes as typed: a window takes more than the box's limit where
+    // no Enter confirmed it, `tala score` refuses more.
+    bool typedMinutes = false;
 };
 
 // One line of a results block: a caption and the values it names, left to right. In a table,

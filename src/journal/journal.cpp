@@ -610,9 +610,7 @@ struct Journal::Private {
         if (rowIds.size() != n) {
             error = Message::tr("saving to the journal at %1 failed: %2 record numbers came back for %3 "
                                 "records")
-                        .arg(where())
-                        .arg(rowIds.size())
-                        .arg(n);
+                        .arg(where(), QString::number(rowIds.size()), QString::number(n));
             return false;
         }
         Batch &b = *batch;
@@ -1495,8 +1493,7 @@ bool Journal::Private::settleDifferences(const Entries &e, const EntryComparison
         const auto chosen = paper.find(d.box);
         if (chosen == paper.end()) {
             error = Message::tr("not settled: no text from the paper for %1 (%2) of record %3")
-                        .arg(d.item, d.box)
-                        .arg(e.id);
+                        .arg(d.item, d.box, QString::number(e.id));
             return false;
         }
         if (!acceptsPaperText(decl, d, chosen->second)) {
@@ -1658,7 +1655,7 @@ bool Journal::noteExport(const QString &method, int records, const QString &wher
     if (!d->begin(what))
         return false;
     if (!d->audit(QStringLiteral("export"), 0, nullText(), QStringLiteral("method"), nullText(),
-                  QStringLiteral("%1: %2 records to %3").arg(method).arg(records).arg(where))) {
+                  QStringLiteral("%1: %2 records to %3").arg(method, QString::number(records), where))) {
         d->rollback();
         return false;
     }

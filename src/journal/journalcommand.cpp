@@ -12,7 +12,6 @@
 #include <QIODevice>
 
 #include <cmath>
-#include <cstring>
 #include <map>
 
 namespace tala::journal {
@@ -145,7 +144,8 @@ int show(Journal &j, qint64 id, batch::Console &console)
     field("verified_at", r->verifiedAt);
     if (!method)
         return failure(console,
-                       Message::tr("record %1: '%2' is no method this program knows").arg(id).arg(r->method),
+                       Message::tr("record %1: '%2' is no method this program knows")
+                           .arg(QString::number(id), r->method),
                        kNotSo);
     const EntryWindowDecl &entry = entryDeclaration(*method);
     std::map<std::pair<int, int>, QString> itemOf;
@@ -198,14 +198,10 @@ std::vector<batch::DataColumn> exportColumns(const batch::SheetScorer &scorer, b
         columns.front().name = QStringLiteral("code");
         columns.front().description = codeDescription;
     } else {
-        columns.push_back({DataColumn::Kind::Text, QStringLiteral("code"), QStringLiteral("Код"), QString(),
-                           codeDescription});
-        for (qsizetype c = 0; c < scorer.columns().size(); ++c) {
-            const QString &heading = scorer.headings().at(c);
-            const QString &label = scorer.columns().at(c);
-            columns.push_back(
-                {DataColumn::Kind::Text, byLabelName || heading.isEmpty() ? label : heading, heading, label});
-        }
+        columns = batch::windowTextColumns(scorer, byLabelName);
+        columns.pop_back();
+        columns.front().name = QStringLiteral("code");
+        columns.front().description = codeDescription;
     }
     // clang-format off
     const struct { const char *name; const char *caption; const char *description; } recordColumns[] = {
@@ -217,11 +213,21 @@ std::vector<batch::DataColumn> exportColumns(const batch::SheetScorer &scorer, b
         {"verified", "Проверено", "whether a second entry verified the record: yes or no"},
     };
     // clang-format on
-    for (const auto &c : recordColumns)
-        columns.push_back({numbers && std::strcmp(c.name, "record") == 0 ? DataColumn::Kind::Number
-                                                                         : DataColumn::Kind::Text,
-                           QString::fromLatin1(c.name), QString::fromUtf8(c.caption), QString(),
-                           QString::fromLatin1(c.description)});
+    for (const auto &c : recordColumns) {
+        const QLatin1String name(c.name);
+        DataColumn::Kind kind = DataColumn::Kind::Text;
+        std::optional<ValueRange> range;
+        if (numbers && name == QLatin1String("record")) {
+            kind = DataColumn::Kind::Number;
+            range = ValueRange{.min = {1, 0}, .max = std::nullopt};
+        } else if (numbers && name == QLatin1String("tested_on")) {
+            kind = DataColumn::Kind::Date;
+        } else if (numbers && name == QLatin1String("saved_at")) {
+            kind = DataColumn::Kind::DateTime;
+        }
+        columns.push_back({kind, QString(name), QString::fromUtf8(c.caption), QString(),
+                           QString::fromLatin1(c.description), range});
+    }
     return columns;
 }
 
@@ -296,8 +302,9 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
                     return failure(console, Message::tr("cannot write %1: %2").arg(path, file.errorString()));
                 out = &file;
             }
+            // A code is at most kMaxTextLength characters of up to four bytes each.
             writer = batch::dataWriter(request.form, path, *out, console.regionalSeparator, request.byCaption,
-                                       qint64(records.size()));
+                                       qint64(records.size()), 4 * kMaxTextLength);
         }
         // The export is in the audit before a line of it leaves.
         if (j
@@ -347,7 +354,8 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
         if (!request.codebook.isEmpty()) {
             const QString book = several ? methodFile(request.codebook, *method) : request.codebook;
             QString why;
-            if (!batch::writeFile(book, batch::codebook(*method, columns), why))
+            if (!batch::writeFile(book, batch::codebook(*method, columns, {request.form, request.byCaption}),
+                                  why))
                 return failure(console, Message::tr("writing %1 failed: %2").arg(book, why));
         }
     }
@@ -395,7 +403,8 @@ QString helpText()
                "       tala journal backup FILE\n"
                "       tala journal check\n"
                "       tala journal erase CODE\n"
-               "Each takes --database URL.\n"
+               "       tala journal report RECORD... --pdf FILE\n"
+               "Each takes --database URL; --help prints this text.\n"
                "\n"
                "The journal keeps the sheets saved from a results window or by 'tala score --save'.\n"
                "No window opens; no display is needed.\n"
@@ -412,11 +421,22 @@ QString helpText()
                "        each; CSV and sav files, and codebooks, a file each, the method's Latin name\n"
                "        after the name given (--output out.csv: out-NAME.csv, NAME as 'tala score\n"
                "        --list' gives it)\n"
+               "  --format csv|xlsx|sav  CSV (the default), a workbook or an SPSS file; xlsx and sav\n"
+               "                    need --output\n"
+               "  --values numbers  the values as numbers (texts: the window texts, CSV only)\n"
+               "  --excel           numbers in CSV as a spreadsheet opens them\n"
+               "  --output FILE     write to FILE instead of standard output; needed without --method\n"
+               "  --codebook FILE.json  describe every column of the file beside it\n"
+               "  --header labels|captions|names  the window texts headed by captions (the default)\n"
+               "                    or label names; numbers by stable names (the default) or captions\n"
                "audit   the audit trail: every save, correction, deletion, export, erasure and backup\n"
                "backup  a copy of a SQLite journal, taken while it is in use, to a new FILE\n"
                "        (a PostgreSQL journal is backed up with pg_dump)\n"
                "check   the database's integrity check, and every record scored again to its values\n"
                "erase   deletes every record of the subject's code (the audit says so)\n"
+               "report  a report page of each RECORD, in the order given, into the PDF file\n"
+               "        --pdf FILE: code, date tested, rating, operator, answers and stored values\n"
+               "        (the export goes into the audit first; a missing record writes nothing)\n"
                "\n"
                "METHOD  %1 (or the menu entry)\n"
                "\n"
@@ -429,6 +449,10 @@ QString helpText()
                "  TALA_DATABASE       the same forms\n"
                "  journal/database    the same in ~/.config/tala/tala.conf\n"
                "  otherwise           ~/.local/share/tala/journal.sqlite, made on the first save\n"
+               "\n"
+               "Double entry: with otherOperators=true under [journal] in ~/.config/tala/tala.conf,\n"
+               "a record's second entry is typed by another operator than the first, and its\n"
+               "differences are settled by one other than the second.\n"
                "\n"
                "Exit status: 0 done, 1 the check found faults (or no such record, no records of the\n"
                "code), 2 a usage error or the journal could not be opened, read or written.\n")
@@ -461,8 +485,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(console,
-                          Message::tr("no command given: list, show, export, audit, backup, check or erase"));
+        return usageError(
+            console,
+            Message::tr("no command given: list, show, export, audit, backup, check, erase or report"));
     const QString command = positional.at(0);
     const QStringList rest = positional.mid(1);
 
@@ -490,7 +515,7 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     else
         return usageError(
             console,
-            Message::tr("unknown command '%1': list, show, export, audit, backup, check or erase")
+            Message::tr("unknown command '%1': list, show, export, audit, backup, check, erase or report")
                 .arg(command));
     if (!why.isEmpty())
         return usageError(console, why);
@@ -605,12 +630,12 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         for (const QString &f : *faults)
             text += f + QLatin1Char('\n');
         if (faults->isEmpty())
-            text += QStringLiteral("%1: %2 records, all hold\n").arg(location.display()).arg(records->size());
+            text += QStringLiteral("%1: %2 records, all hold\n")
+                        .arg(location.display(), QString::number(records->size()));
         else
             text += QStringLiteral("%1: %2 records, %3 faults\n")
-                        .arg(location.display())
-                        .arg(records->size())
-                        .arg(faults->size());
+                        .arg(location.display(), QString::number(records->size()),
+                             QString::number(faults->size()));
         if (writeOut(console, text.toUtf8()) != kDone)
             return kUsageError;
         return faults->isEmpty() ? kDone : kNotSo;

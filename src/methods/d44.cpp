@@ -111,6 +111,9 @@ ResultsWindowDecl resultsWindow()
                          QStringLiteral("d44_id0"), QStringLiteral("d44_time"), QStringLiteral("d44_idv")},
                         leftRanges());
     // clang-format on
+    for (ResultsLineDecl &line : w.blocks.back().lines)
+        for (ValueDecl &v : line.values)
+            v.typedMinutes = v.name == QLatin1String("d44_time");
     w.labels.push_back({QStringLiteral("Label25"), QStringLiteral("Производ.="), {2760, 3960, 975, 255}});
     w.labels.push_back({QStringLiteral("Label36"), QString(), {3840, 3960, 735, 255}});
     // The five sums on the right, each level with the group rows it adds up: captions

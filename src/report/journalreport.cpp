@@ -37,11 +37,21 @@ int usage(batch::Console &console, const QString &why)
 int journalReportCommand(const QStringList &arguments, batch::Console &console)
 {
     QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption pdf(QStringLiteral("pdf"), QString(), QStringLiteral("file"));
     const QCommandLineOption database(QStringLiteral("database"), QString(), QStringLiteral("url"));
-    parser.addOptions({pdf, database});
+    parser.addOptions({help, pdf, database});
     if (!parser.parse(QStringList{QStringLiteral("tala journal report")} + arguments))
         return usage(console, parser.errorText());
+    // The journal's help tells its every command, this one with the rest.
+    if (parser.isSet(help)) {
+        const QByteArray text = journal::helpText().toUtf8();
+        if (console.out.write(text) != text.size())
+            return fail(console,
+                        Message::tr("writing to standard output failed: %1").arg(console.out.errorString()),
+                        journal::kUsageError);
+        return journal::kDone;
+    }
     if (!parser.isSet(pdf))
         return usage(console, Message::tr("--pdf FILE is needed"));
     std::vector<qint64> ids;
@@ -77,8 +87,7 @@ int journalReportCommand(const QStringList &arguments, batch::Console &console)
         case RecordPages::Fault::UnknownMethod:
             return fail(console,
                         Message::tr("record %1: '%2' is no method this program knows")
-                            .arg(id)
-                            .arg(pages.faultMethod()),
+                            .arg(QString::number(id), pages.faultMethod()),
                         journal::kNotSo);
         case RecordPages::Fault::Unreadable:
             return fail(console, Message::tr("record %1: its answers or values cannot be read").arg(id),

@@ -3,6 +3,7 @@
 // examples written as CSV, xlsx and sav and read back by independent readers (Python's csv and
 // openpyxl, GNU PSPP's pspp-convert), to the window's values as numbers.
 #include "batch/scorecommand.h"
+#include "batch/sheetscorer.h"
 #include "methods/method.h"
 #include "support/readback.h"
 
@@ -196,16 +197,27 @@ void ExchangeTest::roundTrips()
     const QStringList names = back.at(0);
     const qsizetype values = expected.at(0).size() - 2; // between the identifier and the error
     QHash<QString, QStringList> levelWords; // by the stable name, of the values that declare levels
-    for (const tala::ResultsBlockDecl &b : tala::resultsDeclaration(*tala::methodByLatinName(method)).blocks)
+    QStringList neverShown;                 // value labels declared to show nothing: no column of the data
+    const tala::Method &m = *tala::methodByLatinName(method);
+    for (const tala::ResultsBlockDecl &b : tala::resultsDeclaration(m).blocks)
         for (const tala::ResultsLineDecl &l : b.lines)
-            for (const tala::ValueDecl &v : l.values)
+            for (const tala::ValueDecl &v : l.values) {
                 for (const tala::ValueLevel &level : v.levels)
                     levelWords[v.name] << level.word;
+                if (!v.range)
+                    neverShown << v.label;
+            }
+    const QStringList windowLabels = SheetScorer::forMethod(m, QLatin1Char('.')).columns();
     for (qsizetype r = 1; r < expected.size(); ++r) {
         const QStringList &want = expected.at(r);
         const QStringList &got = back.at(r);
         qsizetype g = 1; // past the identifier
         for (qsizetype c = 1; c <= values; ++c, ++g) {
+            if (neverShown.contains(windowLabels.at(c - 1))) {
+                QCOMPARE(want.at(c), QString());
+                --g;
+                continue;
+            }
             QVERIFY2(g < got.size(), qPrintable(QStringLiteral("row %1 too short").arg(r)));
             QString cell = got.at(g);
             if (format == QLatin1String("xlsx") && !cell.isEmpty()) {
@@ -237,6 +249,13 @@ void ExchangeTest::roundTrips()
             const QString level = format == QLatin1String("xlsx") ? got.value(g).mid(1) : got.value(g);
             QCOMPARE(level.trimmed(), word);
         }
+    }
+    // Every column holds a value somewhere: none stays empty in every row but the error.
+    for (qsizetype g = 1; g + 1 < names.size(); ++g) {
+        bool held = false;
+        for (qsizetype r = 1; r < back.size() && !held; ++r)
+            held = !back.at(r).value(g).isEmpty();
+        QVERIFY2(held, qPrintable(names.at(g) + QStringLiteral(": empty in every row")));
     }
 }
 

@@ -205,7 +205,7 @@ void ScoreCommandTest::helpAndList()
             qPrintable(m.latinName));
     QVERIFY(
         list.out.contains(QString::fromUtf8("lsi\tLSI\t97 answers of 0, 1, one a cell or all in one cell\n"
-                                            "\tLabel10\tШкала A :\n")));
+                                            "\tLabel10\tlsi_a\tШкала A :\n")));
 }
 
 // The regional separator unless --decimal-point; a value holding a comma is quoted.

@@ -4,8 +4,12 @@
 #include "batch/sheetscorer.h"
 #include "methods/method.h"
 #include "support/programrun.h"
+#include "support/readback.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -85,6 +89,10 @@ private Q_SLOTS:
     void failedWrites();
     void messages_data();
     void messages();
+    void codebookBesideItsFile_data();
+    void codebookBesideItsFile();
+    void typedMinutesAsNumbers();
+    void savHoldsWhatItIsGiven();
 
 private:
     QTemporaryDir m_dir; // the journals of the messages' rows
@@ -284,6 +292,14 @@ void ScoreProcessTest::messages_data()
                             << QByteArray("a,x" + QByteArray(59, '1') + "\n")
                             << QStringLiteral("line 1: item 1: 'x' is not one of 1, 2, 3, 4, 5\n")
                             << QStringLiteral("строка 1: вопрос 1: 'x' — не из 1, 2, 3, 4, 5\n");
+    // An item numbered by its subtest: where it stands, in the message's language.
+    QByteArray guilford = "a";
+    for (int i = 1; i <= 55; ++i)
+        guilford += i == 14 ? QByteArray(",") : QByteArray(",1");
+    QTest::newRow("subtest") << QStringList{QStringLiteral("score"), QStringLiteral("guilford")}
+                             << guilford + '\n'
+                             << QStringLiteral("line 1: item 14 (subtest 1, question 14): no answer\n")
+                             << QStringLiteral("строка 1: вопрос 14 (субтест 1, вопрос 14): нет ответа\n");
     QTest::newRow("encoding")
         << QStringList{QStringLiteral("score"), QStringLiteral("lsi")}
         << QByteArray("\xD4\xC8\xCE,\xF1\xF3\xE1\xFA\xE5\xEA\xF2\n")
@@ -376,6 +392,174 @@ void ScoreProcessTest::messages()
         QVERIFY2(r.status > 0, qPrintable(variables.join(QLatin1Char(' '))));
         QCOMPARE(r.err, inRussian ? russian : english);
     }
+}
+
+void ScoreProcessTest::codebookBesideItsFile_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("format"); // as it is read back
+    for (const tala::Method &m : tala::methods()) {
+        const QString name = m.latinName;
+        // clang-format off
+        QTest::newRow(qPrintable(name + QStringLiteral(" texts"))) << name << QStringList() << QStringLiteral("texts");
+        QTest::newRow(qPrintable(name + QStringLiteral(" texts by labels"))) << name << QStringList{QStringLiteral("--header"), QStringLiteral("labels")} << QStringLiteral("texts");
+        QTest::newRow(qPrintable(name + QStringLiteral(" csv"))) << name << QStringList{QStringLiteral("--values"), QStringLiteral("numbers")} << QStringLiteral("csv");
+        QTest::newRow(qPrintable(name + QStringLiteral(" csv by captions"))) << name << QStringList{QStringLiteral("--excel"), QStringLiteral("--header"), QStringLiteral("captions")} << QStringLiteral("csv");
+        QTest::newRow(qPrintable(name + QStringLiteral(" xlsx by captions"))) << name << QStringList{QStringLiteral("--format"), QStringLiteral("xlsx"), QStringLiteral("--header"), QStringLiteral("captions")} << QStringLiteral("xlsx");
+        QTest::newRow(qPrintable(name + QStringLiteral(" sav"))) << name << QStringList{QStringLiteral("--format"), QStringLiteral("sav")} << QStringLiteral("sav");
+        // clang-format on
+    }
+}
+
+// The codebook describes the file beside it, column by column: every column by the name the
+// file's header gives it, and what its cells hold there (a number within its range, a level's
+// word or, in a sav file, its code); a column that holds nothing in any row is not there.
+void ScoreProcessTest::codebookBesideItsFile()
+{
+    QFETCH(QString, method);
+    QFETCH(QStringList, options);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.")
+                                     + (format == QLatin1String("texts") ? QStringLiteral("csv") : format));
+    const QString bookPath = dir.filePath(QStringLiteral("book.json"));
+    const Run r = run(QStringList{method, example(method), QStringLiteral("--output"), out,
+                                  QStringLiteral("--codebook"), bookPath}
+                      + options);
+    QVERIFY2(r.status == 0 || r.status == 1, qPrintable(r.err));
+    QList<QStringList> back = format == QLatin1String("xlsx") ? readback::xlsx(out)
+        : format == QLatin1String("sav")                      ? readback::sav(out)
+                                                              : readback::csv(out);
+    QVERIFY2(back.size() > 1, "nothing read back");
+    QFile bookFile(bookPath);
+    QVERIFY(bookFile.open(QIODevice::ReadOnly));
+    QJsonObject book = QJsonDocument::fromJson(bookFile.readAll()).object();
+    for (const char *key : {"File", "GeneratedBy", "MeasurementToolMetadata"})
+        book.remove(QLatin1String(key)); // what the whole file is
+    const QStringList header = back.at(0);
+    QStringList described = book.keys();
+    QStringList headed = header;
+    if (format == QLatin1String("xlsx"))
+        for (QString &h : headed)
+            h = h.mid(1);
+    described.sort();
+    headed.sort();
+    QCOMPARE(described, headed);
+    for (qsizetype c = 0; c < header.size(); ++c) {
+        const QString name = format == QLatin1String("xlsx") ? header.at(c).mid(1) : header.at(c);
+        const QJsonObject column = book.value(name).toObject();
+        const QString type = column.value(QStringLiteral("DataType")).toString();
+        bool held = false;
+        for (qsizetype row = 1; row < back.size(); ++row) {
+            QString cell = back.at(row).value(c).trimmed();
+            const QString where = QStringLiteral("%1, row %2: '%3'").arg(name).arg(row).arg(cell);
+            if (format == QLatin1String("xlsx") && !cell.isEmpty()) {
+                QVERIFY2(cell.front()
+                             == (type == QLatin1String("number") ? QLatin1Char('N') : QLatin1Char('S')),
+                         qPrintable(where));
+                cell = cell.mid(1);
+            }
+            if (cell.isEmpty())
+                continue;
+            held = true;
+            if (type == QLatin1String("number")) {
+                bool ok = false;
+                const double v = cell.toDouble(&ok);
+                QVERIFY2(ok, qPrintable(where));
+                if (column.contains(QStringLiteral("MinValue")))
+                    QVERIFY2(v >= column.value(QStringLiteral("MinValue")).toDouble(), qPrintable(where));
+                if (column.contains(QStringLiteral("MaxValue")))
+                    QVERIFY2(v <= column.value(QStringLiteral("MaxValue")).toDouble(), qPrintable(where));
+            } else if (type == QLatin1String("integer")) {
+                QVERIFY2(column.value(QStringLiteral("Levels")).toObject().contains(cell), qPrintable(where));
+            } else {
+                QCOMPARE(type, QStringLiteral("string"));
+                if (column.contains(QStringLiteral("Levels")))
+                    QVERIFY2(column.value(QStringLiteral("Levels")).toArray().contains(cell),
+                             qPrintable(where));
+            }
+        }
+        QVERIFY2(held || name == QLatin1String("error") || name == QLatin1String("Ошибка")
+                     || format == QLatin1String("texts"),
+                 qPrintable(name + QStringLiteral(": empty in every row")));
+    }
+}
+
+// D-44's minutes typed with a zero in front are a number in the numeric CSV forms; the codebook
+// gives the box's limit as the highest, since a time above it is refused.
+void ScoreProcessTest::typedMinutesAsNumbers()
+{
+    QByteArray input = "a";
+    for (int i = 0; i < 44; ++i)
+        input += ",1/2";
+    input += ",07\n";
+    QTemporaryDir dir;
+    for (const QStringList &form : {QStringList{QStringLiteral("--values"), QStringLiteral("numbers")},
+                                    QStringList{QStringLiteral("--excel")}}) {
+        const QString out = dir.filePath(QStringLiteral("out.csv"));
+        const QString bookPath = dir.filePath(QStringLiteral("book.json"));
+        const Run r = run(QStringList{QStringLiteral("d44"), QStringLiteral("-"), QStringLiteral("--output"),
+                                      out, QStringLiteral("--codebook"), bookPath}
+                              + form,
+                          input);
+        QCOMPARE(r.status, 0);
+        const QList<QStringList> back = readback::csv(out);
+        QCOMPARE(back.size(), 2);
+        const qsizetype time = back.at(0).indexOf(QStringLiteral("d44_time"));
+        QVERIFY(time > 0);
+        QCOMPARE(back.at(1).at(time), QStringLiteral("7"));
+        QFile bookFile(bookPath);
+        QVERIFY(bookFile.open(QIODevice::ReadOnly));
+        const QJsonObject column =
+            QJsonDocument::fromJson(bookFile.readAll()).object().value(QStringLiteral("d44_time")).toObject();
+        QCOMPARE(column.value(QStringLiteral("MaxValue")).toInt(-1), 25);
+    }
+}
+
+// A sav file shows each number with its declared decimals, and holds an identifier of 200
+// Cyrillic letters and a long error text whole; one longer than it keeps is cut, and the run
+// says so.
+void ScoreProcessTest::savHoldsWhatItIsGiven()
+{
+    const QString longId = QString(200, QChar(0x0416)); // Ж, two bytes each
+    const QByteArray input =
+        longId.toUtf8() + ',' + QByteArray(97, '1') + "\nb," + QByteArray(97, '7') + '\n';
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.sav"));
+    Run r = run({QStringLiteral("lsi"), QStringLiteral("-"), QStringLiteral("--format"),
+                 QStringLiteral("sav"), QStringLiteral("--output"), out},
+                input);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(!r.err.contains(QStringLiteral("cut")), qPrintable(r.err));
+    const Run texts = run({QStringLiteral("lsi"), QStringLiteral("-")}, input);
+    QList<QStringList> back = readback::sav(out);
+    QCOMPARE(back.size(), 3);
+    QCOMPARE(back.at(1).at(0), longId);
+    const QString error = back.at(2).last();
+    QVERIFY2(error.size() > 1024, qPrintable(QString::number(error.size())));
+    // Whole: as the CSV holds it (whose commas the reader of the sav file's CSV reads as points).
+    QVERIFY2(QString(texts.out)
+                 .replace(QLatin1Char(','), QLatin1Char('.'))
+                 .contains(QLatin1Char('"') + error + QLatin1Char('"')),
+             qPrintable(error));
+    for (const QStringList &v : readback::savVariables(out))
+        if (v.at(0).startsWith(QLatin1String("lsi_")))
+            QCOMPARE(v.at(2), QStringLiteral("F8.0"));
+
+    // Leary's 128 faults say more than a sav file keeps of an error.
+    r = run({QStringLiteral("leary"), QStringLiteral("-"), QStringLiteral("--format"), QStringLiteral("sav"),
+             QStringLiteral("--output"), out},
+            "a," + QByteArray(128, '1') + "\nc," + QByteArray(128, '7') + '\n');
+    QCOMPARE(r.status, 1);
+    QVERIFY2(
+        r.err.endsWith(
+            QStringLiteral("tala score: %1: 1 error text cut to 4096 bytes; the CSV form keeps it whole\n")
+                .arg(out)),
+        qPrintable(r.err.right(200)));
+    back = readback::sav(out);
+    QCOMPARE(back.size(), 3);
+    QVERIFY(back.at(2).last().toUtf8().size() <= 4096);
 }
 
 QTEST_GUILESS_MAIN(ScoreProcessTest)

@@ -156,7 +156,7 @@ void SheetScorerTest::faults_data()
         {U("item 128: no answer")});
     add("subtests: the item and its place in the window", "guilford",
         row(cells(with(same(55, '1'), 17, QStringLiteral("5")))),
-        {U("item 17 (Субтест №2, вопрос 3): '5' is not one of 1, 2, 3, 4")});
+        {U("item 17 (subtest 2, question 3): '5' is not one of 1, 2, 3, 4")});
     add("ten digits, one a box", "schutz", row(cells(with(same(54, '1'), 1, QStringLiteral("10")))),
         {U("item 1: '10' is not one of 0, 1, 2, 3, 4, 5, 6, 7, 8, 9")});
 

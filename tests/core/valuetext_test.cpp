@@ -52,7 +52,10 @@ void ValueTextTest::readsTheNumberShown_data()
     QTest::newRow("level word at zero") << QStringLiteral("0 (низкий)") << point << true << QStringLiteral("0") << 0.0 << QStringLiteral("низкий");
     QTest::newRow("level word close")   << QStringLiteral("21(средний)") << comma << true << QStringLiteral("21") << 21.0 << QStringLiteral("средний");
     // A number passed on as it was typed (the minutes of a timed method).
-    QTest::newRow("leading zero")       << QStringLiteral("025") << comma << true << QStringLiteral("025") << 25.0 << none;
+    QTest::newRow("leading zero")       << QStringLiteral("025") << comma << true << QStringLiteral("25") << 25.0 << none;
+    QTest::newRow("leading zeros")      << QStringLiteral("007") << comma << true << QStringLiteral("7") << 7.0 << none;
+    QTest::newRow("zeros only")         << QStringLiteral("000") << comma << true << QStringLiteral("0") << 0.0 << none;
+    QTest::newRow("zero before a fraction") << QStringLiteral("00,5") << comma << true << QStringLiteral("0.5") << 0.5 << none;
     QTest::newRow("beyond 64 bits")     << QStringLiteral("123456789012345678901") << comma << true
                                         << QStringLiteral("123456789012345678901") << 123456789012345678901.0 << none;
     // No number: an undefined value, and texts no step writes.

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void exports_data();
     void exports();
     void scoreSaveAllOrNothing();
+    void percentInNames();
     void killedAtRandomMoments();
     void severalProcessesAtOnce();
     void serverUnreachable();
@@ -249,8 +250,9 @@ void JournalProcessTest::usageErrors_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     const QString db = QStringLiteral("--database");
-    QTest::newRow("no command") << QStringList{QStringLiteral(
-        "journal")} << "tala journal: no command given: list, show, export, audit, backup, check or erase";
+    QTest::newRow("no command")
+        << QStringList{QStringLiteral("journal")}
+        << "tala journal: no command given: list, show, export, audit, backup, check, erase or report";
     QTest::newRow("unknown command") << QStringList{QStringLiteral("journal"), QStringLiteral("drop")}
                                      << "tala journal: unknown command 'drop'";
     QTest::newRow("password in the URL") << QStringList{QStringLiteral("journal"), QStringLiteral("list"), db,
@@ -428,15 +430,64 @@ void JournalProcessTest::exports()
                 }
             }
             QVERIFY(g.at(values + 1).toDouble() > 0);
-            QCOMPARE(g.at(values + 2), today);
+            // In a sav file the day tested and the moment saved are SPSS dates, which
+            // pspp-convert writes as mm/dd/yyyy.
+            QCOMPARE(g.at(values + 2),
+                     format == QLatin1String("sav")
+                         ? QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))
+                         : today);
             QCOMPARE(g.at(values + 6), QStringLiteral("no"));
+        }
+        if (format != QLatin1String("sav"))
+            continue;
+        // The print formats: a day and a moment as such, every number with its declared decimals.
+        std::map<QString, QString> printFormat;
+        for (const QStringList &v :
+             readback::savVariables(dir.filePath(QStringLiteral("out-%1.sav").arg(name))))
+            printFormat[v.at(0)] = v.at(2);
+        QCOMPARE(printFormat[QStringLiteral("tested_on")], QStringLiteral("DATE11"));
+        QCOMPARE(printFormat[QStringLiteral("saved_at")], QStringLiteral("DATETIME23.2"));
+        QCOMPARE(printFormat[QStringLiteral("record")], QStringLiteral("F8.0"));
+        QCOMPARE(printFormat[QStringLiteral("code")], QStringLiteral("A800"));
+        for (qsizetype c = 1; c <= values; ++c) {
+            const QJsonObject column = book.value(header.at(c)).toObject();
+            if (column.contains(QStringLiteral("Decimals")))
+                QCOMPARE(printFormat[header.at(c)],
+                         QStringLiteral("F8.%1").arg(column.value(QStringLiteral("Decimals")).toInt()));
+        }
+    }
+    // Headed by captions, each sheet's codebook describes its columns by those.
+    if (format == QLatin1String("xlsx")) {
+        const QString captioned = dir.filePath(QStringLiteral("captions.xlsx"));
+        const Run byCaption =
+            runProgram(talaProgram(),
+                       {QStringLiteral("journal"), QStringLiteral("export"), QStringLiteral("--format"),
+                        format, QStringLiteral("--header"), QStringLiteral("captions"),
+                        QStringLiteral("--output"), captioned, QStringLiteral("--codebook"),
+                        dir.filePath(QStringLiteral("captions.json")), QStringLiteral("--database"), url},
+                       env);
+        QCOMPARE(byCaption.status, 0);
+        for (const Method &m : methods()) {
+            QStringList header = readback::xlsx(captioned, m.latinName).value(0);
+            for (QString &cell : header)
+                cell = cell.mid(1);
+            QFile bookFile(dir.filePath(QStringLiteral("captions-%1.json").arg(m.latinName)));
+            QVERIFY(bookFile.open(QIODevice::ReadOnly));
+            QJsonObject book = QJsonDocument::fromJson(bookFile.readAll()).object();
+            for (const char *key : {"File", "GeneratedBy", "MeasurementToolMetadata"})
+                book.remove(QLatin1String(key));
+            QStringList described = book.keys();
+            described.sort();
+            header.sort();
+            QCOMPARE(described, header);
         }
     }
     // The export is in the audit, a line per method.
     const Run audit = runProgram(
         talaProgram(),
         {QStringLiteral("journal"), QStringLiteral("audit"), QStringLiteral("--database"), url}, env);
-    QCOMPARE(audit.out.count(QStringLiteral(",export,")), qsizetype(methods().size()));
+    QCOMPARE(audit.out.count(QStringLiteral(",export,")),
+             qsizetype(methods().size()) * (format == QLatin1String("xlsx") ? 2 : 1));
 }
 
 // tala score --save: the scored rows saved, a refused row or an identifier that cannot be a code
@@ -491,6 +542,44 @@ void JournalProcessTest::scoreSaveAllOrNothing()
                    {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), url},
                    env);
     QCOMPARE(r.out.count(QLatin1Char('\n')), 3); // still the two of the first run
+}
+
+// A journal or an input whose name holds '%' (as a socket folder's URL does, %2F) is named as it
+// is, in every message that names it.
+void JournalProcessTest::percentInNames()
+{
+    Backend backend;
+    QString url = backend.fresh().display();
+    if (!journaltest::onPostgreSQL()) {
+        QVERIFY(QDir(backend.folder()).mkpath(QStringLiteral("d%1x%2F")));
+        url = backend.folder() + QStringLiteral("/d%1x%2F/j%2.sqlite");
+    }
+    const QProcessEnvironment env = environment(m_home.path());
+    Run r = runProgram(talaProgram(),
+                       {QStringLiteral("score"), QStringLiteral("lsi"), example(QStringLiteral("lsi")),
+                        QStringLiteral("--save"), QStringLiteral("--database"), url},
+                       env);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.endsWith(QStringLiteral("tala score: saved 2 records in the journal at ") + url
+                            + QLatin1Char('\n')),
+             qPrintable(r.err));
+    r = runProgram(talaProgram(),
+                   {QStringLiteral("journal"), QStringLiteral("check"), QStringLiteral("--database"), url},
+                   env);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, url + QStringLiteral(": 2 records, all hold\n"));
+
+    // An input in another encoding is named as given.
+    const QString input = m_home.filePath(QStringLiteral("in%1%2F.csv"));
+    QFile f(input);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\xcf\xe5\xf2\xf0\xee\xe2," + QByteArray(97, '1') + '\n'); // Петров in cp1251
+    f.close();
+    r = runProgram(talaProgram(), {QStringLiteral("score"), QStringLiteral("lsi"), input}, env);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.startsWith(QStringLiteral("tala score: ") + input
+                              + QStringLiteral(" is not UTF-8 text (line 1)")),
+             qPrintable(r.err));
 }
 
 // Saves killed with SIGKILL at random moments: every save the program reported is there, no

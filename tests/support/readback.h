@@ -80,4 +80,26 @@ inline QList<QStringList> sav(const QString &path, bool labels = false)
     return csv(csvPath);
 }
 
+// The variables of an SPSS file as GNU PSPP's DISPLAY DICTIONARY describes them: a row each of
+// the name, the label and the print format ("F8.0", "A400", "DATE11").
+inline QList<QStringList> savVariables(const QString &path)
+{
+    return run(R"(
+import csv, os, subprocess, sys, tempfile
+with tempfile.TemporaryDirectory() as d:
+    syntax = os.path.join(d, 'dictionary.sps')
+    with open(syntax, 'w', encoding='utf-8') as f:
+        quote = chr(39)  # the syntax's own quotes, doubled inside the name
+        f.write('GET FILE=%s.\nDISPLAY DICTIONARY.\n' % (quote + sys.argv[1].replace(quote, quote * 2) + quote))
+    out = subprocess.run(['pspp', '-O', 'format=csv', syntax], capture_output=True, text=True, check=True).stdout
+lines = out.splitlines()
+start = lines.index('Table: Variables') + 2
+for row in csv.reader(lines[start:]):
+    if not row:
+        break
+    print('\x1f'.join([row[0], row[2], row[7]]))
+)",
+               {path});
+}
+
 } // namespace readback
