@@ -57,9 +57,13 @@ public:
     virtual bool write(const DataRow &row) = 0;
     virtual bool finish() = 0;
     QString error() const { return m_error; }
+    // Why the row last given to write() was refused, its error cell saying so instead; empty when
+    // it was written.
+    QString refusal() const { return m_refusal; }
 
 protected:
     QString m_error;
+    QString m_refusal;
 };
 
 struct CsvDataOptions {
@@ -86,13 +90,14 @@ private:
 };
 
 // An .xlsx workbook, written row after row in constant memory: a sheet named after the method,
-// its header row frozen. Null when the program is built without it.
+// its header row frozen. Null when the program is built without it. A row with a text longer than
+// a cell holds is refused (refusal()).
 std::unique_ptr<DataWriter> xlsxWriter(const QString &path, bool headerByCaption);
 // At most as many rows of data as a sheet holds under its header.
 constexpr qint64 kXlsxMaxRows = 1048575;
 
 // An SPSS .sav data file: variables named by the stable names, labelled by the captions, the
 // levels with value labels, undefined values system-missing. It needs the number of rows first.
-std::unique_ptr<DataWriter> savWriter(const QString &path, qint64 rows);
+std::unique_ptr<DataWriter> savWriter(QIODevice &out, qint64 rows);
 
 } // namespace tala::batch

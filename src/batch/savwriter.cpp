@@ -1,6 +1,6 @@
 #include "batch/datatable.h"
 
-#include <QFile>
+#include <QIODevice>
 
 #include <readstat.h>
 
@@ -26,8 +26,8 @@ constexpr qsizetype kErrorWidth = 1024;
 
 class SavWriter : public DataWriter {
 public:
-    SavWriter(const QString &path, qint64 rows)
-        : m_file(path)
+    SavWriter(QIODevice &out, qint64 rows)
+        : m_file(out)
         , m_rows(rows)
     {
     }
@@ -40,10 +40,6 @@ public:
     bool begin(const std::vector<DataColumn> &columns, const QString &method) override
     {
         m_columns = columns;
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            m_error = m_file.errorString();
-            return false;
-        }
         m_writer = readstat_writer_init();
         readstat_set_data_writer(m_writer, &SavWriter::put);
         readstat_writer_set_file_label(m_writer, cut(method.toUtf8(), 64).constData());
@@ -99,11 +95,10 @@ public:
     {
         if (!check(readstat_end_writing(m_writer)))
             return false;
-        if (!m_file.flush() || (m_file.close(), m_file.error() != QFileDevice::NoError)) {
+        // The library does not pass on every failure of its writes.
+        if (m_failed)
             m_error = m_file.errorString();
-            return false;
-        }
-        return true;
+        return !m_failed;
     }
 
 private:
@@ -111,19 +106,22 @@ private:
     {
         auto *w = static_cast<SavWriter *>(self);
         const qint64 n = w->m_file.write(static_cast<const char *>(data), qint64(length));
-        return n == qint64(length) ? ssize_t(n) : -1;
+        if (n == qint64(length))
+            return ssize_t(n);
+        w->m_failed = true;
+        return -1;
     }
     bool check(readstat_error_t e)
     {
         if (e == READSTAT_OK)
             return true;
         if (m_error.isEmpty())
-            m_error = m_file.error() != QFileDevice::NoError ? m_file.errorString()
-                                                             : QString::fromUtf8(readstat_error_message(e));
+            m_error = m_failed ? m_file.errorString() : QString::fromUtf8(readstat_error_message(e));
         return false;
     }
 
-    QFile m_file;
+    QIODevice &m_file; // the file's device (core/outputfile.h), which ends it
+    bool m_failed = false;
     qint64 m_rows;
     std::vector<DataColumn> m_columns;
     readstat_writer_t *m_writer = nullptr;
@@ -132,9 +130,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<DataWriter> savWriter(const QString &path, qint64 rows)
+std::unique_ptr<DataWriter> savWriter(QIODevice &out, qint64 rows)
 {
-    return std::make_unique<SavWriter>(path, rows);
+    return std::make_unique<SavWriter>(out, rows);
 }
 
 } // namespace tala::batch
