@@ -82,6 +82,30 @@ private:
 
 } // namespace
 
+bool writePdfFile(const QString &path, const QString &title, const std::vector<const ReportSheet *> &sheets,
+                  QString &error)
+{
+    OutputFile file(path);
+    if (!file.open()) {
+        error = file.errorString();
+        return false;
+    }
+    {
+        PdfReport report(file.device(), title);
+        for (const ReportSheet *sheet : sheets)
+            report.addPage(*sheet);
+        if (!report.finish()) {
+            error = file.device().errorString();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<batch::RowPages> openScorePdf(const batch::SheetScorer &scorer, const QString &path,
                                               QString &error)
 {
