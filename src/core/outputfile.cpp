@@ -22,9 +22,26 @@ QString systemError(int error = errno)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The descriptor a path names by number (/dev/stdout, /dev/fd/3, /proc/self/fd/3): written as it
+// is, whatever it leads to, as the shell that opened it meant; -1 for any other path.
+int namedDescriptor(const QString &path)
+{
+    if (path == QLatin1String("/dev/stdout"))
+        return STDOUT_FILENO;
+    if (path == QLatin1String("/dev/stderr"))
+        return STDERR_FILENO;
+    for (const QLatin1String prefix : {QLatin1String("/dev/fd/"), QLatin1String("/proc/self/fd/")})
+        if (path.startsWith(prefix)) {
+            bool number = false;
+            const int fd = path.mid(prefix.size()).toInt(&number);
+            return number && fd >= 0 ? fd : -1;
+        }
+    return -1;
+}
+
 } // namespace
 
-void OutputFile::File::open(int fd)
+void OutputFile::File::begin(int fd)
 {
     m_fd = fd;
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -93,6 +110,15 @@ bool OutputFile::fail(const QString &why)
 
 bool OutputFile::open()
 {
+    if (const int named = namedDescriptor(m_path); named >= 0) {
+        const int fd = ::fcntl(named, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            return fail(systemError());
+        m_target.clear();
+        m_file.begin(fd);
+        m_open = true;
+        return true;
+    }
     const QByteArray name = QFile::encodeName(m_path);
     struct stat st;
     const bool exists = ::lstat(name.constData(), &st) == 0;
@@ -126,7 +152,7 @@ bool OutputFile::open()
     }
     if (fd < 0)
         return fail(systemError());
-    m_file.open(fd);
+    m_file.begin(fd);
     m_open = true;
     return true;
 }

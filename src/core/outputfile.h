@@ -16,7 +16,8 @@ namespace tala {
 //   temporary file beside it, its user's only (0600), renamed over the path once written whole
 //   and on disk; until then, and whenever writing fails, what was at the path stays;
 // - a device or a FIFO is written through, as is whatever a symbolic link leads to: a regular
-//   file behind a link is replaced whole the same way, the link kept;
+//   file behind a link is replaced whole the same way, the link kept; a descriptor named by
+//   number (/dev/stdout, /dev/fd/N) is written as it is;
 // - a failure leaves no temporary file behind: what commit() did not take is removed.
 class OutputFile {
 public:
@@ -45,7 +46,7 @@ private:
     // disk, the size limit), where a short write would leave the toolkit's file without one.
     class File : public QIODevice {
     public:
-        void open(int fd);
+        void begin(int fd);
         bool flush();
         bool end(); // false when the descriptor's last bytes or its closing failed
         void drop() { m_buffer.clear(); }
