@@ -13,8 +13,10 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -68,6 +70,38 @@ bool makeDevice(const QString &path, unsigned minor)
     return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, minor)) == 0
         && ::chmod(name.constData(), 0666) == 0;
 }
+
+// Reads a FIFO to its end while the program writes it. It holds the FIFO open from the start,
+// so that a program that never opens it (or replaces it) cannot leave the reader waiting.
+class FifoReader {
+public:
+    explicit FifoReader(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        m_keep = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+        ::fcntl(m_fd, F_SETFL, 0);
+        m_thread = std::thread([this] {
+            char block[1 << 16];
+            for (ssize_t n; (n = ::read(m_fd, block, sizeof block)) > 0;)
+                m_read.append(block, n);
+        });
+    }
+    // Everything written, once the program has ended.
+    QByteArray finish()
+    {
+        ::close(m_keep);
+        m_thread.join();
+        ::close(m_fd);
+        return m_read;
+    }
+
+private:
+    int m_fd = -1;
+    int m_keep = -1;
+    std::thread m_thread;
+    QByteArray m_read;
+};
 
 // How the program is run.
 struct How {
@@ -211,17 +245,12 @@ void OutputFilesTest::writtenThrough()
     const QString input = dir.filePath(QStringLiteral("in.csv"));
     put(input, rows(2));
     QString path = target;
-    QByteArray read;
-    std::thread reader;
+    std::unique_ptr<FifoReader> reader;
     if (target == QLatin1String("fifo")) {
         path = dir.filePath(QStringLiteral("fifo"));
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0); // whatever the umask
-        reader = std::thread([&read, path] {
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                read = f.readAll();
-        });
+        reader = std::make_unique<FifoReader>(path);
     } else if (target == QLatin1String("device")) {
         path = dir.filePath(QStringLiteral("null"));
         if (!makeDevice(path, 3))
@@ -230,8 +259,7 @@ void OutputFilesTest::writtenThrough()
     How how;
     how.asNobody = asNobody;
     const Run r = runTala(scoreArguments(input, o, path), how);
-    if (reader.joinable())
-        reader.join();
+    const QByteArray read = reader ? reader->finish() : QByteArray();
     QVERIFY2(r.status == 0, qPrintable(r.err));
     if (target == QLatin1String("fifo")) {
         QVERIFY(S_ISFIFO(modeOf(path)));
@@ -563,14 +591,9 @@ void OutputFilesTest::journalOutputs()
 
     const QString fifo = dir.filePath(QStringLiteral("backup.fifo"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QByteArray copied;
-    std::thread reader([&copied, fifo] {
-        QFile f(fifo);
-        if (f.open(QIODevice::ReadOnly))
-            copied = f.readAll();
-    });
+    FifoReader reader(fifo);
     r = runTala({QStringLiteral("journal"), QStringLiteral("backup"), fifo, database});
-    reader.join();
+    const QByteArray copied = reader.finish();
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QVERIFY(copied.startsWith("SQLite format 3"));
     QVERIFY(S_ISFIFO(modeOf(fifo)));
