@@ -110,7 +110,7 @@ QString makeSqliteFile(const QString &path)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    if (QString why; !QFileInfo(folder).isDir() && !makeFolders(folder, why))
+    if (QString why; !QFileInfo::exists(folder) && !makeFolders(folder, why))
         return Message::tr("cannot make the folder %1: %2").arg(folder, why);
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST)
