@@ -1,7 +1,13 @@
-// "Печать…" of a results window to a PDF file, chosen in the print dialog as the operator does:
-// a file that cannot be written whole is told, and none is left that looks whole.
+// "Печать…" of a results window, and the journal window's printing, to a PDF file chosen in the
+// print dialog as the operator does: a file that cannot be written whole is told, and none is
+// left that looks whole.
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
+
+#include "journal/journal.h"
+#include "journal/sheettext.h"
+#include "report/reportfixture.h"
+#include "shell/journalwindow.h"
 
 #include "windows/entrywindow.h"
 #include "windows/resultswindow.h"
@@ -10,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -61,6 +68,7 @@ private Q_SLOTS:
     }
     void failureTold_data();
     void failureTold();
+    void journalWindowTellsTheFailure();
 
 private:
     FakePlatform m_fake;
@@ -105,6 +113,46 @@ void PrintToFileTest::failureTold()
     QVERIFY2(m_fake.messages.front().startsWith(QStringLiteral("Отчёт не записан в %1.").arg(path)),
              qPrintable(m_fake.messages.front()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), device ? 1 : 0);
+}
+
+// The journal window's report printed to a file on a full device: a message, not "Отчёт готов".
+void PrintToFileTest::journalWindowTellsTheFailure()
+{
+    QTemporaryDir dir;
+    const QString full = dir.filePath(QStringLiteral("full"));
+    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        QSKIP("making a device node needs root (CAP_MKNOD); the tests run as root in CI");
+    const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+    qputenv("TALA_DATABASE", QFile::encodeName(path));
+    tala::journal::Location location;
+    QVERIFY(tala::journal::parseLocation(path, location).isEmpty());
+    QString error;
+    {
+        auto j = tala::journal::Journal::open(location, tala::journal::Journal::Open::CreateIfMissing, error);
+        QVERIFY2(j, qPrintable(error));
+        const tala::Method &m = tala::methods().front();
+        const tala::AnswerSheet answers = reporttest::randomSheet(tala::entryDeclaration(m), 1);
+        tala::journal::Sheet sheet =
+            tala::journal::makeSheet(m, answers, m.score(answers, QLatin1Char(',')), QLatin1Char(','));
+        sheet.code = QStringLiteral("P-1");
+        if (const auto &rating = tala::entryDeclaration(m).ratingSwitch)
+            sheet.rating = rating->cycle.front();
+        QVERIFY2(j->save(sheet), qPrintable(j->error()));
+    }
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    QVERIFY(activate(window));
+    QTRY_COMPARE(window->model()->rowCount(), 1);
+    bool answered = false;
+    printToFileWhenAsked(full, answered);
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(answered);
+    QCOMPARE(m_fake.messages.size(), 1);
+    QVERIFY2(m_fake.messages.front().startsWith(QStringLiteral("Отчёт не записан в %1.").arg(full)),
+             qPrintable(m_fake.messages.front()));
+    QVERIFY(!window->findChild<QLabel *>(QStringLiteral("Status"))
+                 ->text()
+                 .startsWith(QStringLiteral("Отчёт готов")));
+    delete window;
 }
 
 QTEST_MAIN(PrintToFileTest)
