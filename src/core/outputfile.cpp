@@ -140,6 +140,10 @@ bool OutputFile::open()
     if (m_target.isEmpty()) {
         fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600);
     } else {
+        // A file its user may not write is not replaced either.
+        if (::access(QFile::encodeName(m_target).constData(), F_OK) == 0
+            && ::access(QFile::encodeName(m_target).constData(), W_OK) != 0)
+            return fail(systemError());
         const QFileInfo target(m_target);
         QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()
                                             + QStringLiteral(".XXXXXX"));

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void fullDeviceFails();
     void linkKeptItsTargetReplaced();
     void writtenPathThroughADevice();
+    void readOnlyFileKept();
     void folderRefused();
     void foldersAreTheUsersOnly_data();
     void foldersAreTheUsersOnly();
@@ -286,6 +287,21 @@ void OutputFileTest::writtenPathThroughADevice()
     reader.join();
     QCOMPARE(read, kBig);
     QVERIFY(!QFile::exists(spool));
+}
+
+// A file its user may not write stays as it is (root may write any).
+void OutputFileTest::readOnlyFileKept()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may write any file");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.csv"));
+    put(path, "old\n");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    tala::OutputFile out(path);
+    QVERIFY(!out.open());
+    QCOMPARE(out.errorString(), QString::fromLocal8Bit(std::strerror(EACCES)));
+    QCOMPARE(contents(path), QByteArray("old\n"));
 }
 
 void OutputFileTest::folderRefused()
