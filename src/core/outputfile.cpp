@@ -4,10 +4,13 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +23,59 @@ namespace {
 QString systemError(int error = errno)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The temporary files under way, so that an interrupted program (Ctrl+C, a kill) removes them
+// rather than leaving a part of a subject's data beside the file it was to replace. A slot is
+// taken by its path and freed when its file is renamed or removed; the signal handler only reads.
+constexpr int kTemporaries = 16;
+enum Slot : int { Free, Claimed, Named }; // a slot is claimed, then its path written, then named
+char g_temporaries[kTemporaries][PATH_MAX];
+std::atomic<int> g_slots[kTemporaries];
+
+void removeTemporaries(int signal)
+{
+    for (int i = 0; i < kTemporaries; ++i)
+        if (g_slots[i].load() == Named)
+            ::unlink(g_temporaries[i]);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Where the program leaves a signal to its default (the end of it), the temporaries go first.
+void removeTemporariesOnSignals()
+{
+    static const bool installed = [] {
+        for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction old = {};
+            if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+                std::signal(s, removeTemporaries);
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+int takeSlot(const QByteArray &path)
+{
+    removeTemporariesOnSignals();
+    if (size_t(path.size()) >= sizeof g_temporaries[0])
+        return -1;
+    for (int i = 0; i < kTemporaries; ++i) {
+        int expected = Free;
+        if (g_slots[i].compare_exchange_strong(expected, Claimed)) {
+            std::memcpy(g_temporaries[i], path.constData(), size_t(path.size()) + 1);
+            g_slots[i].store(Named);
+            return i;
+        }
+    }
+    return -1; // more files under way than slots: this one is not removed on a signal
+}
+
+void freeSlot(int slot)
+{
+    if (slot >= 0)
+        g_slots[slot].store(Free);
 }
 
 // The descriptor a path names by number (/dev/stdout, /dev/fd/3, /proc/self/fd/3): written as it
@@ -150,6 +206,7 @@ bool OutputFile::open()
         fd = ::mkostemp(temp.data(), O_CLOEXEC);
         if (fd >= 0) {
             m_temp = QFile::decodeName(temp);
+            m_slot = takeSlot(temp);
             // Its user's only whatever the umask, before a byte is in it.
             ::fchmod(fd, 0600);
         }
@@ -210,6 +267,7 @@ bool OutputFile::commit()
         if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
             return fail(systemError());
         m_temp.clear();
+        freeSlot(std::exchange(m_slot, -1));
         const int folder = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder >= 0) {
@@ -229,6 +287,7 @@ void OutputFile::discard()
     if (!m_temp.isEmpty())
         ::unlink(QFile::encodeName(m_temp).constData());
     m_temp.clear();
+    freeSlot(std::exchange(m_slot, -1));
     m_spool.reset();
 }
 

@@ -18,7 +18,8 @@ namespace tala {
 // - a device or a FIFO is written through, as is whatever a symbolic link leads to: a regular
 //   file behind a link is replaced whole the same way, the link kept; a descriptor named by
 //   number (/dev/stdout, /dev/fd/N) is written as it is;
-// - a failure leaves no temporary file behind: what commit() did not take is removed.
+// - a failure leaves no temporary file behind: what commit() did not take is removed, also when
+//   the program is interrupted (SIGINT, SIGTERM, SIGHUP left to their default).
 class OutputFile {
 public:
     explicit OutputFile(const QString &path);
@@ -71,6 +72,7 @@ private:
     QString m_path;   // as given
     QString m_target; // where a regular file is replaced (a link's target); empty: written through
     QString m_temp;   // the temporary file beside the target
+    int m_slot = -1;  // its place among those removed when the program is interrupted
     File m_file;
     std::unique_ptr<QTemporaryFile> m_spool; // writtenPath() of a device
     QString m_error;

@@ -210,6 +210,7 @@ private Q_SLOTS:
     void modes();
     void inputIsOutput_data();
     void inputIsOutput();
+    void interruptedLeavesTheOldFile();
     void workbookFaults();
     void noRuntimeWarning();
     void journalOutputs();
@@ -476,6 +477,29 @@ void OutputFilesTest::inputIsOutput()
              QStringLiteral("tala score: cannot write %1: it is the input\nTry 'tala score --help'.\n")
                  .arg(named));
     QCOMPARE(contents(input), text);
+}
+
+// Ended by a signal halfway (the input still coming): the old file stays, and the new one's
+// temporary file goes.
+void OutputFilesTest::interruptedLeavesTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    put(path, "what was there\n");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(programrun::tala(),
+            {QStringLiteral("score"), QStringLiteral("lsi"), QStringLiteral("--output"), path});
+    QVERIFY(p.waitForStarted());
+    p.write(rows(2000));
+    QTRY_COMPARE(entries(dir.path()).size(), 2); // the temporary file beside the old one
+    p.terminate();
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("out.csv")});
+    QCOMPARE(contents(path), QByteArray("what was there\n"));
 }
 
 // The workbook's own faults: its temporary files past the size limit, and a text longer than a
