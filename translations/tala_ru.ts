@@ -82,6 +82,22 @@
         <translation>не удалось записать %1: %2</translation>
     </message>
     <message>
+        <source>it is the input</source>
+        <translation>это входной файл</translation>
+    </message>
+    <message>
+        <source>it is the journal</source>
+        <translation>это файл журнала</translation>
+    </message>
+    <message>
+        <source>not written: %1 is longer than the %2 characters a cell of a sheet holds</source>
+        <translation>не записана: %1 длиннее %2 знаков, которые вмещает ячейка листа</translation>
+    </message>
+    <message>
+        <source>the sheet&apos;s temporary file could not be written: %1</source>
+        <translation>не удалось записать временный файл листа: %1</translation>
+    </message>
+    <message>
         <source>--database is for --save</source>
         <translation>--database используется только с --save</translation>
     </message>

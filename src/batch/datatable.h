@@ -64,10 +64,14 @@ public:
     // After finish(): what the format could not hold whole and was cut, in one line; empty when
     // nothing was.
     QString notice() const { return m_notice; }
+    // Why the row last given to write() was refused, its error cell saying so instead; empty when
+    // it was written.
+    QString refusal() const { return m_refusal; }
 
 protected:
     QString m_error;
     QString m_notice;
+    QString m_refusal;
 };
 
 struct CsvDataOptions {
@@ -94,7 +98,8 @@ private:
 };
 
 // An .xlsx workbook, written row after row in constant memory: a sheet named after the method,
-// its header row frozen. Null when the program is built without it.
+// its header row frozen. Null when the program is built without it. A row with a text longer than
+// a cell holds is refused (refusal()).
 std::unique_ptr<DataWriter> xlsxWriter(const QString &path, bool headerByCaption);
 // At most as many rows of data as a sheet holds under its header.
 constexpr qint64 kXlsxMaxRows = 1048575;
@@ -103,7 +108,7 @@ constexpr qint64 kXlsxMaxRows = 1048575;
 // levels with value labels, undefined values system-missing, numbers shown with their declared
 // decimals, days and moments as SPSS dates. It needs the number of rows first, and the widest
 // identifier in bytes.
-std::unique_ptr<DataWriter> savWriter(const QString &path, qint64 rows, qsizetype idBytes = 0);
+std::unique_ptr<DataWriter> savWriter(QIODevice &out, qint64 rows, qsizetype idBytes = 0);
 // The widest error text a sav file holds, in bytes; a longer one is cut and the writer says so.
 constexpr qsizetype kSavErrorWidth = 4096;
 

@@ -3,7 +3,7 @@
 #include "core/message.h"
 
 #include <QDateTime>
-#include <QFile>
+#include <QIODevice>
 #include <QTimeZone>
 
 #include <readstat.h>
@@ -65,8 +65,8 @@ QByteArray printFormat(const DataColumn &col)
 
 class SavWriter : public DataWriter {
 public:
-    SavWriter(const QString &path, qint64 rows, qsizetype idBytes)
-        : m_file(path)
+    SavWriter(QIODevice &out, qint64 rows, qsizetype idBytes)
+        : m_file(out)
         , m_rows(rows)
         , m_idWidth(std::max<qsizetype>(idBytes, 1))
     {
@@ -80,10 +80,6 @@ public:
     bool begin(const std::vector<DataColumn> &columns, const QString &method) override
     {
         m_columns = columns;
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            m_error = m_file.errorString();
-            return false;
-        }
         m_writer = readstat_writer_init();
         readstat_set_data_writer(m_writer, &SavWriter::put);
         readstat_writer_set_file_label(m_writer, cut(method.toUtf8(), 64).constData());
@@ -143,7 +139,8 @@ public:
     {
         if (!check(readstat_end_writing(m_writer)))
             return false;
-        if (!m_file.flush() || (m_file.close(), m_file.error() != QFileDevice::NoError)) {
+        // The library does not pass on every failure of its writes.
+        if (m_failed) {
             m_error = m_file.errorString();
             return false;
         }
@@ -170,19 +167,22 @@ private:
     {
         auto *w = static_cast<SavWriter *>(self);
         const qint64 n = w->m_file.write(static_cast<const char *>(data), qint64(length));
-        return n == qint64(length) ? ssize_t(n) : -1;
+        if (n == qint64(length))
+            return ssize_t(n);
+        w->m_failed = true;
+        return -1;
     }
     bool check(readstat_error_t e)
     {
         if (e == READSTAT_OK)
             return true;
         if (m_error.isEmpty())
-            m_error = m_file.error() != QFileDevice::NoError ? m_file.errorString()
-                                                             : QString::fromUtf8(readstat_error_message(e));
+            m_error = m_failed ? m_file.errorString() : QString::fromUtf8(readstat_error_message(e));
         return false;
     }
 
-    QFile m_file;
+    QIODevice &m_file; // the file's device (core/outputfile.h), which ends it
+    bool m_failed = false;
     qint64 m_rows;
     qsizetype m_idWidth;
     qint64 m_cut = 0; // error texts cut to the width
@@ -193,9 +193,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<DataWriter> savWriter(const QString &path, qint64 rows, qsizetype idBytes)
+std::unique_ptr<DataWriter> savWriter(QIODevice &out, qint64 rows, qsizetype idBytes)
 {
-    return std::make_unique<SavWriter>(path, rows, idBytes);
+    return std::make_unique<SavWriter>(out, rows, idBytes);
 }
 
 } // namespace tala::batch

@@ -3,6 +3,7 @@
 #include "batch/csv.h"
 #include "batch/sheetscorer.h"
 #include "core/numbertext.h"
+#include "core/outputfile.h"
 #include "journal/journal.h"
 #include "journal/location.h"
 #include "journal/sheettext.h"
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -298,9 +298,19 @@ void flush(Console &console, Chunk &chunk, Totals &totals, DataWriter *writer, R
         for (size_t i = 0; i < chunk.used; ++i)
             pages->add(chunk.records[i]);
     if (writer) {
-        for (size_t i = 0; i < chunk.used && !totals.writeFailed; ++i)
-            if (!writer->write(chunk.rows[i]))
+        for (size_t i = 0; i < chunk.used && !totals.writeFailed; ++i) {
+            if (!writer->write(chunk.rows[i])) {
                 totals.writeFailed = true;
+            } else if (!writer->refusal().isEmpty()) {
+                const CsvRecord &r = chunk.records[i];
+                chunk.err += (r.lastLine > r.firstLine
+                                  ? Message::tr("line %1 (to line %2): ").arg(r.firstLine).arg(r.lastLine)
+                                  : Message::tr("line %1: ").arg(r.firstLine))
+                                 .toUtf8()
+                    + writer->refusal().toUtf8() + '\n';
+                chunk.failed = true;
+            }
+        }
     } else if (!writeOut(console, chunk.out)) {
         totals.writeFailed = true;
     }
@@ -635,8 +645,8 @@ QByteArray codebook(const Method &m, const std::vector<DataColumn> &columns, con
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    OutputFile file(path);
+    if (!file.open() || file.device().write(bytes) != bytes.size() || !file.commit()) {
         error = file.errorString();
         return false;
     }
@@ -676,7 +686,7 @@ std::unique_ptr<DataWriter> dataWriter(const ExportForm &form, const QString &pa
     case ExportForm::Format::Xlsx:
         return xlsxWriter(path, headerByCaption);
     case ExportForm::Format::Sav:
-        return savWriter(path, rows, idBytes);
+        return savWriter(out, rows, idBytes);
     case ExportForm::Format::Csv:
         break;
     }
@@ -791,6 +801,13 @@ int scoreCommand(const QStringList &arguments, Console &console)
             return usageError(console, Message::tr("cannot read %1: %2").arg(inputName, file.errorString()));
         input = &file;
     }
+    // An output that is the input would replace what is being read.
+    const auto *inputFile = qobject_cast<const QFileDevice *>(input);
+    for (const QCommandLineOption *o : {&outputOption, &pdf, &codebookOption})
+        if (inputFile && parser.isSet(*o) && sameFile(parser.value(*o), inputFile->handle()))
+            return usageError(
+                console,
+                Message::tr("cannot write %1: %2").arg(parser.value(*o), Message::tr("it is the input")));
     auto setUp = [&](CsvReader &reader) {
         reader.setSeparator(inputSeparator);
         reader.setEncoding(encoding);
@@ -856,22 +873,24 @@ int scoreCommand(const QStringList &arguments, Console &console)
         input->seek(0);
     }
 
-    QFile outputFile;
+    // --output: the file appears, or is replaced, once written whole.
+    OutputFile outputFile(outputPath);
     QIODevice *out = &console.out;
-    if (format == Format::Csv && !outputPath.isEmpty()) {
-        outputFile.setFileName(outputPath);
-        if (!outputFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!outputPath.isEmpty()) {
+        if (!outputFile.open())
             return usageError(console,
                               Message::tr("cannot write %1: %2").arg(outputPath, outputFile.errorString()));
-        out = &outputFile;
+        out = &outputFile.device();
     }
     Console written{console.in, *out, console.err, console.regionalSeparator, console.threads};
     std::unique_ptr<DataWriter> writer;
     if (numbers)
-        writer =
-            dataWriter(form, outputPath, *out, separator, headerKind == HeaderKind::Captions, rows, idBytes);
+        writer = dataWriter(form, format == Format::Xlsx ? outputFile.writtenPath() : outputPath, *out,
+                            separator, headerKind == HeaderKind::Captions, rows, idBytes);
     const QString whereTo = outputPath.isEmpty() ? Message::tr("standard output") : outputPath;
     auto writeFailed = [&](const QString &why) {
+        if (outputPath.isEmpty())
+            return outputFailed(written);
         write(console.err, Message::tr("tala score: writing to %1 failed: %2\n").arg(whereTo, why));
         return kUsageError;
     };
@@ -884,7 +903,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
             line += "\xEF\xBB\xBF";
         line += scorer.headerLine(headerKind == HeaderKind::Labels);
         if (!writeOut(written, line))
-            return outputFailed(written);
+            return writeFailed(out->errorString());
     }
     CsvReader reader(*input);
     setUp(reader);
@@ -894,6 +913,13 @@ int scoreCommand(const QStringList &arguments, Console &console)
     bool writerFailed = totals.writeFailed;
     if (writer && !writerFailed && totals.notUtf8Line == 0 && !writer->finish())
         writerFailed = true;
+    // Why the output is not whole: the writer's words, or the file's.
+    QString outputError = writerFailed ? (writer ? writer->error() : out->errorString()) : QString();
+    if (!writerFailed && totals.notUtf8Line == 0 && !reader.readFailed() && !outputPath.isEmpty()
+        && !outputFile.commit()) {
+        writerFailed = true;
+        outputError = outputFile.errorString();
+    }
     if (totals.notUtf8Line > 0) {
         QString text = Message::tr("tala score: %1 is not UTF-8 text (line %2)")
                            .arg(inputName, QString::number(totals.notUtf8Line));
@@ -917,7 +943,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
         // Saved only when every row was read and written, the last of them out of the buffer:
         // otherwise the transaction is dropped.
         bool outputFailed = writerFailed;
-        if (auto *file = qobject_cast<QFileDevice *>(out); file && !outputFailed)
+        if (auto *file = qobject_cast<QFileDevice *>(out); file && !outputFailed && outputPath.isEmpty())
             outputFailed = !file->flush();
         const bool complete =
             !totals.saveFailed && !reader.readFailed() && !outputFailed && totals.notUtf8Line == 0;
@@ -933,7 +959,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
             if (outputFailed && !totals.writeFailed)
                 write(console.err,
                       Message::tr("tala score: writing the results failed: %1\n")
-                          .arg(writer ? writer->error() : out->errorString()));
+                          .arg(outputError.isEmpty() ? out->errorString() : outputError));
             return kUsageError;
         } else
             write(console.err,
@@ -948,7 +974,7 @@ int scoreCommand(const QStringList &arguments, Console &console)
         return kUsageError;
     }
     if (writerFailed)
-        return writer ? writeFailed(writer->error()) : outputFailed(written);
+        return writeFailed(outputError);
     if (writer && !writer->notice().isEmpty())
         write(console.err, QStringLiteral("tala score: %1: %2\n").arg(whereTo, writer->notice()));
     if (parser.isSet(codebookOption)) {
@@ -972,7 +998,8 @@ int scoreCommand(const QStringList &arguments, Console &console)
             return kUsageError;
         }
     }
-    return endOutput(written, totals.failed ? kSomeRowFailed : kAllScored);
+    const int status = totals.failed ? kSomeRowFailed : kAllScored;
+    return outputPath.isEmpty() ? endOutput(written, status) : status;
 }
 
 } // namespace tala::batch

@@ -2,6 +2,7 @@
 
 #include "core/check.h"
 #include "core/message.h"
+#include "core/outputfile.h"
 #include "journal/schema.h"
 #include "journal/sheettext.h"
 #include "version.h"
@@ -109,14 +110,8 @@ QString makeSqliteFile(const QString &path)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir()) {
-        const QString parent = QFileInfo(folder).absolutePath();
-        if (!QDir().mkpath(parent))
-            return Message::tr("cannot make the folder %1").arg(parent);
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-            return Message::tr("cannot make the folder %1: %2")
-                .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
-    }
+    if (QString why; !QFileInfo::exists(folder) && !makeFolders(folder, why))
+        return Message::tr("cannot make the folder %1: %2").arg(folder, why);
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST)
         return Message::tr("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -1699,21 +1694,25 @@ bool Journal::backup(const QString &file)
                        .arg(d->where(), command);
         return false;
     }
-    // The copy is made readable by its owner only before anything is written into it; the
-    // database takes an empty file as the target of its copy.
+    // A new file, or a device or FIFO: an existing file is never replaced by a backup. The copy
+    // goes to an empty file of its owner's only (core/outputfile.h), which takes the path once
+    // the copy is whole and noted in the audit trail; a failure leaves nothing.
     const QString path = QFileInfo(file).absoluteFilePath();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        d->error = Message::tr("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (QFileInfo info(path); info.exists() && (info.isFile() || info.isDir())) {
+        d->error = Message::tr("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(EEXIST)));
         return false;
     }
-    ::close(fd);
+    OutputFile copy(path);
+    const QString into = copy.open() ? copy.writtenPath() : QString();
+    if (into.isEmpty()) {
+        d->error = Message::tr("cannot make %1: %2").arg(path, copy.errorString());
+        return false;
+    }
     QSqlQuery q(d->db);
     q.prepare(QStringLiteral("VACUUM INTO ?"));
-    q.addBindValue(path);
+    q.addBindValue(into);
     if (!q.exec()) {
         d->fail(QT_TRANSLATE_NOOP("tala", "backing up"), q.lastError());
-        QFile::remove(path);
         return false;
     }
     q.finish();
@@ -1724,7 +1723,17 @@ bool Journal::backup(const QString &file)
         d->rollback();
         return false;
     }
-    return d->commit(what);
+    if (!copy.commit()) {
+        d->rollback();
+        d->error = Message::tr("cannot make %1: %2").arg(path, copy.errorString());
+        return false;
+    }
+    if (!d->commit(what)) {
+        if (QFileInfo(path).isFile())
+            QFile::remove(path);
+        return false;
+    }
+    return true;
 }
 
 std::optional<QStringList> Journal::check()

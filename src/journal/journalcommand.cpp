@@ -2,6 +2,7 @@
 
 #include "batch/csv.h"
 #include "batch/sheetscorer.h"
+#include "core/outputfile.h"
 #include "core/resultstext.h"
 #include "journal/journal.h"
 #include "journal/sheettext.h"
@@ -255,26 +256,26 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
 {
     const bool several = request.methods.size() > 1;
     const bool workbook = request.form.format == batch::ExportForm::Format::Xlsx;
+    // The file of the table being written, none for standard output; before the writer, so as to
+    // outlive it.
+    std::unique_ptr<OutputFile> file;
+    QString fileError;
     std::unique_ptr<batch::DataWriter> writer;
-    QFile file; // the CSV file of the table being written; standard output without --output
     QString whereTo;
     const auto writeFailed = [&](const QString &why) {
         return failure(console, Message::tr("writing to %1 failed: %2").arg(whereTo, why));
     };
-    // The table written whole: the last bytes out, the file closed.
+    // The table written whole: the last bytes out, the file in its place.
     const auto finish = [&] {
         if (!writer->finish())
             return false;
-        if (file.isOpen()) {
-            file.close();
-            if (file.error() != QFileDevice::NoError)
-                return false;
+        if (file && !file->commit()) {
+            fileError = file->errorString();
+            return false;
         }
         return true;
     };
-    const auto finishFailed = [&] {
-        return writeFailed(file.error() != QFileDevice::NoError ? file.errorString() : writer->error());
-    };
+    const auto finishFailed = [&] { return writeFailed(fileError.isEmpty() ? writer->error() : fileError); };
     for (const Method *method : request.methods) {
         const batch::SheetScorer scorer = batch::SheetScorer::forMethod(*method, QLatin1Char('.'));
         const std::vector<batch::DataColumn> columns =
@@ -294,17 +295,26 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
         if (!writer || !workbook) {
             if (writer && !finish())
                 return finishFailed();
+            writer.reset();
+            file.reset();
             whereTo = path.isEmpty() ? Message::tr("standard output") : path;
             QIODevice *out = &console.out;
-            if (request.form.format == batch::ExportForm::Format::Csv && !path.isEmpty()) {
-                file.setFileName(path);
-                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    return failure(console, Message::tr("cannot write %1: %2").arg(path, file.errorString()));
-                out = &file;
+            // The journal itself is never what an export replaces.
+            if (j && !path.isEmpty() && !j->location().path.isEmpty()
+                && QFileInfo(path).canonicalFilePath() == QFileInfo(j->location().path).canonicalFilePath())
+                return failure(
+                    console, Message::tr("cannot write %1: %2").arg(path, Message::tr("it is the journal")));
+            if (!path.isEmpty()) {
+                file = std::make_unique<OutputFile>(path);
+                if (!file->open())
+                    return failure(console,
+                                   Message::tr("cannot write %1: %2").arg(path, file->errorString()));
+                out = &file->device();
             }
             // A code is at most kMaxTextLength characters of up to four bytes each.
-            writer = batch::dataWriter(request.form, path, *out, console.regionalSeparator, request.byCaption,
-                                       qint64(records.size()), 4 * kMaxTextLength);
+            writer = batch::dataWriter(request.form, workbook ? file->writtenPath() : path, *out,
+                                       console.regionalSeparator, request.byCaption, qint64(records.size()),
+                                       4 * kMaxTextLength);
         }
         // The export is in the audit before a line of it leaves.
         if (j

@@ -1,12 +1,12 @@
 #include "report/recordpages.h"
 
+#include "core/outputfile.h"
 #include "journal/journal.h"
 #include "journal/sheettext.h"
 #include "methods/method.h"
 
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace tala::report {
 
@@ -88,15 +88,15 @@ bool RecordPages::noteExport(const QString &where, QString &detail) const
 
 RecordPages::WriteFault RecordPages::writePdf(const QString &path, QString &detail)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    OutputFile file(path);
+    if (!file.open()) {
         detail = file.errorString();
         return WriteFault::Open;
     }
     if (!noteExport(QFileInfo(path).absoluteFilePath(), detail))
         return WriteFault::Audit;
     {
-        PdfReport report(file, QStringLiteral("Tala"));
+        PdfReport report(file.device(), QStringLiteral("Tala"));
         for (qint64 id : m_ids) {
             const std::optional<ReportSheet> s = page(id);
             if (!s) {

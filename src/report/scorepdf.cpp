@@ -2,9 +2,8 @@
 
 #include "batch/csv.h"
 #include "batch/sheetscorer.h"
+#include "core/outputfile.h"
 #include "report/reportpage.h"
-
-#include <QSaveFile>
 
 namespace tala::report {
 
@@ -31,11 +30,11 @@ public:
     {
         // Checked before any row is read, so that a file that cannot be written stops the command
         // at once.
-        if (!m_file.open(QIODevice::WriteOnly)) {
+        if (!m_file.open()) {
             error = m_file.errorString();
             return false;
         }
-        m_report = std::make_unique<PdfReport>(m_file, m_sheet.header.method);
+        m_report = std::make_unique<PdfReport>(m_file.device(), m_sheet.header.method);
         return true;
     }
 
@@ -62,7 +61,7 @@ public:
         if (pages == 0 || !drawn) {
             error = pages == 0 ? QStringLiteral("no row was scored")
                                : QStringLiteral("the report could not be drawn");
-            m_file.cancelWriting();
+            m_file.discard();
             return false;
         }
         if (!m_file.commit()) {
@@ -74,7 +73,7 @@ public:
 
 private:
     const batch::SheetScorer &m_scorer;
-    QSaveFile m_file;
+    OutputFile m_file;
     ProfileDecl m_profile;
     ReportSheet m_sheet;
     std::unique_ptr<PdfReport> m_report;
@@ -82,6 +81,30 @@ private:
 };
 
 } // namespace
+
+bool writePdfFile(const QString &path, const QString &title, const std::vector<const ReportSheet *> &sheets,
+                  QString &error)
+{
+    OutputFile file(path);
+    if (!file.open()) {
+        error = file.errorString();
+        return false;
+    }
+    {
+        PdfReport report(file.device(), title);
+        for (const ReportSheet *sheet : sheets)
+            report.addPage(*sheet);
+        if (!report.finish()) {
+            error = file.device().errorString();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 std::unique_ptr<batch::RowPages> openScorePdf(const batch::SheetScorer &scorer, const QString &path,
                                               QString &error)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "batch/scorecommand.h"
+#include "report/reportpage.h"
+
+#include <vector>
 
 namespace tala::report {
 
@@ -9,5 +12,10 @@ namespace tala::report {
 // once it is written whole. Needs a QGuiApplication (the offscreen platform will do).
 std::unique_ptr<batch::RowPages> openScorePdf(const batch::SheetScorer &scorer, const QString &path,
                                               QString &error);
+
+// The sheets, a page each, as a PDF file written whole or not at all (a results window printed to
+// a file); false with the reason.
+bool writePdfFile(const QString &path, const QString &title, const std::vector<const ReportSheet *> &sheets,
+                  QString &error);
 
 } // namespace tala::report

@@ -12,6 +12,7 @@
 #include "windows/resultswindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <cstdio>
@@ -44,7 +46,12 @@ void printResults(ResultsWindow *results)
     if (dialog.exec() != QDialog::Accepted)
         return;
     const report::ReportSheet sheet = results->reportSheet();
-    if (!report::printReport(printer, {&sheet}))
+    // Printed to a file: written whole or not at all, and a failure told (core/outputfile.h).
+    if (QString why; printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (!report::writePdfFile(printer.outputFileName(), printer.docName(), {&sheet}, why))
+            (void)results->message(QStringLiteral("Отчёт не записан в %1.\n\n%2")
+                                       .arg(QDir::toNativeSeparators(printer.outputFileName()), why));
+    } else if (!report::printReport(printer, {&sheet}))
         (void)results->message(QStringLiteral("Не удалось напечатать."));
 }
 
@@ -91,6 +98,15 @@ int runCommand(int argc, char *argv[], const ClosedStreams &closed,
                int (*command)(const QStringList &, tala::batch::Console &), bool pdf = false)
 {
     std::unique_ptr<QCoreApplication> app;
+    // Without a session (cron, ssh) there is no runtime folder, which the toolkit looks into as it
+    // picks its platform and warns of: the command gets one of its own, its user's only, gone
+    // when it ends.
+    std::unique_ptr<QTemporaryDir> runtime;
+    if (pdf && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tala-runtime-XXXXXX"));
+        if (runtime->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
     if (pdf) {
         tala::commandline::Request offscreen;
         offscreen.platform = QStringLiteral("offscreen");

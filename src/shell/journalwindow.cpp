@@ -777,7 +777,11 @@ void JournalWindow::printReport()
         ? QStringLiteral("printer ") + printer.printerName()
         : QFileInfo(printer.outputFileName()).absoluteFilePath();
     QString detail;
-    reportWritten(pages.print(printer, where, detail), detail, where,
+    // Printed to a file: the report's file, written whole or not at all.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    reportWritten(toFile ? pages.writePdf(printer.outputFileName(), detail)
+                         : pages.print(printer, where, detail),
+                  detail, where,
                   printer.outputFileName().isEmpty() ? QStringLiteral("принтер ") + printer.printerName()
                                                      : QFileInfo(where).fileName());
 }
