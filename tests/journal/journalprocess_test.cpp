@@ -208,18 +208,18 @@ void JournalProcessTest::commandLineForms()
     QCOMPARE(r.status, 0);
     rows = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rows[0], QStringLiteral("line,at,operator,host,what,record,code,field,before,after"));
-    // On SQLite a `tala score --save` has one line for its records (the first and the last),
-    // on PostgreSQL a line each.
-    if (journaltest::onPostgreSQL()) {
-        QCOMPARE(rows.filter(QStringLiteral(",save,")).size(), 4);
-    } else {
+    // A `tala score --save` has a line for each of its records, on either engine: who saved which
+    // code when, and from where.
+    {
         const QStringList saves = rows.filter(QStringLiteral(",save,"));
-        QCOMPARE(saves.size(), 2);
-        QVERIFY2(saves[0].contains(QStringLiteral(",save,1-2,,,,\"2 records: lsi, from %1\"")
-                                       .arg(QFileInfo(example(QStringLiteral("lsi"))).absoluteFilePath())),
+        QCOMPARE(saves.size(), 4);
+        const QString lsi = QFileInfo(example(QStringLiteral("lsi"))).absoluteFilePath();
+        QVERIFY2(saves[0].contains(QStringLiteral(",save,1,S-001,,,\"lsi, from %1\"").arg(lsi)),
                  qPrintable(saves[0]));
-        QVERIFY2(saves[1].contains(QStringLiteral(",save,3-4,,,,\"2 records: leary Самооценка, from ")),
+        QVERIFY2(saves[1].contains(QStringLiteral(",save,2,S-002,,,\"lsi, from %1\"").arg(lsi)),
                  qPrintable(saves[1]));
+        QVERIFY2(saves[3].contains(QStringLiteral(",save,4,S-002,,,\"leary Самооценка, from ")),
+                 qPrintable(saves[3]));
     }
     QCOMPARE(rows.filter(QStringLiteral(",export,")).size(), 1);
     QVERIFY2(rows.last().contains(QStringLiteral(",erase,,S-001,,,\"2 records: 1, 3\"")),
