@@ -1963,6 +1963,47 @@ bool Journal::backup(const QString &file)
     return d->commit(what);
 }
 
+bool Journal::setUpOperators(const QString &role)
+{
+    if (d->dialect != Dialect::PostgreSQL) {
+        d->error = Message::tr("the journal at %1 is a SQLite file: its operators are whoever may write "
+                               "the file")
+                       .arg(d->where());
+        return false;
+    }
+    const char *what = QT_TRANSLATE_NOOP("tala", "setting up");
+    if (!d->begin(what))
+        return false;
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral("SELECT pg_has_role(current_user, tableowner, 'MEMBER') FROM pg_tables "
+                             "WHERE tablename = 'journal_audit' AND schemaname = current_schema()"));
+    if (!d->exec(q, what)) {
+        d->rollback();
+        return false;
+    }
+    if (!q.next() || !q.value(0).toBool()) {
+        d->error = Message::tr("the journal's tables at %1 are not this role's: connect as their owner")
+                       .arg(d->where());
+        d->rollback();
+        return false;
+    }
+    q.finish();
+    // The role's name quoted as an identifier, whatever it holds.
+    const QString quoted =
+        QLatin1Char('"') + QString(role).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    for (const QString &statement : operatorGrants(quoted))
+        if (!d->execText(statement, what)) {
+            d->rollback();
+            return false;
+        }
+    if (!d->audit(QStringLiteral("setup"), 0, nullText(), nullText(), nullText(),
+                  QStringLiteral("operators: ") + role)) {
+        d->rollback();
+        return false;
+    }
+    return d->commit(what);
+}
+
 std::optional<QStringList> Journal::check()
 {
     QStringList faults;

@@ -238,6 +238,10 @@ public:
     // its stored values: the faults found, one a line; empty when all holds.
     std::optional<QStringList> check();
 
+    // PostgreSQL, connected as the tables' owner: the operators' role given what saving, reading,
+    // correcting, double entry and export need, and no more (journal/schema.h); said in the audit.
+    bool setUpOperators(const QString &role);
+
     struct Private;
 
 private:

@@ -192,11 +192,11 @@ bool mayMakeTables(QSqlDatabase &db, int version, QString &error)
         return true;
     error = version == 0
         ? Message::tr("the database holds no journal yet, and this role may not make its tables: the "
-                      "administrator makes them with 'tala journal setup --operators ROLE', connected as "
+                      "administrator makes them with 'tala journal setup OPERATORS', connected as "
                       "the role that is to own them")
         : Message::tr("the journal's schema is version %1 and this program's %2, and only the tables' "
                       "owner may bring it up to date: the administrator runs 'tala journal setup "
-                      "--operators ROLE', connected as that role")
+                      "OPERATORS', connected as that role")
               .arg(version)
               .arg(kSchemaVersion);
     return false;
@@ -288,6 +288,26 @@ bool migrate(QSqlDatabase &db, int target, QString &error)
         return true;
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     return false;
+}
+
+QStringList operatorGrants(const QString &role)
+{
+    const QString tables = QStringLiteral("journal_schema, journal_record, journal_entry, journal_audit");
+    return {
+        QStringLiteral("REVOKE ALL ON %1 FROM PUBLIC").arg(tables),
+        QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(tables, role),
+        QStringLiteral("REVOKE ALL ON FUNCTION journal_audit_append_only() FROM PUBLIC"),
+        QStringLiteral("GRANT SELECT ON journal_schema TO %1").arg(role),
+        // Saving, reading, export; correcting a code, a date or a note; double entry, which settles
+        // answers and values and marks the record verified. Deleting is not among them.
+        QStringLiteral("GRANT SELECT, INSERT ON journal_record TO %1").arg(role),
+        QStringLiteral("GRANT UPDATE (code, tested_on, note, rating, answers, value_texts, verified_by, "
+                       "verified_at) ON journal_record TO %1")
+            .arg(role),
+        QStringLiteral("GRANT SELECT, INSERT ON journal_entry TO %1").arg(role),
+        // The audit trail: appended to and read, nothing else.
+        QStringLiteral("GRANT SELECT, INSERT ON journal_audit TO %1").arg(role),
+    };
 }
 
 } // namespace tala::journal

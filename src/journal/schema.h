@@ -22,4 +22,9 @@ int schemaVersion(QSqlDatabase &db, QString &error);
 // set when a step fails (then nothing changed) or the journal is newer than `target`.
 bool migrate(QSqlDatabase &db, int target, QString &error);
 
+// PostgreSQL: what the operators' role (a quoted identifier) may do with the tables, which are
+// the administrator's: save, read, correct, enter again and export; the audit trail appended to
+// only. No DELETE, TRUNCATE or trigger rights: those stay with the tables' owner.
+QStringList operatorGrants(const QString &role);
+
 } // namespace tala::journal
