@@ -213,7 +213,7 @@ private:
         s.code = utf8Text(record.cell(0));
         s.rating = m_save->rating;
         s.testedOn = m_save->testedOn;
-        if (const QString why = journal::textFault(QT_TRANSLATE_NOOP("tala", "the identifier"), s.code, true);
+        if (const QString why = journal::codeFault(QT_TRANSLATE_NOOP("tala", "the identifier"), s.code);
             !why.isEmpty()) {
             chunk.err += Message::tr("line %1: not saved: %2\n").arg(record.firstLine).arg(why).toUtf8();
             chunk.failed = true;

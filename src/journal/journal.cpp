@@ -281,6 +281,49 @@ QString textFault(const char *field, const QString &text, bool required)
     return {};
 }
 
+Lookalike lookalike(const QString &code)
+{
+    const QList<uint> points = code.toUcs4();
+    for (const uint c : points) {
+        if (QChar::category(char32_t(c)) == QChar::Other_Format)
+            return {Lookalike::Invisible, char32_t(c)};
+        if (c != ' ' && QChar::isSpace(char32_t(c)))
+            return {Lookalike::OtherSpace, char32_t(c)};
+    }
+    if (!points.isEmpty() && (points.front() == ' ' || points.back() == ' '))
+        return {Lookalike::EdgeSpace, U' '};
+    return {};
+}
+
+QString codeFault(const char *field, const QString &code)
+{
+    if (QString why = textFault(field, code, true); !why.isEmpty())
+        return why;
+    const Lookalike l = lookalike(code);
+    const QString point = QStringLiteral("%1").arg(uint(l.point), 4, 16, QLatin1Char('0')).toUpper();
+    switch (l.kind) {
+    case Lookalike::Invisible:
+        return Message::tr("%1 holds an invisible character (U+%2)").arg(Message::tr(field), point);
+    case Lookalike::OtherSpace:
+        return Message::tr("%1 holds a space other than the plain one (U+%2)").arg(Message::tr(field), point);
+    case Lookalike::EdgeSpace:
+        return Message::tr("%1 begins or ends with a space").arg(Message::tr(field));
+    case Lookalike::None:
+        break;
+    }
+    return {};
+}
+
+QString testedOnFault(const QDate &day)
+{
+    if (!day.isValid())
+        return Message::tr("the date of testing is not a date");
+    if (const QDate today = QDate::currentDate(); day > today)
+        return Message::tr("the date of testing %1 is after today, %2")
+            .arg(day.toString(Qt::ISODate), today.toString(Qt::ISODate));
+    return {};
+}
+
 Actor currentActor()
 {
     Actor a;
@@ -890,10 +933,9 @@ struct Journal::Private {
                     .arg(s.rating, entry.ratingSwitch->cycle.join(QStringLiteral(", ")));
         } else if (!s.rating.isEmpty())
             return Message::tr("the method has no rating");
-        if (!s.testedOn.isValid())
-            return Message::tr("the date of testing is not a date");
-        if (const QString why = textFault(QT_TRANSLATE_NOOP("tala", "the code"), s.code, true);
-            !why.isEmpty())
+        if (const QString why = testedOnFault(s.testedOn); !why.isEmpty())
+            return why;
+        if (const QString why = codeFault(QT_TRANSLATE_NOOP("tala", "the code"), s.code); !why.isEmpty())
             return why;
         return textFault(QT_TRANSLATE_NOOP("tala", "the note"), s.note, false);
     }
@@ -1475,11 +1517,13 @@ bool Journal::correct(qint64 id, Field field, const QString &value)
 {
     QString why;
     if (field == Field::Code)
-        why = textFault(QT_TRANSLATE_NOOP("tala", "the code"), value, true);
+        why = codeFault(QT_TRANSLATE_NOOP("tala", "the code"), value);
     else if (field == Field::Note)
         why = textFault(QT_TRANSLATE_NOOP("tala", "the note"), value, false);
     else if (!QDate::fromString(value, Qt::ISODate).isValid() || value.size() != 10)
         why = Message::tr("'%1' is not a date of the form YYYY-MM-DD").arg(value);
+    else
+        why = testedOnFault(QDate::fromString(value, Qt::ISODate));
     if (!why.isEmpty()) {
         d->error = Message::tr("not corrected: %1").arg(why);
         return false;

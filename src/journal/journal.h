@@ -28,6 +28,22 @@ constexpr qsizetype kMaxTextLength = 200;
 // QT_TRANSLATE_NOOP("tala", …), and translated only into a fault's message.
 QString textFault(const char *field, const QString &text, bool required);
 
+// What would make two codes that look alike different subjects: an invisible character (U+200B,
+// U+FEFF, a soft hyphen, …) anywhere, any white space but the plain space anywhere, a plain space
+// at either end; the first found, with its code point.
+struct Lookalike {
+    enum Kind { None, Invisible, OtherSpace, EdgeSpace };
+    Kind kind = None;
+    char32_t point = 0;
+};
+Lookalike lookalike(const QString &code);
+// Why the text cannot be a subject's code: textFault's reasons, then lookalike()'s. Empty when it
+// can.
+QString codeFault(const char *field, const QString &code);
+
+// Why the day cannot be a day of testing: not a date, or after today. Empty when it can.
+QString testedOnFault(const QDate &day);
+
 // Who is saving: the user's login name and the workstation's host name.
 struct Actor {
     QString login;

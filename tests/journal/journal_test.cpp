@@ -95,6 +95,7 @@ private Q_SLOTS:
     void auditOnlyAppended();
     void manyInOneTransaction();
     void checkFindsWhatIsWrong();
+    void refusesDaysAfterToday();
     void checkFindsTampering_data();
     void checkFindsTampering();
     void migratesFromEveryEarlierVersion();
@@ -179,8 +180,22 @@ void JournalTest::codesAndNotes_data()
                                 << QStringLiteral("not saved: the code holds a control character (U+0085)");
     QTest::newRow("lone surrogate") << QStringLiteral("A") + QChar(0xD800) << QString()
                                     << QStringLiteral("not saved: the code is not valid Unicode text");
-    QTest::newRow("blanks and quotes kept")
-        << QStringLiteral(" 'a'; DROP TABLE journal_record; -- ") << QStringLiteral("  ") << QString();
+    QTest::newRow("quotes kept, blanks in a note")
+        << QStringLiteral("'a'; DROP TABLE journal_record; --") << QStringLiteral("  ") << QString();
+    // Codes that look like another: refused, never a second subject.
+    QTest::newRow("a blank code") << QStringLiteral(" ") << QString()
+                                  << QStringLiteral("not saved: the code begins or ends with a space");
+    QTest::newRow("blanks around") << QStringLiteral("  S-001 ") << QString()
+                                   << QStringLiteral("not saved: the code begins or ends with a space");
+    QTest::newRow("zero width space")
+        << QStringLiteral("S\u200b001") << QString()
+        << QStringLiteral("not saved: the code holds an invisible character (U+200B)");
+    QTest::newRow("no-break space")
+        << QStringLiteral("S-001\u00a0") << QString()
+        << QStringLiteral("not saved: the code holds a space other than the plain one (U+00A0)");
+    QTest::newRow("byte order mark") << QStringLiteral("\ufeffS-001") << QString()
+                                     << QStringLiteral(
+                                            "not saved: the code holds an invisible character (U+FEFF)");
     QTest::newRow("right-to-left and combining")
         << QStringLiteral("שלום e\u0301") << QStringLiteral("\u200F") << QString();
     QTest::newRow("quotes, backslashes, braces, commas")
@@ -632,6 +647,35 @@ void JournalTest::checkFindsWhatIsWrong()
                  QStringLiteral("record %1: its answers are not those of the method d44").arg(b),
                  QStringLiteral("record %1: 'nope' is no method this program scores").arg(e),
              }));
+}
+
+// A day of testing after today is refused wherever it comes from: a save, a save of many, a
+// correction.
+void JournalTest::refusesDaysAfterToday()
+{
+    Backend backend;
+    std::unique_ptr<Journal> j = openFresh(backend);
+    QVERIFY(j);
+    const QDate today = QDate::currentDate();
+    Sheet s = journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("lsi")));
+    for (const QDate &day : {today.addDays(1), QDate(9999, 9, 9)}) {
+        s.testedOn = day;
+        QVERIFY(!j->save(s));
+        QCOMPARE(j->error(),
+                 QStringLiteral("not saved: the date of testing %1 is after today, %2")
+                     .arg(day.toString(Qt::ISODate), today.toString(Qt::ISODate)));
+        QVERIFY(j->begin());
+        QVERIFY(!j->add(s));
+    }
+    s.testedOn = today;
+    const std::optional<qint64> id = j->save(s);
+    QVERIFY2(id, qPrintable(j->error()));
+    QVERIFY(!j->correct(*id, Field::TestedOn, today.addDays(1).toString(Qt::ISODate)));
+    QVERIFY2(j->error().startsWith(QStringLiteral("not corrected: the date of testing")),
+             qPrintable(j->error()));
+    QVERIFY(j->correct(*id, Field::TestedOn, today.addDays(-1).toString(Qt::ISODate)));
+    QCOMPARE(j->list({})->size(), size_t(1));
+    QCOMPARE(*j->check(), QStringList());
 }
 
 // What someone with the database's own tools may do behind the program's back, each found by the
