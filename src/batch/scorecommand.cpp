@@ -613,6 +613,7 @@ std::unique_ptr<DataWriter> dataWriter(const ExportForm &form, const QString &pa
     // What a spreadsheet opens by a double click: a byte order mark, and where the decimal
     // separator is a comma, ";" between the cells.
     o.byteOrderMark = form.excel;
+    o.formulasAsText = form.excel;
     o.decimalComma = form.excel && regionalSeparator == QLatin1Char(',');
     o.separator = o.decimalComma ? ';' : ',';
     o.headerByCaption = headerByCaption;
