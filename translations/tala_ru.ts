@@ -536,10 +536,6 @@
         <translation>в нём нельзя вести журнал упреждающей записи</translation>
     </message>
     <message>
-        <source>saving to the journal at %1 failed: its records were not numbered one after another</source>
-        <translation>не удалось сохранить в журнал %1: записи получили номера не подряд</translation>
-    </message>
-    <message>
         <source>&apos;%1&apos; is not a date of the form YYYY-MM-DD</source>
         <translation>&apos;%1&apos; — не дата вида ГГГГ-ММ-ДД</translation>
     </message>
@@ -778,6 +774,66 @@
             <numerusform>%n страницы в %1</numerusform>
             <numerusform>%n страниц в %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 holds an invisible character (U+%2)</source>
+        <translation>%1: невидимый символ (U+%2)</translation>
+    </message>
+    <message>
+        <source>%1 holds a space other than the plain one (U+%2)</source>
+        <translation>%1: пробел, отличный от обычного (U+%2)</translation>
+    </message>
+    <message>
+        <source>%1 begins or ends with a space</source>
+        <translation>%1: пробел в начале или в конце</translation>
+    </message>
+    <message>
+        <source>the date of testing %1 is after today, %2</source>
+        <translation>дата тестирования %1 позже сегодняшней, %2</translation>
+    </message>
+    <message>
+        <source>the audit trail&apos;s triggers that refuse changes to it are gone or disabled</source>
+        <translation>триггеры, запрещающие изменять журнал аудита, удалены или отключены</translation>
+    </message>
+    <message>
+        <source>audit line %1 does not hold: it was changed, or a line before it was taken out or put in</source>
+        <translation>строка аудита %1 не сходится: она изменена, или перед ней строка удалена либо вставлена</translation>
+    </message>
+    <message>
+        <source>record %1: deleted by audit line %2, yet in the journal</source>
+        <translation>запись %1: удалена строкой аудита %2, но есть в журнале</translation>
+    </message>
+    <message>
+        <source>record %1: it is not as audit line %2 left it: changed outside the program</source>
+        <translation>запись %1: не такая, какой её оставила строка аудита %2: изменена в обход программы</translation>
+    </message>
+    <message>
+        <source>record %1: written by audit line %2, missing from the journal: deleted outside the program</source>
+        <translation>запись %1: записана строкой аудита %2, но её нет в журнале: удалена в обход программы</translation>
+    </message>
+    <message>
+        <source>the journal at %1 is a SQLite file: its operators are whoever may write the file</source>
+        <translation>журнал %1 — файл SQLite: его операторы — все, кто может писать в файл</translation>
+    </message>
+    <message>
+        <source>setting up</source>
+        <translation>настройка</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s tables at %1 are not this role&apos;s: connect as their owner</source>
+        <translation>таблицы журнала %1 принадлежат не этой роли: подключитесь от имени их владельца</translation>
+    </message>
+    <message>
+        <source>the database holds no journal yet, and this role may not make its tables: the administrator makes them with &apos;tala journal setup OPERATORS&apos;, connected as the role that is to own them</source>
+        <translation>в базе ещё нет журнала, а эта роль не может создать его таблицы: их создаёт администратор командой &apos;tala journal setup OPERATORS&apos;, подключившись от имени роли, которой они будут принадлежать</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s schema is version %1 and this program&apos;s %2, and only the tables&apos; owner may bring it up to date: the administrator runs &apos;tala journal setup OPERATORS&apos;, connected as that role</source>
+        <translation>схема журнала версии %1, а этой программы — %2, и обновить её может только владелец таблиц: администратор выполняет &apos;tala journal setup OPERATORS&apos;, подключившись от имени этой роли</translation>
+    </message>
+    <message>
+        <source>chaining the audit trail: %1</source>
+        <translation>связывание журнала аудита в цепочку: %1</translation>
     </message>
 </context>
 </TS>
