@@ -241,6 +241,13 @@ void JournalProcessTest::commandLineForms()
             talaProgram(),
             {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), copy}, env);
         QCOMPARE(r.out.count(QLatin1Char('\n')), 3);
+        // Roles are a server's: a SQLite journal has none to set up.
+        r = journal({QStringLiteral("setup"), QStringLiteral("tala")});
+        VERIFY_ONE_LINE_FAILURE(
+            r, 2,
+            QStringLiteral("tala journal: the journal at %1 is a SQLite file: its operators "
+                           "are whoever may write the file")
+                .arg(url));
     }
 }
 
