@@ -507,6 +507,8 @@ struct Journal::Private {
         insertAudit.reset();
         insertMany.reset();
         insertManySqlite.reset();
+        insertAuditMany.reset();
+        insertAuditManySqlite.reset();
         if (db.isValid()) {
             db.close();
             db = QSqlDatabase();
@@ -661,12 +663,48 @@ struct Journal::Private {
         }
         // The rows are numbered in the order given.
         std::sort(rowIds.begin(), rowIds.end());
+        auditRows.clear();
         for (size_t i = 0; i < n; ++i) {
             const QString *row = rowTexts.data() + i * kColumns;
             if (!auditSave(rowIds[i], pending[i], row[0], row[3], at))
                 return false;
         }
         pending.clear();
+        return flushAuditSqlite();
+    }
+
+    // SQLite: the save lines gathered for a transaction of many, kRowsAtOnce in one statement as
+    // their records (flushSqlite() says why); a save line's field, value before and last record
+    // are null.
+    std::unique_ptr<Insert> insertAuditManySqlite; // for kRowsAtOnce lines
+    std::vector<QString> auditTexts;
+
+    bool flushAuditSqlite()
+    {
+        const size_t n = auditRows.size();
+        std::unique_ptr<Insert> own;
+        Insert *q = n == kRowsAtOnce ? insertAuditManySqlite.get() : nullptr;
+        if (!q) {
+            QString sql = QStringLiteral("INSERT INTO journal_audit (%1, digest) VALUES ")
+                              .arg(QLatin1String(kAuditContentColumns));
+            for (size_t i = 0; i < n; ++i)
+                sql += (i ? QStringLiteral(", ") : QString())
+                    + QStringLiteral("(?, ?, ?, ?, CAST(? AS INTEGER), ?, NULL, NULL, ?, NULL, ?, ?)");
+            if (!prepare(n == kRowsAtOnce ? insertAuditManySqlite : own, sql))
+                return false;
+            q = n == kRowsAtOnce ? insertAuditManySqlite.get() : own.get();
+        }
+        auditTexts.clear();
+        for (const auto &line : auditRows)
+            for (const size_t c : {0, 1, 2, 3, 4, 5, 8, 10, 11})
+                auditTexts.push_back(line[c].toString());
+        auditRows.clear();
+        std::vector<qint64> none;
+        QString why;
+        if (!q->runTexts(auditTexts, none, why)) {
+            error = failed(QT_TRANSLATE_NOOP("tala", "writing the audit trail of"), oneLine(why));
+            return false;
+        }
         return true;
     }
 
@@ -838,8 +876,9 @@ struct Journal::Private {
     std::unique_ptr<QSqlQuery> insertAuditMany;
 
     // An audit line, chained to the one before; `recordDigest` the digest of the record's content
-    // as this line leaves it, for a line that writes one. Lines of a transaction of many saves on
-    // PostgreSQL are gathered (flushAudit() sends them).
+    // as this line leaves it, for a line that writes one. The save lines of a transaction of many
+    // are gathered while their records are stored, and sent after them (flushAudit(),
+    // flushAuditSqlite()).
     bool audit(const QString &what, qint64 record, const QVariant &code, const QVariant &field,
                const QVariant &before, const QVariant &after, qint64 lastRecord = 0,
                const QString &recordDigest = {}, const QString &at = {})
@@ -864,7 +903,7 @@ struct Journal::Private {
                                          QVariant()};
         line[11] = lineDigest(*chainHead, std::span<const QVariant>(line.data(), 11));
         chainHead = line[11].toString();
-        if (dialect == Dialect::PostgreSQL && !pending.empty()) {
+        if (!pending.empty()) {
             auditRows.push_back(std::move(line));
             return true;
         }
