@@ -277,6 +277,27 @@ void ExchangeTest::excelCsvKeepsFormulasText()
     QCOMPARE(plain.status, 0);
     QVERIFY2(plain.out.contains("\n+1+1,"), plain.out.constData());
     QVERIFY2(plain.out.contains("\n@SUM(1),"), plain.out.constData());
+    // A workbook holds every code as a string cell, read by a reader of its own: none a formula.
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("codes.xlsx"));
+    QCOMPARE(run({QStringLiteral("mlv"), QStringLiteral("--format"), QStringLiteral("xlsx"),
+                  QStringLiteral("--output"), book},
+                 input)
+                 .status,
+             0);
+    const QList<QStringList> cells = readback::run(R"(
+import openpyxl, sys
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+for row in sheet.iter_rows(min_row=2, max_col=1):
+    print(row[0].data_type + '\x1f' + str(row[0].value))
+)",
+                                                   {book});
+    QCOMPARE(cells,
+             (QList<QStringList>{{QStringLiteral("s"), QStringLiteral("=HYPERLINK(\"http://x\")")},
+                                 {QStringLiteral("s"), QStringLiteral("+1+1")},
+                                 {QStringLiteral("s"), QStringLiteral("@SUM(1)")},
+                                 {QStringLiteral("s"), QStringLiteral("-2")},
+                                 {QStringLiteral("s"), QStringLiteral("S-1")}}));
 }
 
 QTEST_GUILESS_MAIN(ExchangeTest)
