@@ -88,7 +88,8 @@ namespace {
 
 const QString kDateForm = QStringLiteral("dd.MM.yyyy");
 
-// The date field: a key that types into it after it took the focus starts the date anew.
+// The date field: the first digit typed after it took the focus (by Tab or a click) starts the
+// date anew; once the operator moves in it or edits it, keys edit the date shown.
 class DateField : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -99,11 +100,6 @@ protected:
         m_fresh = true;
         QLineEdit::focusInEvent(e);
     }
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        m_fresh = false;
-        QLineEdit::mousePressEvent(e);
-    }
     void keyPressEvent(QKeyEvent *e) override
     {
         const QString typed = e->text();
@@ -111,7 +107,9 @@ protected:
             clear();
             setCursorPosition(0);
         }
-        if (!typed.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)
+        // A modifier alone (Shift for the digits of some layouts) leaves the date to be started.
+        if (e->key() != Qt::Key_Shift && e->key() != Qt::Key_Control && e->key() != Qt::Key_Alt
+            && e->key() != Qt::Key_Meta && e->key() != Qt::Key_AltGr)
             m_fresh = false;
         QLineEdit::keyPressEvent(e);
     }

@@ -256,6 +256,7 @@ void SaveJournalTest::datesAsTyped_data()
     QTest::newRow("31 February")   << str("31022026")   << str("«31.02.2026» — не дата тестирования") << QDate();
     QTest::newRow("all nines")     << str("99999999")   << str("«99.99.9999» — не дата тестирования") << QDate();
     QTest::newRow("a day alone")   << str("05")         << str("«05.__.____» — не дата тестирования") << QDate();
+    QTest::newRow("a day alone, the field clicked") << str("click 05") << str("«05.__.____» — не дата тестирования") << QDate();
     QTest::newRow("tomorrow")      << tomorrow.toString(str("ddMMyyyy")) << str("позже сегодняшней") << QDate();
     QTest::newRow("9999")          << str("09099999")   << str("позже сегодняшней") << QDate();
     // clang-format on
@@ -275,7 +276,12 @@ void SaveJournalTest::datesAsTyped()
     QApplication::setActiveWindow(dialog);
     QVERIFY(focusOn(dialog->codeEdit()));
     QVERIFY(typeText(str("D-1")));
-    QVERIFY(pressKey(Qt::Key_Tab));
+    if (keys.startsWith(str("click "))) {
+        keys = keys.mid(6);
+        QVERIFY(focusOn(dialog->dateEdit()));
+    } else {
+        QVERIFY(pressKey(Qt::Key_Tab));
+    }
     QCOMPARE(focusName(), str("TestedOn"));
     QVERIFY(typeText(keys));
     QVERIFY(pressKey(Qt::Key_Tab));
