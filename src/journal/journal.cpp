@@ -314,11 +314,13 @@ QString codeFault(const char *field, const QString &code)
     return {};
 }
 
-QString testedOnFault(const QDate &day)
+QString testedOnFault(const QDate &day, QDate today)
 {
     if (!day.isValid())
         return Message::tr("the date of testing is not a date");
-    if (const QDate today = QDate::currentDate(); day > today)
+    if (!today.isValid())
+        today = QDate::currentDate();
+    if (day > today)
         return Message::tr("the date of testing %1 is after today, %2")
             .arg(day.toString(Qt::ISODate), today.toString(Qt::ISODate));
     return {};
@@ -589,6 +591,7 @@ struct Journal::Private {
         inTransaction = false;
         pending.clear();
         batchSource.clear();
+        today = QDate();
         chainHead.reset();
     }
 
@@ -961,6 +964,11 @@ struct Journal::Private {
         array += QStringLiteral("NULL");
     }
 
+    // The day a transaction of many saves began, which its sheets are held against: the local
+    // date looked up for every sheet would cost a look at the time zone's file each (a tenth of
+    // such a run). Null otherwise.
+    QDate today;
+
     QString sheetFault(const Sheet &s) const
     {
         if (!s.method || methodKey(*s.method).isEmpty())
@@ -972,7 +980,7 @@ struct Journal::Private {
                     .arg(s.rating, entry.ratingSwitch->cycle.join(QStringLiteral(", ")));
         } else if (!s.rating.isEmpty())
             return Message::tr("the method has no rating");
-        if (const QString why = testedOnFault(s.testedOn); !why.isEmpty())
+        if (const QString why = testedOnFault(s.testedOn, today); !why.isEmpty())
             return why;
         if (const QString why = codeFault(QT_TRANSLATE_NOOP("tala", "the code"), s.code); !why.isEmpty())
             return why;
@@ -1319,6 +1327,7 @@ bool Journal::begin(const QString &source)
     if (!d->begin(QT_TRANSLATE_NOOP("tala", "saving to")))
         return false;
     d->batchSource = source;
+    d->today = QDate::currentDate();
     return true;
 }
 
@@ -1345,6 +1354,7 @@ bool Journal::commit()
         return false;
     }
     d->batchSource.clear();
+    d->today = QDate();
     return d->commit(QT_TRANSLATE_NOOP("tala", "saving to"));
 }
 

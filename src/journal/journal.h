@@ -41,8 +41,9 @@ Lookalike lookalike(const QString &code);
 // can.
 QString codeFault(const char *field, const QString &code);
 
-// Why the day cannot be a day of testing: not a date, or after today. Empty when it can.
-QString testedOnFault(const QDate &day);
+// Why the day cannot be a day of testing: not a date, or after `today` (the local date, when
+// not given). Empty when it can.
+QString testedOnFault(const QDate &day, QDate today = {});
 
 // Who is saving: the user's login name and the workstation's host name.
 struct Actor {
