@@ -4,6 +4,7 @@
 #include "journalfixture.h"
 
 #include "core/doubleentry.h"
+#include "journal/schema.h"
 
 using namespace tala;
 using namespace tala::journal;
@@ -96,6 +97,22 @@ void JournalRolesTest::operatorsCannotRewriteHistory()
                                       "OPERATORS'")),
         qPrintable(error));
     QCOMPARE(refusal(asOperator, QStringLiteral("SELECT 1 FROM journal_schema")).isEmpty(), false);
+
+    // A journal of the version before, the administrator's: the operators do not bring it up to
+    // date, and are told who does.
+    {
+        QSqlDatabase db = Backend::raw(asAdmin, QStringLiteral("old"));
+        QVERIFY2(migrate(db, kSchemaVersion - 1, error), qPrintable(error));
+        QSqlQuery(db).exec(QStringLiteral("GRANT SELECT ON journal_schema TO %1").arg(operators));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    QVERIFY(!Journal::open(asOperator, Journal::Open::Existing, error, actor));
+    QVERIFY2(
+        error.contains(QStringLiteral("the journal's schema is version %1 and this program's %2, and only "
+                                      "the tables' owner may bring it up to date")
+                           .arg(kSchemaVersion - 1)
+                           .arg(kSchemaVersion)),
+        qPrintable(error));
 
     {
         std::unique_ptr<Journal> j = Journal::open(asAdmin, Journal::Open::CreateIfMissing, error, actor);
