@@ -352,8 +352,8 @@
         <translation>запись %1: её значения не читаются</translation>
     </message>
     <message>
-        <source>no command given: list, show, export, audit, backup, check, erase or report</source>
-        <translation>не указана команда: list, show, export, audit, backup, check, erase или report</translation>
+        <source>no command given; the commands: %1</source>
+        <translation>не указана команда; команды: %1</translation>
     </message>
     <message>
         <source>&apos;%1&apos; does not take --%2</source>
@@ -368,8 +368,8 @@
         <translation>&apos;%1&apos; принимает один аргумент</translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos;: list, show, export, audit, backup, check, erase or report</source>
-        <translation>неизвестная команда &apos;%1&apos;: list, show, export, audit, backup, check, erase или report</translation>
+        <source>unknown command &apos;%1&apos;; the commands: %2</source>
+        <translation>неизвестная команда &apos;%1&apos;; команды: %2</translation>
     </message>
     <message>
         <source>--%1: &apos;%2&apos; is not a date of the form YYYY-MM-DD</source>
@@ -550,10 +550,6 @@
     <message>
         <source>it cannot keep a write-ahead log</source>
         <translation>в нём нельзя вести журнал упреждающей записи</translation>
-    </message>
-    <message>
-        <source>saving to the journal at %1 failed: its records were not numbered one after another</source>
-        <translation>не удалось сохранить в журнал %1: записи получили номера не подряд</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is not a date of the form YYYY-MM-DD</source>
@@ -810,6 +806,66 @@
             <numerusform>%n текста ошибок урезаны до %1 байт; в CSV они хранятся целиком</numerusform>
             <numerusform>%n текстов ошибок урезаны до %1 байт; в CSV они хранятся целиком</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 holds an invisible character (U+%2)</source>
+        <translation>%1: невидимый символ (U+%2)</translation>
+    </message>
+    <message>
+        <source>%1 holds a space other than the plain one (U+%2)</source>
+        <translation>%1: пробел, отличный от обычного (U+%2)</translation>
+    </message>
+    <message>
+        <source>%1 begins or ends with a space</source>
+        <translation>%1: пробел в начале или в конце</translation>
+    </message>
+    <message>
+        <source>the date of testing %1 is after today, %2</source>
+        <translation>дата тестирования %1 позже сегодняшней, %2</translation>
+    </message>
+    <message>
+        <source>the audit trail&apos;s triggers that refuse changes to it are gone or disabled</source>
+        <translation>триггеры, запрещающие изменять журнал аудита, удалены или отключены</translation>
+    </message>
+    <message>
+        <source>audit line %1 does not hold: it was changed, or a line before it was taken out or put in</source>
+        <translation>строка аудита %1 не сходится: она изменена, или перед ней строка удалена либо вставлена</translation>
+    </message>
+    <message>
+        <source>record %1: deleted by audit line %2, yet in the journal</source>
+        <translation>запись %1: удалена строкой аудита %2, но есть в журнале</translation>
+    </message>
+    <message>
+        <source>record %1: it is not as audit line %2 left it: changed outside the program</source>
+        <translation>запись %1: не такая, какой её оставила строка аудита %2: изменена в обход программы</translation>
+    </message>
+    <message>
+        <source>record %1: written by audit line %2, missing from the journal: deleted outside the program</source>
+        <translation>запись %1: записана строкой аудита %2, но её нет в журнале: удалена в обход программы</translation>
+    </message>
+    <message>
+        <source>the journal at %1 is a SQLite file: its operators are whoever may write the file</source>
+        <translation>журнал %1 — файл SQLite: его операторы — все, кто может писать в файл</translation>
+    </message>
+    <message>
+        <source>setting up</source>
+        <translation>настройка</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s tables at %1 are not this role&apos;s: connect as their owner</source>
+        <translation>таблицы журнала %1 принадлежат не этой роли: подключитесь от имени их владельца</translation>
+    </message>
+    <message>
+        <source>the database holds no journal yet, and this role may not make its tables: the administrator makes them with &apos;tala journal setup OPERATORS&apos;, connected as the role that is to own them</source>
+        <translation>в базе ещё нет журнала, а эта роль не может создать его таблицы: их создаёт администратор командой &apos;tala journal setup OPERATORS&apos;, подключившись от имени роли, которой они будут принадлежать</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s schema is version %1 and this program&apos;s %2, and only the tables&apos; owner may bring it up to date: the administrator runs &apos;tala journal setup OPERATORS&apos;, connected as that role</source>
+        <translation>схема журнала версии %1, а этой программы — %2, и обновить её может только владелец таблиц: администратор выполняет &apos;tala journal setup OPERATORS&apos;, подключившись от имени этой роли</translation>
+    </message>
+    <message>
+        <source>chaining the audit trail: %1</source>
+        <translation>связывание журнала аудита в цепочку: %1</translation>
     </message>
 </context>
 </TS>

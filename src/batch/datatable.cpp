@@ -50,6 +50,9 @@ bool CsvDataWriter::write(const DataRow &row)
             QByteArray comma = text;
             comma.replace('.', ',');
             appendCsvCell(m_pending, QByteArrayView(comma), m_options.separator);
+        } else if (m_options.formulasAsText && m_columns[c].kind != DataColumn::Kind::Number
+                   && !text.isEmpty() && QByteArrayView("=+-@\t\r").contains(text.front())) {
+            appendCsvCell(m_pending, QByteArrayView('\'' + text), m_options.separator);
         } else {
             appendCsvCell(m_pending, QByteArrayView(text), m_options.separator);
         }

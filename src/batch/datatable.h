@@ -79,6 +79,9 @@ struct CsvDataOptions {
     bool decimalComma = false;
     bool byteOrderMark = false;
     bool headerByCaption = false;
+    // For a spreadsheet: a text that it would take for a formula ('=', '+', '-', '@' first) is
+    // written after an apostrophe, which keeps it text.
+    bool formulasAsText = false;
 };
 
 // CSV of the numeric form, on a device.

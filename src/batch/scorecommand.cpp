@@ -217,7 +217,7 @@ private:
         s.code = utf8Text(record.cell(0));
         s.rating = m_save->rating;
         s.testedOn = m_save->testedOn;
-        if (const QString why = journal::textFault(QT_TRANSLATE_NOOP("tala", "the identifier"), s.code, true);
+        if (const QString why = journal::codeFault(QT_TRANSLATE_NOOP("tala", "the identifier"), s.code);
             !why.isEmpty()) {
             chunk.err +=
                 Message::tr("line %1: not saved: %2\n").arg(QString::number(record.firstLine), why).toUtf8();
@@ -694,6 +694,7 @@ std::unique_ptr<DataWriter> dataWriter(const ExportForm &form, const QString &pa
     // What a spreadsheet opens by a double click: a byte order mark, and where the decimal
     // separator is a comma, ";" between the cells.
     o.byteOrderMark = form.excel;
+    o.formulasAsText = form.excel;
     o.decimalComma = form.excel && regionalSeparator == QLatin1Char(',');
     o.separator = o.decimalComma ? ';' : ',';
     o.headerByCaption = headerByCaption;

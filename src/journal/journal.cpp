@@ -3,6 +3,7 @@
 #include "core/check.h"
 #include "core/message.h"
 #include "core/outputfile.h"
+#include "journal/chain.h"
 #include "journal/schema.h"
 #include "journal/sheettext.h"
 #include "version.h"
@@ -18,6 +19,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSysInfo>
 #include <QThread>
 #include <QVariant>
@@ -25,10 +27,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <limits>
 #include <span>
 #include <tuple>
+#include <unordered_map>
 
 #include <cerrno>
 #include <cstring>
@@ -272,6 +276,51 @@ QString textFault(const char *field, const QString &text, bool required)
     return {};
 }
 
+Lookalike lookalike(const QString &code)
+{
+    const QList<uint> points = code.toUcs4();
+    for (const uint c : points) {
+        if (QChar::category(char32_t(c)) == QChar::Other_Format)
+            return {Lookalike::Invisible, char32_t(c)};
+        if (c != ' ' && QChar::isSpace(char32_t(c)))
+            return {Lookalike::OtherSpace, char32_t(c)};
+    }
+    if (!points.isEmpty() && (points.front() == ' ' || points.back() == ' '))
+        return {Lookalike::EdgeSpace, U' '};
+    return {};
+}
+
+QString codeFault(const char *field, const QString &code)
+{
+    if (QString why = textFault(field, code, true); !why.isEmpty())
+        return why;
+    const Lookalike l = lookalike(code);
+    const QString point = QStringLiteral("%1").arg(uint(l.point), 4, 16, QLatin1Char('0')).toUpper();
+    switch (l.kind) {
+    case Lookalike::Invisible:
+        return Message::tr("%1 holds an invisible character (U+%2)").arg(Message::tr(field), point);
+    case Lookalike::OtherSpace:
+        return Message::tr("%1 holds a space other than the plain one (U+%2)").arg(Message::tr(field), point);
+    case Lookalike::EdgeSpace:
+        return Message::tr("%1 begins or ends with a space").arg(Message::tr(field));
+    case Lookalike::None:
+        break;
+    }
+    return {};
+}
+
+QString testedOnFault(const QDate &day, QDate today)
+{
+    if (!day.isValid())
+        return Message::tr("the date of testing is not a date");
+    if (!today.isValid())
+        today = QDate::currentDate();
+    if (day > today)
+        return Message::tr("the date of testing %1 is after today, %2")
+            .arg(day.toString(Qt::ISODate), today.toString(Qt::ISODate));
+    return {};
+}
+
 Actor currentActor()
 {
     Actor a;
@@ -443,16 +492,11 @@ struct Journal::Private {
     std::unique_ptr<Insert> insertRecord, insertAudit;
     bool inTransaction = false;
 
-    // A transaction of many saves on SQLite: its records, numbered one after another under the
-    // writer lock, and the one audit line commit() writes for them.
-    struct Batch {
-        QString source;
-        qint64 first = 0, last = 0, count = 0;
-        QStringList methods; // Latin names, with the rating where there is one, in the order they came
-        const Method *lastMethod = nullptr; // of the sheet before
-        QString lastRating;
-    };
-    std::optional<Batch> batch;
+    // A transaction of many saves: where its sheets came from, which each record's audit line says.
+    QString batchSource;
+    // The digest of the audit trail's last line, once this transaction has read it: the next line
+    // chains to it (journal/chain.h).
+    std::optional<QString> chainHead;
 
     ~Private()
     {
@@ -460,6 +504,8 @@ struct Journal::Private {
         insertAudit.reset();
         insertMany.reset();
         insertManySqlite.reset();
+        insertAuditMany.reset();
+        insertAuditManySqlite.reset();
         if (db.isValid()) {
             db.close();
             db = QSqlDatabase();
@@ -529,6 +575,7 @@ struct Journal::Private {
         if (!ok)
             rollback();
         inTransaction = false;
+        chainHead.reset();
         return ok;
     }
 
@@ -538,7 +585,9 @@ struct Journal::Private {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         inTransaction = false;
         pending.clear();
-        batch.reset();
+        batchSource.clear();
+        today = QDate();
+        chainHead.reset();
     }
 
     // PostgreSQL: the sheets of a transaction of many, sent a few hundred in one statement that
@@ -595,10 +644,10 @@ struct Journal::Private {
                   QStringLiteral(TALA_VERSION), at, actor.login, actor.host})
                 rowTexts.push_back(t);
         }
-        pending.clear();
         rowIds.clear();
         QString why;
         if (!q->runTexts(rowTexts, rowIds, why)) {
+            pending.clear();
             error = Message::tr("saving to the journal at %1 failed: %2").arg(where(), oneLine(why));
             return false;
         }
@@ -608,12 +657,49 @@ struct Journal::Private {
                         .arg(where(), QString::number(rowIds.size()), QString::number(n));
             return false;
         }
-        Batch &b = *batch;
-        for (const qint64 id : rowIds) {
-            if (!b.first || id < b.first)
-                b.first = id;
-            b.last = std::max(b.last, id);
-            ++b.count;
+        // The rows are numbered in the order given.
+        std::sort(rowIds.begin(), rowIds.end());
+        auditRows.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const QString *row = rowTexts.data() + i * kColumns;
+            if (!auditSave(rowIds[i], pending[i], row[0], row[3], at))
+                return false;
+        }
+        pending.clear();
+        return flushAuditSqlite();
+    }
+
+    // SQLite: the save lines gathered for a transaction of many, kRowsAtOnce in one statement as
+    // their records (flushSqlite() says why); a save line's field, value before and last record
+    // are null.
+    std::unique_ptr<Insert> insertAuditManySqlite; // for kRowsAtOnce lines
+    std::vector<QString> auditTexts;
+
+    bool flushAuditSqlite()
+    {
+        const size_t n = auditRows.size();
+        std::unique_ptr<Insert> own;
+        Insert *q = n == kRowsAtOnce ? insertAuditManySqlite.get() : nullptr;
+        if (!q) {
+            QString sql = QStringLiteral("INSERT INTO journal_audit (%1, digest) VALUES ")
+                              .arg(QLatin1String(kAuditContentColumns));
+            for (size_t i = 0; i < n; ++i)
+                sql += (i ? QStringLiteral(", ") : QString())
+                    + QStringLiteral("(?, ?, ?, ?, CAST(? AS INTEGER), ?, NULL, NULL, ?, NULL, ?, ?)");
+            if (!prepare(n == kRowsAtOnce ? insertAuditManySqlite : own, sql))
+                return false;
+            q = n == kRowsAtOnce ? insertAuditManySqlite.get() : own.get();
+        }
+        auditTexts.clear();
+        for (const auto &line : auditRows)
+            for (const size_t c : {0, 1, 2, 3, 4, 5, 8, 10, 11})
+                auditTexts.push_back(line[c].toString());
+        auditRows.clear();
+        std::vector<qint64> none;
+        QString why;
+        if (!q->runTexts(auditTexts, none, why)) {
+            error = failed(QT_TRANSLATE_NOOP("tala", "writing the audit trail of"), oneLine(why));
+            return false;
         }
         return true;
     }
@@ -639,22 +725,20 @@ struct Journal::Private {
                         "host) SELECT c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12 "
                         "FROM unnest(%1) WITH ORDINALITY "
                         "AS s (c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, n) ORDER BY n "
-                        "RETURNING id, code, method, rating, saved_at, saved_by, host) "
-                        "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
-                        "old_value, new_value) SELECT saved_at, saved_by, host, 'save', id, code, NULL, "
-                        "NULL, CASE WHEN rating = '' THEN method ELSE method || ' ' || rating END "
-                        "FROM r ORDER BY id")
+                        "RETURNING id) SELECT id FROM r ORDER BY id")
                         .arg(arrays.join(QStringLiteral(", ")))))
                 return fail(QT_TRANSLATE_NOOP("tala", "saving to"), prepared->lastError());
             insertMany = std::move(prepared);
         }
         const QString at = nowUtc();
         QString columns[kColumns];
+        std::vector<QString> days;
         for (const Sheet &s : pending) {
+            days.push_back(s.testedOn.toString(Qt::ISODate));
             const QString row[kColumns] = {methodKey(*s.method),
                                            text(s.rating),
                                            s.code,
-                                           s.testedOn.toString(Qt::ISODate),
+                                           days.back(),
                                            text(s.note),
                                            text(s.answers),
                                            text(s.values),
@@ -666,7 +750,6 @@ struct Journal::Private {
             for (int i = 0; i < kColumns; ++i)
                 appendArrayElement(columns[i], row[i]);
         }
-        pending.clear();
         for (int i = 0; i < kColumns; ++i)
             insertMany->bindValue(i, QStringLiteral("{%1}").arg(columns[i]));
         if (!insertMany->exec()) {
@@ -676,8 +759,79 @@ struct Journal::Private {
             rollback();
             return false;
         }
+        std::vector<qint64> ids;
+        while (insertMany->next())
+            ids.push_back(insertMany->value(0).toLongLong());
         insertMany->finish();
-        return true;
+        if (ids.size() != pending.size()) {
+            error = Message::tr("saving to the journal at %1 failed: %2 record numbers came back for %3 "
+                                "records")
+                        .arg(where())
+                        .arg(ids.size())
+                        .arg(pending.size());
+            rollback();
+            return false;
+        }
+        auditRows.clear();
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (!auditSave(ids[i], pending[i], methodKey(*pending[i].method), days[i], at)) {
+                rollback();
+                return false;
+            }
+        pending.clear();
+        return flushAudit();
+    }
+
+    // The content of a record as saved, for its digest: in the order of kRecordContentColumns.
+    std::array<QVariant, 15> savedContent(qint64 id, const Sheet &s, const QString &key, const QString &day,
+                                          const QString &at) const
+    {
+        return {id,
+                key,
+                text(s.rating),
+                text(s.code),
+                day,
+                text(s.note),
+                text(s.answers),
+                text(s.values),
+                QString(s.decimalSeparator),
+                QStringLiteral(TALA_VERSION),
+                at,
+                text(actor.login),
+                text(actor.host),
+                QVariant(),
+                QVariant()};
+    }
+
+    // The save's audit line, naming the record, its code and its method, binding what was stored.
+    bool auditSave(qint64 id, const Sheet &s, const QString &key, const QString &day, const QString &at)
+    {
+        QString after = s.rating.isEmpty() ? key : key + QLatin1Char(' ') + s.rating;
+        if (!batchSource.isEmpty())
+            after += QStringLiteral(", from ") + batchSource;
+        const auto content = savedContent(id, s, key, day, at);
+        return audit(QStringLiteral("save"), id, s.code, nullText(), nullText(), after, 0,
+                     contentDigest(content), at);
+    }
+
+    // The digest of a record's content as the database holds it now; empty with error() set when
+    // it cannot be read.
+    QString storedDigest(qint64 id, const char *what)
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT %1 FROM journal_record WHERE id = ?")
+                      .arg(QLatin1String(kRecordContentColumns)));
+        q.addBindValue(id);
+        if (!exec(q, what))
+            return {};
+        if (!q.next()) {
+            error = Message::tr("there is no record %1 in the journal at %2").arg(id).arg(where());
+            return {};
+        }
+        std::vector<QVariant> content;
+        for (int c = 0; c < q.record().count(); ++c)
+            content.push_back(q.value(c));
+        return contentDigest(content);
     }
 
     // A text as an element of an array's text form: quoted, its quotes and backslashes escaped,
@@ -695,15 +849,118 @@ struct Journal::Private {
         array += QLatin1Char('"');
     }
 
-    bool audit(const QString &what, qint64 record, const QVariant &code, const QVariant &field,
-               const QVariant &before, const QVariant &after, qint64 lastRecord = 0)
+    // The digest of the audit trail's last line, read once a transaction; on PostgreSQL under a
+    // lock held to the transaction's end, so that the lines of two transactions never chain to
+    // the same line. SQLite's writer lock, taken at the transaction's start, does the same.
+    bool readChainHead()
     {
-        return run(*insertAudit,
-                   {nowUtc(), actor.login, actor.host, what, record > 0 ? QVariant(record) : nullNumber(),
-                    code, field, before, after, lastRecord > 0 ? QVariant(lastRecord) : nullNumber()},
+        if (chainHead)
+            return true;
+        const char *what = QT_TRANSLATE_NOOP("tala", "writing the audit trail of");
+        if (dialect == Dialect::PostgreSQL
+            && !execText(QStringLiteral("SELECT pg_advisory_xact_lock(7214532)"), what))
+            return false;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT digest FROM journal_audit ORDER BY id DESC LIMIT 1")))
+            return fail(what, q.lastError());
+        chainHead = q.next() ? q.value(0).toString() : QString();
+        return true;
+    }
+
+    // PostgreSQL: audit lines gathered to go to the server kRowsAtOnce in one statement.
+    std::vector<std::array<QVariant, 12>> auditRows;
+    std::unique_ptr<QSqlQuery> insertAuditMany;
+
+    // An audit line, chained to the one before; `recordDigest` the digest of the record's content
+    // as this line leaves it, for a line that writes one. The save lines of a transaction of many
+    // are gathered while their records are stored, and sent after them (flushAudit(),
+    // flushAuditSqlite()).
+    bool audit(const QString &what, qint64 record, const QVariant &code, const QVariant &field,
+               const QVariant &before, const QVariant &after, qint64 lastRecord = 0,
+               const QString &recordDigest = {}, const QString &at = {})
+    {
+        if (!readChainHead())
+            return false;
+        // A text as it is stored, and so read back for the check: never a null text for an empty one.
+        const auto stored = [](const QVariant &v) {
+            return !v.isNull() && v.metaType().id() == QMetaType::QString ? QVariant(text(v.toString())) : v;
+        };
+        std::array<QVariant, 12> line = {at.isEmpty() ? nowUtc() : at,
+                                         text(actor.login),
+                                         text(actor.host),
+                                         what,
+                                         record > 0 ? QVariant(record) : nullNumber(),
+                                         stored(code),
+                                         stored(field),
+                                         stored(before),
+                                         stored(after),
+                                         lastRecord > 0 ? QVariant(lastRecord) : nullNumber(),
+                                         recordDigest.isEmpty() ? nullText() : QVariant(recordDigest),
+                                         QVariant()};
+        line[11] = lineDigest(*chainHead, std::span<const QVariant>(line.data(), 11));
+        chainHead = line[11].toString();
+        if (!pending.empty()) {
+            auditRows.push_back(std::move(line));
+            return true;
+        }
+        return run(*insertAudit, QVariantList(line.begin(), line.end()),
                    QT_TRANSLATE_NOOP("tala", "writing the audit trail of"))
             >= 0;
     }
+
+    // PostgreSQL: the gathered audit lines in one statement, each column an array (as the records'
+    // own, flushPending() says why).
+    bool flushAudit()
+    {
+        if (auditRows.empty())
+            return true;
+        const char *what = QT_TRANSLATE_NOOP("tala", "writing the audit trail of");
+        if (!insertAuditMany) {
+            auto prepared = std::make_unique<QSqlQuery>(db);
+            if (!prepared->prepare(
+                    QStringLiteral(
+                        "INSERT INTO journal_audit (%1, digest) SELECT c1, c2, c3, c4, c5::bigint, c6, c7, "
+                        "c8, c9, "
+                        "c10::bigint, c11, c12 FROM unnest(?::text[], ?::text[], ?::text[], ?::text[], "
+                        "?::text[], "
+                        "?::text[], ?::text[], ?::text[], ?::text[], ?::text[], ?::text[], ?::text[]) WITH "
+                        "ORDINALITY AS s (c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, n) ORDER BY n")
+                        .arg(QLatin1String(kAuditContentColumns))))
+                return fail(what, prepared->lastError());
+            insertAuditMany = std::move(prepared);
+        }
+        QString columns[12];
+        for (const auto &line : auditRows)
+            for (int i = 0; i < 12; ++i)
+                appendArrayValue(columns[i], line[size_t(i)]);
+        auditRows.clear();
+        for (int i = 0; i < 12; ++i)
+            insertAuditMany->bindValue(i, QStringLiteral("{%1}").arg(columns[i]));
+        if (!insertAuditMany->exec()) {
+            fail(what, insertAuditMany->lastError());
+            rollback();
+            return false;
+        }
+        insertAuditMany->finish();
+        return true;
+    }
+
+    // A value as an element of an array's text form; a null as NULL.
+    static void appendArrayValue(QString &array, const QVariant &v)
+    {
+        if (!v.isNull()) {
+            appendArrayElement(array, v.toString());
+            return;
+        }
+        if (!array.isEmpty())
+            array += QLatin1Char(',');
+        array += QStringLiteral("NULL");
+    }
+
+    // The day a transaction of many saves began, which its sheets are held against: the local
+    // date looked up for every sheet would cost a look at the time zone's file each (a tenth of
+    // such a run). Null otherwise.
+    QDate today;
 
     QString sheetFault(const Sheet &s) const
     {
@@ -716,10 +973,9 @@ struct Journal::Private {
                     .arg(s.rating, entry.ratingSwitch->cycle.join(QStringLiteral(", ")));
         } else if (!s.rating.isEmpty())
             return Message::tr("the method has no rating");
-        if (!s.testedOn.isValid())
-            return Message::tr("the date of testing is not a date");
-        if (const QString why = textFault(QT_TRANSLATE_NOOP("tala", "the code"), s.code, true);
-            !why.isEmpty())
+        if (const QString why = testedOnFault(s.testedOn, today); !why.isEmpty())
+            return why;
+        if (const QString why = codeFault(QT_TRANSLATE_NOOP("tala", "the code"), s.code); !why.isEmpty())
             return why;
         return textFault(QT_TRANSLATE_NOOP("tala", "the note"), s.note, false);
     }
@@ -752,10 +1008,103 @@ struct Journal::Private {
                             .arg(where());
             return std::nullopt;
         }
-        if (!audit(QStringLiteral("save"), id, s.code, nullText(), nullText(),
-                   s.rating.isEmpty() ? key : key + QLatin1Char(' ') + s.rating))
+        if (!auditSave(id, s, key, lastTestedOnText, at))
             return std::nullopt;
         return id;
+    }
+
+    // The audit trail's chain, and every record against the line that last wrote it (check()):
+    // the faults appended; false with error() set when the journal cannot be read.
+    bool checkChain(QStringList &faults)
+    {
+        const char *what = QT_TRANSLATE_NOOP("tala", "checking");
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const bool sqlite = dialect == Dialect::SQLite;
+        if (!q.exec(sqlite
+                        ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name "
+                                         "IN ('journal_audit_no_update', 'journal_audit_no_delete')")
+                        : QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = "
+                                         "'journal_audit'::regclass AND tgname = 'journal_audit_append_only' "
+                                         "AND tgenabled <> 'D'"))
+            || !q.next())
+            return fail(what, q.lastError());
+        if (q.value(0).toInt() != (sqlite ? 2 : 1))
+            faults << Message::tr(
+                "the audit trail's triggers that refuse changes to it are gone or disabled");
+        // What the audit says of each record: the digest its last writing line left it with, and
+        // that line; a deleted record's digest is empty.
+        struct Written {
+            qint64 line = 0;
+            QString digest;
+        };
+        std::unordered_map<qint64, Written> written;
+        if (!q.exec(QStringLiteral("SELECT id, %1, digest FROM journal_audit ORDER BY id")
+                        .arg(QLatin1String(kAuditContentColumns))))
+            return fail(what, q.lastError());
+        QString previous;
+        std::array<QVariant, 11> content;
+        while (q.next()) {
+            const qint64 line = q.value(0).toLongLong();
+            for (int c = 0; c < 11; ++c)
+                content[size_t(c)] = q.value(c + 1);
+            const QString digest = q.value(12).toString();
+            if (digest != lineDigest(previous, content))
+                faults << Message::tr("audit line %1 does not hold: it was changed, or a line before it "
+                                      "was taken out or put in")
+                              .arg(line);
+            previous = digest;
+            const QString kind = content[3].toString();
+            const qint64 record = content[4].toLongLong();
+            if (!content[10].isNull())
+                written[record] = {line, content[10].toString()};
+            else if (kind == QLatin1String("delete") && record > 0)
+                written[record] = {line, {}};
+            else if (kind == QLatin1String("erase")) {
+                // "2 records: 7, 9"
+                const QString ids = content[8].toString().section(QLatin1Char(':'), 1);
+                for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    written[id.trimmed().toLongLong()] = {line, {}};
+            }
+        }
+        if (q.lastError().isValid())
+            return fail(what, q.lastError());
+        if (!q.exec(QStringLiteral("SELECT %1 FROM journal_record ORDER BY id")
+                        .arg(QLatin1String(kRecordContentColumns))))
+            return fail(what, q.lastError());
+        std::vector<QVariant> record(size_t(q.record().count()));
+        while (q.next()) {
+            for (size_t c = 0; c < record.size(); ++c)
+                record[c] = q.value(int(c));
+            const qint64 id = record[0].toLongLong();
+            const auto at = written.find(id);
+            if (at == written.end())
+                faults << Message::tr("record %1: its save is not in the audit trail").arg(id);
+            else if (at->second.digest.isEmpty())
+                faults << Message::tr("record %1: deleted by audit line %2, yet in the journal")
+                              .arg(id)
+                              .arg(at->second.line);
+            else if (at->second.digest != contentDigest(record))
+                faults << Message::tr("record %1: it is not as audit line %2 left it: changed outside "
+                                      "the program")
+                              .arg(id)
+                              .arg(at->second.line);
+            if (at != written.end())
+                written.erase(at);
+        }
+        if (q.lastError().isValid())
+            return fail(what, q.lastError());
+        std::vector<std::pair<qint64, qint64>> missing;
+        for (const auto &[id, w] : written)
+            if (!w.digest.isEmpty())
+                missing.emplace_back(id, w.line);
+        std::sort(missing.begin(), missing.end());
+        for (const auto &[id, line] : missing)
+            faults << Message::tr("record %1: written by audit line %2, missing from the journal: deleted "
+                                  "outside the program")
+                          .arg(id)
+                          .arg(line);
+        return true;
     }
 
     // The summaries a SELECT of kSummaryColumns gives, appended to `records`.
@@ -934,8 +1283,8 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         || !p->prepare(
             p->insertAudit,
             QStringLiteral(
-                "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, "
-                "field, old_value, new_value, last_record_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+                "INSERT INTO journal_audit (%1, digest) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(QLatin1String(kAuditContentColumns)))) {
         error = p->error;
         return nullptr;
     }
@@ -970,8 +1319,8 @@ bool Journal::begin(const QString &source)
 {
     if (!d->begin(QT_TRANSLATE_NOOP("tala", "saving to")))
         return false;
-    if (d->dialect == Dialect::SQLite)
-        d->batch = Private::Batch{source, 0, 0, 0, {}, nullptr, {}};
+    d->batchSource = source;
+    d->today = QDate::currentDate();
     return true;
 }
 
@@ -983,16 +1332,6 @@ bool Journal::add(const Sheet &sheet)
         d->error = Message::tr("not saved: %1").arg(why);
         d->rollback();
         return false;
-    }
-    if (Private::Batch *b = d->batch ? &*d->batch : nullptr;
-        b && (b->lastMethod != sheet.method || b->lastRating != sheet.rating)) {
-        // Most batches are of one method and rating: its name made once.
-        const QString key = methodKey(*sheet.method);
-        const QString what = sheet.rating.isEmpty() ? key : key + QLatin1Char(' ') + sheet.rating;
-        if (!b->methods.contains(what))
-            b->methods << what;
-        b->lastMethod = sheet.method;
-        b->lastRating = sheet.rating;
     }
     d->pending.push_back(sheet);
     if (d->pending.size() < Private::kRowsAtOnce || d->flushPending())
@@ -1007,27 +1346,8 @@ bool Journal::commit()
         d->rollback();
         return false;
     }
-    if (d->inTransaction && d->batch && d->batch->count > 0) {
-        const Private::Batch &b = *d->batch;
-        // Who saved which records when: the records first to last, all of this transaction.
-        QString after =
-            (b.count == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(b.count))
-            + b.methods.join(QStringLiteral(", "));
-        if (!b.source.isEmpty())
-            after += QStringLiteral(", from ") + b.source;
-        if (b.last - b.first + 1 != b.count) {
-            d->error = Message::tr("saving to the journal at %1 failed: its records were not numbered one "
-                                   "after another")
-                           .arg(d->where());
-            d->rollback();
-            return false;
-        }
-        if (!d->audit(QStringLiteral("save"), b.first, nullText(), nullText(), nullText(), after, b.last)) {
-            d->rollback();
-            return false;
-        }
-    }
-    d->batch.reset();
+    d->batchSource.clear();
+    d->today = QDate();
     return d->commit(QT_TRANSLATE_NOOP("tala", "saving to"));
 }
 
@@ -1239,11 +1559,13 @@ bool Journal::correct(qint64 id, Field field, const QString &value)
 {
     QString why;
     if (field == Field::Code)
-        why = textFault(QT_TRANSLATE_NOOP("tala", "the code"), value, true);
+        why = codeFault(QT_TRANSLATE_NOOP("tala", "the code"), value);
     else if (field == Field::Note)
         why = textFault(QT_TRANSLATE_NOOP("tala", "the note"), value, false);
     else if (!QDate::fromString(value, Qt::ISODate).isValid() || value.size() != 10)
         why = Message::tr("'%1' is not a date of the form YYYY-MM-DD").arg(value);
+    else
+        why = testedOnFault(QDate::fromString(value, Qt::ISODate));
     if (!why.isEmpty()) {
         d->error = Message::tr("not corrected: %1").arg(why);
         return false;
@@ -1269,7 +1591,9 @@ bool Journal::correct(qint64 id, Field field, const QString &value)
     u.prepare(QStringLiteral("UPDATE journal_record SET %1 = ? WHERE id = ?").arg(column));
     u.addBindValue(text(value));
     u.addBindValue(id);
-    if (!d->exec(u, what) || !d->audit(QStringLiteral("correct"), id, code, column, before, value)) {
+    QString digest;
+    if (!d->exec(u, what) || (digest = d->storedDigest(id, what)).isEmpty()
+        || !d->audit(QStringLiteral("correct"), id, code, column, before, value, 0, digest)) {
         d->rollback();
         return false;
     }
@@ -1466,8 +1790,10 @@ bool Journal::Private::markVerified(const Entries &e)
     q.addBindValue(actor.login);
     q.addBindValue(nowUtc());
     q.addBindValue(e.id);
-    return exec(q, QT_TRANSLATE_NOOP("tala", "marking a record verified in"))
-        && audit(QStringLiteral("verify"), e.id, e.code, nullText(), nullText(), actor.login);
+    const char *what = QT_TRANSLATE_NOOP("tala", "marking a record verified in");
+    QString digest;
+    return exec(q, what) && !(digest = storedDigest(e.id, what)).isEmpty()
+        && audit(QStringLiteral("verify"), e.id, e.code, nullText(), nullText(), actor.login, 0, digest);
 }
 
 bool Journal::Private::settleDifferences(const Entries &e, const EntryComparison &c, AnswerSheet settled,
@@ -1736,6 +2062,47 @@ bool Journal::backup(const QString &file)
     return true;
 }
 
+bool Journal::setUpOperators(const QString &role)
+{
+    if (d->dialect != Dialect::PostgreSQL) {
+        d->error = Message::tr("the journal at %1 is a SQLite file: its operators are whoever may write "
+                               "the file")
+                       .arg(d->where());
+        return false;
+    }
+    const char *what = QT_TRANSLATE_NOOP("tala", "setting up");
+    if (!d->begin(what))
+        return false;
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral("SELECT pg_has_role(current_user, tableowner, 'MEMBER') FROM pg_tables "
+                             "WHERE tablename = 'journal_audit' AND schemaname = current_schema()"));
+    if (!d->exec(q, what)) {
+        d->rollback();
+        return false;
+    }
+    if (!q.next() || !q.value(0).toBool()) {
+        d->error = Message::tr("the journal's tables at %1 are not this role's: connect as their owner")
+                       .arg(d->where());
+        d->rollback();
+        return false;
+    }
+    q.finish();
+    // The role's name quoted as an identifier, whatever it holds.
+    const QString quoted =
+        QLatin1Char('"') + QString(role).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    for (const QString &statement : operatorGrants(quoted))
+        if (!d->execText(statement, what)) {
+            d->rollback();
+            return false;
+        }
+    if (!d->audit(QStringLiteral("setup"), 0, nullText(), nullText(), nullText(),
+                  QStringLiteral("operators: ") + role)) {
+        d->rollback();
+        return false;
+    }
+    return d->commit(what);
+}
+
 std::optional<QStringList> Journal::check()
 {
     QStringList faults;
@@ -1758,30 +2125,8 @@ std::optional<QStringList> Journal::check()
             faults << Message::tr("a row of %1 refers to a missing row of %2")
                           .arg(q.value(0).toString(), q.value(2).toString());
     }
-    // A record is saved with its line in the audit, in one transaction: one without is half saved.
-    // The lines of saves of many records at once are few, and are looked through here.
-    if (!q.exec(QStringLiteral("SELECT record_id, last_record_id FROM journal_audit "
-                               "WHERE what = 'save' AND last_record_id IS NOT NULL ORDER BY record_id"))) {
-        d->fail(what, q.lastError());
+    if (!d->checkChain(faults))
         return std::nullopt;
-    }
-    std::vector<std::pair<qint64, qint64>> saves; // first and last record
-    while (q.next())
-        saves.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong());
-    if (!q.exec(QStringLiteral(
-            "SELECT r.id FROM journal_record r WHERE NOT EXISTS (SELECT 1 FROM journal_audit a "
-            "WHERE a.record_id = r.id AND a.what = 'save') ORDER BY r.id"))) {
-        d->fail(what, q.lastError());
-        return std::nullopt;
-    }
-    while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        auto at =
-            std::upper_bound(saves.begin(), saves.end(), std::pair(id, std::numeric_limits<qint64>::max()));
-        if (at != saves.begin() && std::prev(at)->second >= id)
-            continue;
-        faults << Message::tr("record %1: its save is not in the audit trail").arg(id);
-    }
     if (!q.exec(
             QStringLiteral("SELECT id, method, decimal_separator, value_texts, answers FROM journal_record "
                            "ORDER BY id"))) {

@@ -28,6 +28,23 @@ constexpr qsizetype kMaxTextLength = 200;
 // QT_TRANSLATE_NOOP("tala", …), and translated only into a fault's message.
 QString textFault(const char *field, const QString &text, bool required);
 
+// What would make two codes that look alike different subjects: an invisible character (U+200B,
+// U+FEFF, a soft hyphen, …) anywhere, any white space but the plain space anywhere, a plain space
+// at either end; the first found, with its code point.
+struct Lookalike {
+    enum Kind { None, Invisible, OtherSpace, EdgeSpace };
+    Kind kind = None;
+    char32_t point = 0;
+};
+Lookalike lookalike(const QString &code);
+// Why the text cannot be a subject's code: textFault's reasons, then lookalike()'s. Empty when it
+// can.
+QString codeFault(const char *field, const QString &code);
+
+// Why the day cannot be a day of testing: not a date, or after `today` (the local date, when
+// not given). Empty when it can.
+QString testedOnFault(const QDate &day, QDate today = {});
+
 // Who is saving: the user's login name and the workstation's host name.
 struct Actor {
     QString login;
@@ -237,6 +254,10 @@ public:
     // The database's own integrity check, every record whole, and every record scored again to
     // its stored values: the faults found, one a line; empty when all holds.
     std::optional<QStringList> check();
+
+    // PostgreSQL, connected as the tables' owner: the operators' role given what saving, reading,
+    // correcting, double entry and export need, and no more (journal/schema.h); said in the audit.
+    bool setUpOperators(const QString &role);
 
     struct Private;
 

@@ -400,6 +400,9 @@ int audit(Journal *j, batch::Console &console)
 
 } // namespace
 
+// The commands, as the usage errors name them; each is told in helpText().
+constexpr char kCommandNames[] = "list, show, export, audit, backup, check, erase, report, setup";
+
 QString helpText()
 {
     return QStringLiteral(
@@ -414,6 +417,7 @@ QString helpText()
                "       tala journal check\n"
                "       tala journal erase CODE\n"
                "       tala journal report RECORD... --pdf FILE\n"
+               "       tala journal setup OPERATORS\n"
                "Each takes --database URL; --help prints this text.\n"
                "\n"
                "The journal keeps the sheets saved from a results window or by 'tala score --save'.\n"
@@ -442,11 +446,15 @@ QString helpText()
                "audit   the audit trail: every save, correction, deletion, export, erasure and backup\n"
                "backup  a copy of a SQLite journal, taken while it is in use, to a new FILE\n"
                "        (a PostgreSQL journal is backed up with pg_dump)\n"
-               "check   the database's integrity check, and every record scored again to its values\n"
+               "check   the database's integrity check, the audit trail's chain, every record as its\n"
+               "        last audit line left it, and scored again to its values\n"
                "erase   deletes every record of the subject's code (the audit says so)\n"
                "report  a report page of each RECORD, in the order given, into the PDF file\n"
                "        --pdf FILE: code, date tested, rating, operator, answers and stored values\n"
                "        (the export goes into the audit first; a missing record writes nothing)\n"
+               "setup   PostgreSQL, run by the administrator as the role that is to own the tables:\n"
+               "        makes them, and lets the role OPERATORS save, read, correct, enter again and\n"
+               "        export, the audit trail appended to only\n"
                "\n"
                "METHOD  %1 (or the menu entry)\n"
                "\n"
@@ -496,8 +504,7 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return usageError(
-            console,
-            Message::tr("no command given: list, show, export, audit, backup, check, erase or report"));
+            console, Message::tr("no command given; the commands: %1").arg(QLatin1String(kCommandNames)));
     const QString command = positional.at(0);
     const QStringList rest = positional.mid(1);
 
@@ -516,7 +523,7 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     if (command == QLatin1String("list"))
         why = allowed({&code, &method, &from, &to, &unverified}, 0);
     else if (command == QLatin1String("show") || command == QLatin1String("backup")
-             || command == QLatin1String("erase"))
+             || command == QLatin1String("erase") || command == QLatin1String("setup"))
         why = allowed({}, 1);
     else if (command == QLatin1String("export"))
         why = allowed({&method, &header, &format, &values, &excel, &output, &codebookOption}, 0);
@@ -525,8 +532,7 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     else
         return usageError(
             console,
-            Message::tr("unknown command '%1': list, show, export, audit, backup, check, erase or report")
-                .arg(command));
+            Message::tr("unknown command '%1'; the commands: %2").arg(command, QLatin1String(kCommandNames)));
     if (!why.isEmpty())
         return usageError(console, why);
 
@@ -659,6 +665,20 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         if (!j)
             return status;
         return j->backup(rest.at(0)) ? kDone : failure(console, j->error());
+    }
+    if (command == QLatin1String("setup")) {
+        // The one command that makes the tables of a new journal: run by the administrator, as the
+        // role that is to own them.
+        QString error;
+        const std::unique_ptr<Journal> j = Journal::open(location, Journal::Open::CreateIfMissing, error);
+        if (!j)
+            return failure(console, error);
+        if (!j->setUpOperators(rest.at(0)))
+            return failure(console, j->error());
+        write(console.out,
+              QStringLiteral("%1: the role '%2' may save, read, correct, enter again and export\n")
+                  .arg(location.display(), rest.at(0)));
+        return kDone;
     }
     // erase
     const QString subject = rest.at(0);

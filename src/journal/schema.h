@@ -8,7 +8,7 @@ namespace tala::journal {
 
 // The schema version this program writes. A journal of an earlier version is brought up to it on
 // opening; one of a later version is not opened.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 enum class Dialect { SQLite, PostgreSQL };
 Dialect dialectOf(const QSqlDatabase &db);
@@ -21,5 +21,10 @@ int schemaVersion(QSqlDatabase &db, QString &error);
 // which also keeps out another process migrating the same journal at once. False with `error`
 // set when a step fails (then nothing changed) or the journal is newer than `target`.
 bool migrate(QSqlDatabase &db, int target, QString &error);
+
+// PostgreSQL: what the operators' role (a quoted identifier) may do with the tables, which are
+// the administrator's: save, read, correct, enter again and export; the audit trail appended to
+// only. No DELETE, TRUNCATE or trigger rights: those stay with the tables' owner.
+QStringList operatorGrants(const QString &role);
 
 } // namespace tala::journal

@@ -36,8 +36,8 @@ Request parse(const QStringList &arguments)
         "  tala score METHOD [FILE|-]   scores answer sheets from a CSV file without a display\n"
         "                               (tala score --help tells more)\n"
         "  tala journal COMMAND ...     the journal of saved sheets: list, show, export, audit,\n"
-        "                               backup, check, erase, report (tala journal --help tells\n"
-        "                               more)"));
+        "                               backup, check, erase, report, setup (tala journal --help\n"
+        "                               tells more)"));
     // The toolkit's options are single words after one dash, as the toolkit reads them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},

@@ -81,10 +81,7 @@ public:
         m_code = new QLineEdit(record.code, this);
         m_code->setObjectName(QStringLiteral("Code"));
         m_code->setMinimumWidth(220);
-        m_date = new QDateEdit(QDate::fromString(record.testedOn, Qt::ISODate), this);
-        m_date->setObjectName(QStringLiteral("TestedOn"));
-        m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        m_date->setCalendarPopup(true);
+        m_date = makeDateField(this, QDate::fromString(record.testedOn, Qt::ISODate));
         m_note = new QLineEdit(record.note, this);
         m_note->setObjectName(QStringLiteral("Note"));
         auto *form = new QFormLayout;
@@ -110,7 +107,10 @@ public:
         const QString note = m_note->text();
         if (!acceptsCodeAndNote(this, code, note))
             return false;
-        const QString date = m_date->date().toString(Qt::ISODate);
+        const std::optional<QDate> day = testedOn(this, m_date);
+        if (!day)
+            return false;
+        const QString date = day->toString(Qt::ISODate);
         const std::tuple<journal::Field, QString, QString> fields[] = {
             {journal::Field::Code, m_record.code, code},
             {journal::Field::TestedOn, m_record.testedOn, date},
@@ -132,7 +132,7 @@ private:
     journal::Journal *m_journal;
     journal::Record m_record;
     QLineEdit *m_code = nullptr;
-    QDateEdit *m_date = nullptr;
+    QLineEdit *m_date = nullptr;
     QLineEdit *m_note = nullptr;
 };
 

@@ -7,9 +7,9 @@
 #include "windows/resultswindow.h"
 
 #include <QCompleter>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -62,10 +62,100 @@ QString textRefusal(const QString &field, const QString &text, bool required)
         .arg(characterCount(text));
 }
 
+QString codeRefusal(const QString &code)
+{
+    const QString field = QStringLiteral("Код испытуемого");
+    if (QString why = textRefusal(field, code, true); !why.isEmpty())
+        return why;
+    const journal::Lookalike l = journal::lookalike(code);
+    const QString point = QStringLiteral("%1").arg(uint(l.point), 4, 16, QLatin1Char('0')).toUpper();
+    switch (l.kind) {
+    case journal::Lookalike::Invisible:
+        return QStringLiteral("Поле «%1» содержит невидимый знак (U+%2): уберите его.").arg(field, point);
+    case journal::Lookalike::OtherSpace:
+        return QStringLiteral("Поле «%1» содержит пробел, отличный от обычного (U+%2): замените его обычным "
+                              "или уберите.")
+            .arg(field, point);
+    case journal::Lookalike::EdgeSpace:
+        return QStringLiteral("Поле «%1» начинается или кончается пробелом: уберите его.").arg(field);
+    case journal::Lookalike::None:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
+const QString kDateForm = QStringLiteral("dd.MM.yyyy");
+
+// The date field: the first digit typed after it took the focus (by Tab or a click) starts the
+// date anew; once the operator moves in it or edits it, keys edit the date shown.
+class DateField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *e) override
+    {
+        m_fresh = true;
+        QLineEdit::focusInEvent(e);
+    }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const QString typed = e->text();
+        if (m_fresh && !typed.isEmpty() && typed.at(0).isDigit() && !(e->modifiers() & Qt::ControlModifier)) {
+            clear();
+            setCursorPosition(0);
+        }
+        // A modifier alone (Shift for the digits of some layouts) leaves the date to be started.
+        if (e->key() != Qt::Key_Shift && e->key() != Qt::Key_Control && e->key() != Qt::Key_Alt
+            && e->key() != Qt::Key_Meta && e->key() != Qt::Key_AltGr)
+            m_fresh = false;
+        QLineEdit::keyPressEvent(e);
+    }
+
+private:
+    bool m_fresh = false;
+};
+
+} // namespace
+
+QLineEdit *makeDateField(QWidget *parent, const QDate &date)
+{
+    auto *field = new DateField(parent);
+    field->setObjectName(QStringLiteral("TestedOn"));
+    field->setInputMask(QStringLiteral("99.99.9999;_"));
+    field->setText(date.toString(kDateForm));
+    return field;
+}
+
+QString dateRefusal(const QString &text)
+{
+    const QDate date = QDate::fromString(text, kDateForm);
+    if (!date.isValid())
+        return QStringLiteral("«%1» — не дата тестирования: введите день, месяц и год, ДД.ММ.ГГГГ.")
+            .arg(text);
+    if (const QDate today = QDate::currentDate(); date > today)
+        return QStringLiteral("Дата тестирования %1 позже сегодняшней (%2): введите день, когда проводилось "
+                              "тестирование.")
+            .arg(text, today.toString(kDateForm));
+    return {};
+}
+
+std::optional<QDate> testedOn(QWidget *parent, const QLineEdit *field)
+{
+    // With the mask's blanks, as the operator sees it.
+    const QString text = field->displayText();
+    if (const QString why = dateRefusal(text); !why.isEmpty()) {
+        platform().message(parent, why);
+        return std::nullopt;
+    }
+    return QDate::fromString(text, kDateForm);
+}
+
 bool acceptsCodeAndNote(QWidget *parent, const QString &code, const QString &note)
 {
-    for (const QString &why : {textRefusal(QStringLiteral("Код испытуемого"), code, true),
-                               textRefusal(QStringLiteral("Примечание"), note, false)}) {
+    for (const QString &why : {codeRefusal(code), textRefusal(QStringLiteral("Примечание"), note, false)}) {
         if (!why.isEmpty()) {
             platform().message(parent, why);
             return false;
@@ -117,10 +207,7 @@ SaveDialog::SaveDialog(QWidget *parent, journal::Sheet sheet, std::function<void
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("Code"));
     m_code->setMinimumWidth(220);
-    m_date = new QDateEdit(QDate::currentDate(), this);
-    m_date->setObjectName(QStringLiteral("TestedOn"));
-    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = makeDateField(this, QDate::currentDate());
     m_note = new QLineEdit(this);
     m_note->setObjectName(QStringLiteral("Note"));
     auto *operatorName = new QLabel(journal::currentActor().login, this);
@@ -162,9 +249,12 @@ void SaveDialog::savePressed()
     const QString note = m_note->text();
     if (!acceptsCodeAndNote(this, code, note))
         return;
+    const std::optional<QDate> day = testedOn(this, m_date);
+    if (!day)
+        return;
     m_sheet.code = code;
     m_sheet.note = note;
-    m_sheet.testedOn = m_date->date();
+    m_sheet.testedOn = *day;
 
     journal::Location location;
     QString why = journalLocation(location);

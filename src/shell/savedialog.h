@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class QDateEdit;
+class QDate;
 class QDialogButtonBox;
 class QPushButton;
 class QLabel;
@@ -24,9 +24,23 @@ namespace shell {
 // "Примечание"); empty when it can. The rule is the journal's own (journal::textFault).
 QString textRefusal(const QString &field, const QString &text, bool required);
 
+// Why the code cannot be kept: textRefusal's reasons, then a blank at either end or a character
+// that looks like another or like none (journal::lookalike); empty when it can.
+QString codeRefusal(const QString &code);
+
 // Whether the code (required) and the note can be kept; if not, a message box over the parent
 // says why.
 bool acceptsCodeAndNote(QWidget *parent, const QString &code, const QString &note);
+
+// The date of testing as the operator types it, "ДД.ММ.ГГГГ": one field, which one Tab leaves,
+// the points its own. Typing into it starts the date anew, so that a day typed alone never takes
+// the month and year of the date shown before.
+QLineEdit *makeDateField(QWidget *parent, const QDate &date);
+// Why the field's text cannot be the date of testing (not a whole date, no such day, after
+// today); empty when it can.
+QString dateRefusal(const QString &text);
+// The date in the field; nullopt after a message box over the parent that says why not.
+std::optional<QDate> testedOn(QWidget *parent, const QLineEdit *field);
 
 // The journal in force for this run (TALA_DATABASE, the settings, the default); an empty string,
 // or why the chosen location is no location.
@@ -58,14 +72,14 @@ public:
     void savePressed();
 
     QLineEdit *codeEdit() const { return m_code; }
-    QDateEdit *dateEdit() const { return m_date; }
+    QLineEdit *dateEdit() const { return m_date; }
     QLineEdit *noteEdit() const { return m_note; }
 
 private:
     journal::Sheet m_sheet;
     std::function<void(qint64)> m_saved;
     QLineEdit *m_code = nullptr;
-    QDateEdit *m_date = nullptr;
+    QLineEdit *m_date = nullptr;
     QLineEdit *m_note = nullptr;
 };
 

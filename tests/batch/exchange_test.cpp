@@ -79,6 +79,7 @@ private Q_SLOTS:
     void roundTrips_data();
     void roundTrips();
     void excelCsv();
+    void excelCsvKeepsFormulasText();
 };
 
 void ExchangeTest::readerInputs_data()
@@ -272,6 +273,50 @@ void ExchangeTest::excelCsv()
     const Run point = run({QStringLiteral("leary"), QStringLiteral("--excel")}, row, QLatin1Char('.'));
     QVERIFY(point.out.startsWith("\xEF\xBB\xBFid,leary_raw_1,"));
     QVERIFY2(point.out.contains(",6.8,"), point.out.constData());
+}
+
+// --excel: a code a spreadsheet would take for a formula stays text; without it, as it is.
+void ExchangeTest::excelCsvKeepsFormulasText()
+{
+    QByteArray input;
+    for (const char *code : {"=HYPERLINK(\"http://x\")", "+1+1", "@SUM(1)", "-2", "S-1"})
+        input += QByteArray(code).contains('"') ? "\"=HYPERLINK(\"\"http://x\"\")\"," + kFirst + '\n'
+                                                : QByteArray(code) + ',' + kFirst + '\n';
+    const Run excel = run({QStringLiteral("mlv"), QStringLiteral("--excel")}, input);
+    QCOMPARE(excel.status, 0);
+    QStringList codes;
+    for (const QByteArray &line : excel.out.split('\n').mid(1))
+        if (!line.isEmpty())
+            codes << QString::fromUtf8(
+                line.left(line.indexOf(',', line.startsWith('"') ? line.indexOf("\",") : 0)));
+    QCOMPARE(codes,
+             (QStringList{QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\")\""), QStringLiteral("'+1+1"),
+                          QStringLiteral("'@SUM(1)"), QStringLiteral("'-2"), QStringLiteral("S-1")}));
+    const Run plain = run({QStringLiteral("mlv")}, input);
+    QCOMPARE(plain.status, 0);
+    QVERIFY2(plain.out.contains("\n+1+1,"), plain.out.constData());
+    QVERIFY2(plain.out.contains("\n@SUM(1),"), plain.out.constData());
+    // A workbook holds every code as a string cell, read by a reader of its own: none a formula.
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("codes.xlsx"));
+    QCOMPARE(run({QStringLiteral("mlv"), QStringLiteral("--format"), QStringLiteral("xlsx"),
+                  QStringLiteral("--output"), book},
+                 input)
+                 .status,
+             0);
+    const QList<QStringList> cells = readback::run(R"(
+import openpyxl, sys
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+for row in sheet.iter_rows(min_row=2, max_col=1):
+    print(row[0].data_type + '\x1f' + str(row[0].value))
+)",
+                                                   {book});
+    QCOMPARE(cells,
+             (QList<QStringList>{{QStringLiteral("s"), QStringLiteral("=HYPERLINK(\"http://x\")")},
+                                 {QStringLiteral("s"), QStringLiteral("+1+1")},
+                                 {QStringLiteral("s"), QStringLiteral("@SUM(1)")},
+                                 {QStringLiteral("s"), QStringLiteral("-2")},
+                                 {QStringLiteral("s"), QStringLiteral("S-1")}}));
 }
 
 QTEST_GUILESS_MAIN(ExchangeTest)

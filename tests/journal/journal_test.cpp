@@ -60,6 +60,24 @@ bool rawExec(const Location &l, const QString &statement, QString *error = nullp
     return ok;
 }
 
+// Statements in order on one connection of the test's own; the first refused one's words.
+QString rawExecAll(const Location &l, const QStringList &statements)
+{
+    QString error;
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("raw"));
+        for (const QString &statement : statements) {
+            QSqlQuery q(db);
+            if (!q.exec(statement)) {
+                error = statement + QStringLiteral(": ") + q.lastError().text();
+                break;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return error;
+}
+
 } // namespace
 
 class JournalTest : public QObject {
@@ -77,6 +95,9 @@ private Q_SLOTS:
     void auditOnlyAppended();
     void manyInOneTransaction();
     void checkFindsWhatIsWrong();
+    void refusesDaysAfterToday();
+    void checkFindsTampering_data();
+    void checkFindsTampering();
     void migratesFromEveryEarlierVersion();
     void refusesANewerJournal();
     void sqliteFileAndBackup();
@@ -159,8 +180,22 @@ void JournalTest::codesAndNotes_data()
                                 << QStringLiteral("not saved: the code holds a control character (U+0085)");
     QTest::newRow("lone surrogate") << QStringLiteral("A") + QChar(0xD800) << QString()
                                     << QStringLiteral("not saved: the code is not valid Unicode text");
-    QTest::newRow("blanks and quotes kept")
-        << QStringLiteral(" 'a'; DROP TABLE journal_record; -- ") << QStringLiteral("  ") << QString();
+    QTest::newRow("quotes kept, blanks in a note")
+        << QStringLiteral("'a'; DROP TABLE journal_record; --") << QStringLiteral("  ") << QString();
+    // Codes that look like another: refused, never a second subject.
+    QTest::newRow("a blank code") << QStringLiteral(" ") << QString()
+                                  << QStringLiteral("not saved: the code begins or ends with a space");
+    QTest::newRow("blanks around") << QStringLiteral("  S-001 ") << QString()
+                                   << QStringLiteral("not saved: the code begins or ends with a space");
+    QTest::newRow("zero width space")
+        << QStringLiteral("S\u200b001") << QString()
+        << QStringLiteral("not saved: the code holds an invisible character (U+200B)");
+    QTest::newRow("no-break space")
+        << QStringLiteral("S-001\u00a0") << QString()
+        << QStringLiteral("not saved: the code holds a space other than the plain one (U+00A0)");
+    QTest::newRow("byte order mark") << QStringLiteral("\ufeffS-001") << QString()
+                                     << QStringLiteral(
+                                            "not saved: the code holds an invisible character (U+FEFF)");
     QTest::newRow("right-to-left and combining")
         << QStringLiteral("שלום e\u0301") << QStringLiteral("\u200F") << QString();
     QTest::newRow("quotes, backslashes, braces, commas")
@@ -501,23 +536,25 @@ void JournalTest::manyInOneTransaction()
     QCOMPARE(count(l, QStringLiteral("journal_entry")), 0);
     QCOMPARE(count(l, QStringLiteral("journal_audit")), 0);
 
-    // On SQLite the records of one transaction are numbered one after another, and one audit
-    // line names them all; on PostgreSQL, where other savers' records may come between, each has
-    // its own.
-    const bool sqlite = l.kind == Location::SQLite;
+    // Each record has its own audit line, on both engines: who saved it, when, under which code,
+    // and from where.
     QVERIFY(j->begin(QStringLiteral("/data/sheets.csv")));
     for (int i = 0; i < 3; ++i)
         QVERIFY(j->add(journaltest::sampleSheet(lsi, i)));
     QVERIFY(j->commit());
     QCOMPARE(count(l, QStringLiteral("journal_record")), 3);
-    QCOMPARE(count(l, QStringLiteral("journal_audit")), sqlite ? 1 : 3);
-    if (sqlite) {
-        const AuditEntry line = j->audit().value().back();
-        QCOMPARE(line.what, QStringLiteral("save"));
-        QCOMPARE(line.record, 1);
-        QCOMPARE(line.lastRecord, 3);
-        QCOMPARE(line.actor, kActor.login);
-        QCOMPARE(line.after, QStringLiteral("3 records: lsi, from /data/sheets.csv"));
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), 3);
+    {
+        const std::vector<AuditEntry> lines = j->audit().value();
+        for (int i = 0; i < 3; ++i) {
+            const AuditEntry &line = lines.at(size_t(i));
+            QCOMPARE(line.what, QStringLiteral("save"));
+            QCOMPARE(line.record, i + 1);
+            QCOMPARE(line.code, QStringLiteral("S-%1").arg(i));
+            QCOMPARE(line.actor, kActor.login);
+            QCOMPARE(line.after, QStringLiteral("lsi, from /data/sheets.csv"));
+            QCOMPARE(line.at, j->record(line.record)->savedAt);
+        }
     }
     // And the journal goes on saving after all that.
     QVERIFY(j->save(journaltest::sampleSheet(lsi, 4)));
@@ -536,20 +573,14 @@ void JournalTest::manyInOneTransaction()
         QVERIFY(j->add(journaltest::sampleSheet(i % 2 ? lsi : leary, i)));
     QVERIFY2(j->commit(), qPrintable(j->error()));
     QCOMPARE(count(l, QStringLiteral("journal_record")), 604);
-    QCOMPARE(count(l, QStringLiteral("journal_audit")), sqlite ? 3 : 604);
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), 604);
     QCOMPARE(*j->check(), QStringList());
     const std::vector<AuditEntry> audit = j->audit().value();
     QCOMPARE(audit.back().what, QStringLiteral("save"));
-    if (sqlite) {
-        QCOMPARE(audit.back().after,
-                 QStringLiteral("600 records: leary Самооценка, lsi, leary МПС, leary БПС"));
-        QCOMPARE(j->record(audit.back().lastRecord)->code, QStringLiteral("S-599"));
-        QCOMPARE(audit.back().lastRecord - audit.back().record, 599);
-    } else {
-        QCOMPARE(audit.back().after, QStringLiteral("lsi"));
-        QCOMPARE(audit[audit.size() - 2].after, QStringLiteral("leary БПС")); // sheet 598: the second rating
-        QCOMPARE(j->record(audit.back().record)->code, QStringLiteral("S-599"));
-    }
+    QCOMPARE(audit.back().after, QStringLiteral("lsi"));
+    QCOMPARE(audit[audit.size() - 2].after, QStringLiteral("leary БПС")); // sheet 598: the second rating
+    QCOMPARE(audit.back().code, QStringLiteral("S-599"));
+    QCOMPARE(j->record(audit.back().record)->code, QStringLiteral("S-599"));
     // A record past the last one a line names has no save in the audit.
     QVERIFY(
         rawExec(l,
@@ -601,13 +632,136 @@ void JournalTest::checkFindsWhatIsWrong()
                                "FROM journal_record WHERE id = %1")
                     .arg(c)));
     const qint64 half = e + 1;
+    // Each changed record differs from what its save's line (its number, in a fresh journal) bound.
+    const auto changedSince = [](qint64 record) {
+        return QStringLiteral("record %1: it is not as audit line %1 left it: changed outside the program")
+            .arg(record);
+    };
     QCOMPARE(*j->check(),
              (QStringList{
+                 changedSince(a),
+                 changedSince(b),
+                 changedSince(e),
                  QStringLiteral("record %1: its save is not in the audit trail").arg(half),
                  QStringLiteral("record %1: %2 is '99', scored again '%3'").arg(a).arg(label, was),
                  QStringLiteral("record %1: its answers are not those of the method d44").arg(b),
                  QStringLiteral("record %1: 'nope' is no method this program scores").arg(e),
              }));
+}
+
+// A day of testing after today is refused wherever it comes from: a save, a save of many, a
+// correction.
+void JournalTest::refusesDaysAfterToday()
+{
+    Backend backend;
+    std::unique_ptr<Journal> j = openFresh(backend);
+    QVERIFY(j);
+    const QDate today = QDate::currentDate();
+    Sheet s = journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("lsi")));
+    for (const QDate &day : {today.addDays(1), QDate(9999, 9, 9)}) {
+        s.testedOn = day;
+        QVERIFY(!j->save(s));
+        QCOMPARE(j->error(),
+                 QStringLiteral("not saved: the date of testing %1 is after today, %2")
+                     .arg(day.toString(Qt::ISODate), today.toString(Qt::ISODate)));
+        QVERIFY(j->begin());
+        QVERIFY(!j->add(s));
+    }
+    s.testedOn = today;
+    const std::optional<qint64> id = j->save(s);
+    QVERIFY2(id, qPrintable(j->error()));
+    QVERIFY(!j->correct(*id, Field::TestedOn, today.addDays(1).toString(Qt::ISODate)));
+    QVERIFY2(j->error().startsWith(QStringLiteral("not corrected: the date of testing")),
+             qPrintable(j->error()));
+    QVERIFY(j->correct(*id, Field::TestedOn, today.addDays(-1).toString(Qt::ISODate)));
+    QCOMPARE(j->list({})->size(), size_t(1));
+    QCOMPARE(*j->check(), QStringList());
+}
+
+// What someone with the database's own tools may do behind the program's back, each found by the
+// check and named: the audit trail's chain, and every record against the line that last wrote it.
+// Records 1 and 2 are LSI sheets (record 1's note corrected by line 5), 3 a D-44, 4 a B-5.
+void JournalTest::checkFindsTampering_data()
+{
+    QTest::addColumn<QStringList>("sqlite");
+    QTest::addColumn<QStringList>("postgresql");
+    QTest::addColumn<QStringList>("faults");
+    const auto changed = [](int record, int line) {
+        return QStringLiteral("record %1: it is not as audit line %2 left it: changed outside the program")
+            .arg(record)
+            .arg(line);
+    };
+    // clang-format off
+    QTest::newRow("an audit line rewritten")
+        << QStringList{QStringLiteral("DROP TRIGGER journal_audit_no_update"),
+                       QStringLiteral("UPDATE journal_audit SET actor = 'someone' WHERE id = 2")}
+        << QStringList{QStringLiteral("ALTER TABLE journal_audit DISABLE TRIGGER journal_audit_append_only"),
+                       QStringLiteral("UPDATE journal_audit SET actor = 'someone' WHERE id = 2")}
+        << QStringList{QStringLiteral("audit line 2 does not hold: it was changed, or a line before it "
+                                            "was taken out or put in")};
+    QTest::newRow("an audit line taken out")
+        << QStringList{QStringLiteral("DROP TRIGGER journal_audit_no_delete"),
+                       QStringLiteral("DELETE FROM journal_audit WHERE id = 5")}
+        << QStringList{QStringLiteral("DROP TRIGGER journal_audit_append_only ON journal_audit"),
+                       QStringLiteral("DELETE FROM journal_audit WHERE id = 5")}
+        << QStringList{QStringLiteral("audit line 6 does not hold: it was changed, or a line before it "
+                                            "was taken out or put in"),
+                       changed(1, 1)};
+    QTest::newRow("a record deleted")
+        << QStringList{QStringLiteral("DELETE FROM journal_record WHERE id = 3")}
+        << QStringList{QStringLiteral("DELETE FROM journal_record WHERE id = 3")}
+        << QStringList{QStringLiteral("record 3: written by audit line 3, missing from the journal: deleted "
+                                      "outside the program")};
+    QTest::newRow("a code changed")
+        << QStringList{QStringLiteral("UPDATE journal_record SET code = 'S-9' WHERE id = 2")}
+        << QStringList{QStringLiteral("UPDATE journal_record SET code = 'S-9' WHERE id = 2")}
+        << QStringList{changed(2, 2)};
+    // Answers and values together: scored again, each record still agrees with itself.
+    const QStringList swap{
+        QStringLiteral("CREATE TEMPORARY TABLE t AS SELECT id, answers, value_texts FROM journal_record "
+                       "WHERE id IN (1, 2)"),
+        QStringLiteral("UPDATE journal_record SET answers = (SELECT t.answers FROM t WHERE t.id = 3 - "
+                       "journal_record.id), value_texts = (SELECT t.value_texts FROM t WHERE t.id = 3 - "
+                       "journal_record.id) WHERE id IN (1, 2)")};
+    QTest::newRow("answers and values swapped") << swap << swap << QStringList{changed(1, 5), changed(2, 2)};
+    QTest::newRow("the audit trail emptied")
+        << QStringList{QStringLiteral("DROP TRIGGER journal_audit_no_delete"),
+                       QStringLiteral("DELETE FROM journal_audit")}
+        << QStringList{QStringLiteral("TRUNCATE journal_audit")}
+        << QStringList{QStringLiteral("record 1: its save is not in the audit trail"),
+                       QStringLiteral("record 2: its save is not in the audit trail"),
+                       QStringLiteral("record 3: its save is not in the audit trail"),
+                       QStringLiteral("record 4: its save is not in the audit trail")};
+    // clang-format on
+}
+
+void JournalTest::checkFindsTampering()
+{
+    QFETCH(QStringList, sqlite);
+    QFETCH(QStringList, postgresql);
+    QFETCH(QStringList, faults);
+    Backend backend;
+    Location l;
+    std::unique_ptr<Journal> j = openFresh(backend, &l);
+    QVERIFY(j);
+    const Method &lsi = journaltest::methodOf(QStringLiteral("lsi"));
+    QVERIFY(j->save(journaltest::sampleSheet(lsi, 1)));
+    QVERIFY(j->save(journaltest::sampleSheet(lsi, 2)));
+    QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("d44")), 3)));
+    QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("b5")), 4)));
+    QVERIFY(j->correct(1, Field::Note, QStringLiteral("повтор")));
+    QVERIFY(j->save(journaltest::sampleSheet(lsi, 5))); // record 5, line 6
+    QVERIFY(j->remove(5));                              // line 7
+    QCOMPARE(*j->check(), QStringList());
+    const bool onSqlite = l.kind == Location::SQLite;
+    const QString refused = rawExecAll(l, onSqlite ? sqlite : postgresql);
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    // Triggers dropped or disabled are named first; TRUNCATE passes them by and leaves them.
+    QStringList expected = faults;
+    if ((onSqlite ? sqlite : postgresql).join(QLatin1Char(' ')).contains(QStringLiteral("TRIGGER")))
+        expected.prepend(
+            QStringLiteral("the audit trail's triggers that refuse changes to it are gone or disabled"));
+    QCOMPARE(*j->check(), expected);
 }
 
 // A journal of every earlier schema version, with the data that version kept, opens in this
@@ -621,8 +775,11 @@ void JournalTest::migratesFromEveryEarlierVersion()
         switch (version) {
         // Version 2 kept them the same way: it added indexes and a column only the audit line of
         // many saves at once fills. Its second entry, like version 1's, was compared with nothing.
+        // Version 3 too, whose audit trail was not yet a chain: its lines are chained as found, and
+        // the record bound as it is, when the journal is opened.
         case 1:
-        case 2: {
+        case 2:
+        case 3: {
             QString answers = QStringLiteral("{");
             for (int g = 1; g <= 8; ++g)
                 answers += QStringLiteral("%1\"Text%2\":[%3]")
@@ -676,13 +833,17 @@ void JournalTest::migratesFromEveryEarlierVersion()
         QCOMPARE(*j->check(), QStringList());
         if (version > 0) {
             const std::optional<Record> r = j->record(5);
-            QVERIFY(r);
+            QVERIFY2(r, qPrintable(j->error()));
             QCOMPARE(r->code, QStringLiteral("V1"));
             QCOMPARE(r->rating, QStringLiteral("МПС"));
             QCOMPARE(r->entries.size(), size_t(2));
             QCOMPARE(r->entries[1].enteredBy, QStringLiteral("v"));
             // A second entry from before comparisons were kept counts in no agreement rate.
             QCOMPARE(j->agreement()->front().compared, 0);
+            const AuditEntry seal = j->audit()->back();
+            QCOMPARE(seal.what, QStringLiteral("seal"));
+            QCOMPARE(seal.record, 5);
+            QCOMPARE(seal.code, QStringLiteral("V1"));
         }
         QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("leary")))));
         j.reset();

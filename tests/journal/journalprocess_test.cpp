@@ -209,18 +209,18 @@ void JournalProcessTest::commandLineForms()
     QCOMPARE(r.status, 0);
     rows = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rows[0], QStringLiteral("line,at,operator,host,what,record,code,field,before,after"));
-    // On SQLite a `tala score --save` has one line for its records (the first and the last),
-    // on PostgreSQL a line each.
-    if (journaltest::onPostgreSQL()) {
-        QCOMPARE(rows.filter(QStringLiteral(",save,")).size(), 4);
-    } else {
+    // A `tala score --save` has a line for each of its records, on either engine: who saved which
+    // code when, and from where.
+    {
         const QStringList saves = rows.filter(QStringLiteral(",save,"));
-        QCOMPARE(saves.size(), 2);
-        QVERIFY2(saves[0].contains(QStringLiteral(",save,1-2,,,,\"2 records: lsi, from %1\"")
-                                       .arg(QFileInfo(example(QStringLiteral("lsi"))).absoluteFilePath())),
+        QCOMPARE(saves.size(), 4);
+        const QString lsi = QFileInfo(example(QStringLiteral("lsi"))).absoluteFilePath();
+        QVERIFY2(saves[0].contains(QStringLiteral(",save,1,S-001,,,\"lsi, from %1\"").arg(lsi)),
                  qPrintable(saves[0]));
-        QVERIFY2(saves[1].contains(QStringLiteral(",save,3-4,,,,\"2 records: leary Самооценка, from ")),
+        QVERIFY2(saves[1].contains(QStringLiteral(",save,2,S-002,,,\"lsi, from %1\"").arg(lsi)),
                  qPrintable(saves[1]));
+        QVERIFY2(saves[3].contains(QStringLiteral(",save,4,S-002,,,\"leary Самооценка, from ")),
+                 qPrintable(saves[3]));
     }
     QCOMPARE(rows.filter(QStringLiteral(",export,")).size(), 1);
     QVERIFY2(rows.last().contains(QStringLiteral(",erase,,S-001,,,\"2 records: 1, 3\"")),
@@ -242,6 +242,13 @@ void JournalProcessTest::commandLineForms()
             talaProgram(),
             {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), copy}, env);
         QCOMPARE(r.out.count(QLatin1Char('\n')), 3);
+        // Roles are a server's: a SQLite journal has none to set up.
+        r = journal({QStringLiteral("setup"), QStringLiteral("tala")});
+        VERIFY_ONE_LINE_FAILURE(
+            r, 2,
+            QStringLiteral("tala journal: the journal at %1 is a SQLite file: its operators "
+                           "are whoever may write the file")
+                .arg(url));
     }
 }
 
@@ -252,7 +259,8 @@ void JournalProcessTest::usageErrors_data()
     const QString db = QStringLiteral("--database");
     QTest::newRow("no command")
         << QStringList{QStringLiteral("journal")}
-        << "tala journal: no command given: list, show, export, audit, backup, check, erase or report";
+        << "tala journal: no command given; the commands: list, show, export, audit, backup, check, erase, "
+           "report, setup";
     QTest::newRow("unknown command") << QStringList{QStringLiteral("journal"), QStringLiteral("drop")}
                                      << "tala journal: unknown command 'drop'";
     QTest::newRow("password in the URL") << QStringList{QStringLiteral("journal"), QStringLiteral("list"), db,

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void savesEverySheetAsShown();
     void refusesCodesAndNotes_data();
     void refusesCodesAndNotes();
+    void datesAsTyped_data();
+    void datesAsTyped();
     void failedSaveKeepsTheDialogToTryAgain();
     void secondSaveAsks();
     void journalWindowListsAndFilters();
@@ -112,7 +114,7 @@ bool SaveJournalTest::saveAs(ResultsWindow *results, const QString &code, QDate 
     if (!dialog)
         return false;
     dialog->codeEdit()->setText(code);
-    dialog->dateEdit()->setDate(testedOn);
+    dialog->dateEdit()->setText(testedOn.toString(QStringLiteral("dd.MM.yyyy")));
     dialog->findChild<QPushButton *>(QStringLiteral("SaveButton"))->click();
     flushDeletions();
     return !results->findChild<tala::shell::SaveDialog *>();
@@ -154,7 +156,7 @@ void SaveJournalTest::savesEverySheetAsShown()
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), str("Сохранить в журнал"));
     QVERIFY(dialog->isModal());
-    QCOMPARE(dialog->dateEdit()->date(), QDate::currentDate());
+    QCOMPARE(dialog->dateEdit()->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("Operator"))->text(), journal::currentActor().login);
     QVERIFY(!QFile::exists(m_path)); // nothing is stored before the operator asks
     const QString code = str("Ив-07 ü ✓");
@@ -206,7 +208,11 @@ void SaveJournalTest::refusesCodesAndNotes_data()
     QTest::newRow("note too long")     << str("A1")                     << QString(250, QChar(0x44F)) << str("«Примечание» длиннее 200 знаков (250)");
     QTest::newRow("200 characters")    << QString(200, QLatin1Char('x')) << QString(200, QChar(0x44F)) << QString();
     QTest::newRow("200 emoji")         << emoji.repeated(200)           << QString()              << QString();
-    QTest::newRow("blanks kept")       << str("  A 1  ")                << str(" ")               << QString();
+    QTest::newRow("blanks kept")       << str("A 1")                    << str(" ")               << QString();
+    QTest::newRow("blank code")        << str(" ")                      << QString()              << str("«Код испытуемого» начинается или кончается пробелом");
+    QTest::newRow("blanks around")     << str("  S-001 ")               << QString()              << str("«Код испытуемого» начинается или кончается пробелом");
+    QTest::newRow("zero width space")  << str("S\u200b001")             << QString()              << str("«Код испытуемого» содержит невидимый знак (U+200B)");
+    QTest::newRow("no-break space")    << str("S-001\u00a0")            << QString()              << str("пробел, отличный от обычного (U+00A0)");
     // clang-format on
 }
 
@@ -234,6 +240,66 @@ void SaveJournalTest::refusesCodesAndNotes()
     QCOMPARE(m_fake.messages.size(), 1);
     QVERIFY2(m_fake.messages.front().contains(refusal), qPrintable(m_fake.messages.front()));
     QCOMPARE(results->findChild<tala::shell::SaveDialog *>(), dialog); // still open, to be mended
+    QVERIFY(records().empty());
+}
+
+void SaveJournalTest::datesAsTyped_data()
+{
+    QTest::addColumn<QString>("keys");    // typed into the date field, reached by Tab from the code
+    QTest::addColumn<QString>("refusal"); // part of the message; empty: saved
+    QTest::addColumn<QDate>("saved");
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    // clang-format off
+    QTest::newRow("digits alone")  << str("02012026")   << QString() << QDate(2026, 1, 2);
+    QTest::newRow("with points")   << str("29.02.2024") << QString() << QDate(2024, 2, 29);
+    QTest::newRow("nothing typed") << QString()         << QString() << QDate::currentDate();
+    QTest::newRow("31 February")   << str("31022026")   << str("«31.02.2026» — не дата тестирования") << QDate();
+    QTest::newRow("all nines")     << str("99999999")   << str("«99.99.9999» — не дата тестирования") << QDate();
+    QTest::newRow("a day alone")   << str("05")         << str("«05.__.____» — не дата тестирования") << QDate();
+    QTest::newRow("a day alone, the field clicked") << str("click 05") << str("«05.__.____» — не дата тестирования") << QDate();
+    QTest::newRow("tomorrow")      << tomorrow.toString(str("ddMMyyyy")) << str("позже сегодняшней") << QDate();
+    QTest::newRow("9999")          << str("09099999")   << str("позже сегодняшней") << QDate();
+    // clang-format on
+}
+
+// The date as the keys type it, or refused with a message: never a date the operator did not
+// type. One Tab from the code reaches the date, one more the note.
+void SaveJournalTest::datesAsTyped()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, refusal);
+    QFETCH(QDate, saved);
+    ResultsWindow *results = score(2);
+    QVERIFY(results);
+    auto *dialog = openSaveDialog(results);
+    // The offscreen platform leaves the results window active under the dialog it opened.
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(focusOn(dialog->codeEdit()));
+    QVERIFY(typeText(str("D-1")));
+    if (keys.startsWith(str("click "))) {
+        keys = keys.mid(6);
+        QVERIFY(focusOn(dialog->dateEdit()));
+    } else {
+        QVERIFY(pressKey(Qt::Key_Tab));
+    }
+    QCOMPARE(focusName(), str("TestedOn"));
+    QVERIFY(typeText(keys));
+    QVERIFY(pressKey(Qt::Key_Tab));
+    QCOMPARE(focusName(), str("Note"));
+    QVERIFY(typeText(str("заметка")));
+    dialog->findChild<QPushButton *>(QStringLiteral("SaveButton"))->click();
+    flushDeletions();
+    if (refusal.isEmpty()) {
+        QVERIFY2(m_fake.messages.isEmpty(), qPrintable(m_fake.messages.join(QLatin1Char('\n'))));
+        const auto list = records();
+        QCOMPARE(int(list.size()), 1);
+        QCOMPARE(list.front().testedOn, saved.toString(Qt::ISODate));
+        QCOMPARE(openJournal()->record(list.front().id)->note, str("заметка"));
+        return;
+    }
+    QCOMPARE(m_fake.messages.size(), 1);
+    QVERIFY2(m_fake.messages.front().contains(refusal), qPrintable(m_fake.messages.front()));
+    QCOMPARE(results->findChild<tala::shell::SaveDialog *>(), dialog);
     QVERIFY(records().empty());
 }
 
@@ -466,7 +532,20 @@ void SaveJournalTest::correctsAndDeletes()
     QCOMPARE(m_fake.messages.size(), 1); // refused as on saving
     QVERIFY(dialog->isVisible());
     code->setText(str("C-9"));
-    dialog->findChild<QDateEdit *>(QStringLiteral("TestedOn"))->setDate(QDate(2024, 2, 29));
+    // One Tab from each field to the next; a day after today refused, as on saving.
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(focusOn(code));
+    QVERIFY(pressKey(Qt::Key_Tab));
+    QCOMPARE(focusName(), str("TestedOn"));
+    QVERIFY(pressKey(Qt::Key_Tab));
+    QCOMPARE(focusName(), str("Note"));
+    auto *date = dialog->findChild<QLineEdit *>(QStringLiteral("TestedOn"));
+    date->setText(QDate::currentDate().addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
+    ok->click();
+    QCOMPARE(m_fake.messages.size(), 2);
+    QVERIFY2(m_fake.messages.back().contains(str("позже сегодняшней")), qPrintable(m_fake.messages.back()));
+    QVERIFY(dialog->isVisible());
+    date->setText(str("29.02.2024"));
     dialog->findChild<QLineEdit *>(QStringLiteral("Note"))->setText(str("исправлено"));
     ok->click();
     flushDeletions();
@@ -488,6 +567,7 @@ void SaveJournalTest::correctsAndDeletes()
     QCOMPARE(window->model()->index(1, tala::shell::RecordModel::Code).data().toString(), str("C-9"));
 
     // Deleted only when the operator says yes.
+    QApplication::setActiveWindow(window);
     window->table()->setCurrentIndex(window->model()->index(1, 0));
     m_fake.answers = {false};
     QTest::keyClick(window->table(), Qt::Key_Delete);

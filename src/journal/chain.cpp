@@ -1,0 +1,134 @@
+#include "journal/chain.h"
+
+#include "core/message.h"
+#include "journal/journal.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <vector>
+
+namespace tala::journal {
+
+namespace {
+
+void addValue(QCryptographicHash &hash, const QVariant &v)
+{
+    if (v.isNull()) {
+        hash.addData(QByteArrayView("N", 1));
+        return;
+    }
+    // A number as its decimal text: the same digest whichever type a driver hands it back as.
+    const QByteArray bytes = v.toString().toUtf8();
+    // "T", the length, ":" and the bytes: no two lists of values give the same stream.
+    hash.addData(QByteArray("T") + QByteArray::number(bytes.size()) + ':');
+    hash.addData(bytes);
+}
+
+QString hexOf(const QCryptographicHash &hash)
+{
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool failed(QSqlQuery &q, QString &error)
+{
+    error = Message::tr("chaining the audit trail: %1").arg(q.lastError().text().simplified());
+    return false;
+}
+
+} // namespace
+
+QString contentDigest(std::span<const QVariant> values)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QVariant &v : values)
+        addValue(hash, v);
+    return hexOf(hash);
+}
+
+QString lineDigest(const QString &previous, std::span<const QVariant> content)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    addValue(hash, previous);
+    for (const QVariant &v : content)
+        addValue(hash, v);
+    return hexOf(hash);
+}
+
+bool chainExisting(QSqlDatabase &db, QString &error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // Read whole before any line is written: a query still reading while the table changes
+    // under it is not something either database promises.
+    if (!q.exec(QStringLiteral("SELECT id, %1 FROM journal_audit ORDER BY id")
+                    .arg(QLatin1String(kAuditContentColumns))))
+        return failed(q, error);
+    struct Line {
+        qint64 id;
+        std::vector<QVariant> content;
+    };
+    std::vector<Line> lines;
+    const int columns = q.record().count();
+    while (q.next()) {
+        Line line{q.value(0).toLongLong(), {}};
+        for (int c = 1; c < columns; ++c)
+            line.content.push_back(q.value(c));
+        lines.push_back(std::move(line));
+    }
+    q.finish();
+    QString previous;
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("UPDATE journal_audit SET digest = ? WHERE id = ?"));
+    for (const Line &line : lines) {
+        previous = lineDigest(previous, line.content);
+        u.addBindValue(previous);
+        u.addBindValue(line.id);
+        if (!u.exec())
+            return failed(u, error);
+    }
+    // Each record bound as it is now, by a line of its own.
+    if (!q.exec(QStringLiteral("SELECT %1 FROM journal_record ORDER BY id")
+                    .arg(QLatin1String(kRecordContentColumns))))
+        return failed(q, error);
+    std::vector<std::pair<qint64, std::pair<QString, QString>>> records; // id, code, digest
+    while (q.next()) {
+        std::vector<QVariant> content;
+        for (int c = 0; c < q.record().count(); ++c)
+            content.push_back(q.value(c));
+        records.push_back({q.value(0).toLongLong(), {q.value(3).toString(), contentDigest(content)}});
+    }
+    q.finish();
+    const Actor actor = currentActor();
+    const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO journal_audit (%1, digest) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?, ?)")
+                       .arg(QLatin1String(kAuditContentColumns)));
+    for (const auto &[id, codeAndDigest] : records) {
+        const QVariant content[] = {at,
+                                    actor.login,
+                                    actor.host,
+                                    QStringLiteral("seal"),
+                                    id,
+                                    codeAndDigest.first,
+                                    QVariant(),
+                                    QVariant(),
+                                    QStringLiteral("the record as found when the audit trail was chained"),
+                                    QVariant(),
+                                    codeAndDigest.second};
+        previous = lineDigest(previous, content);
+        for (const QVariant &v : content)
+            insert.addBindValue(v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : v);
+        insert.addBindValue(previous);
+        if (!insert.exec())
+            return failed(insert, error);
+    }
+    return true;
+}
+
+} // namespace tala::journal
