@@ -74,7 +74,7 @@ void ResultsWindow::addAction(const QString &name, const QString &text, const QK
     onPress(button, action);
     if (!shortcut.isEmpty())
         new QShortcut(shortcut, this, [this, action] {
-            if (takesInput() && !windows::messageOpen())
+            if (windows::acceptsInput(this))
                 action();
         });
     m_actions.push_back(button);
