@@ -510,7 +510,18 @@ void JournalWindow::refresh()
         filter.from = m_from->date();
     if (m_toOn->isChecked())
         filter.to = m_to->date();
-    if (!m_model->read(j, filter)) {
+    bool read = m_model->read(j, filter);
+    if (!read && !windows::blockedByDialog(this)) {
+        // The server may have dropped the connection (a restart): read once more over a new one.
+        // Not while a dialog of the window holds the journal.
+        m_model->clear();
+        m_journal.reset();
+        j = journal();
+        if (!j)
+            return;
+        read = m_model->read(j, filter);
+    }
+    if (!read) {
         m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(j->error()));
         return;
     }
