@@ -90,7 +90,7 @@ public:
         form->addRow(QStringLiteral("Примечание:"), m_note);
         const auto [buttons, ok] =
             dialogButtons(this, QStringLiteral("Исправить"), QStringLiteral("CorrectButton"));
-        connect(ok, &QPushButton::clicked, this, [this] {
+        windows::onPress(ok, [this] {
             if (apply())
                 accept();
         });
@@ -446,16 +446,16 @@ JournalWindow::JournalWindow()
     for (QDateEdit *d : {m_from, m_to})
         connect(d, &QDateEdit::dateChanged, this, &JournalWindow::refresh);
     connect(m_table, &QTableView::activated, this, &JournalWindow::openCurrent);
-    connect(open, &QPushButton::clicked, this, &JournalWindow::openCurrent);
-    connect(correct, &QPushButton::clicked, this, &JournalWindow::correctCurrent);
-    connect(remove, &QPushButton::clicked, this, &JournalWindow::deleteCurrent);
-    connect(m_check, &QPushButton::clicked, this, &JournalWindow::checkCurrentByEntry);
+    windows::onPress(open, [this] { openCurrent(); });
+    windows::onPress(correct, [this] { correctCurrent(); });
+    windows::onPress(remove, [this] { deleteCurrent(); });
+    windows::onPress(m_check, [this] { checkCurrentByEntry(); });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &JournalWindow::currentChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &JournalWindow::currentChanged);
-    connect(pdf, &QPushButton::clicked, this, &JournalWindow::reportToPdf);
-    connect(print, &QPushButton::clicked, this, &JournalWindow::printReport);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    windows::onPress(pdf, [this] { reportToPdf(); });
+    windows::onPress(print, [this] { printReport(); });
+    windows::onPress(close, [this] { QWidget::close(); });
     auto *del = new QShortcut(QKeySequence::Delete, m_table, this, &JournalWindow::deleteCurrent);
     del->setContext(Qt::WidgetShortcut);
     new QShortcut(QKeySequence::Refresh, this, this, &JournalWindow::refresh);
@@ -510,7 +510,18 @@ void JournalWindow::refresh()
         filter.from = m_from->date();
     if (m_toOn->isChecked())
         filter.to = m_to->date();
-    if (!m_model->read(j, filter)) {
+    bool read = m_model->read(j, filter);
+    if (!read && !windows::blockedByDialog(this)) {
+        // The server may have dropped the connection (a restart): read once more over a new one.
+        // Not while a dialog of the window holds the journal.
+        m_model->clear();
+        m_journal.reset();
+        j = journal();
+        if (!j)
+            return;
+        read = m_model->read(j, filter);
+    }
+    if (!read) {
         m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(j->error()));
         return;
     }
@@ -645,7 +656,7 @@ void JournalWindow::correctCurrent()
     auto *dialog = new CorrectDialog(this, journal(), *record);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, &JournalWindow::refresh);
-    dialog->open();
+    windows::openDialog(dialog);
 }
 
 void JournalWindow::deleteCurrent()

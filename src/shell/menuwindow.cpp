@@ -37,7 +37,7 @@ MenuWindow::MenuWindow()
     // Enter (either key) in the list's text does what "Вперед >" does, so that a method is
     // chosen and opened from the keyboard without going on to the button.
     connect(m_combo->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        if (takesInput() && !windows::messageOpen())
+        if (windows::acceptsInput(this))
             forwardPressed();
     });
     onPress(cancel, [this] { cancelPressed(); });
@@ -64,7 +64,7 @@ void MenuWindow::addJournalEntry()
     journal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     journal->setShortcutContext(Qt::WindowShortcut);
     connect(journal, &QAction::triggered, this, [this] {
-        if (takesInput() && !windows::messageOpen())
+        if (windows::acceptsInput(this))
             if (const shell::JournalFeatures *features = shell::featuresOrMessage())
                 features->showJournal();
     });
@@ -100,7 +100,7 @@ void MenuWindow::unloadStep()
 void MenuWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Only the window's own surface opens the About window, not a control on it.
-    if (!childAt(event->position().toPoint()) && !windows::messageOpen())
+    if (!childAt(event->position().toPoint()) && windows::acceptsInput(this))
         windows::show(shell::kAbout);
     event->accept();
 }

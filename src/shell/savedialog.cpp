@@ -5,6 +5,7 @@
 #include "windows/entrywindow.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
+#include "windows/window.h"
 
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -173,7 +174,7 @@ DialogButtons dialogButtons(QDialog *dialog, const QString &action, const QStrin
     b.action->setDefault(true);
     QPushButton *cancel = b.box->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("CancelButton"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    windows::onPress(cancel, [dialog] { dialog->reject(); });
     return b;
 }
 
@@ -234,7 +235,7 @@ SaveDialog::SaveDialog(QWidget *parent, journal::Sheet sheet, std::function<void
 
     const auto [buttons, save] =
         dialogButtons(this, QStringLiteral("Сохранить"), QStringLiteral("SaveButton"));
-    connect(save, &QPushButton::clicked, this, &SaveDialog::savePressed);
+    windows::onPress(save, [this] { savePressed(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -314,7 +315,7 @@ void requestSave(ResultsWindow *results, const Method &method)
                 w->setProperty(kRecordProperty, id);
         });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    windows::openDialog(dialog);
 }
 
 void markFromJournal(ResultsWindow *results, qint64 record, const QString &answers, QChar decimalSeparator)

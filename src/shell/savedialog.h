@@ -47,7 +47,8 @@ std::optional<QDate> testedOn(QWidget *parent, const QLineEdit *field);
 QString journalLocation(journal::Location &location);
 
 // The button row of the journal's dialogs: the action, named and the default button (Enter presses
-// it), and "Отмена" (`CancelButton`), which rejects the dialog. The caller connects the action.
+// it), and "Отмена" (`CancelButton`), which rejects the dialog. The caller connects the action
+// through windows::onPress, as every button of the program acts.
 struct DialogButtons {
     QDialogButtonBox *box = nullptr;
     QPushButton *action = nullptr;

@@ -6,6 +6,7 @@
 #include "windows/entrywindow.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
+#include "windows/window.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -85,7 +86,7 @@ void placeBeside(QDialog *dialog, const QWidget *window)
 }
 
 // A second entry under way: the record, its journal and the entry window typing it.
-struct SecondEntry {
+struct SecondEntry : std::enable_shared_from_this<SecondEntry> {
     qint64 record = 0;
     const Method *method = nullptr;
     std::shared_ptr<journal::Journal> journal;
@@ -165,14 +166,16 @@ void SecondEntry::resultPressed(const AnswerSheet &answers, const QString &ratin
     auto *dialog = new DifferencesDialog(window, decl, record, c.differences);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     placeBeside(dialog, window);
-    QObject::connect(dialog, &QDialog::accepted, window, [this, dialog, rating, typed] {
-        if (!journal->verify(record, rating, typed, dialog->paper(), journal::entryRules())) {
-            platform().message(window, QStringLiteral("Запись не проверена.\n\n%1").arg(journal->error()));
+    // The entry is done with once settled (finish()): the list keeps it while it is open.
+    QObject::connect(dialog, &QDialog::accepted, window, [self = shared_from_this(), dialog, rating, typed] {
+        if (!self->journal->verify(self->record, rating, typed, dialog->paper(), journal::entryRules())) {
+            platform().message(self->window,
+                               QStringLiteral("Запись не проверена.\n\n%1").arg(self->journal->error()));
             return;
         }
-        settled();
+        self->settled();
     });
-    dialog->open();
+    windows::openDialog(dialog);
 }
 
 // The record as settled, scored in the entry window for its results window.
@@ -248,7 +251,7 @@ DifferencesDialog::DifferencesDialog(QWidget *parent, const EntryWindowDecl &dec
 
     const auto [buttons, settle] =
         dialogButtons(this, QStringLiteral("&Исправить по бланку"), QStringLiteral("SettleButton"));
-    connect(settle, &QPushButton::clicked, this, &DifferencesDialog::settlePressed);
+    windows::onPress(settle, [this] { settlePressed(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
@@ -339,7 +342,7 @@ bool checkByEntry(QWidget *parent, qint64 record, std::function<void()> changed)
             platform().message(parent,
                                QStringLiteral("Запись %1 исправлена по бланку и проверена.").arg(record));
         });
-        dialog->open();
+        windows::openDialog(dialog);
         return true;
     }
     if (rules.otherOperators && r->savedBy == me) {

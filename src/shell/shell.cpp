@@ -40,8 +40,9 @@ Window *create(const QString &name)
         if (m.entryWindowName() == name)
             return new EntryWindow(entryDeclaration(m), {m.score, m.resultsWindowName()});
         if (m.resultsWindowName() == name) {
-            auto *results = new ResultsWindow(resultsDeclaration(m), m.entryWindowName(),
-                                              {m.menuEntry, m.profile ? m.profile() : ProfileDecl{}});
+            auto *results = new ResultsWindow(
+                resultsDeclaration(m), m.entryWindowName(),
+                {m.menuEntry, m.profile ? m.profile() : ProfileDecl{}, &entryDeclaration(m)});
             QObject::connect(results, &ResultsWindow::saveRequested, results, [results, method = &m] {
                 if (const JournalFeatures *features = featuresOrMessage())
                     features->requestSave(results, *method);

@@ -338,7 +338,9 @@ void EntryWindow::resultPressed()
     unmarkAllBoxes();
     if (m_resultHandler) {
         const AnswerSheet copy = answers; // the handler may write into the window
-        m_resultHandler(copy, rating());
+        // and replace itself while its message box is open: it runs on as a copy.
+        const ResultHandler handler = m_resultHandler;
+        handler(copy, rating());
         return;
     }
     scoringStep(answers);

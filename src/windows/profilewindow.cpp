@@ -5,6 +5,7 @@
 #include "windows/controls.h"
 #include "windows/platform.h"
 #include "windows/twips.h"
+#include "windows/window.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -97,7 +98,7 @@ ProfileWindow::ProfileWindow(QWidget *results, const QString &title,
         {QStringLiteral("CloseButton"), QStringLiteral("Закрыть"), {0, 0, kButtonWidth, kButtonHeight}});
     m_close->setDefault(true);
     m_close->move(w - margin - m_close->width(), h + margin);
-    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    windows::onPress(m_close, [this] { close(); });
     setFixedSize(w, h + buttonRow);
     m_close->setFocus(Qt::OtherFocusReason);
 }

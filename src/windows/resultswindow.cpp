@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <utility>
@@ -28,6 +29,8 @@ namespace {
 constexpr int kActionHeight = 375;
 constexpr int kActionMinWidth = 1215;
 constexpr int kActionMargin = 120;
+// Room for a title bar above a window on the screen.
+constexpr int kTitleRoom = 600;
 
 } // namespace
 
@@ -74,7 +77,7 @@ void ResultsWindow::addAction(const QString &name, const QString &text, const QK
     onPress(button, action);
     if (!shortcut.isEmpty())
         new QShortcut(shortcut, this, [this, action] {
-            if (takesInput() && !windows::messageOpen())
+            if (windows::acceptsInput(this))
                 action();
         });
     m_actions.push_back(button);
@@ -84,28 +87,84 @@ void ResultsWindow::layOutActions()
 {
     if (m_actions.empty())
         return;
-    // Left to right below the declared area, a new row where the window's width ends; each
-    // button as wide as its text needs.
+    // Below the declared area, unless the window then stands taller than the screen with a title
+    // bar above it (PSPT on 640 × 480): then in a column to its right.
+    const bool beside =
+        placeActions({}, false).height() + toPixels(kTitleRoom) > platform().screen().height();
+    // The second click of a double click on the entry window's "Результат" lands where that button
+    // was; the window opening centred in its place must have nothing of its own there. Where that
+    // lies depends on the window's size: the size is taken first, the buttons placed around the
+    // spot, and where they then need more room the window is a row taller and they are placed again.
+    QSize size = placeActions({}, beside);
+    for (int more = 0; more < 4; ++more) {
+        QRect avoid;
+        if (m_method.entry) {
+            const QSize entry = toPixels(m_method.entry->client);
+            // As far as the second click may land from the first, and a pixel the centring rounds.
+            const int room = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 1;
+            avoid = toPixels(m_method.entry->resultButton.rect)
+                        .translated((size.width() - entry.width()) / 2, (size.height() - entry.height()) / 2)
+                        .adjusted(-room, -room, room, room);
+        }
+        const QSize needed = placeActions(avoid, beside);
+        if (needed.height() <= size.height() && needed.width() <= size.width())
+            break;
+        size = needed.expandedTo(size + QSize(0, toPixels(kActionHeight) + toPixels(kActionMargin) / 2));
+    }
+    m_actionsBeside = beside;
+    setFixedSize(size);
+}
+
+QSize ResultsWindow::placeActions(const QRect &avoid, bool beside)
+{
+    const QSize declared = toPixels(m_decl.client);
     const int margin = toPixels(kActionMargin);
     const int height = toPixels(kActionHeight);
-    int left = margin, top = m_declaredHeight + margin;
     // The row's texts, and with them their fonts, are the same in every results window: measured
     // once a run, as measuring them at every opening cost 2 % of it (bench/run, instructions).
     static QHash<QString, int> textWidths;
+    std::vector<int> widths;
     for (QPushButton *b : m_actions) {
         auto known = textWidths.constFind(b->text());
         if (known == textWidths.cend())
             known = textWidths.insert(b->text(), QFontMetrics(b->font()).horizontalAdvance(b->text()));
-        const int textWidth = *known;
-        const int w = std::max(toPixels(kActionMinWidth), textWidth + 2 * margin);
-        if (left > margin && left + w > width() - margin) {
-            left = margin;
-            top += height + margin / 2;
+        widths.push_back(std::max(toPixels(kActionMinWidth), *known + 2 * margin));
+    }
+    if (beside) {
+        // Top to bottom, all as wide as the widest, right of the declared area.
+        const int w = *std::max_element(widths.begin(), widths.end());
+        const int left = declared.width() + margin;
+        int top = margin;
+        for (QPushButton *b : m_actions) {
+            QRect slot(left, top, w, height);
+            if (slot.intersects(avoid))
+                slot.moveTop(avoid.bottom() + 1 + margin / 2);
+            b->setGeometry(slot);
+            top = slot.bottom() + 1 + margin / 2;
         }
-        b->setGeometry(left, top, w, height);
+        return {left + w + margin, std::max(declared.height(), top - margin / 2 + margin)};
+    }
+    // Left to right below the declared area, a new row where the window's width ends; each button
+    // as wide as its text needs.
+    int left = margin, top = m_declaredHeight + margin;
+    for (size_t k = 0; k < m_actions.size(); ++k) {
+        const int w = widths[k];
+        QRect slot;
+        for (;;) {
+            if (left > margin && left + w > declared.width() - margin) {
+                left = margin;
+                top += height + margin / 2;
+            }
+            slot = QRect(left, top, w, height);
+            if (!slot.intersects(avoid))
+                break;
+            // Past the spot, on the same row or the next.
+            left = std::max(left + margin / 2, avoid.right() + 1 + margin / 2);
+        }
+        m_actions[k]->setGeometry(slot);
         left += w + margin / 2;
     }
-    setFixedSize(width(), top + height + margin);
+    return {declared.width(), top + height + margin};
 }
 
 void ResultsWindow::writeValue(const QString &label, const QString &text)
@@ -254,7 +313,11 @@ void ResultsWindow::paintEvent(QPaintEvent *)
     if (!m_actions.empty()) {
         // The added row stands apart from the declared window by a rule.
         p.setPen(palette().color(QPalette::Mid));
-        p.drawLine(0, m_declaredHeight, width(), m_declaredHeight);
+        const int declaredWidth = toPixels(m_decl.client).width();
+        if (m_actionsBeside)
+            p.drawLine(declaredWidth, 0, declaredWidth, height());
+        else
+            p.drawLine(0, m_declaredHeight, width(), m_declaredHeight);
     }
     p.setPen(palette().color(QPalette::WindowText));
     for (const LineDecl &line : m_decl.lines)

@@ -25,7 +25,8 @@ namespace tala {
 // rules, and "OK!". Closing it, by "OK!" or the close box, hands back to its entry window.
 // Ctrl+C (and the platform's copy key) puts the results on the clipboard as plain text.
 //
-// Below the declared window lies a row of added actions, the window grown by it: "Сохранить…"
+// Below the declared window (beside it, where the screen is too low for the row) lies a row of
+// added actions, the window grown by it: "Сохранить…"
 // (Ctrl+S) asks for the sheet to be kept in the journal, "Профиль" (Ctrl+G) opens the values'
 // profile picture, "Печать…" (Ctrl+P) prints the report page or writes it as PDF. They follow
 // "OK!" in the tab order; "OK!" keeps the focus and so stays the button Enter presses. Nothing of
@@ -37,6 +38,9 @@ public:
     struct MethodInfo {
         QString menuEntry;   // the method's name on the report
         ProfileDecl profile; // what its profile shows
+        // The entry window whose "Результат" opens this window (kept for the whole run): no added
+        // button lies where a double click on that button lands, both windows centred.
+        const EntryWindowDecl *entry;
     };
 
     // The declaration must outlive the window (declarations are kept for the whole run).
@@ -66,7 +70,7 @@ public:
         QString code;
         QDate tested;
         QString operatorName;
-        const EntryWindowDecl *entry = nullptr; // must outlive the window
+        const EntryWindowDecl *entry; // must outlive the window
         AnswerSheet answers;
     };
     void setRecord(RecordInfo record) { m_record = std::move(record); }
@@ -102,13 +106,17 @@ private:
     MethodInfo m_method;
     std::optional<RecordInfo> m_record;
     std::vector<QPushButton *> m_actions;
-    int m_declaredHeight = 0; // the declared client area's height, where the added row begins
+    int m_declaredHeight = 0;     // the declared client area's height, where the added row begins
+    bool m_actionsBeside = false; // the added row stands right of the declared area instead
     QPointer<QWidget> m_profileWindow;
     void runAfterFirstPaint();
     // A button in the added row, pressed by its shortcut as well; the window grows to hold it.
     void addAction(const QString &name, const QString &text, const QKeySequence &shortcut,
                    std::function<void()> action);
     void layOutActions();
+    // The buttons of the added row placed below (or beside) the declared area, none over `avoid`;
+    // the window's size they need.
+    QSize placeActions(const QRect &avoid, bool beside);
 };
 
 } // namespace tala

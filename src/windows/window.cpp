@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
@@ -24,9 +25,6 @@ namespace {
 // The frame margins the window manager gave the last decorated window: the best guess for
 // the next one before its own frame is known.
 QMargins g_frameMargins;
-
-// Message boxes open at this moment, over any window.
-int g_openMessages = 0;
 
 struct Registry {
     windows::Factory factory;
@@ -80,6 +78,76 @@ private:
     QWidget *m_window;
 };
 
+// What the program follows of a top-level widget's input beyond the toolkit's own state: whether a
+// modal dialog blocks it, and how often it stopped accepting input (blocked, disabled, held, a
+// message box said over it), so that a press that went down before then does not act.
+class InputState final : public QObject {
+public:
+    using QObject::QObject;
+    bool blocked = false;
+    quint64 breaks = 0;
+};
+
+InputState *inputState(const QWidget *window)
+{
+    for (QObject *child : window->children())
+        if (auto *s = dynamic_cast<InputState *>(child))
+            return s;
+    return nullptr;
+}
+
+InputState *makeInputState(QWidget *window)
+{
+    InputState *s = inputState(window);
+    return s ? s : new InputState(window);
+}
+
+quint64 inputBreaks(const QWidget *window)
+{
+    const InputState *s = inputState(window);
+    return s ? s->breaks : 0;
+}
+
+// Installed on the application before the first window is made: follows the toolkit's blocking of
+// windows by modal dialogs, whoever opened them and however (exec(), show()), and every window
+// disabled, for the program's windows and the windows whose buttons act through onPress.
+class DialogWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::WindowBlocked && type != QEvent::WindowUnblocked
+             && type != QEvent::EnabledChange)
+            || !watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        InputState *s = inputState(window);
+        if (!s)
+            return false;
+        if (type == QEvent::EnabledChange) {
+            if (!window->isEnabled())
+                ++s->breaks;
+            return false;
+        }
+        s->blocked = type == QEvent::WindowBlocked;
+        if (s->blocked)
+            ++s->breaks;
+        return false;
+    }
+};
+
+void watchDialogs()
+{
+    static bool watching = false;
+    if (watching || !QCoreApplication::instance())
+        return;
+    watching = true;
+    QCoreApplication::instance()->installEventFilter(new DialogWatch(QCoreApplication::instance()));
+}
+
 // Watches the keyboard focus move between top-level windows: a move from one program window
 // straight to another is an activation of the second.
 void watchActivations()
@@ -108,6 +176,9 @@ Window::Window(const QString &name, const QString &caption, QSize clientTwips, Q
     setWindowTitle(caption);
     setFixedSize(toPixels(clientTwips));
     watchActivations();
+    // Followed from the start, button or none, so that no window is unloaded behind a dialog.
+    watchDialogs();
+    makeInputState(this);
 }
 
 void Window::centreOnScreen()
@@ -135,54 +206,21 @@ void Window::centreOnScreen()
 bool Window::message(const QString &text)
 {
     const QPointer<Window> self(this);
-    ++m_inputBreaks;
-    ++m_openMessages;
-    ++g_openMessages;
+    // A break even where the platform shows no box that blocks the window (a test's).
+    ++makeInputState(this)->breaks;
     platform().message(this, text);
-    --g_openMessages;
-    if (!self)
-        return false;
-    --m_openMessages;
-    return true;
-}
-
-bool Window::takesPress() const
-{
-    return takesInput() && !windows::messageOpen();
+    return !self.isNull();
 }
 
 void Window::onPress(QAbstractButton *button, std::function<void()> action)
 {
-    // Every way of pressing a button (mouse, Space, Enter, a shortcut, click(), animateClick(),
-    // a screen reader's action) signals pressed() when the button goes down and clicked() when
-    // it comes up, the two apart by a timer for some of them.
-    struct Press {
-        bool down = false;
-        quint64 breaks = 0; // the window's count of input breaks when it went down
-    };
-    auto press = std::make_shared<Press>();
-    connect(button, &QAbstractButton::pressed, this, [this, press] {
-        press->down = takesPress();
-        press->breaks = m_inputBreaks;
-    });
-    connect(button, &QAbstractButton::clicked, this, [this, press, action = std::move(action)] {
-        const bool down = std::exchange(press->down, false);
-        if (down && press->breaks == m_inputBreaks && takesPress())
-            action();
-    });
-}
-
-void Window::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        ++m_inputBreaks;
-    QWidget::changeEvent(event);
+    windows::onPress(button, std::move(action));
 }
 
 void Window::holdInput(bool hold)
 {
     if (hold)
-        ++m_inputBreaks;
+        ++makeInputState(this)->breaks;
     if (hold && !m_inputHold)
         m_inputHold = new InputHold(this);
     else if (!hold && m_inputHold)
@@ -218,7 +256,7 @@ void Window::closeEvent(QCloseEvent *event)
 {
     // The close box runs the unload step; a disabled window cannot be closed by the operator.
     event->ignore();
-    if (takesInput() && !windows::messageOpen() && windows::find(objectName()) == this)
+    if (windows::acceptsInput(this) && windows::find(objectName()) == this)
         windows::unload(objectName());
 }
 
@@ -228,6 +266,7 @@ void setFactory(Factory factory)
 {
     registry().factory = std::move(factory);
     watchAccessibilityClients(); // from the start, before any window is built
+    watchDialogs();
 }
 
 Window *find(const QString &name)
@@ -272,7 +311,7 @@ void unload(const QString &name)
 {
     Registry &r = registry();
     Window *w = find(name);
-    if (!w || w->hasOpenMessage() || r.unloading.count(name))
+    if (!w || blockedByDialog(w) || r.unloading.count(name))
         return;
     r.unloading.insert(name);
     w->hide();
@@ -294,9 +333,51 @@ int loadedCount()
     return int(registry().loaded.size());
 }
 
-bool messageOpen()
+bool blockedByDialog(const QWidget *widget)
 {
-    return g_openMessages > 0;
+    const InputState *s = inputState(widget->window());
+    return s && s->blocked;
+}
+
+bool acceptsInput(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    if (!window->isEnabled() || blockedByDialog(window))
+        return false;
+    const auto *programWindow = qobject_cast<const Window *>(window);
+    return !programWindow || programWindow->takesInput();
+}
+
+void openDialog(QDialog *dialog)
+{
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setResult(0);
+    dialog->show();
+}
+
+void onPress(QAbstractButton *button, std::function<void()> action)
+{
+    watchDialogs();
+    // Every way of pressing a button (mouse, Space, Enter, a shortcut, click(), animateClick(),
+    // a screen reader's action) signals pressed() when the button goes down and clicked() when
+    // it comes up, the two apart by a timer for some of them.
+    struct Press {
+        bool down = false;
+        quint64 breaks = 0; // the window's count of input breaks when it went down
+    };
+    auto press = std::make_shared<Press>();
+    // Followed from now on: a button is made in its window, before any dialog opens over it.
+    Q_ASSERT(button->window() != button);
+    makeInputState(button->window());
+    QObject::connect(button, &QAbstractButton::pressed, button, [button, press] {
+        press->down = acceptsInput(button);
+        press->breaks = inputBreaks(button->window());
+    });
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, press, action = std::move(action)] {
+        const bool down = std::exchange(press->down, false);
+        if (down && press->breaks == inputBreaks(button->window()) && acceptsInput(button))
+            action();
+    });
 }
 
 void discardAll()

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QDialog;
 
 namespace tala {
 
@@ -38,44 +39,29 @@ public:
     // Centres the window on the screen by its outer size, frame and title bar included.
     void centreOnScreen();
 
-    // Shows the program's message box over this window and returns once it is closed. While
-    // it is open no action of any window runs (see onPress) and this window cannot be
-    // unloaded. Returns whether the window still exists, so the caller knows it may go on.
+    // Shows the program's message box over this window and returns once it is closed. The box
+    // blocks the window (see windows::acceptsInput): no button behind it acts and the window
+    // cannot be unloaded. Returns whether the window still exists, so the caller knows it may go on.
     [[nodiscard]] bool message(const QString &text);
-    bool hasOpenMessage() const { return m_openMessages > 0; }
 
-    // Runs the action when the button is pressed, if the window took input both when the button
-    // went down and when it was released, and never stopped taking it in between; no message box
-    // of the program may be open either. The box blocks mouse and keys, but a screen reader can
-    // still press a button behind it; and a press by a screen reader, by animateClick() or by a
-    // shortcut goes down at once and clicks only after a short animation, by which time the
-    // window may have handed over to another and been held or disabled. So a press is judged
-    // both when it starts and when it ends, whatever it came from.
+    // windows::onPress for a button of this window.
     void onPress(QAbstractButton *button, std::function<void()> action);
 
     // Holds back every input to the window, the operator's and a screen reader's (keys, mouse,
     // the close box, a pressed button), until released: for the moment between handing over to
     // another window and disabling this one, which costs a state change in every control.
     void holdInput(bool hold);
-    // Enabled and not held: whether the window acts on input now.
+    // Enabled and not held: whether the window acts on input now, a modal dialog aside.
     bool takesInput() const { return isEnabled() && !m_inputHold; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    // Whether a press of one of the window's buttons may act now.
-    bool takesPress() const;
-
     bool m_centred = false;
     QMargins m_marginsUsed;
-    int m_openMessages = 0;
     QObject *m_inputHold = nullptr;
-    // Counts the times the window stopped taking input (held, disabled, a message box of its
-    // own opened): a press that went down before the count moved does not act.
-    quint64 m_inputBreaks = 0;
 };
 
 namespace windows {
@@ -99,12 +85,33 @@ template <class T> T *find(const QString &name)
 Window *show(const QString &name);
 void hide(const QString &name);
 // Runs the window's unload step and destroys it. The program ends when no window is loaded
-// any more. A window whose message box is open is not unloaded.
+// any more. A window a modal dialog blocks (its own message box, a dialog over it) is not
+// unloaded: the dialog's caller still runs on it.
 void unload(const QString &name);
 bool isLoaded(const QString &name);
 int loadedCount();
-// Whether a message box of the program is open.
-bool messageOpen();
+
+// Whether a modal dialog blocks the window the widget stands in: any of the program's (a message
+// box, a question, the save, correction and differences dialogs, the print and file dialogs), as
+// the toolkit decides it when it keeps the mouse and keys from that window.
+bool blockedByDialog(const QWidget *widget);
+// Whether the widget's window acts on input now: enabled, not held (Window::holdInput) and not
+// blocked by a dialog. The toolkit keeps the mouse and keys from a blocked window, but a screen
+// reader's press still reaches its buttons; what acts behind a dialog would run inside the
+// dialog's event loop, and a window unloaded there is freed under the dialog still open on it.
+bool acceptsInput(const QWidget *widget);
+// Shows a dialog of the program that returns at once (its buttons act later), application modal:
+// while it is open no other window of the program takes input, as under a message box or a
+// dialog run by exec(). (QDialog::open() would block its parent window alone, and leave the
+// program's other windows to open dialogs of their own beside it.)
+void openDialog(QDialog *dialog);
+// Runs the action when the button is pressed, if its window accepted input both when the button
+// went down and when it was released, and never stopped accepting it in between. Every button of
+// the program acts through here. A press by a screen reader, by animateClick() or by a shortcut
+// goes down at once and clicks only after a short animation, by which time the window may have
+// handed over to another and been held or disabled, or a dialog may have opened over it. So a
+// press is judged both when it starts and when it ends, whatever it came from.
+void onPress(QAbstractButton *button, std::function<void()> action);
 // Destroys every window without running unload steps (the program ending, or a test).
 void discardAll();
 

@@ -9,8 +9,10 @@
 #include "windows/resultswindow.h"
 #include "windows/twips.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace guitest;
@@ -31,6 +33,8 @@ private Q_SLOTS:
 
     void addedRowLiesBelowTheDeclaredWindow_data() { methods_data(); }
     void addedRowLiesBelowTheDeclaredWindow();
+    void nothingAddedWhereADoubleClickOnResultLands_data() { methods_data(); }
+    void nothingAddedWhereADoubleClickOnResultLands();
     void okKeepsTheFocusAndTabVisitsTheRow_data() { methods_data(); }
     void okKeepsTheFocusAndTabVisitsTheRow();
     void profileOpensByShortcutAndButton_data() { methods_data(); }
@@ -99,6 +103,27 @@ void ResultsActionsTest::addedRowLiesBelowTheDeclaredWindow()
     QCOMPARE(results->okButton()->geometry(), tala::toPixels(decl.okButton.rect));
     for (const tala::LabelDecl &l : decl.labels)
         QCOMPARE(results->findChild<QLabel *>(l.name)->geometry(), tala::toPixels(l.rect));
+}
+
+// A double click on "Результат" scores with its first click; its second lands where the button was,
+// on the results window opened in the middle of the screen. Nothing of the added row may be there
+// ("Профиль" was, in LSI's).
+void ResultsActionsTest::nothingAddedWhereADoubleClickOnResultLands()
+{
+    QFETCH(int, method);
+    const MethodFacts &m = allMethods()[size_t(method)];
+    EntryWindow *entry = nullptr;
+    ResultsWindow *results = score(m, entry);
+    QVERIFY(results);
+    QVERIFY(isCentred(entry) && isCentred(results));
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const QRect result =
+        QRect(entry->resultButton()->mapToGlobal(QPoint(0, 0)), entry->resultButton()->size())
+            .adjusted(-distance, -distance, distance, distance);
+    for (QPushButton *b : results->addedActions()) {
+        const QRect added(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QVERIFY2(!added.intersects(result), qPrintable(b->objectName()));
+    }
 }
 
 void ResultsActionsTest::okKeepsTheFocusAndTabVisitsTheRow()

@@ -21,6 +21,7 @@ class MessageLanguageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase() { discardAllWindows(); }
     void journalFaultInTheSaveDialog();
 
 private:

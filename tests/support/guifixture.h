@@ -12,6 +12,8 @@
 #include "windows/platform.h"
 #include "windows/window.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -198,6 +200,18 @@ inline int instancesOf(const QString &name)
         if (w->objectName() == name)
             ++n;
     return n;
+}
+
+// Presses the button as a screen reader does (its accessible "Press" action); false when it offers
+// none. The press goes down at once and clicks after a short animation.
+inline bool pressAccessibly(QWidget *button)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+    QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
 }
 
 // The desktop's own message box, beeps and program end still recorded: for the tests that

@@ -20,17 +20,6 @@ namespace windows = tala::windows;
 
 namespace {
 
-// Presses the button as a screen reader does ("Press" action).
-bool pressAccessibly(QWidget *button)
-{
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
-    QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-        return false;
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    return true;
-}
-
 // What the test saw while the message box was open.
 struct WhileOpen {
     bool boxSeen = false;

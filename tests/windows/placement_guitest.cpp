@@ -5,6 +5,7 @@
 
 #include "shell/shell.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using namespace guitest;
@@ -12,11 +13,16 @@ namespace windows = tala::windows;
 
 namespace {
 
-// 640 × 480 at scale 2: 320 × 240 device-independent pixels.
+// 640 × 480 at scale 2: 320 × 240 device-independent pixels, unless the test says otherwise.
 class SmallScreen : public FakePlatform {
 public:
-    QRect screen() const override { return {0, 0, 320, 240}; }
+    QRect screen() const override { return rect; }
+    static constexpr QRect kScaled{0, 0, 320, 240};
+    QRect rect = kScaled;
 };
+
+// A title bar's height: on a screen the window stands centred with it above.
+constexpr int kTitleBar = 30;
 
 } // namespace
 
@@ -25,10 +31,16 @@ class PlacementTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { setUpProgram(); }
-    void cleanup() { discardAllWindows(); }
+    void cleanup()
+    {
+        discardAllWindows();
+        m_platform.rect = SmallScreen::kScaled;
+    }
 
     void placedOnASmallScreen_data();
     void placedOnASmallScreen();
+    void buttonsOnA640By480Screen_data() { placedOnASmallScreen_data(); }
+    void buttonsOnA640By480Screen();
 
 private:
     SmallScreen m_platform;
@@ -71,6 +83,24 @@ void PlacementTest::placedOnASmallScreen()
         QCOMPARE(frame.top(), screen.top());
     else
         QVERIFY(qAbs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())) <= 1);
+}
+
+// At 640 × 480 every window of the program fits with its title bar, and so every button of it is on
+// the screen ("Профиль" and "Печать…" of PSPT's results window fell below its edge).
+void PlacementTest::buttonsOnA640By480Screen()
+{
+    QFETCH(QString, window);
+    m_platform.rect = QRect(0, 0, 640, 480);
+    tala::Window *w = windows::show(window);
+    QVERIFY(w);
+    QTest::qWait(10);
+    // Centred with a title bar above, the window's client area would stand half the bar lower.
+    const QRect screen = m_platform.rect.adjusted(0, kTitleBar, 0, 0);
+    QVERIFY2(w->height() + kTitleBar <= m_platform.rect.height(), qPrintable(QString::number(w->height())));
+    for (QPushButton *b : w->findChildren<QPushButton *>()) {
+        const QRect global(b->mapToGlobal(QPoint(0, 0)) + QPoint(0, kTitleBar / 2), b->size());
+        QVERIFY2(screen.contains(global) && w->rect().contains(b->geometry()), qPrintable(b->objectName()));
+    }
 }
 
 QTEST_MAIN(PlacementTest)
