@@ -54,11 +54,6 @@ scoringtable::Expected totals(const Totals &t)
     return e;
 }
 
-const ResultsWindowDecl &results()
-{
-    return resultsDeclaration(scoringtable::method("b5"));
-}
-
 } // namespace
 
 class B5Test : public QObject {
@@ -75,7 +70,7 @@ private Q_SLOTS:
     void scores() { scoringtable::check(scoringtable::method("b5")); }
     void resultsWindow();
     void resultsControls_data();
-    void resultsControls() { checkResultsControl(results()); }
+    void resultsControls() { checkResultsControl(resultsDeclaration(scoringtable::method("b5"))); }
 };
 
 void B5Test::itemBoxes_data()
@@ -103,22 +98,8 @@ void B5Test::itemBoxes()
     QFETCH(int, labelLeft);
     QFETCH(int, top);
 
-    const EntryWindowDecl &w = decl();
-    QCOMPARE(w.entryOrder.size(), size_t(60));
-    QCOMPARE(boxName(w.entryOrder[size_t(item - 1)]), boxName({grid, index}));
-    QCOMPARE(w.itemNames.size(), size_t(60));
-    QCOMPARE(w.itemNames[size_t(item - 1)], QStringLiteral("Вопрос %1").arg(item));
-
-    const LabelDecl *label = findLabel(w, elementName(QStringLiteral("Label2"), item - 1));
-    QVERIFY(label);
-    QCOMPARE(label->text, QString::number(item));
-    QCOMPARE(label->rect.left, labelLeft);
-    QCOMPARE(label->rect.top, top);
-
-    const TwipsRect *box = findBox(w, {grid, index});
-    QVERIFY(box);
-    QCOMPARE(box->left, labelLeft + 360);
-    QCOMPARE(box->top, top);
+    checkItemBox(decl(), kItems, item, {grid, index}, QString::number(item), {labelLeft, top},
+                 {labelLeft + 360, top});
 }
 
 void B5Test::tabOrder_data()
@@ -227,16 +208,13 @@ void B5Test::scores_data()
 
 void B5Test::resultsWindow()
 {
-    const ResultsWindowDecl &w = results();
-    QCOMPARE(w.name, QStringLiteral("Form12"));
-    QCOMPARE(w.caption, QStringLiteral("Результаты B-5"));
-    QCOMPARE(w.client, QSize(2955, 3510));
-    QCOMPARE(w.okButton.name, QStringLiteral("Command1")); // its text and look: resultsControls
-    QVERIFY(w.closingShowsEntryWindow);
-    QVERIFY(w.lines.empty());
-    QCOMPARE(w.valueLabels(),
-             (QStringList{u"Label6"_s, u"Label7"_s, u"Label8"_s, u"Label9"_s, u"Label10"_s}));
-    QCOMPARE(w.labels.size(), size_t(11)); // the title, five captions and five values below
+    // 11 labels: the title, five captions and five values below.
+    checkResultsWindow("b5",
+                       {.name = u"Form12"_s,
+                        .caption = u"Результаты B-5"_s,
+                        .client = {2955, 3510},
+                        .valueLabels = labelRange(6, 10),
+                        .labels = 11});
 }
 
 void B5Test::resultsControls_data()
@@ -250,14 +228,10 @@ void B5Test::resultsControls_data()
     const char *captions[] = {" N =", " E =", " O =", " A =", " C ="};
     for (int s = 0; s < 5; ++s) {
         const int top = 960 + 360 * s;
-        // clang-format off
-        QTest::addRow("caption \"%s\"", captions[s])
-            << QStringLiteral("Label%1").arg(1 + s) << captions[s]
-            << TwipsRect{960, top, 375, 255} << 0.0 << false << false;
-        QTest::addRow("value of \"%s\"", captions[s])
-            << QStringLiteral("Label%1").arg(6 + s) << ""
-            << TwipsRect{1440, top, 855, 255} << 0.0 << false << false;
-        // clang-format on
+        addPlainLabelRow(QByteArray("caption \"") + captions[s] + '"', QStringLiteral("Label%1").arg(1 + s),
+                         QString::fromLatin1(captions[s]), {960, top, 375, 255});
+        addPlainLabelRow(QByteArray("value of \"") + captions[s] + '"', QStringLiteral("Label%1").arg(6 + s),
+                         QString(), {1440, top, 855, 255});
     }
     // clang-format off
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{720, 2880, 1575, 495} << 9.75 << true << false;

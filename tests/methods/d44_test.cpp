@@ -144,12 +144,6 @@ scoringtable::Answers firstKeys(int n)
     return a;
 }
 
-// The results window as declared.
-const ResultsWindowDecl &results()
-{
-    return resultsDeclaration(scoringtable::method("d44"));
-}
-
 } // namespace
 
 class D44Test : public QObject {
@@ -169,7 +163,7 @@ private Q_SLOTS:
     void scores() { scoringtable::check(scoringtable::method("d44")); }
     void resultsWindow();
     void resultsControls_data();
-    void resultsControls() { checkResultsControl(results()); }
+    void resultsControls() { checkResultsControl(resultsDeclaration(scoringtable::method("d44"))); }
 };
 
 void D44Test::rowBreaks_data()
@@ -197,13 +191,8 @@ void D44Test::fixedControls_data()
         << "Label4" << "Время:" << 8.25 << true << 5760 << 720 << 975 << 255;
     QTest::newRow("time box starts with 25")
         << "Text2" << "25" << 0.0 << false << 6960 << 720 << 495 << 285;
-    QTest::newRow("Очистить")
-        << "Command3" << "Очистить" << 0.0 << false << 5880 << 1560 << 1455 << 375;
-    QTest::newRow("Результат")
-        << "Command2" << "Результат" << 0.0 << false << 5880 << 2160 << 1455 << 375;
-    QTest::newRow("Отмена")
-        << "Command1" << "Отмена" << 0.0 << false << 5880 << 2760 << 1455 << 375;
     // clang-format on
+    addEntryButtonRows({5880, 1560, 1455, 375}, {5880, 2160, 1455, 375}, {5880, 2760, 1455, 375});
 }
 
 void D44Test::tileKeys_data()
@@ -438,25 +427,16 @@ void D44Test::scores_data()
 
 void D44Test::resultsWindow()
 {
-    const ResultsWindowDecl &w = results();
-    QCOMPARE(w.name, QStringLiteral("Form22"));
-    QCOMPARE(w.caption, QStringLiteral("Результаты D-44"));
-    QCOMPARE(w.client, QSize(5250, 5190));
-    QCOMPARE(w.okButton.name, QStringLiteral("Command1")); // its text and look: resultsControls
-    QVERIFY(w.closingShowsEntryWindow);
-    QVERIFY(w.lines.empty());
     // In the order they are written: the counts, total, attempted, time, speed, productivity, sums.
-    QStringList expected;
-    for (int n = 13; n <= 24; ++n)
-        expected << QStringLiteral("Label%1").arg(n);
-    expected << QStringLiteral("Label36");
-    for (int n = 31; n <= 35; ++n)
-        expected << QStringLiteral("Label%1").arg(n);
-    QStringList declared = w.valueLabels();
-    std::sort(declared.begin(), declared.end());
-    std::sort(expected.begin(), expected.end());
-    QCOMPARE(declared, expected);
-    QCOMPARE(w.labels.size(), size_t(36)); // 18 captions and 18 values, as in the table below
+    // 36 labels: 18 captions and 18 values, as in the table below.
+    checkResultsWindow(
+        "d44",
+        {.name = QStringLiteral("Form22"),
+         .caption = QStringLiteral("Результаты D-44"),
+         .client = {5250, 5190},
+         .valueLabels = labelRange(13, 24) + QStringList{QStringLiteral("Label36")} + labelRange(31, 35),
+         .valueLabelsInOrder = false,
+         .labels = 36});
 }
 
 void D44Test::resultsControls_data()

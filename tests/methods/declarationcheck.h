@@ -1,13 +1,17 @@
 // Lookups in a method's window declarations and the checks that the method tests share: a
 // control by its objectName, a box's place along the entry order, the outcome of a keystroke
 // named by the controls it touches, and the bodies of the per-method row-break, fixed-control,
-// keystroke and results-control tables.
+// keystroke and results-control tables, an item box with its number label, the three buttons of an
+// entry window and the facts of a results window.
 #pragma once
 
 #include "core/keystroke.h"
 #include "core/windowdecl.h"
 #include "methods/method.h"
+#include "support/scoringtable.h"
 
+#include <QPoint>
+#include <QSize>
 #include <QTest>
 
 #include <algorithm>
@@ -217,6 +221,34 @@ inline void checkRowBreak(const EntryWindowDecl &w, const QString &itemLabels)
     QCOMPARE(label->rect.top, labelTop);
 }
 
+// Item `item` (1-based) of a window of `items` items: its place in the entry order is the box
+// `box`, it is named "Вопрос <item>", and its number label Label2(item − 1) reads `labelText`.
+// The label's and the box's top left corners as the row gives them; a coordinate of -1 is not
+// prescribed.
+inline void checkItemBox(const EntryWindowDecl &w, size_t items, int item, BoxRef box,
+                         const QString &labelText, QPoint labelAt, QPoint boxAt)
+{
+    QCOMPARE(w.entryOrder.size(), items);
+    QCOMPARE(boxName(w.entryOrder[size_t(item - 1)]), boxName(box));
+    QCOMPARE(w.itemNames.size(), items);
+    QCOMPARE(w.itemNames[size_t(item - 1)], QStringLiteral("Вопрос %1").arg(item));
+
+    const LabelDecl *label = findLabel(w, elementName(QStringLiteral("Label2"), item - 1));
+    QVERIFY(label);
+    QCOMPARE(label->text, labelText);
+    if (labelAt.x() >= 0)
+        QCOMPARE(label->rect.left, labelAt.x());
+    if (labelAt.y() >= 0)
+        QCOMPARE(label->rect.top, labelAt.y());
+
+    const TwipsRect *r = findBox(w, box);
+    QVERIFY(r);
+    if (boxAt.x() >= 0)
+        QCOMPARE(r->left, boxAt.x());
+    if (boxAt.y() >= 0)
+        QCOMPARE(r->top, boxAt.y());
+}
+
 // Compares a control with a table row: its text, its font and its rectangle where the row
 // prescribes it (a part given as -1 is not prescribed).
 inline void compareControl(const Control &c, const QString &text, TwipsRect rect, double points, bool bold)
@@ -263,6 +295,20 @@ inline void checkFixedControl(const EntryWindowDecl &w)
     compareControl(*c, text, {left, top, width, height}, points, bold);
 }
 
+// The rows of a fixed-control table for the three buttons every entry window has, at the places
+// the method's window gives them: "Очистить" (Command3), "Результат" (Command2) and "Отмена"
+// (Command1), in the default font.
+inline void addEntryButtonRows(TwipsRect clear, TwipsRect result, TwipsRect cancel)
+{
+    const auto row = [](const char *rowName, const char *name, TwipsRect r) {
+        QTest::newRow(rowName) << QString::fromLatin1(name) << QString::fromUtf8(rowName) << 0.0 << false
+                               << r.left << r.top << r.width << r.height;
+    };
+    row("Очистить", "Command3", clear);
+    row("Результат", "Command2", result);
+    row("Отмена", "Command1", cancel);
+}
+
 // Every control of a results window of that name: the labels of that name and the button.
 inline std::vector<Control> findResultsControls(const ResultsWindowDecl &w, const QString &name)
 {
@@ -307,6 +353,60 @@ inline void checkResultsControl(const ResultsWindowDecl &w)
         return;
     QCOMPARE(c.centred, centred);
     QVERIFY2(!c.wraps, "wraps");
+}
+
+// A row of a results-control table for a label in the default font, neither bold nor centred: a
+// caption (`text` given) or a value label (`text` empty).
+inline void addPlainLabelRow(const QByteArray &row, const QString &name, const QString &text, TwipsRect rect)
+{
+    QTest::newRow(row.constData()) << name << text << rect << 0.0 << false << false;
+}
+
+// What a method's test states of its results window as a whole.
+struct ResultsWindowFacts {
+    QString name;
+    QString caption;
+    QSize client;
+    QStringList valueLabels;
+    bool valueLabelsInOrder = true; // false: the same labels, in whatever order they are written
+    size_t labels = 0;              // how many labels, captions and values together
+    bool hasLines = false;          // true: the test checks its rules itself
+    bool closingShowsEntryWindow = true;
+};
+
+// Checks the results window of the method of that Latin name against the facts: the method names
+// it, its name, caption, client size, value labels and number of labels, its button "Command1"
+// (its text and look: the results-control table), no rules unless it has them, and what closing it
+// does.
+inline void checkResultsWindow(const char *latinName, const ResultsWindowFacts &f)
+{
+    const Method &m = scoringtable::method(latinName);
+    QCOMPARE(m.resultsWindowName(), f.name);
+    const ResultsWindowDecl &w = resultsDeclaration(m);
+    QCOMPARE(w.name, f.name);
+    QCOMPARE(w.caption, f.caption);
+    QCOMPARE(w.client, f.client);
+    QCOMPARE(w.okButton.name, QStringLiteral("Command1"));
+    QCOMPARE(w.closingShowsEntryWindow, f.closingShowsEntryWindow);
+    if (!f.hasLines)
+        QVERIFY(w.lines.empty());
+    QStringList values = w.valueLabels();
+    QStringList expected = f.valueLabels;
+    if (!f.valueLabelsInOrder) {
+        values.sort();
+        expected.sort();
+    }
+    QCOMPARE(values, expected);
+    QCOMPARE(w.labels.size(), f.labels);
+}
+
+// The names Label<first> … Label<last>.
+inline QStringList labelRange(int first, int last)
+{
+    QStringList names;
+    for (int n = first; n <= last; ++n)
+        names << QStringLiteral("Label%1").arg(n);
+    return names;
 }
 
 } // namespace tala::check

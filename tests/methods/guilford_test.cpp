@@ -73,11 +73,6 @@ scoringtable::Expected counts(const Counts &c)
     return numberrows::labels(5, c);
 }
 
-const ResultsWindowDecl &results()
-{
-    return resultsDeclaration(scoringtable::method("guilford"));
-}
-
 } // namespace
 
 class GuilfordTest : public QObject {
@@ -98,7 +93,7 @@ private Q_SLOTS:
     void spareBoxesAreNeverScored();
     void resultsWindow();
     void resultsControls_data();
-    void resultsControls() { checkResultsControl(results()); }
+    void resultsControls() { checkResultsControl(resultsDeclaration(scoringtable::method("guilford"))); }
 };
 
 void GuilfordTest::chain_data()
@@ -339,16 +334,14 @@ void GuilfordTest::spareBoxesAreNeverScored()
 
 void GuilfordTest::resultsWindow()
 {
-    const ResultsWindowDecl &w = results();
-    QCOMPARE(w.name, QStringLiteral("Form16"));
-    QCOMPARE(w.caption, QStringLiteral("Результаты Гилфорда"));
-    QCOMPARE(w.client, QSize(3150, 2475));
-    QCOMPARE(w.okButton.name, QStringLiteral("Command1")); // its text and look: resultsControls
     // Closing only re-enables the entry window.
-    QVERIFY(!w.closingShowsEntryWindow);
-    QVERIFY(w.lines.empty());
-    QCOMPARE(w.valueLabels(), (QStringList{u"Label5"_s, u"Label6"_s, u"Label7"_s, u"Label8"_s}));
-    QCOMPARE(w.labels.size(), size_t(8));
+    checkResultsWindow("guilford",
+                       {.name = QStringLiteral("Form16"),
+                        .caption = QStringLiteral("Результаты Гилфорда"),
+                        .client = {3150, 2475},
+                        .valueLabels = labelRange(5, 8),
+                        .labels = 8,
+                        .closingShowsEntryWindow = false});
 }
 
 void GuilfordTest::resultsControls_data()

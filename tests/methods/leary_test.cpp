@@ -138,21 +138,7 @@ void LearyTest::itemBoxes()
     QFETCH(int, left);
     QFETCH(int, boxTop);
 
-    const EntryWindowDecl &w = decl();
-    QCOMPARE(w.entryOrder.size(), size_t(128));
-    QCOMPARE(boxName(w.entryOrder[size_t(item - 1)]), boxName({grid, index}));
-    QCOMPARE(w.itemNames.size(), size_t(128));
-    QCOMPARE(w.itemNames[size_t(item - 1)], QStringLiteral("Вопрос %1").arg(item));
-
-    const LabelDecl *label = findLabel(w, elementName(QStringLiteral("Label2"), item - 1));
-    QVERIFY(label);
-    QCOMPARE(label->text, labelText);
-    QCOMPARE(label->rect.left, left);
-
-    const TwipsRect *box = findBox(w, {grid, index});
-    QVERIFY(box);
-    QCOMPARE(box->left, left);
-    QCOMPARE(box->top, boxTop);
+    checkItemBox(decl(), kItems, item, {grid, index}, labelText, {left, -1}, {left, boxTop});
 }
 
 void LearyTest::tabOrder_data()
@@ -218,22 +204,22 @@ void LearyTest::ratingSwitch()
 // the value labels, and nothing besides its 44 labels and "ОК!".
 void LearyTest::resultsWindow()
 {
-    const ResultsWindowDecl &w = results();
-    QCOMPARE(w.name, QStringLiteral("Form11"));
-    QCOMPARE(scoringtable::method("leary").resultsWindowName(), QStringLiteral("Form11"));
-    QCOMPARE(w.caption, QStringLiteral("Результат Т.Лири"));
-    QCOMPARE(w.client, QSize(5790, 5130));
-    QVERIFY(w.closingShowsEntryWindow);
-    QCOMPARE(w.labels.size(), size_t(44));
-
-    QStringList values = w.valueLabels();
-    values.sort();
-    QStringList expected;
+    QStringList values;
     for (int n : {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
                   25, 26, 28, 30, 32, 33, 34, 35, 37, 38, 40, 41, 43})
-        expected << QStringLiteral("Label%1").arg(n);
-    expected.sort();
-    QCOMPARE(values, expected);
+        values << QStringLiteral("Label%1").arg(n);
+    checkResultsWindow("leary",
+                       {.name = QStringLiteral("Form11"),
+                        .caption = QStringLiteral("Результат Т.Лири"),
+                        .client = {5790, 5130},
+                        .valueLabels = values,
+                        .valueLabelsInOrder = false,
+                        .labels = 44,
+                        .hasLines = true});
+    if (QTest::currentTestFailed())
+        return;
+
+    const ResultsWindowDecl &w = results();
 
     const auto line = [](int x1, int y1, int x2, int y2) {
         return QStringLiteral("(%1,%2)-(%3,%4)").arg(x1).arg(y1).arg(x2).arg(y2);

@@ -96,11 +96,6 @@ const EntryWindowDecl &decl()
     return entryDeclaration(scoringtable::method("mlv"));
 }
 
-const ResultsWindowDecl &results()
-{
-    return resultsDeclaration(scoringtable::method("mlv"));
-}
-
 } // namespace
 
 class MlvTest : public QObject {
@@ -116,7 +111,7 @@ private Q_SLOTS:
 
     void resultsWindow();
     void resultsControls_data();
-    void resultsControls() { checkResultsControl(results()); }
+    void resultsControls() { checkResultsControl(resultsDeclaration(scoringtable::method("mlv"))); }
 
     void scores_data();
     void scores() { scoringtable::check(scoringtable::method("mlv")); }
@@ -139,13 +134,8 @@ void MlvTest::fixedControls_data()
         << "Label1" << "Методика МЛВ" << 13.5 << true << 240 << 120 << 2535 << 375;
     QTest::newRow("instruction")
         << "Label2" << "Результаты: 1 или 0" << 8.25 << true << 5400 << 240 << 2175 << 255;
-    QTest::newRow("Очистить")
-        << "Command3" << "Очистить" << 0.0 << false << 5760 << 720 << 1335 << 375;
-    QTest::newRow("Результат")
-        << "Command2" << "Результат" << 0.0 << false << 5760 << 1440 << 1335 << 375;
-    QTest::newRow("Отмена")
-        << "Command1" << "Отмена" << 0.0 << false << 5760 << 1920 << 1335 << 375;
     // clang-format on
+    addEntryButtonRows({5760, 720, 1335, 375}, {5760, 1440, 1335, 375}, {5760, 1920, 1335, 375});
 }
 
 void MlvTest::appendingKeys_data()
@@ -165,15 +155,12 @@ void MlvTest::appendingKeys_data()
 // nothing besides the 18 labels and "OK!".
 void MlvTest::resultsWindow()
 {
-    const ResultsWindowDecl &w = results();
-    QCOMPARE(w.name, QStringLiteral("Form24"));
-    QCOMPARE(w.caption, QStringLiteral("Результаты МЛВ"));
-    QCOMPARE(w.client, QSize(2730, 4185));
-    QCOMPARE(w.valueLabels().join(u' '),
-             QStringLiteral("Label10 Label11 Label12 Label13 Label14 Label15 Label16 Label17 Label18"));
-    QCOMPARE(w.labels.size(), size_t(18));
-    QVERIFY(w.lines.empty());
-    QVERIFY(w.closingShowsEntryWindow);
+    checkResultsWindow("mlv",
+                       {.name = QStringLiteral("Form24"),
+                        .caption = QStringLiteral("Результаты МЛВ"),
+                        .client = {2730, 4185},
+                        .valueLabels = labelRange(10, 18),
+                        .labels = 18});
 }
 
 void MlvTest::resultsControls_data()
@@ -182,14 +169,10 @@ void MlvTest::resultsControls_data()
     const char *captions[9] = {"Up=", "Down=", "Pos=", "Neg=", "For=", "Bac=", "F1=", "F2=", "F3="};
     for (int r = 0; r < 9; ++r) {
         const int top = 120 + 360 * r;
-        // clang-format off
-        QTest::addRow("%s caption", captions[r])
-            << QStringLiteral("Label%1").arg(1 + r) << QString::fromLatin1(captions[r])
-            << TwipsRect{600, top, 495, 255} << 0.0 << false << false;
-        QTest::addRow("%s value", captions[r])
-            << QStringLiteral("Label%1").arg(10 + r) << QString()
-            << TwipsRect{1200, top, 855, 255} << 0.0 << false << false;
-        // clang-format on
+        addPlainLabelRow(QByteArray(captions[r]) + " caption", QStringLiteral("Label%1").arg(1 + r),
+                         QString::fromLatin1(captions[r]), {600, top, 495, 255});
+        addPlainLabelRow(QByteArray(captions[r]) + " value", QStringLiteral("Label%1").arg(10 + r), QString(),
+                         {1200, top, 855, 255});
     }
     // clang-format off
     QTest::newRow("last value written out")

@@ -74,11 +74,6 @@ const EntryWindowDecl &decl()
     return entryDeclaration(scoringtable::method("pspt"));
 }
 
-const ResultsWindowDecl &results()
-{
-    return resultsDeclaration(scoringtable::method("pspt"));
-}
-
 } // namespace
 
 class PsptTest : public QObject {
@@ -93,7 +88,7 @@ private Q_SLOTS:
 
     void resultsWindow();
     void resultsControls_data();
-    void resultsControls() { checkResultsControl(results()); }
+    void resultsControls() { checkResultsControl(resultsDeclaration(scoringtable::method("pspt"))); }
 
     void scores_data();
     void scores() { scoringtable::check(scoringtable::method("pspt")); }
@@ -133,30 +128,20 @@ void PsptTest::fixedControls_data()
         << "Label1" << "PSPT" << 12.0 << true << 120 << 120 << -1 << -1;
     QTest::newRow("hint")
         << "Label2" << "Результаты: 0, 1, 2" << 8.25 << true << 5040 << 360 << -1 << -1;
-    QTest::newRow("Очистить")
-        << "Command3" << "Очистить" << 0.0 << false << 240 << 3360 << 1215 << 375;
-    QTest::newRow("Результат")
-        << "Command2" << "Результат" << 0.0 << false << 4320 << 3360 << 1215 << 375;
-    QTest::newRow("Отмена")
-        << "Command1" << "Отмена" << 0.0 << false << 5760 << 3360 << 1215 << 375;
     // clang-format on
+    addEntryButtonRows({240, 3360, 1215, 375}, {4320, 3360, 1215, 375}, {5760, 3360, 1215, 375});
 }
 
 // The window itself: name, caption, client size, its value labels in the order A … N, and
 // nothing besides the 28 labels and "OK!".
 void PsptTest::resultsWindow()
 {
-    const ResultsWindowDecl &w = results();
-    QCOMPARE(w.name, QStringLiteral("Form18"));
-    QCOMPARE(w.caption, QStringLiteral("Результаты PSPT"));
-    QCOMPARE(w.client, QSize(2730, 5985));
-    QCOMPARE(w.valueLabels().join(u' '),
-             QStringLiteral(
-                 "Label15 Label16 Label17 Label18 Label19 Label20 Label21 Label22 Label23 Label24 Label25 "
-                 "Label26 Label27 Label28"));
-    QCOMPARE(w.labels.size(), size_t(28));
-    QVERIFY(w.lines.empty());
-    QVERIFY(w.closingShowsEntryWindow);
+    checkResultsWindow("pspt",
+                       {.name = QStringLiteral("Form18"),
+                        .caption = QStringLiteral("Результаты PSPT"),
+                        .client = {2730, 5985},
+                        .valueLabels = labelRange(15, 28),
+                        .labels = 28});
 }
 
 void PsptTest::resultsControls_data()
@@ -166,14 +151,10 @@ void PsptTest::resultsControls_data()
     for (int r = 0; r < kScales; ++r) {
         const int top = 120 + 360 * r;
         const QString caption = QStringLiteral("Шкала ") + letters.at(r);
-        // clang-format off
-        QTest::addRow("caption %d", r)
-            << QStringLiteral("Label%1").arg(1 + r) << caption
-            << TwipsRect{480, top, 975, 255} << 0.0 << false << false;
-        QTest::addRow("value %d", r)
-            << QStringLiteral("Label%1").arg(15 + r) << QString()
-            << TwipsRect{1560, top, 735, 255} << 0.0 << false << false;
-        // clang-format on
+        addPlainLabelRow("caption " + QByteArray::number(r), QStringLiteral("Label%1").arg(1 + r), caption,
+                         {480, top, 975, 255});
+        addPlainLabelRow("value " + QByteArray::number(r), QStringLiteral("Label%1").arg(15 + r), QString(),
+                         {1560, top, 735, 255});
     }
     // clang-format off
     QTest::newRow("first caption written out")

@@ -83,11 +83,6 @@ const EntryWindowDecl &decl()
     return entryDeclaration(scoringtable::method("schmieschek"));
 }
 
-const ResultsWindowDecl &results()
-{
-    return resultsDeclaration(scoringtable::method("schmieschek"));
-}
-
 } // namespace
 
 class SchmieschekTest : public QObject {
@@ -101,7 +96,7 @@ private Q_SLOTS:
 
     void resultsWindow();
     void resultsControls_data();
-    void resultsControls() { checkResultsControl(results()); }
+    void resultsControls() { checkResultsControl(resultsDeclaration(scoringtable::method("schmieschek"))); }
 
     void scores_data();
     void scores() { scoringtable::check(scoringtable::method("schmieschek")); }
@@ -128,29 +123,20 @@ void SchmieschekTest::fixedControls_data()
         << "Label1" << "Методика Шмишека" << 12.0 << true << 120 << 120 << 2655 << 375;
     QTest::newRow("hint")
         << "Label2" << "Результаты: a - 1, b - 2, c - 3, d - 4" << 8.25 << true << 3000 << 240 << 3375 << 255;
-    QTest::newRow("Очистить")
-        << "Command3" << "Очистить" << 0.0 << false << 240 << 3120 << 1335 << 375;
-    QTest::newRow("Результат")
-        << "Command2" << "Результат" << 0.0 << false << 3840 << 3120 << 1215 << 375;
-    QTest::newRow("Отмена")
-        << "Command1" << "Отмена" << 0.0 << false << 5280 << 3120 << 1215 << 375;
     // clang-format on
+    addEntryButtonRows({240, 3120, 1335, 375}, {3840, 3120, 1215, 375}, {5280, 3120, 1215, 375});
 }
 
 // The window itself: name, caption, client size, its value labels in row order, and nothing
 // besides the 22 labels and "OK!" (no title label).
 void SchmieschekTest::resultsWindow()
 {
-    const ResultsWindowDecl &w = results();
-    QCOMPARE(w.name, QStringLiteral("Form20"));
-    QCOMPARE(w.caption, QStringLiteral("Результаты Шмишека"));
-    QCOMPARE(w.client, QSize(3120, 4875));
-    QCOMPARE(w.valueLabels().join(u' '),
-             QStringLiteral(
-                 "Label12 Label13 Label14 Label15 Label16 Label17 Label18 Label19 Label20 Label21 Label22"));
-    QCOMPARE(w.labels.size(), size_t(22));
-    QVERIFY(w.lines.empty());
-    QVERIFY(w.closingShowsEntryWindow);
+    checkResultsWindow("schmieschek",
+                       {.name = QStringLiteral("Form20"),
+                        .caption = QStringLiteral("Результаты Шмишека"),
+                        .client = {3120, 4875},
+                        .valueLabels = labelRange(12, 22),
+                        .labels = 22});
 }
 
 void SchmieschekTest::resultsControls_data()
@@ -160,14 +146,10 @@ void SchmieschekTest::resultsControls_data()
         "GIP=", "EMO=", "TRE=", "DEM=", "DIS=", "ZAS=", "PED=", "ZIK=", "VOZ=", "EXZ=", "LIE="};
     for (int k = 0; k < kScales; ++k) {
         const int top = 120 + 360 * k;
-        // clang-format off
-        QTest::addRow("%s caption", captions[k])
-            << QStringLiteral("Label%1").arg(1 + k) << QString::fromLatin1(captions[k])
-            << TwipsRect{720, top, 735, 255} << 0.0 << false << false;
-        QTest::addRow("%s value", captions[k])
-            << QStringLiteral("Label%1").arg(12 + k) << QString()
-            << TwipsRect{1560, top, 855, 255} << 0.0 << false << false;
-        // clang-format on
+        addPlainLabelRow(QByteArray(captions[k]) + " caption", QStringLiteral("Label%1").arg(1 + k),
+                         QString::fromLatin1(captions[k]), {720, top, 735, 255});
+        addPlainLabelRow(QByteArray(captions[k]) + " value", QStringLiteral("Label%1").arg(12 + k), QString(),
+                         {1560, top, 855, 255});
     }
     // clang-format off
     QTest::newRow("last caption written out")

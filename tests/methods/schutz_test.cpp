@@ -179,13 +179,8 @@ void SchutzTest::fixedControls_data()
         << "Label1" << "Методика В.Шутца" << 12.0 << true << -1 << -1 << -1 << -1;
     QTest::newRow("hint with ten trailing blanks")
         << "Label2" << "Результат 0 - 9          " << 0.0 << false << -1 << -1 << -1 << -1;
-    QTest::newRow("Очистить")
-        << "Command3" << "Очистить" << 0.0 << false << 120 << 3240 << 1455 << 375;
-    QTest::newRow("Результат")
-        << "Command2" << "Результат" << 0.0 << false << 2520 << 3240 << 1455 << 375;
-    QTest::newRow("Отмена")
-        << "Command1" << "Отмена" << 0.0 << false << 4440 << 3240 << 1455 << 375;
     // clang-format on
+    addEntryButtonRows({120, 3240, 1455, 375}, {2520, 3240, 1455, 375}, {4440, 3240, 1455, 375});
 }
 
 // Keystrokes in the answer boxes, named by item.
@@ -422,11 +417,9 @@ void SchutzTest::resultsControls_data()
     };
     // Captions and values in the toolkit's default font.
     for (const auto &r : rows) {
-        QTest::newRow(r.caption) << QString::fromUtf8(r.caption) << QString::fromUtf8(r.text)
-                                 << TwipsRect{r.captionLeft, r.top, r.captionWidth, 255} << 0.0 << false
-                                 << false;
-        QTest::newRow(r.value) << QString::fromUtf8(r.value) << QString()
-                               << TwipsRect{r.valueLeft, r.top, 615, 255} << 0.0 << false << false;
+        addPlainLabelRow(r.caption, QString::fromUtf8(r.caption), QString::fromUtf8(r.text),
+                         {r.captionLeft, r.top, r.captionWidth, 255});
+        addPlainLabelRow(r.value, QString::fromUtf8(r.value), QString(), {r.valueLeft, r.top, 615, 255});
     }
     // clang-format off
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{2280, 1800, 1455, 375} << 9.75 << true << false;
@@ -435,23 +428,16 @@ void SchutzTest::resultsControls_data()
 
 void SchutzTest::resultsWindow()
 {
-    const Method m = scoringtable::method("schutz");
-    QCOMPARE(m.resultsWindowName(), QStringLiteral("Form7"));
-    const ResultsWindowDecl w = m.resultsWindow();
-    QCOMPARE(w.name, QStringLiteral("Form7"));
-    QCOMPARE(w.caption, QStringLiteral("Результаты В.Щутца"));
-    QCOMPARE(w.client, QSize(4590, 2505));
-    QCOMPARE(int(w.labels.size()), 28);
-    QVERIFY(w.lines.empty());
-    QVERIFY(w.closingShowsEntryWindow);
-    QStringList values = w.valueLabels();
-    values.sort();
-    QStringList expected;
+    QStringList values;
     for (int n : kValueLabels)
-        expected << QStringLiteral("Label%1").arg(n);
-    expected.sort();
-    QCOMPARE(values, expected);
-    QCOMPARE(w.okButton.name, QStringLiteral("Command1")); // its text and look: resultsControls
+        values << QStringLiteral("Label%1").arg(n);
+    checkResultsWindow("schutz",
+                       {.name = QStringLiteral("Form7"),
+                        .caption = QStringLiteral("Результаты В.Щутца"),
+                        .client = {4590, 2505},
+                        .valueLabels = values,
+                        .valueLabelsInOrder = false,
+                        .labels = 28});
 }
 
 QTEST_GUILESS_MAIN(SchutzTest)

@@ -237,13 +237,8 @@ void ThomasTest::fixedControls_data()
         << "Label1" << "Методика Томаса" << 12.0 << true << 360 << 120 << 2535 << 375;
     QTest::newRow("instruction")
         << "Label2" << "Результат 1 или 0 (a или b)" << 0.0 << false << 3360 << 240 << 3135 << 255;
-    QTest::newRow("Очистить")
-        << "Command3" << "Очистить" << 0.0 << false << 240 << 2280 << 1335 << 375;
-    QTest::newRow("Результат")
-        << "Command2" << "Результат" << 0.0 << false << 3000 << 2280 << 1215 << 375;
-    QTest::newRow("Отмена")
-        << "Command1" << "Отмена" << 0.0 << false << 4560 << 2280 << 1215 << 375;
     // clang-format on
+    addEntryButtonRows({240, 2280, 1335, 375}, {3000, 2280, 1215, 375}, {4560, 2280, 1215, 375});
 }
 
 // Keystrokes in the answer boxes, named by item.
@@ -452,8 +447,8 @@ void ThomasTest::resultsControls_data()
     };
     // Captions and values in the toolkit's default font.
     for (const auto &r : rows)
-        QTest::newRow(r.name) << QString::fromUtf8(r.name) << QString::fromUtf8(r.text)
-                              << TwipsRect{r.left, r.top, r.width, 255} << 0.0 << false << false;
+        addPlainLabelRow(r.name, QString::fromUtf8(r.name), QString::fromUtf8(r.text),
+                         {r.left, r.top, r.width, 255});
     // clang-format off
     QTest::newRow("OK!") << "Command1" << "OK!" << TwipsRect{3120, 2400, 1095, 375} << 9.75 << true << false;
     // clang-format on
@@ -461,23 +456,16 @@ void ThomasTest::resultsControls_data()
 
 void ThomasTest::resultsWindow()
 {
-    const Method m = scoringtable::method("thomas");
-    QCOMPARE(m.resultsWindowName(), u"Form13"_s);
-    const ResultsWindowDecl w = m.resultsWindow();
-    QCOMPARE(w.name, u"Form13"_s);
-    QCOMPARE(w.caption, u"Результаты Томаса"_s);
-    QCOMPARE(w.client, QSize(4980, 3075));
-    QCOMPARE(int(w.labels.size()), 22);
-    QVERIFY(w.lines.empty());
-    QVERIFY(w.closingShowsEntryWindow);
-    QStringList values = w.valueLabels();
-    values.sort();
-    QStringList expected;
+    QStringList values;
     for (const Shown &s : kShown)
-        expected << u"Label%1"_s.arg(s.label);
-    expected.sort();
-    QCOMPARE(values, expected);
-    QCOMPARE(w.okButton.name, u"Command1"_s); // its text and look: resultsControls
+        values << u"Label%1"_s.arg(s.label);
+    checkResultsWindow("thomas",
+                       {.name = u"Form13"_s,
+                        .caption = u"Результаты Томаса"_s,
+                        .client = {4980, 3075},
+                        .valueLabels = values,
+                        .valueLabelsInOrder = false,
+                        .labels = 22});
 }
 
 QTEST_GUILESS_MAIN(ThomasTest)

@@ -1,6 +1,7 @@
 // The exit confirmation and the About window, opened from the menu and left again.
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
+#include "support/shellfixture.h"
 
 #include "methods/method.h"
 #include "shell/aboutwindow.h"
@@ -15,10 +16,7 @@
 #include <QTest>
 
 using namespace guitest;
-using tala::shell::kAbout;
-using tala::shell::kBackdrop;
-using tala::shell::kExitConfirmation;
-using tala::shell::kMenu;
+using namespace shelltest;
 namespace windows = tala::windows;
 
 class ExitAboutTest : public QObject {
@@ -26,11 +24,7 @@ class ExitAboutTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { setUpProgram(); }
-    void init()
-    {
-        m_fake.reset();
-        tala::ExitOrigin = 0;
-    }
+    void init() { startFresh(m_fake); }
     void cleanup() { discardAllWindows(); }
 
     void cancelAsksOnceAndSetsTheOrigin();

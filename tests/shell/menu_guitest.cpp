@@ -2,6 +2,7 @@
 // window by double-click, and closing the menu.
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
+#include "support/shellfixture.h"
 
 #include "shell/shell.h"
 #include "windows/window.h"
@@ -15,10 +16,7 @@
 #include <QTest>
 
 using namespace guitest;
-using tala::shell::kAbout;
-using tala::shell::kBackdrop;
-using tala::shell::kExitConfirmation;
-using tala::shell::kMenu;
+using namespace shelltest;
 namespace windows = tala::windows;
 
 class MenuTest : public QObject {
@@ -26,11 +24,7 @@ class MenuTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { setUpProgram(); }
-    void init()
-    {
-        m_fake.reset();
-        tala::ExitOrigin = 0;
-    }
+    void init() { startFresh(m_fake); }
     void cleanup() { discardAllWindows(); }
 
     void startsWithAnEmptyChoiceOfTheTenMethods();

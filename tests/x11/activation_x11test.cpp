@@ -14,12 +14,8 @@ class ActivationTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.isOpen(), "no X server on $DISPLAY");
-        tala::shell::setUpApplication();
-    }
-    void init() { QVERIFY(desktop::startProgram(m_server)); }
+    void initTestCase() { desktop::setUpTestCase(m_server, false); }
+    void init() { desktop::startCase(m_server, m_platform); }
     void cleanup() { desktop::endProgram(); }
 
     void clickingTheEntryWindowBesideTheMenuActivatesIt();

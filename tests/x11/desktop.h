@@ -445,4 +445,30 @@ inline void endProgram()
     QTest::qWait(50);
 }
 
+// Sets the server's keyboard layouts ("us", "ru,us"), as a user does with setxkbmap.
+inline bool setLayout(const QString &layouts)
+{
+    return run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layouts});
+}
+
+// A test's initTestCase(): the server there, with XKB, and the application set up as the program
+// does. With `usLayout` the keys typed are read by the US layout.
+inline void setUpTestCase(const Server &server, bool usLayout)
+{
+    QVERIFY2(server.isOpen(), "no X server with XKB on $DISPLAY");
+    if (usLayout)
+        QVERIFY(setLayout(QStringLiteral("us")));
+    tala::shell::setUpApplication();
+}
+
+// A test function's start: nothing noted from the one before, the program started with its menu
+// active.
+inline void startCase(Server &server, Platform &platform)
+{
+    platform.messages.clear();
+    platform.beeps = 0;
+    QVERIFY(startProgram(server));
+    server.forgetBells();
+}
+
 } // namespace desktop

@@ -28,18 +28,15 @@ class DoubleEntryTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_server.isOpen(), "no X server on $DISPLAY");
         QVERIFY(m_dir.isValid());
         QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(desktop::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")}));
-        tala::shell::setUpApplication();
+        desktop::setUpTestCase(m_server, true);
     }
     void init()
     {
         static int n = 0;
         qputenv("TALA_DATABASE", m_dir.filePath(QStringLiteral("journal%1.sqlite").arg(++n)).toUtf8());
-        m_platform.messages.clear();
-        QVERIFY(desktop::startProgram(m_server));
+        desktop::startCase(m_server, m_platform);
     }
     void cleanup()
     {

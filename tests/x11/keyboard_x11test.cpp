@@ -48,10 +48,7 @@ protected:
 // Puts the keyboard layouts back as the desktop had them, whatever the test did.
 class LayoutGuard {
 public:
-    ~LayoutGuard()
-    {
-        desktop::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")});
-    }
+    ~LayoutGuard() { desktop::setLayout(QStringLiteral("us")); }
 };
 
 constexpr quint32 kCyrillicGhe = 0x6c7; // the keysym of "г", on the U key of the Russian layout
@@ -62,19 +59,8 @@ class KeyboardTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.isOpen(), "no X server with XKB on $DISPLAY");
-        QVERIFY(desktop::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")}));
-        tala::shell::setUpApplication();
-    }
-    void init()
-    {
-        m_platform.messages.clear();
-        m_platform.beeps = 0;
-        QVERIFY(desktop::startProgram(m_server));
-        m_server.forgetBells();
-    }
+    void initTestCase() { desktop::setUpTestCase(m_server, true); }
+    void init() { desktop::startCase(m_server, m_platform); }
     void cleanup() { desktop::endProgram(); }
 
     void enterOnTheFocusedResultButtonScores();
@@ -253,7 +239,7 @@ void KeyboardTest::ctrlUEmptiesABoxUnderARussianLayout()
 {
     LayoutGuard restore;
     // Russian first, the Latin layout second: the U key types "г".
-    QVERIFY(desktop::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("ru,us")}));
+    QVERIFY(desktop::setLayout(QStringLiteral("ru,us")));
     QCOMPARE(m_server.keyboardGroup(), 0);
     tala::EntryWindow *entry = desktop::openMethod(m_server, lsi());
     QVERIFY(entry);

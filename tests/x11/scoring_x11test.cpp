@@ -15,17 +15,8 @@ class ScoringTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.isOpen(), "no X server on $DISPLAY");
-        QVERIFY(desktop::run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")}));
-        tala::shell::setUpApplication();
-    }
-    void init()
-    {
-        m_platform.messages.clear();
-        QVERIFY(desktop::startProgram(m_server));
-    }
+    void initTestCase() { desktop::setUpTestCase(m_server, true); }
+    void init() { desktop::startCase(m_server, m_platform); }
     void cleanup() { desktop::endProgram(); }
 
     void typedSheetScoresAndHandsBack_data();

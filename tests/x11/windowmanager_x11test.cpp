@@ -66,16 +66,8 @@ class WindowManagerTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.isOpen(), "no X server with XKB on $DISPLAY");
-        tala::shell::setUpApplication();
-    }
-    void init()
-    {
-        m_platform.messages.clear();
-        QVERIFY(desktop::startProgram(m_server));
-    }
+    void initTestCase() { desktop::setUpTestCase(m_server, false); }
+    void init() { desktop::startCase(m_server, m_platform); }
     void cleanup() { desktop::endProgram(); }
 
     void fixedSizeWindowsAskForNoMaximize_data();
