@@ -42,6 +42,9 @@ struct CsvRecord {
     }
     // Every cell empty: an empty line, or a line of separators only.
     bool blank() const;
+    // Every byte of the record below 0x80: every cell is ASCII, and so UTF-8. Found once as the
+    // record is read, since the scorer and the encoding check both ask it of every row.
+    bool ascii() const { return m_ascii; }
     // The bytes the cells are kept in, the separators between them and what quoting left.
     QByteArrayView bytes() const { return m_bytes; }
     // What the record holds in memory, about.
@@ -59,6 +62,7 @@ private:
     void take(const char *bytes, qsizetype size);
 
     QByteArray m_bytes;
+    bool m_ascii = true;
     std::vector<Cell> m_cells;
     std::vector<size_t>
         m_quoted; // the cells whose bytes still hold their quoting, from after the opening quote

@@ -190,11 +190,10 @@ private:
         chunk.saves.clear();
         if (m_data && chunk.rows.size() < chunk.used)
             chunk.rows.resize(chunk.records.size());
-        SheetScorer::Outcome scored;
-        SheetScorer::Outcome *kept = m_save ? &scored : nullptr;
+        SheetScorer::Outcome scored; // filled again for every row
         for (size_t i = 0; i < chunk.used; ++i) {
-            if (m_data ? !m_scorer.scoreData(chunk.records[i], chunk.rows[i], chunk.err, kept)
-                       : !m_scorer.scoreRow(chunk.records[i], chunk.out, chunk.err, kept))
+            if (m_data ? !m_scorer.scoreData(chunk.records[i], chunk.rows[i], chunk.err, scored)
+                       : !m_scorer.scoreRow(chunk.records[i], chunk.out, chunk.err, scored))
                 chunk.failed = true;
             else if (m_save)
                 keep(chunk, chunk.records[i], scored);
@@ -308,8 +307,7 @@ void flush(Console &console, Chunk &chunk, Totals &totals, DataWriter *writer, R
 enum class Utf8 { Ascii, Yes, No };
 Utf8 recordUtf8(const CsvRecord &record)
 {
-    const QByteArrayView bytes = record.bytes();
-    if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return b & 0x80; }))
+    if (record.ascii())
         return Utf8::Ascii;
     for (size_t c = 0; c < record.size(); ++c)
         if (!isUtf8(record.cell(c)))

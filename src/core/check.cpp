@@ -12,6 +12,8 @@ SheetCheck::SheetCheck(const EntryWindowDecl &decl)
         for (size_t p = 0; p < decl.grids.size(); ++p)
             if (decl.grids[p].number == b.grid && b.index >= 0 && size_t(b.index) < m_inOrder[p].size())
                 m_inOrder[p][size_t(b.index)] = true;
+    for (size_t c = 0; c < m_acceptedAscii.size(); ++c)
+        m_acceptedAscii[c] = decl.keys.accepted.contains(QChar(char16_t(c)));
 }
 
 std::vector<FailedBox> SheetCheck::failedBoxes(const AnswerSheet &answers) const
@@ -34,10 +36,15 @@ std::vector<FailedBox> SheetCheck::failedBoxes(const AnswerSheet &answers) const
             const GridDecl &g = decl.grids[p];
             const std::span<const QString> texts = answers.grid(g.number);
             const std::vector<bool> &inOrder = m_inOrder[p];
+            auto isAnswer = [&](const QString &text) {
+                if (text.size() != 1)
+                    return false;
+                const char16_t c = text.at(0).unicode();
+                return c < m_acceptedAscii.size() ? m_acceptedAscii[c]
+                                                  : decl.keys.accepted.contains(text.at(0));
+            };
             for (size_t i = 0; i < g.boxes.size(); ++i)
-                if (inOrder[i]
-                    && !(i < texts.size() && texts[i].size() == 1
-                         && decl.keys.accepted.contains(texts[i].at(0))))
+                if (inOrder[i] && !(i < texts.size() && isAnswer(texts[i])))
                     failed.push_back({{g.number, int(i)}, BoxFault::NotAnAnswer});
         }
         break;
