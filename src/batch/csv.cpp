@@ -192,6 +192,24 @@ qint64 CsvReader::readInput(char *to, qint64 size)
     const qint64 got = m_in.read(m_raw.data(), m_raw.size());
     if (got <= 0)
         return got;
+    if (m_rawUtf8 == RawText::Ascii) {
+        const QByteArrayView raw(m_raw.constData(), got);
+        auto high = [](char b) { return static_cast<unsigned char>(b) >= 0x80; };
+        if (std::any_of(raw.begin(), raw.end(), high)) {
+            // The last sequence is left out: the block may cut it.
+            qsizetype end = raw.size();
+            while (end > 0 && raw.size() - end < 3
+                   && (static_cast<unsigned char>(raw.at(end - 1)) & 0xC0) == 0x80)
+                --end;
+            if (end > 0 && static_cast<unsigned char>(raw.at(end - 1)) >= 0xC0)
+                --end;
+            else
+                end = raw.size();
+            const QByteArrayView whole = raw.first(end);
+            m_rawUtf8 = std::any_of(whole.begin(), whole.end(), high) && isUtf8(whole) ? RawText::Utf8
+                                                                                       : RawText::Other;
+        }
+    }
     const QByteArray utf8 = QString(m_decoder.decode(QByteArrayView(m_raw.constData(), got))).toUtf8();
     std::memcpy(to, utf8.constData(), size_t(utf8.size()));
     return utf8.size();

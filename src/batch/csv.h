@@ -105,6 +105,10 @@ public:
     bool next(CsvRecord &record);
     // The device failed (not merely ended).
     bool readFailed() const { return m_readFailed; }
+    // Read as cp1251: the first bytes above 0x7F of the input are well-formed UTF-8, as a
+    // Cyrillic text in cp1251 never is; the file is UTF-8 text, and its records mojibake.
+    // Decided once, on the first block read that holds such bytes.
+    bool inputLooksUtf8() const { return m_rawUtf8 == RawText::Utf8; }
     qsizetype maxRecordBytes() const { return m_max; }
 
 private:
@@ -136,6 +140,7 @@ private:
     bool m_findSeparator = false;
     InputEncoding m_encoding = InputEncoding::Utf8;
     QByteArray m_raw; // cp1251 bytes read, before they become UTF-8
+    enum class RawText { Ascii, Utf8, Other } m_rawUtf8 = RawText::Ascii; // so far
     QStringDecoder m_decoder;
 };
 

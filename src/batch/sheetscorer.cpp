@@ -57,6 +57,16 @@ QString shown(QStringView text)
     return s;
 }
 
+// Digits as a spreadsheet writes a number of more than 15: it keeps 15 and writes zeros for the
+// rest, so that the digits end at the 15th. (Answers whose zeros start earlier are taken as typed.)
+bool paddedNumber(QStringView all)
+{
+    auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    return all.size() > 15 && all.at(0) != u'0' && all.at(14) != u'0'
+        && std::all_of(all.begin() + 15, all.end(), [](QChar c) { return c == u'0'; })
+        && std::all_of(all.begin(), all.begin() + 15, digit);
+}
+
 QString answerCount(qsizetype n)
 {
     return n == 1 ? Message::tr("1 answer") : Message::tr("%n answers", nullptr, int(n));
@@ -199,14 +209,24 @@ QByteArray SheetScorer::headerLine(bool byLabelName) const
     return line;
 }
 
-bool SheetScorer::isHeader(const CsvRecord &record) const
+SheetScorer::FirstRow SheetScorer::firstRow(const CsvRecord &record) const
 {
     if (record.size() == 0)
-        return false;
-    if (utf8Text(record.cell(0)).trimmed().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
-        return true;
+        return FirstRow::Sheet;
+    const QString first = utf8Text(record.cell(0)).trimmed();
+    if (first.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+        return FirstRow::IdHeader;
+    // Words that head a column of identifiers, never a subject's code.
+    static const QStringList headings = {
+        QStringLiteral("№"),          QStringLiteral("ФИО"),      QStringLiteral("Ф.И.О."),
+        QStringLiteral("Код"),        QStringLiteral("Шифр"),     QStringLiteral("Номер"),
+        QStringLiteral("Имя"),        QStringLiteral("Фамилия"),  QStringLiteral("Испытуемый"),
+        QStringLiteral("Респондент"), QStringLiteral("Участник"),
+    };
+    if (headings.contains(first, Qt::CaseInsensitive) || countsUp(record))
+        return FirstRow::Header;
     if (record.size() < 2 || evaluate(record).faults.isEmpty())
-        return false;
+        return FirstRow::Sheet;
     const QStringView mark =
         m_entry->check == Check::MarkEmpty ? QStringView(m_entry->emptyMark) : QStringView();
     qsizetype filled = 0;
@@ -229,7 +249,30 @@ bool SheetScorer::isHeader(const CsvRecord &record) const
             ++notAnswers;
         }
     }
-    return filled > 0 && notAnswers * 2 > filled;
+    return filled > 0 && notAnswers * 2 > filled ? FirstRow::Header : FirstRow::Sheet;
+}
+
+bool SheetScorer::countsUp(const CsvRecord &record) const
+{
+    qsizetype last = qsizetype(record.size()) - 1;
+    while (last > 0 && record.cell(size_t(last)).isEmpty())
+        --last;
+    const qsizetype counted = std::min<qsizetype>(last, items()); // a time column may follow
+    if (counted < 2)
+        return false;
+    QString prefix;
+    for (qsizetype c = 1; c <= counted; ++c) {
+        const QString text = utf8Text(record.cell(size_t(c))).trimmed();
+        const QString number = QString::number(c);
+        if (!text.endsWith(number))
+            return false;
+        const QStringView before = QStringView(text).chopped(number.size());
+        if (c == 1)
+            prefix = before.toString();
+        if (before != prefix || (!before.isEmpty() && before.back().isDigit()))
+            return false;
+    }
+    return true;
 }
 
 QString SheetScorer::itemName(int k) const
@@ -255,9 +298,29 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, const std::vector<QString
         --lastFilled;
     auto box = [&](size_t k) -> QString & { return *boxes[k]; };
 
+    if (m_oneCharacter && n > 1 && lastFilled == 1 && record.cell(1) == "0"
+        && m_entry->keys.accepted.contains(QLatin1Char('0'))) {
+        // A sheet of zeros that a spreadsheet took for a number.
+        faults.emplace_back(0,
+                            Message::tr("0 in place of %1 answers: a spreadsheet took the answers, all"
+                                        " zeros, for a number; format the column as text and type the"
+                                        " answers again")
+                                .arg(n));
+        return false;
+    }
     if (m_oneCharacter && n > 1 && lastFilled == 1 && record.cell(1).size() > 1) {
         // All the answers in one cell, a character each; counted before they are taken apart.
         const QString all = utf8Text(record.cell(1));
+        if (paddedNumber(all)) {
+            faults.emplace_back(0,
+                                Message::tr("%1 digits in one cell, the last %2 of them zeros: a spreadsheet"
+                                            " took the answers for a number and kept only its first 15"
+                                            " digits; format the column as text and type the answers"
+                                            " again")
+                                    .arg(all.size())
+                                    .arg(all.size() - 15));
+            return false;
+        }
         auto isPair = [&all](qsizetype i) {
             return all.at(i).isHighSurrogate() && i + 1 < all.size() && all.at(i + 1).isLowSurrogate();
         };

@@ -47,11 +47,16 @@ public:
     // "0, 1": the characters an answer is made of.
     QString acceptedList() const;
 
-    // Whether a first row heads the columns rather than holding answers: its first cell is "id",
-    // or it does not score and most of the cells after the first are no answers the entry
-    // window's keys could type ("ФИО", "В1", "В2", ...). A row of answers with a typing error
-    // stays a row, and its fault is named.
-    bool isHeader(const CsvRecord &record) const;
+    // Whether a first row heads the columns rather than holding answers: its first cell is "id"
+    // (IdHeader, as tala score's own output is headed), or another heading word ("ФИО", "Код",
+    // "Испытуемый", ..., in any case), or the cells after it count up the items ("1", "2", "3",
+    // ..., or "в1", "в2", ...: never a sheet that scores, since no method's boxes take every
+    // number up to its count of items), or it does not score and most of the cells after the
+    // first are no answers the entry window's keys could type. A row of answers with a typing
+    // error stays a row, and its fault is named. Asked of the first row only.
+    enum class FirstRow { Sheet, IdHeader, Header };
+    FirstRow firstRow(const CsvRecord &record) const;
+    bool isHeader(const CsvRecord &record) const { return firstRow(record) != FirstRow::Sheet; }
 
     // The header line: "id", a column per value label headed by its caption (or by the label's
     // name), "error".
@@ -110,6 +115,7 @@ public:
 
 private:
     SheetScorer() = default;
+    bool countsUp(const CsvRecord &record) const;
     static void faultLines(const CsvRecord &record, const QStringList &faults, QByteArray &errors);
     QString itemName(int k) const;
     using Faults = std::vector<std::pair<int, QString>>; // by item, the time and spare boxes last
