@@ -376,7 +376,7 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, const std::vector<QString
     return true;
 }
 
-BoxTextVerdict SheetScorer::boxVerdict(const QString &text) const
+inline BoxTextVerdict SheetScorer::boxVerdict(const QString &text) const
 {
     if (text.size() == 1 && text.at(0).unicode() < m_asciiVerdict.size())
         return m_asciiVerdict[text.at(0).unicode()];
