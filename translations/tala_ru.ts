@@ -130,6 +130,18 @@
         <translation>tala score: %1 — не текст в UTF-8 (строка %2)</translation>
     </message>
     <message>
+        <source>tala score: %1 is UTF-8 text, not cp1251 (line %2): leave out --encoding cp1251
+</source>
+        <translation>tala score: %1 — текст в UTF-8, а не в cp1251 (строка %2): уберите --encoding cp1251
+</translation>
+    </message>
+    <message>
+        <source>line %1: taken as a header, not scored
+</source>
+        <translation>строка %1: принята за заголовок, не оценивается
+</translation>
+    </message>
+    <message>
         <source>; it looks like cp1251, as older spreadsheets save under Russian settings: try --encoding cp1251
 </source>
         <translation>; похоже на cp1251, в которой сохраняют старые электронные таблицы с русскими настройками: попробуйте --encoding cp1251
@@ -232,6 +244,14 @@
     <message>
         <source>: if a spreadsheet took the answers for a number, it dropped the zeros in front; format the column as text and type the answers again</source>
         <translation>: если электронная таблица приняла ответы за число, она отбросила нули в начале; задайте столбцу текстовый формат и введите ответы заново</translation>
+    </message>
+    <message>
+        <source>0 in place of %1 answers: a spreadsheet took the answers, all zeros, for a number; format the column as text and type the answers again</source>
+        <translation>0 вместо ответов (%1): электронная таблица приняла ответы, одни нули, за число; задайте столбцу текстовый формат и введите ответы заново</translation>
+    </message>
+    <message>
+        <source>%1 digits in one cell, the last %2 of them zeros: a spreadsheet took the answers for a number and kept only its first 15 digits; format the column as text and type the answers again</source>
+        <translation>в одной ячейке цифр: %1, из них последние %2 — нули: электронная таблица приняла ответы за число и сохранила только первые 15 цифр; задайте столбцу текстовый формат и введите ответы заново</translation>
     </message>
     <message>
         <source>%1 after the identifier, expected %2: %3 answers, then the time</source>

@@ -64,6 +64,7 @@ void CsvRecord::clear()
     if (m_quoted.capacity() > kKeptCells)
         std::vector<size_t>().swap(m_quoted);
     m_quoted.clear();
+    m_ascii = true;
     fault = Fault::None;
     firstLine = lastLine = 0;
 }
@@ -80,6 +81,10 @@ void CsvRecord::take(const char *bytes, qsizetype size)
 {
     m_bytes.resize(size);
     std::memcpy(m_bytes.data(), bytes, size_t(size));
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        high |= static_cast<unsigned char>(bytes[i]);
+    m_ascii = high < 0x80;
     if (!m_cells.empty() && m_cells.back().offset + m_cells.back().size > size) {
         // Cut short: no cell reaches beyond the bytes kept.
         for (Cell &c : m_cells) {
@@ -187,6 +192,24 @@ qint64 CsvReader::readInput(char *to, qint64 size)
     const qint64 got = m_in.read(m_raw.data(), m_raw.size());
     if (got <= 0)
         return got;
+    if (m_rawUtf8 == RawText::Ascii) {
+        const QByteArrayView raw(m_raw.constData(), got);
+        auto high = [](char b) { return static_cast<unsigned char>(b) >= 0x80; };
+        if (std::any_of(raw.begin(), raw.end(), high)) {
+            // The last sequence is left out: the block may cut it.
+            qsizetype end = raw.size();
+            while (end > 0 && raw.size() - end < 3
+                   && (static_cast<unsigned char>(raw.at(end - 1)) & 0xC0) == 0x80)
+                --end;
+            if (end > 0 && static_cast<unsigned char>(raw.at(end - 1)) >= 0xC0)
+                --end;
+            else
+                end = raw.size();
+            const QByteArrayView whole = raw.first(end);
+            m_rawUtf8 = std::any_of(whole.begin(), whole.end(), high) && isUtf8(whole) ? RawText::Utf8
+                                                                                       : RawText::Other;
+        }
+    }
     const QByteArray utf8 = QString(m_decoder.decode(QByteArrayView(m_raw.constData(), got))).toUtf8();
     std::memcpy(to, utf8.constData(), size_t(utf8.size()));
     return utf8.size();
@@ -453,7 +476,20 @@ void appendCsvCell(QByteArray &line, QByteArrayView utf8, char separator)
 
 void appendCsvCell(QByteArray &line, QStringView text, char separator)
 {
-    appendCsvCell(line, QByteArrayView(text.toUtf8()), separator);
+    // Value texts are nearly always ASCII with nothing to quote: copied as they are, without the
+    // conversion that cost 13,700 instructions a Leary row, 3,200 without (bench/score
+    // --instructions).
+    const bool plain = std::all_of(text.begin(), text.end(), [separator](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 && u != char16_t(separator) && u != u'"' && u != u'\n' && u != u'\r';
+    });
+    if (!plain) {
+        appendCsvCell(line, QByteArrayView(text.toUtf8()), separator);
+        return;
+    }
+    const qsizetype from = line.size();
+    line.resize(from + text.size());
+    std::transform(text.begin(), text.end(), line.data() + from, [](QChar c) { return char(c.unicode()); });
 }
 
 } // namespace tala::batch

@@ -42,6 +42,9 @@ struct CsvRecord {
     }
     // Every cell empty: an empty line, or a line of separators only.
     bool blank() const;
+    // Every byte of the record below 0x80: every cell is ASCII, and so UTF-8. Found once as the
+    // record is read, since the scorer and the encoding check both ask it of every row.
+    bool ascii() const { return m_ascii; }
     // The bytes the cells are kept in, the separators between them and what quoting left.
     QByteArrayView bytes() const { return m_bytes; }
     // What the record holds in memory, about.
@@ -59,6 +62,7 @@ private:
     void take(const char *bytes, qsizetype size);
 
     QByteArray m_bytes;
+    bool m_ascii = true;
     std::vector<Cell> m_cells;
     std::vector<size_t>
         m_quoted; // the cells whose bytes still hold their quoting, from after the opening quote
@@ -101,6 +105,10 @@ public:
     bool next(CsvRecord &record);
     // The device failed (not merely ended).
     bool readFailed() const { return m_readFailed; }
+    // Read as cp1251: the first bytes above 0x7F of the input are well-formed UTF-8, as a
+    // Cyrillic text in cp1251 never is; the file is UTF-8 text, and its records mojibake.
+    // Decided once, on the first block read that holds such bytes.
+    bool inputLooksUtf8() const { return m_rawUtf8 == RawText::Utf8; }
     qsizetype maxRecordBytes() const { return m_max; }
 
 private:
@@ -132,6 +140,7 @@ private:
     bool m_findSeparator = false;
     InputEncoding m_encoding = InputEncoding::Utf8;
     QByteArray m_raw; // cp1251 bytes read, before they become UTF-8
+    enum class RawText { Ascii, Utf8, Other } m_rawUtf8 = RawText::Ascii; // so far
     QStringDecoder m_decoder;
 };
 

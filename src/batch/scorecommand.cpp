@@ -194,11 +194,10 @@ private:
         chunk.saves.clear();
         if (m_data && chunk.rows.size() < chunk.used)
             chunk.rows.resize(chunk.records.size());
-        SheetScorer::Outcome scored;
-        SheetScorer::Outcome *kept = m_save ? &scored : nullptr;
+        SheetScorer::Outcome scored; // filled again for every row
         for (size_t i = 0; i < chunk.used; ++i) {
-            if (m_data ? !m_scorer.scoreData(chunk.records[i], chunk.rows[i], chunk.err, kept)
-                       : !m_scorer.scoreRow(chunk.records[i], chunk.out, chunk.err, kept))
+            if (m_data ? !m_scorer.scoreData(chunk.records[i], chunk.rows[i], chunk.err, scored)
+                       : !m_scorer.scoreRow(chunk.records[i], chunk.out, chunk.err, scored))
                 chunk.failed = true;
             else if (m_save)
                 keep(chunk, chunk.records[i], scored);
@@ -274,7 +273,7 @@ struct Totals {
     bool writeFailed = false;
     bool saveFailed = false; // with --save: the transaction is dropped, nothing is saved
     qint64 saved = 0;
-    qint64 notUtf8Line = 0; // the first line that is not UTF-8, where no line before was
+    qint64 notUtf8Line = 0; // the first line not in the encoding given, where no line before was
     QString likelyEncoding;
 };
 
@@ -323,8 +322,7 @@ void flush(Console &console, Chunk &chunk, Totals &totals, DataWriter *writer, R
 enum class Utf8 { Ascii, Yes, No };
 Utf8 recordUtf8(const CsvRecord &record)
 {
-    const QByteArrayView bytes = record.bytes();
-    if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return b & 0x80; }))
+    if (record.ascii())
         return Utf8::Ascii;
     for (size_t c = 0; c < record.size(); ++c)
         if (!isUtf8(record.cell(c)))
@@ -363,6 +361,7 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console, 
     const int threads = threadCount(console.threads);
     Pipeline pipeline(scorer, threads, writer != nullptr, saveSpec);
     bool sawUtf8 = !checkUtf8;
+    bool cp1251Checked = checkUtf8; // read as cp1251: a line above ASCII seen
     const size_t inFlight = pipeline.threaded() ? size_t(2 * threads + 2) : 1;
     std::deque<std::unique_ptr<Chunk>> pending;
     std::vector<std::unique_ptr<Chunk>> spare;
@@ -401,7 +400,21 @@ Totals scoreAll(CsvReader &reader, const SheetScorer &scorer, Console &console, 
                 }
                 sawUtf8 = u == Utf8::Yes;
             }
-            const bool header = first && scorer.isHeader(record);
+            if (!cp1251Checked && !record.ascii()) {
+                // Read as cp1251, a file of UTF-8 text is told at its first line above ASCII.
+                cp1251Checked = true;
+                if (reader.inputLooksUtf8()) {
+                    totals.notUtf8Line = record.firstLine;
+                    totals.likelyEncoding = QStringLiteral("UTF-8");
+                    more = false;
+                    break;
+                }
+            }
+            const SheetScorer::FirstRow kind = first ? scorer.firstRow(record) : SheetScorer::FirstRow::Sheet;
+            const bool header = kind != SheetScorer::FirstRow::Sheet;
+            if (kind == SheetScorer::FirstRow::Header)
+                write(console.err,
+                      Message::tr("line %1: taken as a header, not scored\n").arg(record.firstLine));
             first = false;
             if (!header) {
                 bytes += record.footprint();
@@ -929,6 +942,11 @@ int scoreCommand(const QStringList &arguments, Console &console)
                                 " try --encoding cp1251\n");
         else if (totals.likelyEncoding == QLatin1String("UTF-16"))
             text += Message::tr("; it is UTF-16: save it as CSV in UTF-8\n");
+        else if (totals.likelyEncoding == QLatin1String("UTF-8")) // read as cp1251
+            text = Message::tr(
+                       "tala score: %1 is UTF-8 text, not cp1251 (line %2): leave out --encoding cp1251\n")
+                       .arg(inputName)
+                       .arg(totals.notUtf8Line);
         else
             text += Message::tr("; save it as CSV in UTF-8, or give --encoding cp1251 if it is in that\n");
         write(console.err, text);

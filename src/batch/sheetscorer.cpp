@@ -57,6 +57,16 @@ QString shown(QStringView text)
     return s;
 }
 
+// Digits as a spreadsheet writes a number of more than 15: it keeps 15 and writes zeros for the
+// rest, so that the digits end at the 15th. (Answers whose zeros start earlier are taken as typed.)
+bool paddedNumber(QStringView all)
+{
+    auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    return all.size() > 15 && all.at(0) != u'0' && all.at(14) != u'0'
+        && std::all_of(all.begin() + 15, all.end(), [](QChar c) { return c == u'0'; })
+        && std::all_of(all.begin(), all.begin() + 15, digit);
+}
+
 QString answerCount(qsizetype n)
 {
     return n == 1 ? Message::tr("1 answer") : Message::tr("%n answers", nullptr, int(n));
@@ -122,6 +132,9 @@ SheetScorer SheetScorer::forMethod(const Method &method, QChar decimalSeparator)
         if (!s.m_blankSheet.box(b))
             qFatal("tala score: the entry order of %s names %s, a box its grids lack", qPrintable(e.name),
                    qPrintable(boxName(b)));
+    const QStringView mark = e.check == Check::MarkEmpty ? QStringView(e.emptyMark) : QStringView();
+    for (size_t c = 0; c < s.m_asciiVerdict.size(); ++c)
+        s.m_asciiVerdict[c] = answerBoxCanHold(e.keys, asciiText(char(c)), mark);
 
     // The order the step writes its labels in, from a sheet of empty boxes.
     std::map<int, std::vector<QString>> grids = std::move(blank);
@@ -203,14 +216,24 @@ QByteArray SheetScorer::headerLine(bool byLabelName) const
     return line;
 }
 
-bool SheetScorer::isHeader(const CsvRecord &record) const
+SheetScorer::FirstRow SheetScorer::firstRow(const CsvRecord &record) const
 {
     if (record.size() == 0)
-        return false;
-    if (utf8Text(record.cell(0)).trimmed().compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
-        return true;
+        return FirstRow::Sheet;
+    const QString first = utf8Text(record.cell(0)).trimmed();
+    if (first.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+        return FirstRow::IdHeader;
+    // Words that head a column of identifiers, never a subject's code.
+    static const QStringList headings = {
+        QStringLiteral("№"),          QStringLiteral("ФИО"),      QStringLiteral("Ф.И.О."),
+        QStringLiteral("Код"),        QStringLiteral("Шифр"),     QStringLiteral("Номер"),
+        QStringLiteral("Имя"),        QStringLiteral("Фамилия"),  QStringLiteral("Испытуемый"),
+        QStringLiteral("Респондент"), QStringLiteral("Участник"),
+    };
+    if (headings.contains(first, Qt::CaseInsensitive) || countsUp(record))
+        return FirstRow::Header;
     if (record.size() < 2 || evaluate(record).faults.isEmpty())
-        return false;
+        return FirstRow::Sheet;
     const QStringView mark =
         m_entry->check == Check::MarkEmpty ? QStringView(m_entry->emptyMark) : QStringView();
     qsizetype filled = 0;
@@ -233,7 +256,30 @@ bool SheetScorer::isHeader(const CsvRecord &record) const
             ++notAnswers;
         }
     }
-    return filled > 0 && notAnswers * 2 > filled;
+    return filled > 0 && notAnswers * 2 > filled ? FirstRow::Header : FirstRow::Sheet;
+}
+
+bool SheetScorer::countsUp(const CsvRecord &record) const
+{
+    qsizetype last = qsizetype(record.size()) - 1;
+    while (last > 0 && record.cell(size_t(last)).isEmpty())
+        --last;
+    const qsizetype counted = std::min<qsizetype>(last, items()); // a time column may follow
+    if (counted < 2)
+        return false;
+    QString prefix;
+    for (qsizetype c = 1; c <= counted; ++c) {
+        const QString text = utf8Text(record.cell(size_t(c))).trimmed();
+        const QString number = QString::number(c);
+        if (!text.endsWith(number))
+            return false;
+        const QStringView before = QStringView(text).chopped(number.size());
+        if (c == 1)
+            prefix = before.toString();
+        if (before != prefix || (!before.isEmpty() && before.back().isDigit()))
+            return false;
+    }
+    return true;
 }
 
 QString SheetScorer::itemName(int k) const
@@ -256,7 +302,7 @@ QString SheetScorer::itemName(int k) const
 
 // The answers of a well-shaped row into the sheet's boxes, in entry order (and the time); false
 // with the fault named when the row holds too few or too many.
-bool SheetScorer::takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QString &time,
+bool SheetScorer::takeAnswers(const CsvRecord &record, const std::vector<QString *> &boxes, QString &time,
                               Faults &faults) const
 {
     const int n = items();
@@ -265,11 +311,31 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QStri
     qsizetype lastFilled = given;
     while (lastFilled > 0 && record.cell(size_t(lastFilled)).isEmpty())
         --lastFilled;
-    auto box = [&](size_t k) -> QString & { return *sheet.box(m_entry->entryOrder[k]); };
+    auto box = [&](size_t k) -> QString & { return *boxes[k]; };
 
+    if (m_oneCharacter && n > 1 && lastFilled == 1 && record.cell(1) == "0"
+        && m_entry->keys.accepted.contains(QLatin1Char('0'))) {
+        // A sheet of zeros that a spreadsheet took for a number.
+        faults.emplace_back(0,
+                            Message::tr("0 in place of %1 answers: a spreadsheet took the answers, all"
+                                        " zeros, for a number; format the column as text and type the"
+                                        " answers again")
+                                .arg(n));
+        return false;
+    }
     if (m_oneCharacter && n > 1 && lastFilled == 1 && record.cell(1).size() > 1) {
         // All the answers in one cell, a character each; counted before they are taken apart.
         const QString all = utf8Text(record.cell(1));
+        if (paddedNumber(all)) {
+            faults.emplace_back(0,
+                                Message::tr("%1 digits in one cell, the last %2 of them zeros: a spreadsheet"
+                                            " took the answers for a number and kept only its first 15"
+                                            " digits; format the column as text and type the answers"
+                                            " again")
+                                    .arg(all.size())
+                                    .arg(all.size() - 15));
+            return false;
+        }
         auto isPair = [&all](qsizetype i) {
             return all.at(i).isHighSurrogate() && i + 1 < all.size() && all.at(i + 1).isLowSurrogate();
         };
@@ -325,37 +391,57 @@ bool SheetScorer::takeAnswers(const CsvRecord &record, AnswerSheet &sheet, QStri
     return true;
 }
 
-SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
+inline BoxTextVerdict SheetScorer::boxVerdict(const QString &text) const
+{
+    if (text.size() == 1 && text.at(0).unicode() < m_asciiVerdict.size())
+        return m_asciiVerdict[text.at(0).unicode()];
+    return answerBoxCanHold(m_entry->keys, text,
+                            m_entry->check == Check::MarkEmpty ? QStringView(m_entry->emptyMark)
+                                                               : QStringView());
+}
+
+void SheetScorer::evaluate(const CsvRecord &record, Outcome &o) const
 {
     const EntryWindowDecl &e = *m_entry;
-    Outcome o;
+    o.faults.clear();
+    o.values.clear();
+    o.written.clear();
     if (record.fault != CsvRecord::Fault::None) {
         o.faults << recordFault(record.fault);
-        return o;
+        return;
     }
-    for (size_t c = 0; c < record.size(); ++c)
-        if (!isUtf8(record.cell(c))) {
-            o.faults << recordFault(CsvRecord::Fault::NotUtf8);
-            return o;
-        }
-    AnswerSheet sheet = m_blankSheet;
+    if (!record.ascii())
+        for (size_t c = 0; c < record.size(); ++c)
+            if (!isUtf8(record.cell(c))) {
+                o.faults << recordFault(CsvRecord::Fault::NotUtf8);
+                return;
+            }
+    // The sheet is made once for the outcome, and its boxes found once; every row writes every
+    // box of the entry order again (and the spare boxes keep their text).
+    if (o.m_filledBy != this || o.m_boxes.empty() || o.sheet.box(e.entryOrder.front()) != o.m_boxes.front()) {
+        o.m_filledBy = this;
+        o.sheet = m_blankSheet;
+        o.m_boxes.clear();
+        for (const BoxRef &b : e.entryOrder)
+            o.m_boxes.push_back(o.sheet.box(b));
+    }
+    AnswerSheet &sheet = o.sheet;
     QString time;
     Faults faults;
-    if (!takeAnswers(record, sheet, time, faults)) {
+    if (!takeAnswers(record, o.m_boxes, time, faults)) {
         for (auto &[k, why] : faults)
             o.faults << std::move(why);
-        return o;
+        return;
     }
 
     // Each answer in its box, as the entry window's keys could have left it.
     const int n = items();
-    std::vector<bool> faulty(size_t(n), false); // a fault is named for the item already
+    std::vector<bool> faulty; // a fault is named for the item already; made at the first
     const bool markEmpty = e.check == Check::MarkEmpty;
     for (int k = 0; k < n; ++k) {
-        QString &text = *sheet.box(e.entryOrder[size_t(k)]);
+        QString &text = *o.m_boxes[size_t(k)];
         // What "Результат" writes into an empty box, and what the keys make of it, are answers too.
-        const BoxTextVerdict v =
-            answerBoxCanHold(e.keys, text, markEmpty ? QStringView(e.emptyMark) : QStringView());
+        const BoxTextVerdict v = boxVerdict(text);
         if (!v.ok()) {
             QString why;
             if (v.fault == BoxTextFault::TooLong)
@@ -370,6 +456,7 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
                 why = Message::tr("%1 holds %2, not one of %3")
                           .arg(quoted(text), quoted(QString::fromUcs4(&v.character, 1)), acceptedList());
             faults.emplace_back(k, itemName(k) + QStringLiteral(": ") + why);
+            faulty.resize(size_t(n), false);
             faulty[size_t(k)] = true;
         }
         if (markEmpty && text.isEmpty())
@@ -394,7 +481,7 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
             continue;
         }
         const int k = it->second;
-        if (faulty[size_t(k)])
+        if (!faulty.empty() && faulty[size_t(k)])
             continue;
         const QString &text = sheet.text(f.box);
         faults.emplace_back(
@@ -408,10 +495,21 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
                          [](const auto &a, const auto &b) { return a.first < b.first; });
         for (auto &[k, why] : faults)
             o.faults << std::move(why);
-        return o;
+        return;
     }
 
-    LabelTexts out = m_method->score(sheet, m_separator);
+    o.written = m_method->score(sheet, m_separator);
+    const LabelTexts &out = o.written;
+    // The step writes its labels in the order of the columns (they were found from it): each
+    // value is then written once, known, and none is missing.
+    bool inOrder = out.size() == size_t(m_columns.size());
+    for (size_t i = 0; inOrder && i < out.size(); ++i)
+        inOrder = out[i].label == m_columns.at(qsizetype(i));
+    if (inOrder) {
+        for (const LabelText &v : out)
+            o.values << v.text;
+        return;
+    }
     o.values.resize(m_columns.size());
     std::vector<bool> written(size_t(m_columns.size()), false);
     for (const LabelText &v : out) {
@@ -422,7 +520,7 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
             o.faults << Message::tr("the scoring step wrote %1 %2")
                             .arg(v.label,
                                  c < 0 ? Message::tr("unknown to its results window") : Message::tr("twice"));
-            return o;
+            return;
         }
         written[size_t(c)] = true;
         o.values[c] = v.text;
@@ -431,11 +529,8 @@ SheetScorer::Outcome SheetScorer::evaluate(const CsvRecord &record) const
         if (!written[size_t(c)]) {
             o.values.clear();
             o.faults << Message::tr("the scoring step did not write %1").arg(m_columns.at(c));
-            return o;
+            return;
         }
-    o.sheet = std::move(sheet);
-    o.written = std::move(out);
-    return o;
 }
 
 void SheetScorer::faultLines(const CsvRecord &record, const QStringList &faults, QByteArray &errors)
@@ -452,24 +547,22 @@ void SheetScorer::faultLines(const CsvRecord &record, const QStringList &faults,
     }
 }
 
-bool SheetScorer::scoreData(const CsvRecord &record, DataRow &row, QByteArray &errors, Outcome *scored) const
+bool SheetScorer::scoreData(const CsvRecord &record, DataRow &row, QByteArray &errors, Outcome &o) const
 {
-    Outcome o = evaluate(record);
+    evaluate(record, o);
     const bool ok = o.faults.isEmpty();
     const size_t n = m_dataColumns.size();
     row.scored = ok;
     row.texts.assign(n, QByteArray());
     row.numbers.assign(n, std::nan(""));
     const QByteArrayView id = record.size() > 0 ? record.cell(0) : QByteArrayView();
-    row.texts[0] = isUtf8(id) ? id.toByteArray() : utf8Text(id).toUtf8();
+    row.texts[0] = record.ascii() || isUtf8(id) ? id.toByteArray() : utf8Text(id).toUtf8();
     if (ok) {
         dataValues(o.values, m_separator, row);
     } else {
         row.texts[n - 1] = o.faults.join(QStringLiteral("; ")).toUtf8();
         faultLines(record, o.faults, errors);
     }
-    if (scored)
-        *scored = std::move(o);
     return ok;
 }
 
@@ -502,13 +595,12 @@ void SheetScorer::dataValues(const QStringList &values, QChar decimalSeparator, 
     }
 }
 
-bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors,
-                           Outcome *scored) const
+bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray &errors, Outcome &o) const
 {
-    Outcome o = evaluate(record);
+    evaluate(record, o);
 
     const QByteArrayView id = record.size() > 0 ? record.cell(0) : QByteArrayView();
-    if (isUtf8(id))
+    if (record.ascii() || isUtf8(id))
         appendCsvCell(out, id);
     else
         appendCsvCell(out, QByteArrayView(utf8Text(id).toUtf8()));
@@ -523,10 +615,7 @@ bool SheetScorer::scoreRow(const CsvRecord &record, QByteArray &out, QByteArray 
         faultLines(record, o.faults, errors);
     }
     out += '\n';
-    const bool ok = o.faults.isEmpty();
-    if (scored)
-        *scored = std::move(o);
-    return ok;
+    return o.faults.isEmpty();
 }
 
 } // namespace tala::batch

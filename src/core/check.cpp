@@ -1,17 +1,24 @@
 #include "core/check.h"
 
+#include <algorithm>
+
 namespace tala {
 
 SheetCheck::SheetCheck(const EntryWindowDecl &decl)
     : m_decl(&decl)
 {
-    m_inOrder.reserve(decl.grids.size());
-    for (const GridDecl &g : decl.grids)
-        m_inOrder.emplace_back(g.boxes.size(), false);
+    m_inOrder.resize(decl.grids.size());
     for (const BoxRef &b : decl.entryOrder)
         for (size_t p = 0; p < decl.grids.size(); ++p)
-            if (decl.grids[p].number == b.grid && b.index >= 0 && size_t(b.index) < m_inOrder[p].size())
-                m_inOrder[p][size_t(b.index)] = true;
+            if (decl.grids[p].number == b.grid && b.index >= 0
+                && size_t(b.index) < decl.grids[p].boxes.size())
+                m_inOrder[p].push_back(b.index);
+    for (std::vector<int> &indexes : m_inOrder) {
+        std::sort(indexes.begin(), indexes.end());
+        indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    }
+    for (size_t c = 0; c < m_acceptedAscii.size(); ++c)
+        m_acceptedAscii[c] = decl.keys.accepted.contains(QChar(char16_t(c)));
 }
 
 std::vector<FailedBox> SheetCheck::failedBoxes(const AnswerSheet &answers) const
@@ -33,12 +40,16 @@ std::vector<FailedBox> SheetCheck::failedBoxes(const AnswerSheet &answers) const
         for (size_t p = 0; p < decl.grids.size(); ++p) {
             const GridDecl &g = decl.grids[p];
             const std::span<const QString> texts = answers.grid(g.number);
-            const std::vector<bool> &inOrder = m_inOrder[p];
-            for (size_t i = 0; i < g.boxes.size(); ++i)
-                if (inOrder[i]
-                    && !(i < texts.size() && texts[i].size() == 1
-                         && decl.keys.accepted.contains(texts[i].at(0))))
-                    failed.push_back({{g.number, int(i)}, BoxFault::NotAnAnswer});
+            auto isAnswer = [&](const QString &text) {
+                if (text.size() != 1)
+                    return false;
+                const char16_t c = text.at(0).unicode();
+                return c < m_acceptedAscii.size() ? m_acceptedAscii[c]
+                                                  : decl.keys.accepted.contains(text.at(0));
+            };
+            for (const int i : m_inOrder[p])
+                if (!(size_t(i) < texts.size() && isAnswer(texts[size_t(i)])))
+                    failed.push_back({{g.number, i}, BoxFault::NotAnAnswer});
         }
         break;
     }

@@ -3,6 +3,7 @@
 #include "core/scoring.h"
 #include "core/windowdecl.h"
 
+#include <array>
 #include <vector>
 
 namespace tala {
@@ -35,8 +36,13 @@ public:
 
 private:
     const EntryWindowDecl *m_decl;
-    // By grid of the declaration: whether its box i is in the entry order.
-    std::vector<std::vector<bool>> m_inOrder;
+    // By grid of the declaration: the indexes of its boxes in the entry order, ascending. With
+    // the table below, made once: looking along every grid and along the accepted characters for
+    // every box made this check cost tala score 13,700 instructions a Leary row, 2,900 with
+    // them (bench/score --instructions).
+    std::vector<std::vector<int>> m_inOrder;
+    // Whether each ASCII character is one the keys accept.
+    std::array<bool, 128> m_acceptedAscii{};
 };
 
 // SheetCheck(decl).failedBoxes(answers), for a single sheet.

@@ -1,5 +1,7 @@
 #include "core/windowdecl.h"
 
+#include <array>
+
 namespace tala {
 
 QString boxName(BoxRef box)
@@ -15,6 +17,17 @@ QString elementName(const QString &array, int index)
 
 QString labelName(int number)
 {
+    // Made once and shared: the scoring steps name every value label on every sheet, and
+    // composing the name each time cost tala score 18,700 of a Leary row's 151,600 instructions
+    // (bench/score --instructions).
+    static const std::array<QString, 128> made = [] {
+        std::array<QString, 128> names;
+        for (size_t i = 0; i < names.size(); ++i)
+            names[i] = QStringLiteral("Label") + QString::number(i);
+        return names;
+    }();
+    if (number >= 0 && size_t(number) < made.size())
+        return made[size_t(number)];
     return QStringLiteral("Label") + QString::number(number);
 }
 

@@ -105,10 +105,10 @@ void ExchangeTest::readerInputs_data()
     QTest::newRow("tab") << QStringList() << QByteArray("a" + cells1 + "\nb" + cells2 + '\n').replace(';', '\t') << 0 << QString();
     QTest::newRow("semicolon given, one cell") << QStringList{QStringLiteral("--separator"), QStringLiteral(";")} << "a;" + kFirst + "\nb;" + kSecond + '\n' << 0 << QString();
     QTest::newRow("byte order mark") << QStringList() << "\xEF\xBB\xBF" + plain << 0 << QString();
-    QTest::newRow("header ФИО, UTF-8") << QStringList() << header + "\na" + cells1 + "\nb" + cells2 + '\n' << 0 << QString();
+    QTest::newRow("header ФИО, UTF-8") << QStringList() << header + "\na" + cells1 + "\nb" + cells2 + '\n' << 0 << QStringLiteral("line 1: taken as a header, not scored\n");
     QTest::newRow("header id") << QStringList() << "id,answers\n" + plain << 0 << QString();
     QTest::newRow("header ФИО, cp1251") << QStringList{QStringLiteral("--encoding"), QStringLiteral("cp1251")}
-        << cp1251(QString::fromUtf8(header)) + "\r\na" + cells1 + "\r\nb" + cells2 + "\r\n" << 0 << QString();
+        << cp1251(QString::fromUtf8(header)) + "\r\na" + cells1 + "\r\nb" + cells2 + "\r\n" << 0 << QStringLiteral("line 1: taken as a header, not scored\n");
     QTest::newRow("mixed line ends") << QStringList() << "a," + kFirst + "\r\nb," + kSecond + '\r' << 0 << QString();
     // clang-format on
     QTest::newRow("cp1251 without the option")

@@ -177,8 +177,11 @@ void ScoreCommandTest::files()
     QCOMPARE(r.status, kSomeRowFailed);
     QCOMPARE(r.out,
              kLsiHeader + QStringLiteral("a") + kLsiOnes + QStringLiteral("b") + kLsiNothing
-                 + QStringLiteral("\"1 answer, expected 97\"\n"));
-    QCOMPARE(r.err, QStringLiteral("line 3: 1 answer, expected 97\n"));
+                 + QStringLiteral("\"0 in place of 97 answers: a spreadsheet took the answers, all zeros, for"
+                                  " a number; format the column as text and type the answers again\"\n"));
+    QCOMPARE(r.err,
+             QStringLiteral("line 3: 0 in place of 97 answers: a spreadsheet took the answers, all zeros,"
+                            " for a number; format the column as text and type the answers again\n"));
 }
 
 void ScoreCommandTest::helpAndList()

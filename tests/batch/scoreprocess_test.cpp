@@ -85,6 +85,11 @@ private Q_SLOTS:
     void regionalSeparator();
     void examples_data();
     void examples();
+    void headers_data();
+    void headers();
+    void utf8ReadAsCp1251();
+    void spreadsheetNumbers_data();
+    void spreadsheetNumbers();
     void failedWrites_data();
     void failedWrites();
     void messages_data();
@@ -193,6 +198,131 @@ void ScoreProcessTest::examples()
     QVERIFY(!r.err.isEmpty());
     for (const QString &line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         QVERIFY2(line.startsWith(QStringLiteral("line ")), qPrintable(line));
+}
+
+void ScoreProcessTest::headers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");  // the identifier's heading
+    QTest::addColumn<QString>("prefix"); // of each item number
+    for (const tala::Method &m : tala::methods()) {
+        const QByteArray latin = m.latinName.toLatin1();
+        const char *name = latin.constData();
+        QTest::addRow("%s, ФИО and numbers", name) << m.latinName << QStringLiteral("ФИО") << QString();
+        QTest::addRow("%s, Испытуемый and в1 ...", name)
+            << m.latinName << QStringLiteral("испытуемый") << QStringLiteral("в");
+        QTest::addRow("%s, КОД and Q1 ...", name)
+            << m.latinName << QStringLiteral("КОД") << QStringLiteral("Q");
+        QTest::addRow("%s, numbers only", name) << m.latinName << QString() << QString();
+    }
+}
+
+// A first row of headings is no sheet, for every method, even where small numbers are answers,
+// and it is said to have been taken for one; the rows after it score as they do alone.
+void ScoreProcessTest::headers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    QFETCH(QString, prefix);
+    QFile file(example(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    file.readLine();
+    const QByteArray row = file.readLine(); // the example's first sheet, which scores
+    const tala::Method *method = tala::batch::findMethod(name);
+    QVERIFY(method);
+    const tala::batch::SheetScorer scorer = tala::batch::SheetScorer::forMethod(*method, QLatin1Char('.'));
+    QString header = first;
+    for (int k = 1; k <= scorer.items(); ++k)
+        header += QLatin1Char(',') + prefix + QString::number(k);
+    if (scorer.hasTime())
+        header += QStringLiteral(",время");
+    const Run alone = run({name}, row);
+    QCOMPARE(alone.status, 0);
+    const Run headed = run({name}, header.toUtf8() + '\n' + row);
+    QCOMPARE(headed.err, QStringLiteral("line 1: taken as a header, not scored\n"));
+    QCOMPARE(headed.out, alone.out);
+    QCOMPARE(headed.status, 0);
+}
+
+// A file of UTF-8 text read as cp1251 is refused in one line that names its encoding, and
+// nothing of it is saved; a file in cp1251 is read as ever.
+void ScoreProcessTest::utf8ReadAsCp1251()
+{
+    const QByteArray answers = "," + QByteArray(97, '1') + "\n";
+    const QByteArray utf8 = "id,answers\nS-1" + answers + QStringLiteral("Петров").toUtf8() + answers;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("utf8.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(utf8);
+    file.close();
+    const QString journal = dir.filePath(QStringLiteral("journal.sqlite"));
+    const QString refused =
+        QStringLiteral("tala score: %1 is UTF-8 text, not cp1251 (line 3): leave out --encoding cp1251\n")
+            .arg(path);
+    const Run saved =
+        run({QStringLiteral("lsi"), path, QStringLiteral("--encoding"), QStringLiteral("cp1251"),
+             QStringLiteral("--save"), QStringLiteral("--database"), journal});
+    QCOMPARE(saved.err, refused + QStringLiteral("tala score: nothing saved\n"));
+    QCOMPARE(saved.status, 2);
+    const Run list =
+        runTala({QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), journal});
+    QCOMPARE(list.out.count(QLatin1Char('\n')), 1); // the header alone
+    QCOMPARE(run({QStringLiteral("lsi"), QStringLiteral("--encoding"), QStringLiteral("cp1251")}, utf8).err,
+             QStringLiteral("tala score: standard input is UTF-8 text, not cp1251 (line 3): leave out"
+                            " --encoding cp1251\n"));
+    // The same rows in cp1251, the letters of «Петров» and «Иванов» among them (bytes that
+    // follow a UTF-8 lead byte).
+    const QByteArray cp1251 =
+        "id,answers\n\xCF\xE5\xF2\xF0\xEE\xE2" + answers + "\xC8\xE2\xE0\xED\xEE\xE2" + answers;
+    const Run read =
+        run({QStringLiteral("lsi"), QStringLiteral("--encoding"), QStringLiteral("cp1251")}, cp1251);
+    QCOMPARE(read.err, QString());
+    QCOMPARE(read.status, 0);
+    QVERIFY2(read.out.contains(QStringLiteral("\nПетров,13,"))
+                 && read.out.contains(QStringLiteral("\nИванов,13,")),
+             qPrintable(read.out));
+}
+
+void ScoreProcessTest::spreadsheetNumbers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QString>("err");
+    const QString padded = QStringLiteral(
+        "line 1: %1 digits in one cell, the last %2 of them zeros: a spreadsheet took the answers"
+        " for a number and kept only its first 15 digits; format the column as text and type the"
+        " answers again\n");
+    const QString zero =
+        QStringLiteral("line 1: 0 in place of %1 answers: a spreadsheet took the answers, all"
+                       " zeros, for a number; format the column as text and type the answers"
+                       " again\n");
+    QTest::newRow("Thomas, 30 digits padded")
+        << QStringLiteral("thomas") << QByteArray("s,101010101010101000000000000000\n")
+        << padded.arg(30).arg(15);
+    QTest::newRow("LSI, 97 digits padded")
+        << QStringLiteral("lsi") << QByteArray("s,110011001100111" + QByteArray(82, '0') + "\n")
+        << padded.arg(97).arg(82);
+    QTest::newRow("LSI, padded and leading zeros dropped")
+        << QStringLiteral("lsi") << QByteArray("s,110011001100111" + QByteArray(60, '0') + "\n")
+        << padded.arg(75).arg(60);
+    QTest::newRow("Leary, all zeros") << QStringLiteral("leary") << QByteArray("s,0\n") << zero.arg(128);
+    QTest::newRow("LSI, all zeros and the empty cells of its columns")
+        << QStringLiteral("lsi") << QByteArray("s,0" + QByteArray(96, ',') + "\n") << zero.arg(97);
+    // Answers whose zeros start before the 16th are a sheet as typed.
+    QTest::newRow("Thomas, zeros from the 15th answer on")
+        << QStringLiteral("thomas") << QByteArray("s,101010101010100000000000000000\n") << QString();
+}
+
+// A one-cell answer string that a spreadsheet made a number of is named as such and not scored.
+void ScoreProcessTest::spreadsheetNumbers()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, row);
+    QFETCH(QString, err);
+    const Run r = run({name}, row);
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.status, err.isEmpty() ? 0 : 1);
 }
 
 Q_DECLARE_METATYPE(Output)
@@ -310,6 +440,36 @@ void ScoreProcessTest::messages_data()
                "tala score: стандартный ввод — не текст в UTF-8 (строка 1); похоже на cp1251, в которой"
                " сохраняют старые электронные таблицы с русскими настройками: попробуйте --encoding"
                " cp1251\n");
+    QByteArray numbers = "ФИО";
+    for (int k = 1; k <= 97; ++k)
+        numbers += "," + QByteArray::number(k);
+    QTest::newRow("header") << QStringList{QStringLiteral("score"), QStringLiteral("lsi")}
+                            << QByteArray(numbers + "\na,1\n")
+                            << QStringLiteral("line 1: taken as a header, not scored\n"
+                                              "line 2: 1 answer, expected 97\n")
+                            << QStringLiteral("строка 1: принята за заголовок, не оценивается\n"
+                                              "строка 2: 1 ответ, а нужно 97\n");
+    QTest::newRow("UTF-8 read as cp1251")
+        << QStringList{QStringLiteral("score"), QStringLiteral("lsi"), QStringLiteral("--encoding"),
+                       QStringLiteral("cp1251")}
+        << QByteArray(QStringLiteral("Петров,").toUtf8() + QByteArray(97, '1') + "\n")
+        << QStringLiteral("tala score: standard input is UTF-8 text, not cp1251 (line 1): leave out"
+                          " --encoding cp1251\n")
+        << QStringLiteral("tala score: стандартный ввод — текст в UTF-8, а не в cp1251 (строка 1): уберите"
+                          " --encoding cp1251\n");
+    QTest::newRow("spreadsheet numbers")
+        << QStringList{QStringLiteral("score"), QStringLiteral("thomas")}
+        << QByteArray("a,101010101010101000000000000000\nb,0\n")
+        << QStringLiteral("line 1: 30 digits in one cell, the last 15 of them zeros: a spreadsheet took the"
+                          " answers for a number and kept only its first 15 digits; format the column as text"
+                          " and type the answers again\n"
+                          "line 2: 0 in place of 30 answers: a spreadsheet took the answers, all zeros, for a"
+                          " number; format the column as text and type the answers again\n")
+        << QStringLiteral("строка 1: в одной ячейке цифр: 30, из них последние 15 — нули: электронная таблица"
+                          " приняла ответы за число и сохранила только первые 15 цифр; задайте столбцу"
+                          " текстовый формат и введите ответы заново\n"
+                          "строка 2: 0 вместо ответов (30): электронная таблица приняла ответы, одни нули, за"
+                          " число; задайте столбцу текстовый формат и введите ответы заново\n");
     QTest::newRow("journal")
         << QStringList{QStringLiteral("journal"), QStringLiteral("show"), QStringLiteral("x")} << QByteArray()
         << QStringLiteral("tala journal: 'x' is not a record number\nTry 'tala journal --help'.\n")
