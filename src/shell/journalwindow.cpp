@@ -625,9 +625,7 @@ void JournalWindow::openCurrent()
     for (const LabelText &v : now)
         results->writeValue(v.label, v.text);
     results->setRating(record->rating);
-    results->setRecord({record->code, QDate::fromString(record->testedOn, Qt::ISODate), record->savedBy,
-                        &entryDeclaration(*method), *answers});
-    markFromJournal(results, id, answersText, record->decimalSeparator);
+    markFromJournal(results, *method, *record, *answers, record->decimalSeparator);
     windows::show(method->resultsWindowName());
     if (!differences.isEmpty())
         platform().message(results,

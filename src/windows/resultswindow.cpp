@@ -153,11 +153,8 @@ QWidget *ResultsWindow::showProfile()
             return l ? l->text() : QString();
             },
             separator);
-        QString title = QStringLiteral("Профиль ") + m_method.menuEntry;
-        if (!m_rating.isEmpty())
-            title += QStringLiteral(" — ") + m_rating;
-        m_profileWindow =
-            new ProfileWindow(this, title, report::profileGeometry(m_method.profile, values, separator));
+        m_profileWindow = new ProfileWindow(this, profileTitle(),
+                                            report::profileGeometry(m_method.profile, values, separator));
         // Beside the results window, as far as the screen allows; its frame (taken to be as wide
         // as the results window's) inside the screen.
         const QRect screen = platform().screen();
@@ -178,6 +175,23 @@ QWidget *ResultsWindow::showProfile()
     return m_profileWindow;
 }
 
+QString ResultsWindow::profileTitle() const
+{
+    QString title = QStringLiteral("Профиль ") + m_method.menuEntry;
+    if (!m_rating.isEmpty())
+        title += QStringLiteral(" — ") + m_rating;
+    if (m_record && !m_record->code.isEmpty())
+        title += QStringLiteral(" — ") + m_record->code;
+    return title;
+}
+
+void ResultsWindow::setRecord(RecordInfo record)
+{
+    m_record = std::move(record);
+    if (m_profileWindow)
+        m_profileWindow->setWindowTitle(profileTitle());
+}
+
 report::ReportSheet ResultsWindow::reportSheet() const
 {
     report::ReportSheet sheet;
@@ -194,6 +208,10 @@ report::ReportSheet ResultsWindow::reportSheet() const
         sheet.header.code = m_record->code;
         sheet.header.tested = m_record->tested;
         sheet.header.operatorName = m_record->operatorName;
+        sheet.header.record = m_record->number;
+        sheet.header.note = m_record->note;
+        sheet.header.verifiedBy = m_record->verifiedBy;
+        sheet.header.verifiedAt = m_record->verifiedAt;
         sheet.entry = m_record->entry;
         sheet.answers = m_record->answers;
     } else if (const auto *entry = windows::find<EntryWindow>(m_entryWindowName)) {

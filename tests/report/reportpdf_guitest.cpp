@@ -31,18 +31,6 @@ QString copyOf(const report::ReportSheet &s)
         *s.results, [&s](const QString &label) { return s.values.value(label); }, s.header.rating);
 }
 
-bool writePdf(const QString &path, const std::vector<report::ReportSheet> &sheets)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    report::PdfReport pdf(file);
-    for (const report::ReportSheet &s : sheets)
-        if (!pdf.addPage(s))
-            return false;
-    return pdf.finish() && file.error() == QFileDevice::NoError;
-}
-
 } // namespace
 
 class ReportPdfTest : public QObject {

@@ -3,9 +3,12 @@
 
 #include "journal/journal.h"
 #include "journal/sheettext.h"
+#include "report/pdftext.h"
+#include "report/reportfixture.h"
 #include "shell/journalwindow.h"
 #include "shell/savedialog.h"
 #include "support/guifixture.h"
+#include "windows/profilewindow.h"
 #include "windows/resultswindow.h"
 
 #include <QCheckBox>
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void refusesCodesAndNotes();
     void failedSaveKeepsTheDialogToTryAgain();
     void secondSaveAsks();
+    void savedSheetIsItsRecords();
     void journalWindowListsAndFilters();
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
@@ -291,6 +295,39 @@ void SaveJournalTest::secondSaveAsks()
     // "OK!" still closes the window.
     results->okButton()->click();
     QVERIFY(!windows::isLoaded(results->objectName()));
+}
+
+// Saved from its results window, the sheet is that record's: its page, printed next, names the
+// code, the day tested, the record and its note; its profile window names the code.
+void SaveJournalTest::savedSheetIsItsRecords()
+{
+    ResultsWindow *results = score(0);
+    QVERIFY(results && activate(results));
+    QTest::keyClick(focused(), Qt::Key_G, Qt::ControlModifier);
+    auto *profile = results->findChild<tala::ProfileWindow *>();
+    QVERIFY(profile);
+    auto *dialog = openSaveDialog(results);
+    QVERIFY(dialog);
+    dialog->codeEdit()->setText(str("DATE-1"));
+    dialog->dateEdit()->setDate(QDate(2027, 1, 2));
+    dialog->noteEdit()->setText(str("повтор через месяц"));
+    dialog->findChild<QPushButton *>(QStringLiteral("SaveButton"))->click();
+    flushDeletions();
+    QVERIFY2(m_fake.messages.isEmpty(), qPrintable(m_fake.messages.join(QLatin1Char('\n'))));
+    const auto list = records();
+    QCOMPARE(int(list.size()), 1);
+    QCOMPARE(profile->windowTitle(), str("Профиль Т.Лири — Самооценка — DATE-1"));
+
+    const QString pdf = m_dir.filePath(QStringLiteral("saved.pdf"));
+    QVERIFY(reporttest::writePdf(pdf, {results->reportSheet()}));
+    QString error;
+    const QStringList lines = reporttest::pdfLines(pdf, 0, 0, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (const QString &line :
+         {str("Код испытуемого: DATE-1"), str("Дата тестирования: 02.01.2027"), str("Оценка: Самооценка"),
+          str("Оператор: ") + journal::currentActor().login, str("Запись журнала: %1").arg(list.front().id),
+          str("Примечание: повтор через месяц"), str("Проверена: нет"), str("Страница 1 из 1")})
+        QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + lines.join(u'\n')));
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
