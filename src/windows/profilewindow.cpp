@@ -36,6 +36,8 @@ public:
         , m_profile(std::move(profile))
     {
         setObjectName(QStringLiteral("Picture"));
+        // A screen reader reads the values the picture draws.
+        setAccessibleDescription(report::profileDescription(m_profile));
         const int margin = toPixels(kMargin);
         const int width = std::max(toPixels(kPictureWidth),
                                    int(std::ceil(report::profileMinimumWidth(m_profile, font(), this))));
@@ -66,7 +68,6 @@ ProfileWindow::ProfileWindow(QWidget *results, const QString &title,
 {
     setObjectName(results->objectName() + QStringLiteral("Profile"));
     describeForAccessibility(this);
-    setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     const int margin = toPixels(kMargin);
 
@@ -100,6 +101,14 @@ ProfileWindow::ProfileWindow(QWidget *results, const QString &title,
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     setFixedSize(w, h + buttonRow);
     m_close->setFocus(Qt::OtherFocusReason);
+    setWindowTitle(title);
+}
+
+void ProfileWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange && m_picture)
+        m_picture->setAccessibleName(windowTitle());
+    QWidget::changeEvent(event);
 }
 
 void ProfileWindow::keyPressEvent(QKeyEvent *event)

@@ -26,6 +26,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The picture is named by the window's title, whatever it becomes.
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *m_picture = nullptr;

@@ -9,6 +9,7 @@
 #include "windows/resultswindow.h"
 #include "windows/twips.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -139,6 +140,43 @@ void ResultsActionsTest::profileOpensByShortcutAndButton()
         title += str(" — Самооценка");
     QCOMPARE(profile->windowTitle(), title);
     QVERIFY(profile->picture()->height() > 50);
+    // A screen reader finds the picture by the window's title and reads every value it draws,
+    // each by the caption the picture gives it, as the results window shows it.
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(profile->picture());
+    QVERIFY(picture);
+    QCOMPARE(picture->text(QAccessible::Name), title);
+    const QString description = picture->text(QAccessible::Description);
+    const tala::Method &of = *tala::methodByMenuEntry(m.name());
+    const tala::ResultsWindowDecl &decl = tala::resultsDeclaration(of);
+    const auto shown = [&](const tala::ProfileScale &scale) {
+        for (const tala::ResultsBlockDecl &block : decl.blocks)
+            for (const tala::ResultsLineDecl &line : block.lines)
+                for (const tala::ValueDecl &v : line.values)
+                    if (v.name == scale.value) {
+                        const QString text = results->findChild<QLabel *>(v.label)->text().trimmed();
+                        return scale.caption + str(": ") + (text.isEmpty() ? str("нет значения") : text);
+                    }
+        return QString();
+    };
+    int read = 0;
+    for (const tala::ProfileSection &section : of.profile().sections) {
+        std::vector<tala::ProfileScale> scales = section.scales;
+        for (const tala::ProfilePolePair &pair : section.pairs) {
+            scales.push_back(pair.left);
+            scales.push_back(pair.right);
+            if (pair.difference)
+                scales.push_back(*pair.difference);
+        }
+        for (const auto &axis : {section.vectorX, section.vectorY})
+            if (axis)
+                scales.push_back(*axis);
+        for (const tala::ProfileScale &scale : scales) {
+            QVERIFY2(!shown(scale).isEmpty() && description.contains(shown(scale)),
+                     qPrintable(shown(scale) + u'\n' + description));
+            ++read;
+        }
+    }
+    QVERIFY(read > 0);
     QVERIFY(QRect(QPoint(0, 0), profile->size()).contains(profile->closeButton()->geometry()));
     // The button shows the same window again rather than a second one.
     QPushButton *profileButton = results->findChild<QPushButton *>(QStringLiteral("ProfileButton"));
