@@ -155,24 +155,76 @@ QWidget *ResultsWindow::showProfile()
             separator);
         m_profileWindow = new ProfileWindow(this, profileTitle(),
                                             report::profileGeometry(m_method.profile, values, separator));
-        // Beside the results window, as far as the screen allows; its frame (taken to be as wide
-        // as the results window's) inside the screen.
-        const QRect screen = platform().screen();
-        const QRect outer = frameGeometry(), inner = geometry();
-        const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
-        const QSize size = m_profileWindow->size() + frame;
-        const int gap = toPixels(kActionMargin);
-        QPoint at(outer.right() + 1 + gap, outer.top());
-        at.setX(
-            std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
-        at.setY(
-            std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
-        m_profileWindow->move(at);
+        placeProfile(static_cast<ProfileWindow *>(m_profileWindow.data()));
     }
     m_profileWindow->show();
     m_profileWindow->raise();
     m_profileWindow->activateWindow();
     return m_profileWindow;
+}
+
+void ResultsWindow::placeProfile(ProfileWindow *profile) const
+{
+    // Beside the results window, right or left, else below or above it: never over it, whose
+    // values it is read beside. Where no side has room for the whole picture, it takes the side
+    // that shows most of it, sized to it, the picture scrolling. Its frame is taken to be as wide
+    // as the results window's.
+    const QRect screen = platform().screen();
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+    const int gap = toPixels(kActionMargin);
+    enum Side { Right, Left, Below, Above };
+    const QRect rooms[] = {
+        QRect(QPoint(outer.right() + 1, screen.top()), screen.bottomRight()),
+        QRect(screen.topLeft(), QPoint(outer.left() - 1, screen.bottom())),
+        QRect(QPoint(screen.left(), outer.bottom() + 1), screen.bottomRight()),
+        QRect(screen.topLeft(), QPoint(screen.right(), outer.top() - 1)),
+    };
+    const auto within = [](int at, int low, int high) { return std::clamp(at, low, std::max(low, high)); };
+    // The window laid out for the room; whether it lies inside it, and shows the whole picture.
+    const auto layOutFor = [&](const QRect &room, bool whole) {
+        if (room.width() <= frame.width() || room.height() <= frame.height())
+            return false;
+        profile->fitInto(room.size() - frame);
+        const QSize size = profile->size() + frame;
+        return room.width() >= size.width() && room.height() >= size.height()
+            && (!whole || profile->showsWholePicture());
+    };
+    const QSize natural = profile->size() + frame; // as made for the screen
+    const auto shown = [&](const QRect &room) {
+        return qint64(std::clamp(room.width(), 0, natural.width()))
+            * std::clamp(room.height(), 0, natural.height());
+    };
+    int side = -1;
+    for (int k = Right; k <= Above && side < 0; ++k)
+        if (layOutFor(rooms[k], true))
+            side = k;
+    if (side < 0) {
+        side = Right;
+        for (int k = Left; k <= Above; ++k)
+            if (shown(rooms[k]) > shown(rooms[side]))
+                side = k;
+        if (!layOutFor(rooms[side], false)) {
+            // A screen too small for any room beside it: to the right, over the results window
+            // as little as the screen allows.
+            profile->fitToScreen();
+            const QSize size = profile->size() + frame;
+            profile->move(within(outer.right() + 1 + gap, screen.left(), screen.right() + 1 - size.width()),
+                          within(outer.top(), screen.top(), screen.bottom() + 1 - size.height()));
+            return;
+        }
+    }
+    const QRect room = rooms[side];
+    const QSize size = profile->size() + frame;
+    // The gap between the two where the room allows it.
+    const int spareX = std::clamp(room.width() - size.width(), 0, gap);
+    const int spareY = std::clamp(room.height() - size.height(), 0, gap);
+    if (side == Right || side == Left)
+        profile->move(side == Right ? room.left() + spareX : room.right() + 1 - size.width() - spareX,
+                      within(outer.top(), screen.top(), screen.bottom() + 1 - size.height()));
+    else
+        profile->move(within(outer.left(), screen.left(), screen.right() + 1 - size.width()),
+                      side == Below ? room.top() + spareY : room.bottom() + 1 - size.height() - spareY);
 }
 
 QString ResultsWindow::profileTitle() const

@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace tala {
 
+class ProfileWindow;
+
 // A results window: fixed caption labels, value labels the scoring step writes once, table
 // rules, and "OK!". Closing it, by "OK!" or the close box, hands back to its entry window.
 // Ctrl+C (and the platform's copy key) puts the results on the clipboard as plain text.
@@ -112,6 +114,7 @@ private:
     QPointer<QWidget> m_profileWindow;
     void runAfterFirstPaint();
     QString profileTitle() const;
+    void placeProfile(ProfileWindow *profile) const;
     // A button in the added row, pressed by its shortcut as well; the window grows to hold it.
     void addAction(const QString &name, const QString &text, const QKeySequence &shortcut,
                    std::function<void()> action);
