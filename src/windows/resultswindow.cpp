@@ -4,6 +4,7 @@
 #include "report/profilegeometry.h"
 #include "windows/controls.h"
 #include "windows/entrywindow.h"
+#include "windows/fonts.h"
 #include "windows/platform.h"
 #include "windows/profilewindow.h"
 #include "windows/twips.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 
 #include <algorithm>
 #include <utility>
@@ -84,26 +86,66 @@ void ResultsWindow::layOutActions()
 {
     if (m_actions.empty())
         return;
-    // Left to right below the declared area, a new row where the window's width ends; each
-    // button as wide as its text needs.
+    // One row below the declared area, left to right, each button as wide as its text needs
+    // with room around it, at least as wide as the declared buttons; in a window too narrow for
+    // that (B-5, LSI, Guilford, PSPT, Schmieschek, MLV), the room around the texts and between
+    // the buttons shrinks, down to what the style needs to draw each text whole.
     const int margin = toPixels(kActionMargin);
     const int height = toPixels(kActionHeight);
-    int left = margin, top = m_declaredHeight + margin;
     // The row's texts, and with them their fonts, are the same in every results window: measured
     // once a run, as measuring them at every opening cost 2 % of it (bench/run, instructions).
     static QHash<QString, int> textWidths;
-    for (QPushButton *b : m_actions) {
-        auto known = textWidths.constFind(b->text());
-        if (known == textWidths.cend())
-            known = textWidths.insert(b->text(), QFontMetrics(b->font()).horizontalAdvance(b->text()));
-        const int textWidth = *known;
-        const int w = std::max(toPixels(kActionMinWidth), textWidth + 2 * margin);
-        if (left > margin && left + w > width() - margin) {
-            left = margin;
-            top += height + margin / 2;
+    const int count = int(m_actions.size());
+    std::vector<int> texts(m_actions.size());
+    const auto measure = [&] {
+        for (size_t i = 0; i < m_actions.size(); ++i) {
+            const QPushButton *b = m_actions[i];
+            const QString key = b->font().families().join(u',') + QLatin1Char('\n') + b->font().family()
+                + QLatin1Char('\n') + b->text();
+            auto known = textWidths.constFind(key);
+            if (known == textWidths.cend())
+                known = textWidths.insert(key, QFontMetrics(b->font()).horizontalAdvance(b->text()));
+            texts[i] = *known;
         }
-        b->setGeometry(left, top, w, height);
-        left += w + margin / 2;
+    };
+    const auto rowWidth = [&](int least, int padding, int gap) {
+        int w = (count - 1) * gap;
+        for (int t : texts)
+            w += std::max(least, t + 2 * padding);
+        return w;
+    };
+    measure();
+    // What the style draws around a button's text: its frame and margin, a pixel to spare.
+    QStyle *style = m_actions.front()->style();
+    const int tightPadding = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, m_actions.front()) / 2
+        + style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_actions.front()) + 1;
+    int edge = margin, least = toPixels(kActionMinWidth), padding = margin, gap = margin / 2;
+    if (rowWidth(least, padding, gap) > width() - 2 * edge) {
+        least = 0;
+        padding = tightPadding;
+        // Still too wide: the texts in the narrower layout families, at the same size, the
+        // first in which the row fits.
+        const QStringList families = layoutFamilies();
+        for (qsizetype k = 1; k < families.size() && rowWidth(0, padding, 1) + 2 > width(); ++k) {
+            for (QPushButton *b : m_actions) {
+                QFont f = b->font();
+                f.setFamilies(families.mid(k));
+                b->setFont(f);
+            }
+            measure();
+        }
+        const int room = width() - rowWidth(0, padding, 0);
+        // What is left, shared between the window's edges and the gaps.
+        edge = std::clamp(room / (count + 1), 1, margin);
+        gap = std::clamp((room - 2 * edge) / std::max(1, count - 1), 1, margin / 2);
+        padding += std::max(0, (room - 2 * edge - (count - 1) * gap) / (2 * count));
+    }
+    int left = edge;
+    const int top = m_declaredHeight + margin;
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        const int w = std::max(least, texts[i] + 2 * padding);
+        m_actions[i]->setGeometry(left, top, w, height);
+        left += w + gap;
     }
     setFixedSize(width(), top + height + margin);
 }

@@ -12,6 +12,8 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace guitest;
@@ -80,11 +82,23 @@ void ResultsActionsTest::addedRowLiesBelowTheDeclaredWindow()
     QCOMPARE(results->width(), declared.width());
     QVERIFY(results->height() > declared.height());
     QStringList names;
+    // One row: the window grows by a button's height and the room above and below it.
+    const int row = tala::toPixels(375), room = tala::toPixels(120);
+    QCOMPARE(results->height(), declared.height() + room + row + room);
     for (QPushButton *b : results->addedActions()) {
         names << b->objectName();
-        QVERIFY2(b->geometry().top() >= declared.height(), qPrintable(b->objectName()));
+        QCOMPARE(b->geometry().top(), declared.height() + room);
         QVERIFY2(QRect(QPoint(0, 0), results->size()).contains(b->geometry()), qPrintable(b->objectName()));
-        QVERIFY(b->width() >= QFontMetrics(b->font()).horizontalAdvance(b->text()));
+        // Its text whole inside the part of the button the style draws text in.
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        QVERIFY2(contents.width() >= QFontMetrics(b->font()).horizontalAdvance(b->text()),
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px of text")
+                                .arg(b->text())
+                                .arg(contents.width())
+                                .arg(QFontMetrics(b->font()).horizontalAdvance(b->text()))));
         for (QPushButton *other : results->addedActions())
             QVERIFY(other == b || !other->geometry().intersects(b->geometry()));
     }
