@@ -514,7 +514,10 @@ void JournalWindow::refresh()
         m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(j->error()));
         return;
     }
-    m_status->setText(QStringLiteral("Записей: %1").arg(m_model->totalCount()));
+    // Saves of this program show at once; another workstation's only when read again.
+    m_status->setText(
+        QStringLiteral("Записей: %1. F5 — прочитать журнал заново (записи других рабочих мест).")
+            .arg(m_model->totalCount()));
     m_status->setToolTip(j->location().display());
     if (m_model->rowCount() > 0)
         m_table->setCurrentIndex(m_model->index(0, 0));
@@ -793,6 +796,12 @@ JournalWindow *showJournal()
     g_journalWindow->raise();
     g_journalWindow->activateWindow();
     return g_journalWindow;
+}
+
+void journalChanged()
+{
+    if (g_journalWindow)
+        g_journalWindow->refresh();
 }
 
 } // namespace tala::shell

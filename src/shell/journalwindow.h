@@ -118,5 +118,7 @@ private:
 
 // Shows the journal window, making it on first use; one at a time.
 JournalWindow *showJournal();
+// A record saved in this program: the journal window, where open, lists it at once.
+void journalChanged();
 
 } // namespace tala::shell

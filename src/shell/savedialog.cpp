@@ -2,6 +2,7 @@
 
 #include "journal/sheettext.h"
 #include "methods/method.h"
+#include "shell/journalwindow.h"
 #include "windows/entrywindow.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
@@ -186,6 +187,7 @@ void SaveDialog::savePressed()
     }
     if (m_saved)
         m_saved(*record, m_sheet);
+    journalChanged();
     accept();
 }
 

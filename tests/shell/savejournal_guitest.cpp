@@ -42,6 +42,7 @@ private Q_SLOTS:
     void failedSaveKeepsTheDialogToTryAgain();
     void secondSaveAsks();
     void savedSheetIsItsRecords();
+    void journalReachedAndListingAtOnce();
     void journalWindowListsAndFilters();
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
@@ -328,6 +329,51 @@ void SaveJournalTest::savedSheetIsItsRecords()
           str("Оператор: ") + journal::currentActor().login, str("Запись журнала: %1").arg(list.front().id),
           str("Примечание: повтор через месяц"), str("Проверена: нет"), str("Страница 1 из 1")})
         QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + lines.join(u'\n')));
+}
+
+namespace {
+
+tala::shell::JournalWindow *journalWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *j = qobject_cast<tala::shell::JournalWindow *>(w); j && j->isVisible())
+            return j;
+    return nullptr;
+}
+
+} // namespace
+
+// Ctrl+J from an entry window and from a results window, the menu hidden behind them; a sheet
+// saved while the journal window is open is listed there at once, and the window says how to see
+// other workstations' saves.
+void SaveJournalTest::journalReachedAndListingAtOnce()
+{
+    ResultsWindow *first = score(2);
+    QVERIFY(first && saveAs(first, str("ПС-1")));
+    QVERIFY(activate(first));
+    QTest::keyClick(focused(), Qt::Key_J, Qt::ControlModifier);
+    tala::shell::JournalWindow *window = journalWindow();
+    QVERIFY2(window, "Ctrl+J in a results window");
+    QCOMPARE(window->model()->totalCount(), 1);
+    window->close();
+    flushDeletions();
+    first->okButton()->click();
+
+    // The entry window, before its results are asked for.
+    auto *entry = windows::find<EntryWindow>(str(allMethods()[2].window));
+    QVERIFY(entry && activate(entry));
+    QTest::keyClick(focused(), Qt::Key_J, Qt::ControlModifier);
+    window = journalWindow();
+    QVERIFY2(window, "Ctrl+J in an entry window");
+    auto *status = window->findChild<QLabel *>(QStringLiteral("Status"));
+    QVERIFY2(status->text().contains(str("F5")), qPrintable(status->text()));
+
+    // Saved while the journal window is open: listed at once.
+    entry->resultPressed();
+    auto *second = windows::find<ResultsWindow>(str(allMethods()[2].results));
+    QVERIFY(second && saveAs(second, str("ПС-2")));
+    QCOMPARE(window->model()->totalCount(), 2);
+    QCOMPARE(window->model()->index(0, tala::shell::RecordModel::Code).data().toString(), str("ПС-2"));
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
