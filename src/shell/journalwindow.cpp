@@ -144,6 +144,33 @@ QString reportName()
 
 QPointer<JournalWindow> g_journalWindow;
 
+// The window's Alt+letter shortcuts under the Latin keyboard layout as well: each Cyrillic
+// mnemonic also answers to the Latin letter of the same key (ЙЦУКЕН over QWERTY), which is what
+// the key gives while the Latin layout is active.
+void addLatinMnemonics(QWidget *window)
+{
+    static const QString cyrillic = QStringLiteral("ЙЦУКЕНГШЩЗФЫВАПРОЛДЯЧСМИТЬ");
+    static const QString latin = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM");
+    const auto latinKey = [](const QString &text) -> int {
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        const qsizetype at =
+            amp < 0 || amp + 1 >= text.size() ? -1 : cyrillic.indexOf(text.at(amp + 1).toUpper());
+        return at < 0 ? 0 : latin.at(at).unicode();
+    };
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (const int key = latinKey(b->text()))
+            QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key(key)), window),
+                             &QShortcut::activated, b, [b] {
+                                 if (b->isEnabled() && b->isVisible())
+                                     b->animateClick();
+                             });
+    for (QLabel *l : window->findChildren<QLabel *>())
+        if (const int key = latinKey(l->text()); key && l->buddy())
+            QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key(key)), window),
+                             &QShortcut::activated, l->buddy(),
+                             [buddy = l->buddy()] { buddy->setFocus(Qt::ShortcutFocusReason); });
+}
+
 } // namespace
 
 bool RecordModel::read(journal::Journal *journal, const journal::Filter &filter)
@@ -463,6 +490,7 @@ JournalWindow::JournalWindow()
     new QShortcut(QKeySequence::Print, this, this, &JournalWindow::printReport);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
+    addLatinMnemonics(this);
     QWidget *const order[] = {m_code, m_method, m_fromOn, m_from,  m_toOn, m_to,  m_table,
                               open,   correct,  remove,   m_check, pdf,    print, close};
     for (size_t k = 1; k < std::size(order); ++k)

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void secondSaveAsks();
     void savedSheetIsItsRecords();
     void journalReachedAndListingAtOnce();
+    void latinLayoutShortcuts();
     void journalWindowListsAndFilters();
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
@@ -374,6 +375,24 @@ void SaveJournalTest::journalReachedAndListingAtOnce()
     QVERIFY(second && saveAs(second, str("ПС-2")));
     QCOMPARE(window->model()->totalCount(), 2);
     QCOMPARE(window->model()->index(0, tala::shell::RecordModel::Code).data().toString(), str("ПС-2"));
+}
+
+// The journal window's Alt+letter shortcuts with the Latin layout active: the key of "К" (R)
+// reaches the code filter, that of "М" (V) the method filter, that of "О" (J) opens the record.
+void SaveJournalTest::latinLayoutShortcuts()
+{
+    ResultsWindow *results = score(2);
+    QVERIFY(results && saveAs(results, str("L-1")));
+    results->okButton()->click();
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    QVERIFY(activate(window));
+    QVERIFY(focusOn(window->table()));
+    QTest::keyClick(focused(), Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(focused(), window->findChild<QWidget *>(QStringLiteral("CodeFilter")));
+    QTest::keyClick(focused(), Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(focused(), window->findChild<QWidget *>(QStringLiteral("MethodFilter")));
+    QTest::keyClick(focused(), Qt::Key_J, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(windows::isLoaded(str(allMethods()[2].results)), kWaitMs);
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
