@@ -321,6 +321,17 @@ void RecordModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
+bool RecordModel::fetchAll()
+{
+    while (canFetchMore({})) {
+        const size_t before = m_records.size();
+        fetchMore({});
+        if (m_records.size() == before)
+            return !canFetchMore({});
+    }
+    return true;
+}
+
 void RecordModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount || column == Verified) // the journal sorts by no verified mark
@@ -491,6 +502,7 @@ JournalWindow::JournalWindow()
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
     addLatinMnemonics(this);
+    m_table->installEventFilter(this);
     QWidget *const order[] = {m_code, m_method, m_fromOn, m_from,  m_toOn, m_to,  m_table,
                               open,   correct,  remove,   m_check, pdf,    print, close};
     for (size_t k = 1; k < std::size(order); ++k)
@@ -507,6 +519,33 @@ JournalWindow::JournalWindow()
 }
 
 JournalWindow::~JournalWindow() = default;
+
+bool JournalWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_table || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() != Qt::Key_End || (mods & ~(Qt::ControlModifier | Qt::ShiftModifier)))
+        return false;
+    // The view knows only the rows read so far: the rest read first, however many.
+    m_model->fetchAll();
+    const int last = m_model->rowCount() - 1;
+    if (last < 0)
+        return true;
+    const QModelIndex current = m_table->currentIndex();
+    const QModelIndex target = m_model->index(last, std::max(0, current.column()));
+    QItemSelectionModel *selection = m_table->selectionModel();
+    if (mods & Qt::ShiftModifier && current.isValid()) {
+        selection->select(QItemSelection(current, target),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    } else {
+        selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_table->scrollTo(target);
+    return true;
+}
 
 journal::Journal *JournalWindow::journal()
 {

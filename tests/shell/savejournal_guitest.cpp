@@ -44,6 +44,7 @@ private Q_SLOTS:
     void savedSheetIsItsRecords();
     void journalReachedAndListingAtOnce();
     void latinLayoutShortcuts();
+    void endReachesTheLastRecordOfAll();
     void journalWindowListsAndFilters();
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
@@ -393,6 +394,41 @@ void SaveJournalTest::latinLayoutShortcuts()
     QCOMPARE(focused(), window->findChild<QWidget *>(QStringLiteral("MethodFilter")));
     QTest::keyClick(focused(), Qt::Key_J, Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(windows::isLoaded(str(allMethods()[2].results)), kWaitMs);
+}
+
+// 600 records, more than the window reads at once: End and Ctrl+End go to the last of all.
+void SaveJournalTest::endReachesTheLastRecordOfAll()
+{
+    {
+        journal::Location location;
+        QString error;
+        QVERIFY(journal::parseLocation(m_path, location).isEmpty());
+        auto j = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
+        QVERIFY2(j, qPrintable(error));
+        const tala::Method &lsi = tala::methods()[2];
+        const tala::AnswerSheet answers =
+            reporttest::sheetOf(tala::entryDeclaration(lsi), [](int k) { return QString::number(k % 2); });
+        QVERIFY(j->begin());
+        for (int i = 1; i <= 600; ++i) {
+            journal::Sheet sheet = journal::makeSheet(lsi, answers, lsi.score(answers, u','), u',');
+            sheet.code = str("E-%1").arg(i);
+            sheet.testedOn = QDate::currentDate();
+            QVERIFY2(j->add(sheet), qPrintable(j->error()));
+        }
+        QVERIFY2(j->commit(), qPrintable(j->error()));
+    }
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    QVERIFY(activate(window) && focusOn(window->table()));
+    QVERIFY(window->model()->rowCount() < 600); // read a page at a time
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers()}) {
+        window->table()->setCurrentIndex(window->model()->index(0, 0));
+        QTest::keyClick(focused(), Qt::Key_End, mods);
+        const journal::RecordSummary *r = window->model()->record(window->table()->currentIndex().row());
+        QVERIFY(r);
+        QCOMPARE(r->code, str("E-1")); // the newest first: the first saved last
+        QCOMPARE(window->model()->rowCount(), 600);
+    }
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
