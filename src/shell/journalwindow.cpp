@@ -28,6 +28,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QTableView>
@@ -143,6 +144,15 @@ QString reportName()
 }
 
 QPointer<JournalWindow> g_journalWindow;
+
+// Where the window keeps its size and columns between runs: the program's settings.
+const QString kSizeKey = QStringLiteral("journalWindow/size");
+const QString kColumnsKey = QStringLiteral("journalWindow/columns");
+QSettings windowSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tala"),
+                     QStringLiteral("tala"));
+}
 
 // The window's Alt+letter shortcuts under the Latin keyboard layout as well: each Cyrillic
 // mnemonic also answers to the Latin letter of the same key (ЙЦУКЕН over QWERTY), which is what
@@ -513,12 +523,35 @@ JournalWindow::JournalWindow()
         columns += m_table->columnWidth(c);
     const int margins = layout->contentsMargins().left() + layout->contentsMargins().right()
         + 2 * m_table->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-    resize(std::max(fm.horizontalAdvance(QLatin1Char('M')) * 80, columns + margins), fm.height() * 32);
+    // Four fifths of the screen each way (a 1280 × 1024 screen shows some 40 rows), or the size
+    // the window had when last closed, and the column widths it had.
+    const QRect screen = platform().screen();
+    QSize size(
+        std::max({fm.horizontalAdvance(QLatin1Char('M')) * 80, columns + margins, screen.width() * 4 / 5}),
+        std::max(fm.height() * 32, screen.height() * 4 / 5));
+    const QSettings settings = windowSettings();
+    if (const QSize kept = settings.value(kSizeKey).toSize(); kept.isValid())
+        size = kept;
+    const QVariantList keptWidths = settings.value(kColumnsKey).toList();
+    if (keptWidths.size() == RecordModel::ColumnCount)
+        for (int c = 0; c < RecordModel::ColumnCount; ++c)
+            if (const int w = keptWidths.at(c).toInt(); w > 0)
+                m_table->setColumnWidth(c, w);
+    resize(size.boundedTo(screen.size()));
     refresh();
     m_code->setFocus(Qt::OtherFocusReason);
 }
 
-JournalWindow::~JournalWindow() = default;
+JournalWindow::~JournalWindow()
+{
+    // The window's size and its columns' widths, nothing of what it lists.
+    QSettings settings = windowSettings();
+    settings.setValue(kSizeKey, size());
+    QVariantList widths;
+    for (int c = 0; c < RecordModel::ColumnCount; ++c)
+        widths << m_table->columnWidth(c);
+    settings.setValue(kColumnsKey, widths);
+}
 
 bool JournalWindow::eventFilter(QObject *watched, QEvent *event)
 {

@@ -15,6 +15,8 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void journalReachedAndListingAtOnce();
     void latinLayoutShortcuts();
     void endReachesTheLastRecordOfAll();
+    void windowUsesTheScreenAndKeepsItsSize();
     void journalWindowListsAndFilters();
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
@@ -429,6 +432,45 @@ void SaveJournalTest::endReachesTheLastRecordOfAll()
         QCOMPARE(r->code, str("E-1")); // the newest first: the first saved last
         QCOMPARE(window->model()->rowCount(), 600);
     }
+}
+
+// The window opens at four fifths of the screen, then at the size and column widths it had
+// when last closed; the settings hold nothing of the records.
+void SaveJournalTest::windowUsesTheScreenAndKeepsItsSize()
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tala"),
+                       QStringLiteral("tala"));
+    settings.remove(QStringLiteral("journalWindow"));
+    settings.sync();
+    ResultsWindow *results = score(2);
+    QVERIFY(results && saveAs(results, str("SECRET-7")));
+    results->okButton()->click();
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    const QRect screen = window->screen()->geometry();
+    QVERIFY2(window->width() >= screen.width() * 4 / 5 && window->height() >= screen.height() * 4 / 5,
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    QVERIFY(window->width() <= screen.width() && window->height() <= screen.height());
+    window->resize(screen.width() / 2, screen.height() / 2);
+    window->table()->setColumnWidth(tala::shell::RecordModel::Code, 321);
+    const QSize kept = window->size();
+    QVERIFY(activate(window));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    flushDeletions();
+    QVERIFY(!journalWindow());
+
+    window = tala::shell::showJournal();
+    QCOMPARE(window->size(), kept);
+    QCOMPARE(window->table()->columnWidth(tala::shell::RecordModel::Code), 321);
+    settings.sync();
+    QFile file(settings.fileName());
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(settings.fileName()));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("journalWindow"));
+    QVERIFY(!text.contains("SECRET"));
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
