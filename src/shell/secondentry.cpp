@@ -377,6 +377,13 @@ bool checkByEntry(QWidget *parent, qint64 record, std::function<void()> changed)
         entry->resultPressed(answers, rating);
     });
     windows::show(method->entryWindowName());
+    // Closed, it hands back to the window the check was started from (the journal's), after the
+    // method menu its closing shows.
+    QObject::connect(window, &QObject::destroyed, parent, [parent] {
+        parent->show();
+        parent->raise();
+        parent->activateWindow();
+    });
     return true;
 }
 
