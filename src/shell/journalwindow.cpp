@@ -283,6 +283,9 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
 
 QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section < Verified)
+        return QStringLiteral("Сортировать по этому столбцу: Ctrl+%1, ещё раз — в обратном порядке")
+            .arg(section + 1);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
@@ -513,6 +516,17 @@ JournalWindow::JournalWindow()
 
     addLatinMnemonics(this);
     m_table->installEventFilter(this);
+    // Sorting from the keyboard, the headers taking no focus: Ctrl with a column's number sorts
+    // by it, again the other way round.
+    for (int c = 0; c < RecordModel::Verified; ++c)
+        new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + c)), this, this, [this, c] {
+            const QHeaderView *header = m_table->horizontalHeader();
+            const bool again = header->sortIndicatorSection() == c;
+            const Qt::SortOrder order = again && header->sortIndicatorOrder() == Qt::AscendingOrder
+                ? Qt::DescendingOrder
+                : Qt::AscendingOrder;
+            m_table->sortByColumn(c, order);
+        });
     QWidget *const order[] = {m_code, m_method, m_fromOn, m_from,  m_toOn, m_to,  m_table,
                               open,   correct,  remove,   m_check, pdf,    print, close};
     for (size_t k = 1; k < std::size(order); ++k)

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void latinLayoutShortcuts();
     void endReachesTheLastRecordOfAll();
     void windowUsesTheScreenAndKeepsItsSize();
+    void sortsByKeys();
     void journalWindowListsAndFilters();
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
@@ -471,6 +472,31 @@ void SaveJournalTest::windowUsesTheScreenAndKeepsItsSize()
     const QByteArray text = file.readAll();
     QVERIFY(text.contains("journalWindow"));
     QVERIFY(!text.contains("SECRET"));
+}
+
+// Ctrl with a column's number sorts by it, again the other way round.
+void SaveJournalTest::sortsByKeys()
+{
+    for (const char *code : {"B-2", "C-3", "A-1"}) {
+        ResultsWindow *results = score(2);
+        QVERIFY(results && saveAs(results, str(code)));
+        results->okButton()->click();
+    }
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    QVERIFY(activate(window) && focusOn(window->table()));
+    const auto codes = [window] {
+        QStringList list;
+        for (int r = 0; r < window->model()->rowCount(); ++r)
+            list << window->model()->record(r)->code;
+        return list.join(u' ');
+    };
+    QCOMPARE(codes(), str("A-1 C-3 B-2")); // the newest save first
+    QTest::keyClick(focused(), Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(codes(), str("A-1 B-2 C-3"));
+    QTest::keyClick(focused(), Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(codes(), str("C-3 B-2 A-1"));
+    QTest::keyClick(focused(), Qt::Key_5, Qt::ControlModifier); // saved, oldest first
+    QCOMPARE(codes(), str("B-2 C-3 A-1"));
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
