@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -62,6 +63,8 @@ private:
 
 void JournalSelectionTest::initTestCase()
 {
+    // The journal window keeps its size in the settings: the test's own.
+    QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
     setPlatform(&m_fake);
 }

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QScreen>
@@ -380,6 +381,12 @@ void SaveJournalTest::journalReachedAndListingAtOnce()
     QVERIFY(second && saveAs(second, str("ПС-2")));
     QCOMPARE(window->model()->totalCount(), 2);
     QCOMPARE(window->model()->index(0, tala::shell::RecordModel::Code).data().toString(), str("ПС-2"));
+
+    // With TALA_SCREENSHOTS naming a folder, the window is saved there to be looked at.
+    if (const QString shots = qEnvironmentVariable("TALA_SCREENSHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QVERIFY(window->grab().save(QDir(shots).filePath(QStringLiteral("journal.png"))));
+    }
 }
 
 // The journal window's Alt+letter shortcuts with the Latin layout active: the key of "К" (R)
