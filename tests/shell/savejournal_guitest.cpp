@@ -381,6 +381,10 @@ void SaveJournalTest::journalReachedAndListingAtOnce()
     QVERIFY(second && saveAs(second, str("ПС-2")));
     QCOMPARE(window->model()->totalCount(), 2);
     QCOMPARE(window->model()->index(0, tala::shell::RecordModel::Code).data().toString(), str("ПС-2"));
+    // The code filter in any case.
+    QVERIFY(activate(window) && focusOn(window->findChild<QLineEdit *>(QStringLiteral("CodeFilter"))));
+    QVERIFY(typeText(str("пс")));
+    QCOMPARE(window->model()->totalCount(), 2);
 
     // With TALA_SCREENSHOTS naming a folder, the window is saved there to be looked at.
     if (const QString shots = qEnvironmentVariable("TALA_SCREENSHOTS"); !shots.isEmpty()) {
