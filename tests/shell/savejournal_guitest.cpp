@@ -72,9 +72,11 @@ private:
 
 void SaveJournalTest::initTestCase()
 {
+    QVERIFY(m_dir.isValid());
+    // The settings the journal window keeps are this run's own, not another test's running beside.
+    qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     setUpProgram();
-    QVERIFY(m_dir.isValid());
 }
 
 void SaveJournalTest::init()
