@@ -35,6 +35,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include <malloc.h>
 #include <map>
 #include <tuple>
 
@@ -565,6 +567,12 @@ JournalWindow::~JournalWindow()
     for (int c = 0; c < RecordModel::ColumnCount; ++c)
         widths << m_table->columnWidth(c);
     settings.setValue(kColumnsKey, widths);
+    // What the code filter read over a large journal is freed with the journal, but the C library
+    // keeps freed memory for the process (7 MB after a filter typed over 100,000 records): given
+    // back to the system as the window closes.
+    m_model->clear();
+    m_journal.reset();
+    ::malloc_trim(0);
 }
 
 bool JournalWindow::eventFilter(QObject *watched, QEvent *event)

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace guitest;
 using tala::EntryWindow;
 using tala::ResultsWindow;
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void endReachesTheLastRecordOfAll();
     void windowUsesTheScreenAndKeepsItsSize();
     void sortsByKeys();
+    void closingGivesBackTheFilterMemory();
     void journalWindowListsAndFilters();
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
@@ -510,6 +513,60 @@ void SaveJournalTest::sortsByKeys()
     QCOMPARE(codes(), str("C-3 B-2 A-1"));
     QTest::keyClick(focused(), Qt::Key_5, Qt::ControlModifier); // saved, oldest first
     QCOMPARE(codes(), str("B-2 C-3 A-1"));
+}
+
+namespace {
+
+// The process's resident memory, in kB.
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return f.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+// The code filter typed over 100,000 records, the window closed: the process holds no more
+// memory than before the window opened.
+void SaveJournalTest::closingGivesBackTheFilterMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator keeps memory its own way");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("the sanitizer's allocator keeps memory its own way");
+#endif
+#endif
+    {
+        journal::Location location;
+        QString error;
+        QVERIFY(journal::parseLocation(m_path, location).isEmpty());
+        auto j = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
+        const tala::Method &lsi = tala::methods()[2];
+        const tala::AnswerSheet answers =
+            reporttest::sheetOf(tala::entryDeclaration(lsi), [](int k) { return QString::number(k % 2); });
+        QVERIFY(j->begin());
+        for (int i = 1; i <= 100000; ++i) {
+            journal::Sheet sheet = journal::makeSheet(lsi, answers, lsi.score(answers, u','), u',');
+            sheet.code = str("ПС-%1").arg(i);
+            sheet.testedOn = QDate::currentDate();
+            QVERIFY(j->add(sheet));
+        }
+        QVERIFY(j->commit());
+    }
+    const long before = residentKb();
+    QVERIFY(before > 0);
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    QVERIFY(activate(window) && focusOn(window->findChild<QLineEdit *>(QStringLiteral("CodeFilter"))));
+    QVERIFY(typeText(str("пс-9")));
+    QCOMPARE(window->model()->totalCount(), 11111);
+    window->close();
+    flushDeletions();
+    const long after = residentKb();
+    QVERIFY2(after <= before + 1024,
+             qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(before).arg(after)));
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
