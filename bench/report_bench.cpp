@@ -84,7 +84,7 @@ int writePages(int n, const QString &path)
         return 1;
     QElapsedTimer t;
     t.start();
-    report::PdfReport pdf(file);
+    report::PdfReport pdf(file, n);
     for (int i = 0; i < n; ++i) {
         const size_t k = size_t(i) % methods().size();
         if (!pdf.addPage(sheetOf(methods()[k], profiles[k], random, i)))
@@ -174,7 +174,7 @@ int main(int argc, char *argv[])
             buffer.open(QIODevice::WriteOnly);
             QElapsedTimer t;
             t.start();
-            report::PdfReport pdf(buffer);
+            report::PdfReport pdf(buffer, 1);
             pdf.addPage(s);
             pdf.finish();
             ms.push_back(t.nsecsElapsed() / 1e6);

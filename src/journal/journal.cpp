@@ -132,6 +132,31 @@ bool sameValues(LabelTexts a, LabelTexts b)
     return a == b;
 }
 
+// tala_lower(text): the text in lower case as the program folds it, every script alike (SQLite's
+// own lower() folds ASCII letters only).
+void lowerText(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray folded = QString::fromUtf8(text, sqlite3_value_bytes(arguments[0])).toLower().toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+bool registerLower(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    return connection
+        && sqlite3_create_function_v2(connection, "tala_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                      nullptr, lowerText, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
 // The first text after every text that begins with `prefix`, in code point order; empty when
 // there is none. A text begins with the prefix when it is at least the prefix and before this.
 QString pastPrefix(const QString &prefix)
@@ -165,13 +190,20 @@ void appendFilter(const Filter &filter, QString &sql, QVariantList &values,
         sql += QStringLiteral(" AND code = ?");
         values << filter.code;
     }
-    // A range of codes rather than LIKE, which differs between the databases in case and in its
-    // escapes: both find it in the index of codes.
+    // The start of a code in any case, Cyrillic too: the codes and the prefix folded to lower case
+    // and compared as a range of code points rather than by LIKE, whose case and escapes differ
+    // between the databases. SQLite's lower() folds ASCII letters only, so the program's own
+    // folding is given to each connection (tala_lower); PostgreSQL's folds by the column's
+    // collation, which is "C", so ICU's is named.
     if (!filter.codePrefix.isEmpty()) {
-        sql += QStringLiteral(" AND %1 >= ?").arg(column("code", Order::Code));
-        values << filter.codePrefix;
-        if (const QString past = pastPrefix(filter.codePrefix); !past.isEmpty()) {
-            sql += QStringLiteral(" AND %1 < ?").arg(column("code", Order::Code));
+        const QString folded = dialect == Dialect::SQLite
+            ? QStringLiteral("tala_lower(code)")
+            : QStringLiteral("(lower(code COLLATE \"und-x-icu\") COLLATE \"C\")");
+        const QString prefix = filter.codePrefix.toLower();
+        sql += QStringLiteral(" AND %1 >= ?").arg(folded);
+        values << prefix;
+        if (const QString past = pastPrefix(prefix); !past.isEmpty()) {
+            sql += QStringLiteral(" AND %1 < ?").arg(folded);
             values << past;
         }
     }
@@ -1227,6 +1259,11 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
     }
     QSqlQuery q(p->db);
     if (p->dialect == Dialect::SQLite) {
+        if (!registerLower(p->db)) {
+            error = Message::tr("cannot open the journal at %1: %2")
+                        .arg(where, Message::tr("the code filter's folding cannot be given to SQLite"));
+            return nullptr;
+        }
         // A new journal with pages larger than SQLite's 4 KiB: fewer of them to write and to look
         // through for each record and index entry (a sixth less time for a million saves at once).
         // Only a file with nothing in it yet takes the setting.
@@ -1361,7 +1398,7 @@ std::optional<std::vector<RecordSummary>> Journal::list(const Filter &filter)
     QString sql =
         QStringLiteral("SELECT ") + kSummaryColumns + QStringLiteral(" FROM journal_record WHERE 1 = 1");
     QVariantList values;
-    appendFilter(filter, sql, values);
+    appendFilter(filter, sql, values, d->dialect);
     sql += QStringLiteral(" ORDER BY tested_on, id");
     std::vector<RecordSummary> records;
     if (!d->read(sql, values, records))
@@ -1373,7 +1410,7 @@ std::optional<qint64> Journal::count(const Filter &filter)
 {
     QString sql = QStringLiteral("SELECT count(*) FROM journal_record WHERE 1 = 1");
     QVariantList values;
-    appendFilter(filter, sql, values);
+    appendFilter(filter, sql, values, d->dialect);
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {

@@ -167,4 +167,50 @@ std::vector<SectionGeometry> profileGeometry(const ProfileDecl &decl, const Prof
     return out;
 }
 
+namespace {
+
+QString spoken(const QString &caption, const QString &text, bool present)
+{
+    return caption + QStringLiteral(": ") + (present ? text : QStringLiteral("нет значения"));
+}
+
+QString spokenBar(const BarGeometry &b)
+{
+    QString s = spoken(b.caption, b.text, b.end.has_value());
+    if (!b.minText.isEmpty() || !b.maxText.isEmpty())
+        s += QStringLiteral(" (шкала %1 … %2)").arg(b.minText, b.maxText);
+    return s;
+}
+
+} // namespace
+
+QString profileDescription(const std::vector<SectionGeometry> &profile)
+{
+    QStringList sentences;
+    for (const SectionGeometry &section : profile) {
+        QStringList parts;
+        for (const BarGeometry &b : section.bars)
+            parts << spokenBar(b);
+        for (const PolePairGeometry &pair : section.pairs) {
+            parts << spokenBar(pair.left) << spokenBar(pair.right);
+            if (pair.difference)
+                parts << spokenBar(*pair.difference);
+        }
+        if (section.circle) {
+            const CircleGeometry &c = *section.circle;
+            for (const SpokeGeometry &spoke : c.spokes)
+                parts << spoken(spoke.caption, spoke.text, spoke.radius.has_value());
+            if (!c.yCaption.isEmpty())
+                parts << spoken(c.yCaption, c.yText, !c.yText.isEmpty());
+            if (!c.xCaption.isEmpty())
+                parts << spoken(c.xCaption, c.xText, !c.xText.isEmpty());
+        }
+        QString sentence = parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+        if (!section.heading.isEmpty())
+            sentence = section.heading + QStringLiteral(". ") + sentence;
+        sentences << sentence;
+    }
+    return sentences.join(QLatin1Char('\n'));
+}
+
 } // namespace tala::report

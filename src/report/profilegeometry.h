@@ -99,4 +99,9 @@ std::optional<ProfileExtent> scaleExtent(const ProfileScale &scale, const Profil
 std::vector<SectionGeometry> profileGeometry(const ProfileDecl &decl, const ProfileValues &values,
                                              QChar decimalSeparator);
 
+// What a screen reader says of the picture: section by section, each value it draws with its
+// caption, its text as shown ("нет значения" for an absent one) and its scale's ends, the
+// section's vector by its axes' values. A sentence a section, a line each.
+QString profileDescription(const std::vector<SectionGeometry> &profile);
+
 } // namespace tala::report

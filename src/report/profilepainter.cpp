@@ -20,7 +20,12 @@ const QColor kGrid(0xb4, 0xb4, 0xb4);
 const QColor kTrack(0xf0, 0xf0, 0xf0);
 const QColor kBar(0x2c, 0x5a, 0x96);
 const QColor kSector(0xc6, 0xd6, 0xec);
-const QColor kVector(0xb8, 0x32, 0x28);
+// The scale's end numbers and the rings' numbers: dark enough to read at their small size.
+const QColor kScale(0x40, 0x40, 0x40);
+// Leary's polygon lighter than the bars, and the vector darker than both: in greyscale the polygon
+// prints at about 55 % grey, the vector at 15 %, the sectors at 83 %.
+const QColor kPolygon(0x5b, 0x8a, 0xc6);
+const QColor kVector(0x80, 0x10, 0x08);
 const QColor kBands[] = {QColor(0xe6, 0xed, 0xf6), QColor(0xc8, 0xd7, 0xeb), QColor(0xa9, 0xc0, 0xdf)};
 
 // What an absent value shows instead of a number.
@@ -34,9 +39,11 @@ struct Fonts {
         , mText(font, device)
         , mBold(boldOf(font), device)
         , mSmall(smallOf(font), device)
+        , mScale(scaleOf(font), device)
     {
         bold = boldOf(font);
         small = smallOf(font);
+        scale = scaleOf(font);
         line = mText.height();
         gap = line * 0.4;
     }
@@ -50,8 +57,14 @@ struct Fonts {
         f.setPointSizeF(f.pointSizeF() * 0.8);
         return f;
     }
-    QFont text, bold, small;
-    QFontMetricsF mText, mBold, mSmall;
+    // The numbers at a bar's ends: a little larger than the other small texts, to be read at once.
+    static QFont scaleOf(QFont f)
+    {
+        f.setPointSizeF(f.pointSizeF() * 0.92);
+        return f;
+    }
+    QFont text, bold, small, scale;
+    QFontMetricsF mText, mBold, mSmall, mScale;
     double line = 0;
     double gap = 0;
 };
@@ -168,7 +181,7 @@ BarColumns barColumns(const std::vector<BarGeometry> &bars, const Fonts &f)
         maxes << b.maxText;
         values << b.text;
     }
-    return {widest(f.mText, captions), widest(f.mSmall, mins), widest(f.mSmall, maxes),
+    return {widest(f.mText, captions), widest(f.mScale, mins), widest(f.mScale, maxes),
             widest(f.mText, values)};
 }
 
@@ -195,7 +208,7 @@ double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry
             drawText(p, QRectF(x, y, c.caption, rowH), Qt::AlignLeft | Qt::AlignVCenter, b.caption, f.text,
                      kInk);
             drawText(p, QRectF(trackX - f.gap / 2 - c.min, y, c.min, rowH), Qt::AlignRight | Qt::AlignVCenter,
-                     b.minText, f.small, kFaint);
+                     b.minText, f.scale, kScale);
             const double th = f.line * 0.72;
             const QRectF track(trackX, y + (rowH - th) / 2, trackW, th);
             fillTrack(p, track, b);
@@ -209,7 +222,7 @@ double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry
             if (b.end)
                 drawBarBetween(p, track, b.base, *b.end, f, b.bands.empty() ? 0.56 : 0.3);
             drawText(p, QRectF(trackX + trackW + f.gap / 2, y, c.max, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-                     b.maxText, f.small, kFaint);
+                     b.maxText, f.scale, kScale);
             drawText(p, QRectF(x + w - c.value, y, c.value, rowH), Qt::AlignRight | Qt::AlignVCenter,
                      shown(b), f.text, b.end ? kInk : kFaint);
         }
@@ -246,7 +259,7 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
     const double diff = differences.isEmpty() ? 0 : widest(f.mText, differences) + f.gap * 2;
     const double trackX = x + leftCap + f.gap + leftVal + f.gap;
     const double trackW = std::max(f.line, x + w - diff - rightCap - f.gap - rightVal - f.gap - trackX);
-    const double rowH = f.line * 1.45 + f.mSmall.height();
+    const double rowH = f.line * 1.45 + f.mScale.height();
     const double th = f.line * 0.72;
     for (const PolePairGeometry &pair : s.pairs) {
         if (p) {
@@ -289,13 +302,13 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
                          pair.difference->end ? kVector : kFaint);
             // The scale under the track: each pole's end, the common zero in the middle.
             const double sy = track.bottom() + f.line * 0.05;
-            const double sh = f.mSmall.height();
+            const double sh = f.mScale.height();
             drawText(p, QRectF(track.left(), sy, trackW / 2, sh), Qt::AlignLeft | Qt::AlignTop,
-                     pair.left.maxText, f.small, kFaint);
+                     pair.left.maxText, f.scale, kScale);
             drawText(p, QRectF(centre - trackW / 4, sy, trackW / 2, sh), Qt::AlignHCenter | Qt::AlignTop,
-                     pair.left.minText, f.small, kFaint);
+                     pair.left.minText, f.scale, kScale);
             drawText(p, QRectF(centre, sy, trackW / 2, sh), Qt::AlignRight | Qt::AlignTop, pair.right.maxText,
-                     f.small, kFaint);
+                     f.scale, kScale);
         }
         y += rowH;
     }
@@ -313,6 +326,12 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
 QString spokeText(const SpokeGeometry &s)
 {
     return s.caption + QStringLiteral(" (") + (s.radius ? s.text : kAbsent) + QLatin1Char(')');
+}
+
+// The names of an axis's two ends: the key names the index alone, its sign says the end.
+QString axisEnd(const QString &caption, bool positive)
+{
+    return caption.isEmpty() ? QString() : caption + (positive ? QStringLiteral(" +") : QStringLiteral(" −"));
 }
 
 struct CircleFrame {
@@ -341,18 +360,21 @@ CircleFrame circleFrame(const CircleGeometry &c, const Fonts &f)
         spokes << spokeText(s);
     const double spokeW = widest(f.mText, spokes);
     CircleFrame frame;
+    const double axisName = c.yCaption.isEmpty() ? 0 : f.mBold.height() + f.gap * 0.3;
+    // The side axis's names lie under its ends from the frame's edge inward: no wider for them.
     frame.left = spokeW + spokeOut(f);
-    frame.right = std::max(spokeW, widest(f.mBold, {c.xCaption})) + spokeOut(f);
-    frame.top = f.line + spokeOut(f) + (c.yCaption.isEmpty() ? 0 : f.mBold.height() + f.gap * 0.3);
-    frame.bottom = f.line + spokeOut(f);
+    frame.right = spokeW + spokeOut(f);
+    frame.top = f.line + spokeOut(f) + axisName;
+    frame.bottom = f.line + spokeOut(f) + axisName;
     return frame;
 }
 
 // Where the circle and its texts lie, `y` the top of the picture below its heading.
 struct CircleLayoutIn : CircleLayout {
-    std::vector<QRectF> spokeTexts; // by spoke
-    QRectF xCaption, yCaption;
-    std::vector<QRectF> ringTexts; // by ring
+    std::vector<QRectF> spokeTexts;  // by spoke
+    QRectF xCaption, yCaption;       // the positive ends' names
+    QRectF xNegCaption, yNegCaption; // the negative ends'
+    std::vector<QRectF> ringTexts;   // by ring
     QPointF xEnd, yEnd;
     double diameter = 0;
 };
@@ -381,21 +403,41 @@ CircleLayoutIn layOutCircle(const CircleGeometry &c, double x, double y, double 
         l.spokeTexts.emplace_back(left, topY, tw, th);
     }
     if (!c.yCaption.isEmpty()) {
-        const double tw = f.mBold.horizontalAdvance(c.yCaption) + 1;
+        const double tw = f.mBold.horizontalAdvance(axisEnd(c.yCaption, true)) + 1;
         l.yCaption = QRectF(l.centre.x() - tw / 2, y, tw, f.mBold.height());
+        const double nw = f.mBold.horizontalAdvance(axisEnd(c.yCaption, false)) + 1;
+        l.yNegCaption = QRectF(l.centre.x() - nw / 2, l.centre.y() + r + spokeOut(f) + f.line + f.gap * 0.3,
+                               nw, f.mBold.height());
     }
-    if (!c.xCaption.isEmpty())
-        l.xCaption = QRectF(l.centre.x() + out, l.centre.y() + f.line * 0.55,
-                            f.mBold.horizontalAdvance(c.xCaption) + 1, f.mBold.height());
+    if (!c.xCaption.isEmpty()) {
+        // Under the axis, each name's outer end at the frame's edge; a name wider than the frame
+        // reaches in over the circle's rim, on a ground of its own.
+        const double side = frame.right, below = l.centre.y() + f.line * 0.55;
+        const double pw = f.mBold.horizontalAdvance(axisEnd(c.xCaption, true)) + 1;
+        l.xCaption = QRectF(std::min(x + w, l.centre.x() + r + side) - pw, below, pw, f.mBold.height());
+        const double nw = f.mBold.horizontalAdvance(axisEnd(c.xCaption, false)) + 1;
+        l.xNegCaption = QRectF(std::max(x, l.centre.x() - r - side), below, nw, f.mBold.height());
+    }
     for (size_t i = 0; i < c.rings.size(); ++i) {
         // Just inside each ring, beside the upward axis and clear of its arrow head.
         const QString &text = c.ringTexts.value(qsizetype(i));
         l.ringTexts.emplace_back(l.centre.x() + a * 0.45 + f.gap / 3, l.centre.y() - c.rings[i] * r,
                                  f.mSmall.horizontalAdvance(text) + 1, f.mSmall.height());
     }
-    for (const auto *rects : {&l.spokeTexts, &l.ringTexts})
-        l.texts.insert(l.texts.end(), rects->begin(), rects->end());
-    for (const QRectF &caption : {l.xCaption, l.yCaption})
+    // A circle too small for every ring's number keeps the outer ones that stand clear (a null
+    // place: not drawn), the scale's end always.
+    QRectF kept;
+    for (size_t i = l.ringTexts.size(); i-- > 0;) {
+        if (!kept.isNull() && l.ringTexts[i].intersects(kept))
+            l.ringTexts[i] = QRectF();
+        else
+            kept = l.ringTexts[i];
+    }
+    l.texts.insert(l.texts.end(), l.spokeTexts.begin(), l.spokeTexts.end());
+    for (const QRectF &ring : l.ringTexts)
+        if (!ring.isNull())
+            l.texts.push_back(ring);
+    for (const QRectF &caption : {l.xCaption, l.yCaption, l.xNegCaption, l.yNegCaption})
         if (!caption.isNull())
             l.texts.push_back(caption);
     return l;
@@ -447,7 +489,7 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
             p->drawEllipse(centre, ring * r, ring * r);
         for (const SpokeGeometry &spoke : c.spokes)
             p->drawLine(centre, at(std::cos(spoke.sectorFrom), std::sin(spoke.sectorFrom)));
-        // The axes of the vector, named at their positive ends.
+        // The axes of the vector, named at both ends.
         p->setPen(QPen(kInk, thinWidth(f) / 2));
         p->drawLine(QPointF(centre.x() - r, centre.y()), l.xEnd);
         p->drawLine(QPointF(centre.x(), centre.y() + r), l.yEnd);
@@ -458,40 +500,64 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
             QPolygonF polygon;
             for (const QPointF &q : c.polygon)
                 polygon << at(q.x(), q.y());
-            p->setPen(QPen(kBar, std::max(1.0, f.line * 0.1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p->setPen(
+                QPen(kPolygon, std::max(1.0, f.line * 0.1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             if (c.polygon.size() == c.spokes.size())
                 p->drawPolygon(polygon);
             else
                 p->drawPolyline(polygon);
             p->setPen(Qt::NoPen);
-            p->setBrush(kBar);
+            p->setBrush(kPolygon);
             for (const QPointF &q : polygon)
                 p->drawEllipse(q, f.line * 0.12, f.line * 0.12);
             p->setBrush(Qt::NoBrush);
         }
         if (c.vector) {
+            // On a white casing, so that it stands off the axes and the polygon it crosses; its end
+            // a dot, so that a vector shorter than its arrow head still shows where it ends.
             const QPointF end = at(c.vector->x(), c.vector->y());
-            p->setPen(QPen(kVector, std::max(1.0, f.line * 0.12), Qt::SolidLine, Qt::RoundCap));
+            const double width = std::max(1.0, f.line * 0.12), dot = f.line * 0.2;
+            p->setPen(QPen(Qt::white, width * 3, Qt::SolidLine, Qt::RoundCap));
+            p->drawLine(centre, end);
+            p->setBrush(Qt::white);
+            p->drawEllipse(end, dot + width, dot + width);
+            p->setPen(QPen(kVector, width, Qt::SolidLine, Qt::RoundCap));
             p->drawLine(centre, end);
             arrowHead(p, centre, end, f.line * 0.5, kVector);
+            p->setPen(Qt::NoPen);
+            p->setBrush(kVector);
+            p->drawEllipse(end, dot, dot);
+            p->setBrush(Qt::NoBrush);
         }
         // The rings' numbers over the polygon, on a ground of their own where it crosses them.
         for (size_t i = 0; i < l.ringTexts.size(); ++i) {
             const QString &text = c.ringTexts.value(qsizetype(i));
             const QRectF &place = l.ringTexts[i];
+            if (place.isNull())
+                continue;
             const QRectF ground(place.left(), place.top() + place.height() * 0.15, place.width(),
                                 place.height() * 0.7);
             p->fillRect(ground, QColor(255, 255, 255, 190));
-            drawText(p, place, Qt::AlignLeft | Qt::AlignTop, text, f.small, kFaint);
+            drawText(p, place, Qt::AlignLeft | Qt::AlignTop, text, f.small, kScale);
         }
         // The octants' numerals outside the circle, each with its value.
         for (size_t i = 0; i < c.spokes.size(); ++i)
             drawText(p, l.spokeTexts[i], Qt::AlignCenter, spokeText(c.spokes[i]), f.text,
                      c.spokes[i].radius ? kInk : kFaint);
-        if (!c.yCaption.isEmpty())
-            drawText(p, l.yCaption, Qt::AlignHCenter | Qt::AlignVCenter, c.yCaption, f.bold, kInk);
-        if (!c.xCaption.isEmpty())
-            drawText(p, l.xCaption, Qt::AlignLeft | Qt::AlignVCenter, c.xCaption, f.bold, kInk);
+        if (!c.yCaption.isEmpty()) {
+            drawText(p, l.yCaption, Qt::AlignHCenter | Qt::AlignVCenter, axisEnd(c.yCaption, true), f.bold,
+                     kInk);
+            drawText(p, l.yNegCaption, Qt::AlignHCenter | Qt::AlignVCenter, axisEnd(c.yCaption, false),
+                     f.bold, kInk);
+        }
+        if (!c.xCaption.isEmpty()) {
+            for (const QRectF &name : {l.xCaption, l.xNegCaption})
+                p->fillRect(name, QColor(255, 255, 255, 190));
+            drawText(p, l.xCaption, Qt::AlignLeft | Qt::AlignVCenter, axisEnd(c.xCaption, true), f.bold,
+                     kInk);
+            drawText(p, l.xNegCaption, Qt::AlignLeft | Qt::AlignVCenter, axisEnd(c.xCaption, false), f.bold,
+                     kInk);
+        }
         p->setRenderHint(QPainter::Antialiasing, false);
     }
     y += frame.top + diameter + frame.bottom;

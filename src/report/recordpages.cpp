@@ -46,6 +46,12 @@ std::optional<ReportSheet> RecordPages::page(qint64 id, const Method **of)
     s.header.rating = r->rating;
     s.header.operatorName = r->savedBy;
     s.header.printed = m_printed;
+    s.header.record = r->id;
+    s.header.note = r->note;
+    if (r->verified) {
+        s.header.verifiedBy = r->verifiedBy;
+        s.header.verifiedAt = QDateTime::fromString(r->verifiedAt, Qt::ISODateWithMs);
+    }
     s.entry = &entry;
     s.results = &resultsDeclaration(*method);
     s.profile = &profile->second;
@@ -96,7 +102,7 @@ RecordPages::WriteFault RecordPages::writePdf(const QString &path, QString &deta
     if (!noteExport(QFileInfo(path).absoluteFilePath(), detail))
         return WriteFault::Audit;
     {
-        PdfReport report(file.device(), QStringLiteral("Tala"));
+        PdfReport report(file.device(), int(m_ids.size()), QStringLiteral("Tala"));
         for (qint64 id : m_ids) {
             const std::optional<ReportSheet> s = page(id);
             if (!s) {

@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,28 @@ struct Page {
         p.drawText(QRectF(x, y, w, h), align | Qt::AlignVCenter | Qt::TextDontClip, s);
         return h;
     }
+    // A text wrapped to the width, at blanks where it has them, anywhere in a word longer than
+    // the width (a code may be 200 characters without one); returns its height.
+    double paragraph(double x, double y, double w, const QString &s, const QFont &f,
+                     const QColor &c = kInk) const
+    {
+        QTextLayout layout(s, f, p.device());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        const double lineHeight = metrics(f).height();
+        double h = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(w);
+            line.setPosition(QPointF(0, h));
+            h += lineHeight;
+        }
+        layout.endLayout();
+        p.setPen(c);
+        layout.draw(&p, QPointF(x, y));
+        return std::max(h, lineHeight);
+    }
     void rule(double y) const
     {
         p.setPen(QPen(kRule, 0.25 * mm));
@@ -77,28 +100,39 @@ double drawHeader(const Page &pg, double y, const ReportSheet &s)
     y += pg.text(pg.left, y, pg.width(), title, pageFont(15, true));
     y += 2.5 * pg.mm;
 
-    // The subject, the date tested, the rating, the operator: captions in a column, values beside.
+    // The subject, the date tested, the rating, the operator, and of a sheet kept in the journal
+    // its record: captions in a column, values beside, a long one wrapped in its column.
     struct Field {
         QString caption;
         QString value;
     };
+    const auto orNone = [](const QString &text) { return text.isEmpty() ? kNone : text; };
+    const QString dateFormat = QStringLiteral("dd.MM.yyyy");
     std::vector<Field> fields = {
-        {QStringLiteral("Код испытуемого:"), s.header.code.isEmpty() ? kNone : s.header.code},
-        {QStringLiteral("Дата тестирования:"),
-         s.header.tested.isValid() ? s.header.tested.toString(QStringLiteral("dd.MM.yyyy")) : kNone},
+        {QStringLiteral("Код испытуемого:"), orNone(s.header.code)},
+        {QStringLiteral("Дата тестирования:"), orNone(s.header.tested.toString(dateFormat))},
     };
     if (!s.header.rating.isEmpty())
         fields.push_back({QStringLiteral("Оценка:"), s.header.rating});
-    fields.push_back(
-        {QStringLiteral("Оператор:"), s.header.operatorName.isEmpty() ? kNone : s.header.operatorName});
+    fields.push_back({QStringLiteral("Оператор:"), orNone(s.header.operatorName)});
+    if (s.header.record > 0) {
+        fields.push_back({QStringLiteral("Запись журнала:"), QString::number(s.header.record)});
+        fields.push_back({QStringLiteral("Примечание:"), orNone(s.header.note)});
+        QString verified = QStringLiteral("нет");
+        if (!s.header.verifiedBy.isEmpty())
+            verified = QStringLiteral("да, ") + s.header.verifiedBy + QStringLiteral(", ")
+                + s.header.verifiedAt.toLocalTime().toString(dateFormat + QStringLiteral(" HH:mm"));
+        fields.push_back({QStringLiteral("Проверена:"), verified});
+    }
     const QFont caption = pageFont(10), value = pageFont(10, true);
     double captionWidth = 0;
     for (const Field &f : fields)
         captionWidth = std::max(captionWidth, pg.metrics(caption).horizontalAdvance(f.caption));
     captionWidth += 3 * pg.mm;
     for (const Field &f : fields) {
+        const double h = pg.metrics(value).height();
         pg.text(pg.left, y, captionWidth, f.caption, caption, kFaint);
-        y += pg.text(pg.left + captionWidth, y, pg.width() - captionWidth, f.value, value) * 1.15;
+        y += pg.paragraph(pg.left + captionWidth, y, pg.width() - captionWidth, f.value, value) + h * 0.15;
     }
     y += 2 * pg.mm;
     pg.rule(y);
@@ -250,7 +284,7 @@ std::vector<AnswerGroup> answerGroups(const EntryWindowDecl &entry, const Answer
     return groups;
 }
 
-void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &sheet)
+void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &sheet, int number, int count)
 {
     const double mm = painter.device()->logicalDpiX() / 25.4;
     const Page pg{painter,
@@ -259,6 +293,10 @@ void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &s
                   page.right() - 16 * mm,
                   page.top() + 14 * mm,
                   page.bottom() - 14 * mm};
+    // The page's place in its file, in the foot margin, so that a loose page is put back in order.
+    pg.text(pg.left, pg.bottom + 4 * mm, pg.width(),
+            QStringLiteral("Страница %1 из %2").arg(number).arg(std::max(number, count)), pageFont(8), kInk,
+            Qt::AlignRight);
     double y = drawHeader(pg, pg.top, sheet);
 
     // Values on the left, the profile beside them.
@@ -286,8 +324,9 @@ void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &s
     drawAnswers(pg, y, sheet);
 }
 
-PdfReport::PdfReport(QIODevice &out, const QString &title)
+PdfReport::PdfReport(QIODevice &out, int pageCount, const QString &title)
     : m_writer(std::make_unique<QPdfWriter>(&out))
+    , m_pageCount(pageCount)
 {
     m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     m_writer->setResolution(600);
@@ -315,8 +354,9 @@ bool PdfReport::addPage(const ReportSheet &sheet)
         m_failed = true;
         return false;
     }
-    paintReportPage(*m_painter, QRectF(QPointF(0, 0), QSizeF(m_writer->width(), m_writer->height())), sheet);
     ++m_pages;
+    paintReportPage(*m_painter, QRectF(QPointF(0, 0), QSizeF(m_writer->width(), m_writer->height())), sheet,
+                    m_pages, m_pageCount);
     return true;
 }
 
@@ -346,7 +386,8 @@ bool printReport(QPagedPaintDevice &device, size_t count,
         const ReportSheet *sheet = ok ? sheetOf(i) : nullptr;
         ok = sheet != nullptr;
         if (ok)
-            paintReportPage(painter, QRectF(QPointF(0, 0), QSizeF(device.width(), device.height())), *sheet);
+            paintReportPage(painter, QRectF(QPointF(0, 0), QSizeF(device.width(), device.height())), *sheet,
+                            int(i) + 1, int(count));
     }
     return painter.end() && ok;
 }

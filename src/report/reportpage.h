@@ -31,6 +31,12 @@ struct ReportHeader {
     QString rating;       // the rating the results are of (a window with a rating switch), or empty
     QString operatorName; // who typed the sheet
     QDateTime printed;    // when the page is made
+    // A sheet kept in the journal: its record's number (0 for a sheet not kept), note, and who
+    // verified it by a second entry and when (UTC; empty for a record not verified).
+    qint64 record = 0;
+    QString note;
+    QString verifiedBy;
+    QDateTime verifiedAt;
 };
 
 // One sheet as a report page shows it: the results window's values as it shows them, its profile,
@@ -60,14 +66,15 @@ struct AnswerGroup {
 };
 std::vector<AnswerGroup> answerGroups(const EntryWindowDecl &entry, const AnswerSheet &answers);
 
-// Paints one page of the report into the page rectangle (device units) of the painter's device.
-void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &sheet);
+// Paints one page of the report into the page rectangle (device units) of the painter's device:
+// page `number` of the `count` of its file or print.
+void paintReportPage(QPainter &painter, const QRectF &page, const ReportSheet &sheet, int number, int count);
 
 // A report of one page per sheet, written as PDF into a device (a file): A4, vector graphics,
-// fonts embedded, its text extractable.
+// fonts embedded, its text extractable. Each page says its number of `pageCount`.
 class PdfReport {
 public:
-    explicit PdfReport(QIODevice &out, const QString &title = {});
+    PdfReport(QIODevice &out, int pageCount, const QString &title = {});
     ~PdfReport();
     PdfReport(const PdfReport &) = delete;
     PdfReport &operator=(const PdfReport &) = delete;
@@ -82,6 +89,7 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_pages = 0;
+    int m_pageCount = 0;
     bool m_failed = false;
 };
 

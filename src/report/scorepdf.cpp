@@ -24,6 +24,9 @@ public:
         m_sheet.header.operatorName = loginName();
         m_sheet.header.printed = QDateTime::currentDateTime();
         m_sheet.header.tested = m_sheet.header.printed.date();
+        // The rating `--save` records these rows with: the window's first.
+        if (m_sheet.entry->ratingSwitch)
+            m_sheet.header.rating = m_sheet.entry->ratingSwitch->cycle.value(0);
     }
 
     bool open(QString &error)
@@ -34,30 +37,39 @@ public:
             error = m_file.errorString();
             return false;
         }
-        m_report = std::make_unique<PdfReport>(m_file.device(), m_sheet.header.method);
         return true;
     }
 
+    // The scored rows are kept and drawn at the end: every page says how many the file has, which
+    // is known only once the last row is read. A row kept is smaller than its page in the file.
     void add(const batch::CsvRecord &record) override
     {
-        const batch::SheetScorer::Outcome o = m_scorer.evaluate(record);
-        if (!o.faults.isEmpty() || m_failed)
+        batch::SheetScorer::Outcome o = m_scorer.evaluate(record);
+        if (!o.faults.isEmpty())
             return;
-        m_sheet.header.code = record.size() > 0 ? batch::utf8Text(record.cell(0)).trimmed() : QString();
-        m_sheet.values.clear();
-        const QStringList &columns = m_scorer.columns();
-        for (qsizetype c = 0; c < columns.size() && c < o.values.size(); ++c)
-            m_sheet.values.insert(columns.at(c), o.values.at(c));
-        m_sheet.answers = o.sheet;
-        if (!m_report->addPage(m_sheet))
-            m_failed = true;
+        m_rows.push_back({record.size() > 0 ? batch::utf8Text(record.cell(0)).trimmed() : QString(),
+                          std::move(o.values), std::move(o.sheet)});
     }
 
     bool finish(QString &error) override
     {
-        const int pages = m_report->pages();
-        const bool drawn = m_report->finish() && !m_failed;
-        m_report.reset();
+        const int pages = int(m_rows.size());
+        bool drawn = true;
+        {
+            PdfReport report(m_file.device(), pages, m_sheet.header.method);
+            const QStringList &columns = m_scorer.columns();
+            for (Row &row : m_rows) {
+                m_sheet.header.code = row.code;
+                m_sheet.values.clear();
+                for (qsizetype c = 0; c < columns.size() && c < row.values.size(); ++c)
+                    m_sheet.values.insert(columns.at(c), row.values.at(c));
+                m_sheet.answers = std::move(row.answers);
+                if (!report.addPage(m_sheet))
+                    break;
+            }
+            m_rows.clear();
+            drawn = report.finish() && report.pages() == pages;
+        }
         if (pages == 0 || !drawn) {
             error = pages == 0 ? QStringLiteral("no row was scored")
                                : QStringLiteral("the report could not be drawn");
@@ -76,8 +88,12 @@ private:
     OutputFile m_file;
     ProfileDecl m_profile;
     ReportSheet m_sheet;
-    std::unique_ptr<PdfReport> m_report;
-    bool m_failed = false;
+    struct Row {
+        QString code;
+        QStringList values;
+        AnswerSheet answers;
+    };
+    std::vector<Row> m_rows;
 };
 
 } // namespace
@@ -91,7 +107,7 @@ bool writePdfFile(const QString &path, const QString &title, const std::vector<c
         return false;
     }
     {
-        PdfReport report(file.device(), title);
+        PdfReport report(file.device(), int(sheets.size()), title);
         for (const ReportSheet *sheet : sheets)
             report.addPage(*sheet);
         if (!report.finish()) {

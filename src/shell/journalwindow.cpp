@@ -28,12 +28,15 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include <malloc.h>
 #include <map>
 #include <tuple>
 
@@ -144,6 +147,42 @@ QString reportName()
 
 QPointer<JournalWindow> g_journalWindow;
 
+// Where the window keeps its size and columns between runs: the program's settings.
+const QString kSizeKey = QStringLiteral("journalWindow/size");
+const QString kColumnsKey = QStringLiteral("journalWindow/columns");
+QSettings windowSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tala"),
+                     QStringLiteral("tala"));
+}
+
+// The window's Alt+letter shortcuts under the Latin keyboard layout as well: each Cyrillic
+// mnemonic also answers to the Latin letter of the same key (ЙЦУКЕН over QWERTY), which is what
+// the key gives while the Latin layout is active.
+void addLatinMnemonics(QWidget *window)
+{
+    static const QString cyrillic = QStringLiteral("ЙЦУКЕНГШЩЗФЫВАПРОЛДЯЧСМИТЬ");
+    static const QString latin = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM");
+    const auto latinKey = [](const QString &text) -> int {
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        const qsizetype at =
+            amp < 0 || amp + 1 >= text.size() ? -1 : cyrillic.indexOf(text.at(amp + 1).toUpper());
+        return at < 0 ? 0 : latin.at(at).unicode();
+    };
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (const int key = latinKey(b->text()))
+            QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key(key)), window),
+                             &QShortcut::activated, b, [b] {
+                                 if (b->isEnabled() && b->isVisible())
+                                     b->animateClick();
+                             });
+    for (QLabel *l : window->findChildren<QLabel *>())
+        if (const int key = latinKey(l->text()); key && l->buddy())
+            QObject::connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key(key)), window),
+                             &QShortcut::activated, l->buddy(),
+                             [buddy = l->buddy()] { buddy->setFocus(Qt::ShortcutFocusReason); });
+}
+
 } // namespace
 
 bool RecordModel::read(journal::Journal *journal, const journal::Filter &filter)
@@ -246,6 +285,9 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
 
 QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section < Verified)
+        return QStringLiteral("Сортировать по этому столбцу: Ctrl+%1, ещё раз — в обратном порядке")
+            .arg(section + 1);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
@@ -292,6 +334,17 @@ void RecordModel::fetchMore(const QModelIndex &parent)
     m_records.insert(m_records.end(), std::make_move_iterator(page->begin()),
                      std::make_move_iterator(page->end()));
     endInsertRows();
+}
+
+bool RecordModel::fetchAll()
+{
+    while (canFetchMore({})) {
+        const size_t before = m_records.size();
+        fetchMore({});
+        if (m_records.size() == before)
+            return !canFetchMore({});
+    }
+    return true;
 }
 
 void RecordModel::sort(int column, Qt::SortOrder order)
@@ -463,6 +516,19 @@ JournalWindow::JournalWindow()
     new QShortcut(QKeySequence::Print, this, this, &JournalWindow::printReport);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
+    addLatinMnemonics(this);
+    m_table->installEventFilter(this);
+    // Sorting from the keyboard, the headers taking no focus: Ctrl with a column's number sorts
+    // by it, again the other way round.
+    for (int c = 0; c < RecordModel::Verified; ++c)
+        new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + c)), this, this, [this, c] {
+            const QHeaderView *header = m_table->horizontalHeader();
+            const bool again = header->sortIndicatorSection() == c;
+            const Qt::SortOrder order = again && header->sortIndicatorOrder() == Qt::AscendingOrder
+                ? Qt::DescendingOrder
+                : Qt::AscendingOrder;
+            m_table->sortByColumn(c, order);
+        });
     QWidget *const order[] = {m_code, m_method, m_fromOn, m_from,  m_toOn, m_to,  m_table,
                               open,   correct,  remove,   m_check, pdf,    print, close};
     for (size_t k = 1; k < std::size(order); ++k)
@@ -473,12 +539,68 @@ JournalWindow::JournalWindow()
         columns += m_table->columnWidth(c);
     const int margins = layout->contentsMargins().left() + layout->contentsMargins().right()
         + 2 * m_table->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-    resize(std::max(fm.horizontalAdvance(QLatin1Char('M')) * 80, columns + margins), fm.height() * 32);
+    // Four fifths of the screen each way (a 1280 × 1024 screen shows some 40 rows), or the size
+    // the window had when last closed, and the column widths it had.
+    const QRect screen = platform().screen();
+    QSize size(
+        std::max({fm.horizontalAdvance(QLatin1Char('M')) * 80, columns + margins, screen.width() * 4 / 5}),
+        std::max(fm.height() * 32, screen.height() * 4 / 5));
+    const QSettings settings = windowSettings();
+    if (const QSize kept = settings.value(kSizeKey).toSize(); kept.isValid())
+        size = kept;
+    const QVariantList keptWidths = settings.value(kColumnsKey).toList();
+    if (keptWidths.size() == RecordModel::ColumnCount)
+        for (int c = 0; c < RecordModel::ColumnCount; ++c)
+            if (const int w = keptWidths.at(c).toInt(); w > 0)
+                m_table->setColumnWidth(c, w);
+    resize(size.boundedTo(screen.size()));
     refresh();
     m_code->setFocus(Qt::OtherFocusReason);
 }
 
-JournalWindow::~JournalWindow() = default;
+JournalWindow::~JournalWindow()
+{
+    // The window's size and its columns' widths, nothing of what it lists.
+    QSettings settings = windowSettings();
+    settings.setValue(kSizeKey, size());
+    QVariantList widths;
+    for (int c = 0; c < RecordModel::ColumnCount; ++c)
+        widths << m_table->columnWidth(c);
+    settings.setValue(kColumnsKey, widths);
+    // What the code filter read over a large journal is freed with the journal, but the C library
+    // keeps freed memory for the process (7 MB after a filter typed over 100,000 records): given
+    // back to the system as the window closes.
+    m_model->clear();
+    m_journal.reset();
+    ::malloc_trim(0);
+}
+
+bool JournalWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_table || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() != Qt::Key_End || (mods & ~(Qt::ControlModifier | Qt::ShiftModifier)))
+        return false;
+    // The view knows only the rows read so far: the rest read first, however many.
+    m_model->fetchAll();
+    const int last = m_model->rowCount() - 1;
+    if (last < 0)
+        return true;
+    const QModelIndex current = m_table->currentIndex();
+    const QModelIndex target = m_model->index(last, std::max(0, current.column()));
+    QItemSelectionModel *selection = m_table->selectionModel();
+    if (mods & Qt::ShiftModifier && current.isValid()) {
+        selection->select(QItemSelection(current, target),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    } else {
+        selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_table->scrollTo(target);
+    return true;
+}
 
 journal::Journal *JournalWindow::journal()
 {
@@ -525,7 +647,10 @@ void JournalWindow::refresh()
         m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(j->error()));
         return;
     }
-    m_status->setText(QStringLiteral("Записей: %1").arg(m_model->totalCount()));
+    // Saves of this program show at once; another workstation's only when read again.
+    m_status->setText(
+        QStringLiteral("Записей: %1. F5 — прочитать журнал заново (записи других рабочих мест).")
+            .arg(m_model->totalCount()));
     m_status->setToolTip(j->location().display());
     if (m_model->rowCount() > 0)
         m_table->setCurrentIndex(m_model->index(0, 0));
@@ -636,9 +761,7 @@ void JournalWindow::openCurrent()
     for (const LabelText &v : now)
         results->writeValue(v.label, v.text);
     results->setRating(record->rating);
-    results->setRecord({record->code, QDate::fromString(record->testedOn, Qt::ISODate), record->savedBy,
-                        &entryDeclaration(*method), *answers});
-    markFromJournal(results, id, answersText, record->decimalSeparator);
+    markFromJournal(results, *method, *record, *answers, record->decimalSeparator);
     windows::show(method->resultsWindowName());
     if (!differences.isEmpty())
         platform().message(results,
@@ -810,6 +933,12 @@ JournalWindow *showJournal()
     g_journalWindow->raise();
     g_journalWindow->activateWindow();
     return g_journalWindow;
+}
+
+void journalChanged()
+{
+    if (g_journalWindow)
+        g_journalWindow->refresh();
 }
 
 } // namespace tala::shell

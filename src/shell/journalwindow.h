@@ -43,6 +43,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
+    // Every record that passes the filter read, to its last: false when a page could not be.
+    bool fetchAll();
     void fetchMore(const QModelIndex &parent) override;
     void sort(int column, Qt::SortOrder order) override;
 
@@ -87,6 +89,10 @@ public:
     QTableView *table() const { return m_table; }
     RecordModel *model() const { return m_model; }
 
+protected:
+    // End and Ctrl+End in the table: the last record of all, not the last read.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The journal, opened on first need; nullptr while it cannot be (the status line says why).
     journal::Journal *journal();
@@ -118,5 +124,7 @@ private:
 
 // Shows the journal window, making it on first use; one at a time.
 JournalWindow *showJournal();
+// A record saved in this program: the journal window, where open, lists it at once.
+void journalChanged();
 
 } // namespace tala::shell

@@ -2,6 +2,7 @@
 
 #include "journal/sheettext.h"
 #include "methods/method.h"
+#include "shell/journalwindow.h"
 #include "windows/entrywindow.h"
 #include "windows/platform.h"
 #include "windows/resultswindow.h"
@@ -196,7 +197,8 @@ QString journalLocation(journal::Location &location)
     return journal::chosenLocation(QString(), location);
 }
 
-SaveDialog::SaveDialog(QWidget *parent, journal::Sheet sheet, std::function<void(qint64)> saved)
+SaveDialog::SaveDialog(QWidget *parent, journal::Sheet sheet,
+                       std::function<void(qint64, const journal::Sheet &)> saved)
     : QDialog(parent)
     , m_sheet(std::move(sheet))
     , m_saved(std::move(saved))
@@ -275,7 +277,8 @@ void SaveDialog::savePressed()
         return;
     }
     if (m_saved)
-        m_saved(*record);
+        m_saved(*record, m_sheet);
+    journalChanged();
     accept();
 }
 
@@ -309,19 +312,33 @@ void requestSave(ResultsWindow *results, const Method &method)
     journal::Sheet sheet = journal::makeSheet(method, *answers, results->valueTexts(), separator);
     sheet.rating = results->rating();
 
-    auto *dialog =
-        new SaveDialog(results, std::move(sheet), [w = QPointer<ResultsWindow>(results)](qint64 id) {
-            if (w)
-                w->setProperty(kRecordProperty, id);
-        });
+    auto *dialog = new SaveDialog(results, std::move(sheet),
+                                  [w = QPointer<ResultsWindow>(results), &method, answers = *answers,
+                                   separator](qint64 id, const journal::Sheet &saved) {
+        if (!w)
+            return;
+        // The window is the new record's from now on, as if opened from the journal.
+        journal::Record r;
+        r.id = id;
+        r.code = saved.code;
+        r.testedOn = saved.testedOn.toString(Qt::ISODate);
+        r.savedBy = journal::currentActor().login;
+        r.note = saved.note;
+        markFromJournal(w, method, r, answers, separator);
+    });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     windows::openDialog(dialog);
 }
 
-void markFromJournal(ResultsWindow *results, qint64 record, const QString &answers, QChar decimalSeparator)
+void markFromJournal(ResultsWindow *results, const Method &method, const journal::Record &record,
+                     const AnswerSheet &answers, QChar decimalSeparator)
 {
-    results->setProperty(kRecordProperty, record);
-    results->setProperty(kAnswersProperty, answers);
+    const EntryWindowDecl &entry = entryDeclaration(method);
+    results->setRecord({record.code, QDate::fromString(record.testedOn, Qt::ISODate), record.savedBy, &entry,
+                        answers, record.id, record.note, record.verified ? record.verifiedBy : QString(),
+                        QDateTime::fromString(record.verifiedAt, Qt::ISODateWithMs)});
+    results->setProperty(kRecordProperty, record.id);
+    results->setProperty(kAnswersProperty, journal::answersText(entry, answers));
     results->setProperty(kSeparatorProperty, decimalSeparator);
 }
 

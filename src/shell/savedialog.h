@@ -67,8 +67,9 @@ std::optional<journal::Record> readRecord(QWidget *parent, journal::Journal &jou
 class SaveDialog : public QDialog {
     Q_OBJECT
 public:
-    // `saved` is told the new record's number.
-    SaveDialog(QWidget *parent, journal::Sheet sheet, std::function<void(qint64)> saved);
+    // `saved` is told the new record's number and the sheet as it was saved.
+    SaveDialog(QWidget *parent, journal::Sheet sheet,
+               std::function<void(qint64, const journal::Sheet &)> saved);
 
     void savePressed();
 
@@ -78,7 +79,7 @@ public:
 
 private:
     journal::Sheet m_sheet;
-    std::function<void(qint64)> m_saved;
+    std::function<void(qint64, const journal::Sheet &)> m_saved;
     QLineEdit *m_code = nullptr;
     QLineEdit *m_date = nullptr;
     QLineEdit *m_note = nullptr;
@@ -88,9 +89,11 @@ private:
 // then opens the dialog over the window for the sheet it shows.
 void requestSave(ResultsWindow *results, const Method &method);
 
-// A results window filled from a journal record carries its answers and the record's number, so
-// that saving it again is a second record of the same sheet, asked for.
-void markFromJournal(ResultsWindow *results, qint64 record, const QString &answers, QChar decimalSeparator);
+// A results window filled from a journal record, or saved as one, is that record's: it carries its
+// answers and number, so that saving it again is a second record of the same sheet, asked for,
+// and its report and profile name the record. `decimalSeparator` is the one its values show.
+void markFromJournal(ResultsWindow *results, const Method &method, const journal::Record &record,
+                     const AnswerSheet &answers, QChar decimalSeparator);
 
 } // namespace shell
 

@@ -61,12 +61,14 @@ std::unique_ptr<journal::Journal> openJournal(QWidget *parent)
     return j;
 }
 
-// The record's results window, filled by the entry window, knows it shows the record.
-void markResults(const Method &method, qint64 record, const AnswerSheet &answers)
+// The record's results window, filled by the entry window, knows it shows the record, verified.
+void markResults(const Method &method, journal::Journal &journal, qint64 record, const AnswerSheet &answers)
 {
-    if (auto *results = windows::find<ResultsWindow>(method.resultsWindowName()))
-        markFromJournal(results, record, journal::answersText(entryDeclaration(method), answers),
-                        platform().decimalSeparator());
+    auto *results = windows::find<ResultsWindow>(method.resultsWindowName());
+    if (!results)
+        return;
+    if (const std::optional<journal::Record> r = journal.record(record))
+        markFromJournal(results, method, *r, answers, platform().decimalSeparator());
 }
 
 // The list where it leaves the marked boxes in sight: below the entry window, else beside it, else
@@ -139,7 +141,7 @@ void SecondEntry::resultPressed(const AnswerSheet &answers, const QString &ratin
             changed();
         finish();
         window->scoreAs(answers, rating);
-        markResults(*method, record, answers);
+        markResults(*method, *journal, record, answers);
         return;
     }
     QStringList boxes;
@@ -190,7 +192,7 @@ void SecondEntry::settled()
         return;
     finish();
     window->scoreAs(*answers, r->rating);
-    markResults(*method, record, *answers);
+    markResults(*method, *journal, record, *answers);
 }
 
 } // namespace
@@ -378,6 +380,13 @@ bool checkByEntry(QWidget *parent, qint64 record, std::function<void()> changed)
         entry->resultPressed(answers, rating);
     });
     windows::show(method->entryWindowName());
+    // Closed, it hands back to the window the check was started from (the journal's), after the
+    // method menu its closing shows.
+    QObject::connect(window, &QObject::destroyed, parent, [parent] {
+        parent->show();
+        parent->raise();
+        parent->activateWindow();
+    });
     return true;
 }
 

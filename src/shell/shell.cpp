@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QShortcut>
 #include <QTranslator>
 
 namespace tala {
@@ -25,6 +26,18 @@ qint16 ExitOrigin = 0;
 namespace shell {
 
 namespace {
+
+// Ctrl+J opens the journal from an entry or results window as from the method menu, which is
+// hidden while they are open.
+void addJournalShortcut(Window *window)
+{
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), window);
+    QObject::connect(shortcut, &QShortcut::activated, window, [window] {
+        if (windows::acceptsInput(window))
+            if (const JournalFeatures *features = featuresOrMessage())
+                features->showJournal();
+    });
+}
 
 Window *create(const QString &name)
 {
@@ -37,8 +50,11 @@ Window *create(const QString &name)
     if (name == kAbout)
         return new AboutWindow;
     for (const Method &m : methods()) {
-        if (m.entryWindowName() == name)
-            return new EntryWindow(entryDeclaration(m), {m.score, m.resultsWindowName()});
+        if (m.entryWindowName() == name) {
+            auto *entry = new EntryWindow(entryDeclaration(m), {m.score, m.resultsWindowName()});
+            addJournalShortcut(entry);
+            return entry;
+        }
         if (m.resultsWindowName() == name) {
             auto *results = new ResultsWindow(
                 resultsDeclaration(m), m.entryWindowName(),
@@ -51,6 +67,7 @@ Window *create(const QString &name)
                 if (const JournalFeatures *features = featuresOrMessage())
                     features->printResults(results);
             });
+            addJournalShortcut(results);
             return results;
         }
     }

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tala {
@@ -37,9 +38,19 @@ public:
         , m_profile(std::move(profile))
     {
         setObjectName(QStringLiteral("Picture"));
+        // A screen reader reads the values the picture draws.
+        setAccessibleDescription(report::profileDescription(m_profile));
+        m_least = int(std::ceil(report::profileMinimumWidth(m_profile, font(), this)));
+        layOut(INT_MAX);
+    }
+
+    // As wide as the room allows up to its usual width, never narrower than its texts need; as
+    // tall as it then is.
+    void layOut(int roomWidth)
+    {
         const int margin = toPixels(kMargin);
-        const int width = std::max(toPixels(kPictureWidth),
-                                   int(std::ceil(report::profileMinimumWidth(m_profile, font(), this))));
+        const int width =
+            std::max(m_least, std::min(roomWidth - 2 * margin, std::max(toPixels(kPictureWidth), m_least)));
         const int height =
             int(std::ceil(report::drawProfile(nullptr, QRectF(0, 0, width, 0), m_profile, font(), this)));
         setFixedSize(width + 2 * margin, height + 2 * margin);
@@ -57,6 +68,7 @@ protected:
 
 private:
     std::vector<report::SectionGeometry> m_profile;
+    int m_least = 0; // the width its texts need
 };
 
 } // namespace
@@ -67,9 +79,7 @@ ProfileWindow::ProfileWindow(QWidget *results, const QString &title,
 {
     setObjectName(results->objectName() + QStringLiteral("Profile"));
     describeForAccessibility(this);
-    setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
-    const int margin = toPixels(kMargin);
 
     m_picture = new Picture(nullptr, std::move(profile));
     m_scroll = new QScrollArea(this);
@@ -77,11 +87,29 @@ ProfileWindow::ProfileWindow(QWidget *results, const QString &title,
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(m_picture);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    // As large as the picture, as far as the screen allows.
+    m_close = makeButton(
+        this,
+        {QStringLiteral("CloseButton"), QStringLiteral("Закрыть"), {0, 0, kButtonWidth, kButtonHeight}});
+    m_close->setDefault(true);
+    windows::onPress(m_close, [this] { close(); });
+    fitToScreen();
+    m_close->setFocus(Qt::OtherFocusReason);
+    setWindowTitle(title);
+}
+
+void ProfileWindow::fitToScreen()
+{
     const QRect screen = platform().screen();
+    fitInto(QSize(screen.width() - toPixels(kFrameRoom), screen.height() - toPixels(kFrameRoom)));
+}
+
+void ProfileWindow::fitInto(QSize room)
+{
+    const int margin = toPixels(kMargin);
     const int buttonRow = margin + toPixels(kButtonHeight) + margin;
-    const int roomWidth = screen.width() - toPixels(kFrameRoom);
-    const int roomHeight = screen.height() - toPixels(kFrameRoom) - buttonRow;
+    const int roomWidth = room.width();
+    const int roomHeight = room.height() - buttonRow;
+    static_cast<Picture *>(m_picture)->layOut(roomWidth);
     const QSize whole = m_picture->size();
     int w = std::min(whole.width(), std::max(roomWidth, toPixels(kPictureWidth) / 2));
     int h = std::min(whole.height(), std::max(roomHeight, toPixels(kPictureWidth) / 3));
@@ -92,15 +120,20 @@ ProfileWindow::ProfileWindow(QWidget *results, const QString &title,
         h = std::min(whole.height() + m_scroll->horizontalScrollBar()->sizeHint().height(),
                      std::max(roomHeight, h));
     m_scroll->setGeometry(0, 0, w, h);
-
-    m_close = makeButton(
-        this,
-        {QStringLiteral("CloseButton"), QStringLiteral("Закрыть"), {0, 0, kButtonWidth, kButtonHeight}});
-    m_close->setDefault(true);
     m_close->move(w - margin - m_close->width(), h + margin);
-    windows::onPress(m_close, [this] { close(); });
     setFixedSize(w, h + buttonRow);
-    m_close->setFocus(Qt::OtherFocusReason);
+}
+
+bool ProfileWindow::showsWholePicture() const
+{
+    return m_scroll->width() >= m_picture->width() && m_scroll->height() >= m_picture->height();
+}
+
+void ProfileWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange && m_picture)
+        m_picture->setAccessibleName(windowTitle());
+    QWidget::changeEvent(event);
 }
 
 void ProfileWindow::keyPressEvent(QKeyEvent *event)

@@ -23,9 +23,18 @@ public:
     QPushButton *closeButton() const { return m_close; }
     // The picture, whole (it may be larger than the part the window shows).
     QWidget *picture() const { return m_picture; }
+    // Sized for a room of this size (the window without its frame): the whole picture where it
+    // fits, else the picture scrolls; never smaller than a readable part of it.
+    void fitInto(QSize room);
+    // As large as the picture, as far as the screen allows (as made).
+    void fitToScreen();
+    // Whether the picture is shown whole, not scrolled.
+    bool showsWholePicture() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The picture is named by the window's title, whatever it becomes.
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *m_picture = nullptr;

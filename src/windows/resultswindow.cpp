@@ -4,6 +4,7 @@
 #include "report/profilegeometry.h"
 #include "windows/controls.h"
 #include "windows/entrywindow.h"
+#include "windows/fonts.h"
 #include "windows/platform.h"
 #include "windows/profilewindow.h"
 #include "windows/twips.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -88,7 +90,7 @@ void ResultsWindow::layOutActions()
     if (m_actions.empty())
         return;
     // Below the declared area, unless the window then stands taller than the screen with a title
-    // bar above it (PSPT on 640 × 480): then in a column to its right.
+    // bar above it (a tall window on a 640 × 480 screen): then in a column to its right.
     const bool beside =
         placeActions({}, false).height() + toPixels(kTitleRoom) > platform().screen().height();
     // The second click of a double click on the entry window's "Результат" lands where that button
@@ -123,13 +125,62 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside)
     // The row's texts, and with them their fonts, are the same in every results window: measured
     // once a run, as measuring them at every opening cost 2 % of it (bench/run, instructions).
     static QHash<QString, int> textWidths;
-    std::vector<int> widths;
-    for (QPushButton *b : m_actions) {
-        auto known = textWidths.constFind(b->text());
-        if (known == textWidths.cend())
-            known = textWidths.insert(b->text(), QFontMetrics(b->font()).horizontalAdvance(b->text()));
-        widths.push_back(std::max(toPixels(kActionMinWidth), *known + 2 * margin));
+    const int count = int(m_actions.size());
+    std::vector<int> texts(m_actions.size());
+    const auto measure = [&] {
+        for (size_t i = 0; i < m_actions.size(); ++i) {
+            const QPushButton *b = m_actions[i];
+            const QString key = b->font().families().join(u',') + QLatin1Char('\n') + b->font().family()
+                + QLatin1Char('\n') + b->text();
+            auto known = textWidths.constFind(key);
+            if (known == textWidths.cend())
+                known = textWidths.insert(key, QFontMetrics(b->font()).horizontalAdvance(b->text()));
+            texts[i] = *known;
+        }
+    };
+    const auto rowWidth = [&](int least, int padding, int gap) {
+        int w = (count - 1) * gap;
+        for (int t : texts)
+            w += std::max(least, t + 2 * padding);
+        return w;
+    };
+    // Each placing starts from the layout's own fonts, so that placing again gives the same row.
+    const QStringList families = layoutFamilies();
+    const auto useFamilies = [&](const QStringList &chosen) {
+        for (QPushButton *b : m_actions) {
+            QFont f = b->font();
+            f.setFamilies(chosen);
+            b->setFont(f);
+        }
+    };
+    useFamilies(families);
+    measure();
+    // Each button as wide as its text needs with room around it, at least as wide as the declared
+    // buttons; in a window too narrow for one row of that, the room around the texts and between
+    // the buttons shrinks, down to what the style needs to draw each text whole.
+    int edge = margin, least = toPixels(kActionMinWidth), padding = margin, gap = margin / 2;
+    const int room = declared.width();
+    if (!beside && rowWidth(least, padding, gap) > room - 2 * edge) {
+        // What the style draws around a button's text: its frame and margin, a pixel to spare.
+        QStyle *style = m_actions.front()->style();
+        least = 0;
+        padding = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, m_actions.front()) / 2
+            + style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_actions.front()) + 1;
+        // Still too wide: the texts in the narrower layout families, at the same size, the first
+        // in which the row fits.
+        for (qsizetype k = 1; k < families.size() && rowWidth(0, padding, 1) + 2 > room; ++k) {
+            useFamilies(families.mid(k));
+            measure();
+        }
+        const int spare = room - rowWidth(0, padding, 0);
+        // What is left, shared between the window's edges and the gaps.
+        edge = std::clamp(spare / (count + 1), 1, margin);
+        gap = std::clamp((spare - 2 * edge) / std::max(1, count - 1), 1, margin / 2);
+        padding += std::max(0, (spare - 2 * edge - (count - 1) * gap) / (2 * count));
     }
+    std::vector<int> widths;
+    for (int t : texts)
+        widths.push_back(std::max(least, t + 2 * padding));
     if (beside) {
         // Top to bottom, all as wide as the widest, right of the declared area.
         const int w = *std::max_element(widths.begin(), widths.end());
@@ -144,25 +195,27 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside)
         }
         return {left + w + margin, std::max(declared.height(), top - margin / 2 + margin)};
     }
-    // Left to right below the declared area, a new row where the window's width ends; each button
-    // as wide as its text needs.
-    int left = margin, top = m_declaredHeight + margin;
-    for (size_t k = 0; k < m_actions.size(); ++k) {
-        const int w = widths[k];
-        QRect slot;
-        for (;;) {
-            if (left > margin && left + w > declared.width() - margin) {
-                left = margin;
-                top += height + margin / 2;
-            }
-            slot = QRect(left, top, w, height);
-            if (!slot.intersects(avoid))
-                break;
-            // Past the spot, on the same row or the next.
-            left = std::max(left + margin / 2, avoid.right() + 1 + margin / 2);
+    // One row, left to right below the declared area. Where the spot a double click lands on lies
+    // in it, the row steps past the spot if it still fits beside it, and otherwise stands below
+    // the spot, leaving that band free.
+    const auto placeRow = [&](int top, bool skipSpot) {
+        int left = edge;
+        for (size_t k = 0; k < m_actions.size(); ++k) {
+            QRect slot(left, top, widths[k], height);
+            if (skipSpot && slot.intersects(avoid))
+                slot.moveLeft(avoid.right() + 1 + gap);
+            // Past the window's edge, a pixel kept: it does not fit beside the spot.
+            if (slot.right() + 2 > room)
+                return false;
+            m_actions[k]->setGeometry(slot);
+            left = slot.right() + 1 + gap;
         }
-        m_actions[k]->setGeometry(slot);
-        left += w + margin / 2;
+        return true;
+    };
+    int top = m_declaredHeight + margin;
+    if (!placeRow(top, true)) {
+        top = std::max(top, avoid.bottom() + 1 + margin / 2);
+        placeRow(top, false);
     }
     return {declared.width(), top + height + margin};
 }
@@ -212,29 +265,95 @@ QWidget *ResultsWindow::showProfile()
             return l ? l->text() : QString();
             },
             separator);
-        QString title = QStringLiteral("Профиль ") + m_method.menuEntry;
-        if (!m_rating.isEmpty())
-            title += QStringLiteral(" — ") + m_rating;
-        m_profileWindow =
-            new ProfileWindow(this, title, report::profileGeometry(m_method.profile, values, separator));
-        // Beside the results window, as far as the screen allows; its frame (taken to be as wide
-        // as the results window's) inside the screen.
-        const QRect screen = platform().screen();
-        const QRect outer = frameGeometry(), inner = geometry();
-        const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
-        const QSize size = m_profileWindow->size() + frame;
-        const int gap = toPixels(kActionMargin);
-        QPoint at(outer.right() + 1 + gap, outer.top());
-        at.setX(
-            std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
-        at.setY(
-            std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
-        m_profileWindow->move(at);
+        m_profileWindow = new ProfileWindow(this, profileTitle(),
+                                            report::profileGeometry(m_method.profile, values, separator));
+        placeProfile(static_cast<ProfileWindow *>(m_profileWindow.data()));
     }
     m_profileWindow->show();
     m_profileWindow->raise();
     m_profileWindow->activateWindow();
     return m_profileWindow;
+}
+
+void ResultsWindow::placeProfile(ProfileWindow *profile) const
+{
+    // Beside the results window, right or left, else below or above it: never over it, whose
+    // values it is read beside. Where no side has room for the whole picture, it takes the side
+    // that shows most of it, sized to it, the picture scrolling. Its frame is taken to be as wide
+    // as the results window's.
+    const QRect screen = platform().screen();
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+    const int gap = toPixels(kActionMargin);
+    enum Side { Right, Left, Below, Above };
+    const QRect rooms[] = {
+        QRect(QPoint(outer.right() + 1, screen.top()), screen.bottomRight()),
+        QRect(screen.topLeft(), QPoint(outer.left() - 1, screen.bottom())),
+        QRect(QPoint(screen.left(), outer.bottom() + 1), screen.bottomRight()),
+        QRect(screen.topLeft(), QPoint(screen.right(), outer.top() - 1)),
+    };
+    const auto within = [](int at, int low, int high) { return std::clamp(at, low, std::max(low, high)); };
+    // The window laid out for the room; whether it lies inside it, and shows the whole picture.
+    const auto layOutFor = [&](const QRect &room, bool whole) {
+        if (room.width() <= frame.width() || room.height() <= frame.height())
+            return false;
+        profile->fitInto(room.size() - frame);
+        const QSize size = profile->size() + frame;
+        return room.width() >= size.width() && room.height() >= size.height()
+            && (!whole || profile->showsWholePicture());
+    };
+    const QSize natural = profile->size() + frame; // as made for the screen
+    const auto shown = [&](const QRect &room) {
+        return qint64(std::clamp(room.width(), 0, natural.width()))
+            * std::clamp(room.height(), 0, natural.height());
+    };
+    int side = -1;
+    for (int k = Right; k <= Above && side < 0; ++k)
+        if (layOutFor(rooms[k], true))
+            side = k;
+    if (side < 0) {
+        side = Right;
+        for (int k = Left; k <= Above; ++k)
+            if (shown(rooms[k]) > shown(rooms[side]))
+                side = k;
+        if (!layOutFor(rooms[side], false)) {
+            // A screen too small for any room beside it: to the right, over the results window
+            // as little as the screen allows.
+            profile->fitToScreen();
+            const QSize size = profile->size() + frame;
+            profile->move(within(outer.right() + 1 + gap, screen.left(), screen.right() + 1 - size.width()),
+                          within(outer.top(), screen.top(), screen.bottom() + 1 - size.height()));
+            return;
+        }
+    }
+    const QRect room = rooms[side];
+    const QSize size = profile->size() + frame;
+    // The gap between the two where the room allows it.
+    const int spareX = std::clamp(room.width() - size.width(), 0, gap);
+    const int spareY = std::clamp(room.height() - size.height(), 0, gap);
+    if (side == Right || side == Left)
+        profile->move(side == Right ? room.left() + spareX : room.right() + 1 - size.width() - spareX,
+                      within(outer.top(), screen.top(), screen.bottom() + 1 - size.height()));
+    else
+        profile->move(within(outer.left(), screen.left(), screen.right() + 1 - size.width()),
+                      side == Below ? room.top() + spareY : room.bottom() + 1 - size.height() - spareY);
+}
+
+QString ResultsWindow::profileTitle() const
+{
+    QString title = QStringLiteral("Профиль ") + m_method.menuEntry;
+    if (!m_rating.isEmpty())
+        title += QStringLiteral(" — ") + m_rating;
+    if (m_record && !m_record->code.isEmpty())
+        title += QStringLiteral(" — ") + m_record->code;
+    return title;
+}
+
+void ResultsWindow::setRecord(RecordInfo record)
+{
+    m_record = std::move(record);
+    if (m_profileWindow)
+        m_profileWindow->setWindowTitle(profileTitle());
 }
 
 report::ReportSheet ResultsWindow::reportSheet() const
@@ -253,6 +372,10 @@ report::ReportSheet ResultsWindow::reportSheet() const
         sheet.header.code = m_record->code;
         sheet.header.tested = m_record->tested;
         sheet.header.operatorName = m_record->operatorName;
+        sheet.header.record = m_record->number;
+        sheet.header.note = m_record->note;
+        sheet.header.verifiedBy = m_record->verifiedBy;
+        sheet.header.verifiedAt = m_record->verifiedAt;
         sheet.entry = m_record->entry;
         sheet.answers = m_record->answers;
     } else if (const auto *entry = windows::find<EntryWindow>(m_entryWindowName)) {

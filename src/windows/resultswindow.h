@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace tala {
 
+class ProfileWindow;
+
 // A results window: fixed caption labels, value labels the scoring step writes once, table
 // rules, and "OK!". Closing it, by "OK!" or the close box, hands back to its entry window.
 // Ctrl+C (and the platform's copy key) puts the results on the clipboard as plain text.
@@ -64,23 +66,29 @@ public:
     // The results as the clipboard gets them (core/resultstext.h, resultsText).
     QString resultsText() const;
 
-    // The journal's record the window shows, where it shows one: its report page names the
-    // record's code, date tested and operator, and holds the record's answers.
+    // The journal's record the window shows, where it shows one (opened from the journal, or
+    // saved from this window): its report page names the record, its code, date tested,
+    // operator, note and verification, and holds the record's answers; its profile window's
+    // title names the code.
     struct RecordInfo {
         QString code;
         QDate tested;
         QString operatorName;
         const EntryWindowDecl *entry; // must outlive the window
         AnswerSheet answers;
+        qint64 number = 0;
+        QString note = {};
+        QString verifiedBy = {}; // empty for a record not verified
+        QDateTime verifiedAt = {};
     };
-    void setRecord(RecordInfo record) { m_record = std::move(record); }
+    void setRecord(RecordInfo record);
 
     // The buttons of the added row, in order.
     const std::vector<QPushButton *> &addedActions() const { return m_actions; }
     // Opens the profile window, or brings it to the front; nullptr for a method without a profile.
     QWidget *showProfile();
-    // The sheet as its report page shows it: a sheet not recorded, so no code, tested today, the
-    // operator the user logged in.
+    // The sheet as its report page shows it: a record's as setRecord() tells it; a sheet not
+    // recorded with no code, tested today, the operator the user logged in.
     report::ReportSheet reportSheet() const;
     // The name the print dialog offers for a PDF file of the report ("<name>.pdf").
     QString printDocumentName() const;
@@ -110,6 +118,8 @@ private:
     bool m_actionsBeside = false; // the added row stands right of the declared area instead
     QPointer<QWidget> m_profileWindow;
     void runAfterFirstPaint();
+    QString profileTitle() const;
+    void placeProfile(ProfileWindow *profile) const;
     // A button in the added row, pressed by its shortcut as well; the window grows to hold it.
     void addAction(const QString &name, const QString &text, const QKeySequence &shortcut,
                    std::function<void()> action);

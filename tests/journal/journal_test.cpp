@@ -89,6 +89,7 @@ private Q_SLOTS:
     void codesAndNotes_data();
     void codesAndNotes();
     void filters();
+    void codeStartInAnyCase();
     void pagesInEveryOrder_data();
     void pagesInEveryOrder();
     void correctionsDeletionsAndTheAudit();
@@ -243,6 +244,43 @@ void JournalTest::codesAndNotes()
     QCOMPARE(count(l, QStringLiteral("journal_record")), 2);
 }
 
+// The start of a code in any case, Cyrillic and Latin alike, on both databases: "пс" finds the
+// four "ПС…" however typed, and no other.
+void JournalTest::codeStartInAnyCase()
+{
+    Backend backend;
+    std::unique_ptr<Journal> j = openFresh(backend);
+    QVERIFY(j);
+    const QStringList codes{QStringLiteral("ПС-1"), QStringLiteral("пс-2"), QStringLiteral("Пс-3"),
+                            QStringLiteral("пС-4"), QStringLiteral("ПР-5"), QStringLiteral("PS-6"),
+                            QStringLiteral("ps-7"), QStringLiteral("Ё-8")};
+    for (const QString &code : codes) {
+        Sheet s = journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("lsi")));
+        s.code = code;
+        s.testedOn = QDate(2026, 1, 1);
+        QVERIFY(j->save(s));
+    }
+    const auto found = [&](const QString &prefix) {
+        Filter f;
+        f.codePrefix = prefix;
+        QStringList list;
+        const std::optional<std::vector<RecordSummary>> listed = j->list(f);
+        for (const RecordSummary &r : listed.value_or(std::vector<RecordSummary>{}))
+            list << r.code;
+        list.sort();
+        const std::optional<qint64> counted = j->count(f);
+        const std::optional<std::vector<RecordSummary>> page = j->page(f, {}, nullptr, 100);
+        return counted && page && *counted == list.size() && qsizetype(page->size()) == list.size()
+            ? list.join(u' ')
+            : QStringLiteral("count or page differ");
+    };
+    QCOMPARE(found(QStringLiteral("пс")), QStringLiteral("ПС-1 Пс-3 пС-4 пс-2"));
+    QCOMPARE(found(QStringLiteral("ПС")), QStringLiteral("ПС-1 Пс-3 пС-4 пс-2"));
+    QCOMPARE(found(QStringLiteral("Ps")), QStringLiteral("PS-6 ps-7"));
+    QCOMPARE(found(QStringLiteral("ё")), QStringLiteral("Ё-8"));
+    QCOMPARE(found(QStringLiteral("пс-2")), QStringLiteral("пс-2"));
+}
+
 void JournalTest::filters()
 {
     Backend backend;
@@ -277,7 +315,7 @@ void JournalTest::filters()
     QCOMPARE(idsOf(byCode), (std::vector<qint64>{ids[0], ids[1]})); // exactly, case and all
     Filter byPrefix;
     byPrefix.codePrefix = QStringLiteral("A");
-    QCOMPARE(idsOf(byPrefix), (std::vector<qint64>{ids[0], ids[2], ids[1]}));
+    QCOMPARE(idsOf(byPrefix), (std::vector<qint64>{ids[0], ids[2], ids[1], ids[4]})); // in any case
     Filter byMethod;
     byMethod.method = QStringLiteral("lsi");
     QCOMPARE(idsOf(byMethod), (std::vector<qint64>{ids[0], ids[2], ids[4]}));
@@ -289,7 +327,7 @@ void JournalTest::filters()
     all.method = QStringLiteral("lsi");
     all.codePrefix = QStringLiteral("A");
     all.from = QDate(2026, 1, 11);
-    QCOMPARE(idsOf(all), (std::vector<qint64>{ids[2]}));
+    QCOMPARE(idsOf(all), (std::vector<qint64>{ids[2], ids[4]}));
     const RecordSummary leary = j->list(Filter{QStringLiteral("B1"), {}, {}, {}, {}, false})->at(0);
     QCOMPARE(leary.rating, QStringLiteral("Самооценка"));
     QCOMPARE(leary.method, QStringLiteral("leary"));
@@ -378,7 +416,8 @@ void JournalTest::pagesInEveryOrder()
     std::vector<RecordSummary> expected;
     const std::vector<RecordSummary> all = j->list({}).value();
     for (const RecordSummary &r : all)
-        if (r.code.startsWith(f.codePrefix) && (f.method.isEmpty() || r.method == f.method)
+        if (r.code.startsWith(f.codePrefix, Qt::CaseInsensitive)
+            && (f.method.isEmpty() || r.method == f.method)
             && (!f.from.isValid()
                 || (r.testedOn >= f.from.toString(Qt::ISODate) && r.testedOn <= f.to.toString(Qt::ISODate))))
             expected.push_back(r);

@@ -117,7 +117,7 @@ QStringList textsOf(tala::report::ReportSheet sheet)
     TextRecorder recorder(QSize(qRound(210 / 25.4 * dpi), qRound(297 / 25.4 * dpi)), dpi);
     QPainter painter(&recorder);
     tala::report::paintReportPage(painter, QRectF(QPointF(0, 0), QSizeF(recorder.width(), recorder.height())),
-                                  sheet);
+                                  sheet, 1, 1);
     painter.end();
     return recorder.texts;
 }

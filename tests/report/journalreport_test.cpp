@@ -82,6 +82,14 @@ void JournalReportTest::aPagePerRecordInTheOrderGiven()
                 QVERIFY2(text.contains(reporttest::squeezed(cell)), qPrintable(cell));
     }
     QVERIFY(reporttest::pdfLines(pdf, 1, 1, &error).contains(QStringLiteral("Оценка: Самооценка")));
+    // Each page names its record, says it is not verified, and its place in the file.
+    for (const auto &[page, record] : {std::pair{1, 3}, std::pair{2, 2}}) {
+        const QStringList lines = reporttest::pdfLines(pdf, page, page, &error);
+        for (const QString &line :
+             {QStringLiteral("Запись журнала: %1").arg(record), QStringLiteral("Примечание: —"),
+              QStringLiteral("Проверена: нет"), QStringLiteral("Страница %1 из 2").arg(page)})
+            QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + lines.join(u'\n')));
+    }
     // The export is in the audit, a line per method.
     const Run audit =
         run({QStringLiteral("journal"), QStringLiteral("audit"), QStringLiteral("--database"), database()});

@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -62,7 +63,10 @@ private:
 
 void JournalSelectionTest::initTestCase()
 {
+    // The journal window keeps its size in the settings: this run's own.
     QVERIFY(m_dir.isValid());
+    qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
     setPlatform(&m_fake);
 }
 

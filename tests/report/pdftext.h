@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <vector>
+
 namespace reporttest {
 
 // The output of one of poppler's tools; empty with `error` set when it could not run.
@@ -75,6 +77,45 @@ inline QString missingLine(const QString &copy, const QStringList &pdf)
             return collapsed(line);
     }
     return {};
+}
+
+// A word of a page as pdftotext -bbox finds it: its text and its box in points from the page's
+// top left corner.
+struct PdfWord {
+    QString text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+struct PdfPage {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+};
+
+// The pages of a file with their words, in the order drawn.
+inline std::vector<PdfPage> pdfWords(const QString &file, QString *error)
+{
+    const QString html = popplerOutput(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")},
+        error);
+    static const QRegularExpression tag(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" "
+                       "yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<PdfPage> pages;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        } else if (!pages.empty()) {
+            QString text = m.captured(7);
+            text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            pages.back().words.push_back({text, m.captured(3).toDouble(), m.captured(4).toDouble(),
+                                          m.captured(5).toDouble(), m.captured(6).toDouble()});
+        }
+    }
+    return pages;
 }
 
 } // namespace reporttest

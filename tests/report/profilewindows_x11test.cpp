@@ -64,10 +64,25 @@ void ProfileWindowsTest::profileWindowIsFramedWholeOnTheScreen()
                             .arg(profile->frameGeometry().height())
                             .arg(screen.width())
                             .arg(screen.height())));
-    // The whole picture is shown, unless the screen is too small for it: then the window takes
-    // most of the screen and the picture scrolls.
+    // Beside the results window, its close box and values in sight: on a 1280 × 1024 screen
+    // every profile has room for it.
+    const bool covers = profile->frameGeometry().intersects(results->frameGeometry());
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        QVERIFY2(!covers,
+                 qPrintable(QStringLiteral("results %1,%2 %3x%4, profile %5,%6 %7x%8")
+                                .arg(results->frameGeometry().x())
+                                .arg(results->frameGeometry().y())
+                                .arg(results->frameGeometry().width())
+                                .arg(results->frameGeometry().height())
+                                .arg(profile->frameGeometry().x())
+                                .arg(profile->frameGeometry().y())
+                                .arg(profile->frameGeometry().width())
+                                .arg(profile->frameGeometry().height())));
+    // The whole picture is shown, unless no room beside the results window holds it: then the
+    // picture scrolls in the room beside it, or where the screen has none, in a window taking
+    // most of the screen.
     if (profile->picture()->visibleRegion().boundingRect().size() != profile->picture()->size())
-        QVERIFY2(profile->frameGeometry().height() > screen.height() * 3 / 4
+        QVERIFY2(!covers || profile->frameGeometry().height() > screen.height() * 3 / 4
                      || profile->frameGeometry().width() > screen.width() * 3 / 4,
                  "the picture is cut though the screen has room");
 

@@ -7,6 +7,7 @@
 #include "methods/method.h"
 #include "report/reportpage.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <map>
@@ -60,6 +61,19 @@ inline tala::report::ReportSheet scoredSheet(const tala::Method &m, const tala::
     for (const tala::LabelText &v : m.score(answers, separator))
         s.values.insert(v.label, v.text);
     return s;
+}
+
+// The sheets as a PDF file, a page each; whether it was written whole.
+inline bool writePdf(const QString &path, const std::vector<tala::report::ReportSheet> &sheets)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    tala::report::PdfReport pdf(file, int(sheets.size()));
+    for (const tala::report::ReportSheet &s : sheets)
+        if (!pdf.addPage(s))
+            return false;
+    return pdf.finish() && file.error() == QFileDevice::NoError;
 }
 
 } // namespace reporttest

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,18 +32,6 @@ QString copyOf(const report::ReportSheet &s)
         *s.results, [&s](const QString &label) { return s.values.value(label); }, s.header.rating);
 }
 
-bool writePdf(const QString &path, const std::vector<report::ReportSheet> &sheets)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    report::PdfReport pdf(file);
-    for (const report::ReportSheet &s : sheets)
-        if (!pdf.addPage(s))
-            return false;
-    return pdf.finish() && file.error() == QFileDevice::NoError;
-}
-
 } // namespace
 
 class ReportPdfTest : public QObject {
@@ -52,6 +41,8 @@ private Q_SLOTS:
     void pageGivesBackEveryValueAndTheCode_data();
     void pageGivesBackEveryValueAndTheCode();
     void tenMethodsInOneFile();
+    void axisEndsAndScaleNumbersRead();
+    void recordAndItsVerificationNamed();
 
 private:
     QTemporaryDir m_dir;
@@ -171,6 +162,78 @@ void ReportPdfTest::tenMethodsInOneFile()
         QVERIFY2(missing.isEmpty(),
                  qPrintable(QStringLiteral("page %1: not found \"%2\"").arg(i + 1).arg(missing)));
     }
+}
+
+// Leary's page: both ends of both axes named as the key names the indices, with the sign of the
+// end; the numbers at the bars' ends large and dark enough to read on a greyscale print.
+void ReportPdfTest::axisEndsAndScaleNumbersRead()
+{
+    const Method &m = ::method(QStringLiteral("leary"));
+    const ProfileDecl profile = m.profile();
+    const report::ReportSheet sheet =
+        scoredSheet(m, randomSheet(entryDeclaration(m), 5), profile, QStringLiteral("AX-1"));
+    const QString path = m_dir.filePath(QStringLiteral("axes.pdf"));
+    QVERIFY(writePdf(path, {sheet}));
+    QString error;
+    const QStringList lines = pdfLines(path, 0, 0, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString joined = lines.join(u'\n');
+    for (const char *end : {"Доминирование +", "Доминирование −", "Дружелюбие +", "Дружелюбие −"})
+        QVERIFY2(joined.contains(QString::fromUtf8(end)),
+                 qPrintable(QString::fromUtf8(end) + u'\n' + joined));
+
+    const std::vector<PdfPage> pages = pdfWords(path, &error);
+    QVERIFY2(error.isEmpty() && pages.size() == 1, qPrintable(error));
+    const QString png = m_dir.filePath(QStringLiteral("axes"));
+    popplerOutput(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                   QStringLiteral("-png"), QStringLiteral("-singlefile"), path, png},
+                  &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QImage image(png + QStringLiteral(".png"));
+    QVERIFY(!image.isNull());
+    const double scale = image.width() / pages.front().width;
+    int ends = 0;
+    for (const PdfWord &w : pages.front().words) {
+        // The percentages' bars run 0 … 100; their end numbers stand in the profile's column.
+        if (w.text != QLatin1String("100") || w.left < 250)
+            continue;
+        ++ends;
+        // pdftotext's box is about 1.12 times the font's size: at least 7.5 points.
+        QVERIFY2(w.bottom - w.top >= 8.4, qPrintable(QString::number(w.bottom - w.top)));
+        int darkest = 255;
+        for (int y = int(w.top * scale); y <= int(w.bottom * scale); ++y)
+            for (int x = int(w.left * scale); x <= int(w.right * scale); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        QVERIFY2(darkest <= 80, qPrintable(QStringLiteral("darkest grey %1").arg(darkest)));
+    }
+    QCOMPARE(ends, 8);
+}
+
+// A record's page: its number, its note wrapped whole, who verified it and when (in local time).
+void ReportPdfTest::recordAndItsVerificationNamed()
+{
+    const Method &m = ::method(QStringLiteral("b5"));
+    const ProfileDecl profile = m.profile();
+    report::ReportSheet sheet =
+        scoredSheet(m, randomSheet(entryDeclaration(m), 9), profile, QStringLiteral("V-1"));
+    sheet.header.record = 4711;
+    sheet.header.note =
+        QStringLiteral("повтор через месяц, ") + QStringLiteral("бланк помят ").repeated(15).trimmed();
+    sheet.header.verifiedBy = QStringLiteral("анна");
+    sheet.header.verifiedAt = QDateTime(QDate(2027, 1, 3), QTime(10, 15)).toUTC();
+    const QString path = m_dir.filePath(QStringLiteral("record.pdf"));
+    QVERIFY(writePdf(path, {sheet, sheet}));
+    QString error;
+    const QStringList lines = pdfLines(path, 2, 2, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString joined = lines.join(u'\n');
+    for (const QString &line :
+         {QStringLiteral("Запись журнала: 4711"), QStringLiteral("Проверена: да, анна, 03.01.2027 10:15"),
+          QStringLiteral("Страница 2 из 2")})
+        QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + joined));
+    QVERIFY2(squeezed(joined).contains(squeezed(QStringLiteral("Примечание: ") + sheet.header.note)),
+             qPrintable(joined));
 }
 
 QTEST_MAIN(ReportPdfTest)

@@ -9,10 +9,13 @@
 #include "windows/resultswindow.h"
 #include "windows/twips.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleHints>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace guitest;
@@ -83,11 +86,39 @@ void ResultsActionsTest::addedRowLiesBelowTheDeclaredWindow()
     QCOMPARE(results->width(), declared.width());
     QVERIFY(results->height() > declared.height());
     QStringList names;
+    // One row: the window grows by a button's height and the room above and below it. Where the
+    // spot a double click on "Результат" lands on would lie in that row, the window grows more, so
+    // that the spot falls beside or outside the row (the spot moves with the window's height, as
+    // both windows stand centred on the screen).
+    const int row = tala::toPixels(375), room = tala::toPixels(120);
+    const int least = declared.height() + room + row + room;
+    const int top = results->addedActions().front()->geometry().top();
+    QVERIFY(top >= declared.height() + room);
+    QVERIFY(results->height() >= top + row + room);
+    if (results->height() != least) {
+        const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+        const QRect spot = QRect(results->mapFromGlobal(entry->resultButton()->mapToGlobal(QPoint(0, 0))),
+                                 entry->resultButton()->size())
+                               .translated(0, (least - results->height()) / 2)
+                               .adjusted(-distance, -distance, distance, distance);
+        QVERIFY2(
+            spot.intersects(QRect(0, declared.height() + room, declared.width(), row)),
+            qPrintable(QStringLiteral("%1 px high, where %2 would do").arg(results->height()).arg(least)));
+    }
     for (QPushButton *b : results->addedActions()) {
         names << b->objectName();
-        QVERIFY2(b->geometry().top() >= declared.height(), qPrintable(b->objectName()));
+        QCOMPARE(b->geometry().top(), top);
         QVERIFY2(QRect(QPoint(0, 0), results->size()).contains(b->geometry()), qPrintable(b->objectName()));
-        QVERIFY(b->width() >= QFontMetrics(b->font()).horizontalAdvance(b->text()));
+        // Its text whole inside the part of the button the style draws text in.
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        QVERIFY2(contents.width() >= QFontMetrics(b->font()).horizontalAdvance(b->text()),
+                 qPrintable(QStringLiteral("%1: %2 px for %3 px of text")
+                                .arg(b->text())
+                                .arg(contents.width())
+                                .arg(QFontMetrics(b->font()).horizontalAdvance(b->text()))));
         for (QPushButton *other : results->addedActions())
             QVERIFY(other == b || !other->geometry().intersects(b->geometry()));
     }
@@ -164,6 +195,43 @@ void ResultsActionsTest::profileOpensByShortcutAndButton()
         title += str(" — Самооценка");
     QCOMPARE(profile->windowTitle(), title);
     QVERIFY(profile->picture()->height() > 50);
+    // A screen reader finds the picture by the window's title and reads every value it draws,
+    // each by the caption the picture gives it, as the results window shows it.
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(profile->picture());
+    QVERIFY(picture);
+    QCOMPARE(picture->text(QAccessible::Name), title);
+    const QString description = picture->text(QAccessible::Description);
+    const tala::Method &of = *tala::methodByMenuEntry(m.name());
+    const tala::ResultsWindowDecl &decl = tala::resultsDeclaration(of);
+    const auto shown = [&](const tala::ProfileScale &scale) {
+        for (const tala::ResultsBlockDecl &block : decl.blocks)
+            for (const tala::ResultsLineDecl &line : block.lines)
+                for (const tala::ValueDecl &v : line.values)
+                    if (v.name == scale.value) {
+                        const QString text = results->findChild<QLabel *>(v.label)->text().trimmed();
+                        return scale.caption + str(": ") + (text.isEmpty() ? str("нет значения") : text);
+                    }
+        return QString();
+    };
+    int read = 0;
+    for (const tala::ProfileSection &section : of.profile().sections) {
+        std::vector<tala::ProfileScale> scales = section.scales;
+        for (const tala::ProfilePolePair &pair : section.pairs) {
+            scales.push_back(pair.left);
+            scales.push_back(pair.right);
+            if (pair.difference)
+                scales.push_back(*pair.difference);
+        }
+        for (const auto &axis : {section.vectorX, section.vectorY})
+            if (axis)
+                scales.push_back(*axis);
+        for (const tala::ProfileScale &scale : scales) {
+            QVERIFY2(!shown(scale).isEmpty() && description.contains(shown(scale)),
+                     qPrintable(shown(scale) + u'\n' + description));
+            ++read;
+        }
+    }
+    QVERIFY(read > 0);
     QVERIFY(QRect(QPoint(0, 0), profile->size()).contains(profile->closeButton()->geometry()));
     // The button shows the same window again rather than a second one.
     QPushButton *profileButton = results->findChild<QPushButton *>(QStringLiteral("ProfileButton"));

@@ -46,6 +46,7 @@ class ScorePdfTest : public QObject {
 private Q_SLOTS:
     void aPagePerScoredRow();
     void everyExampleGivesBackItsValues();
+    void pagesCarryTheRatingTheirPlaceAndLongCodesWhole();
     void anUnwritableFileStopsTheCommand();
 
 private:
@@ -114,6 +115,50 @@ void ScorePdfTest::everyExampleGivesBackItsValues()
                     QVERIFY2(text.contains(reporttest::squeezed(cell)),
                              qPrintable(method + QLatin1Char(' ') + cell));
         }
+    }
+}
+
+// Leary's rows as `--save` records them, of the window's first rating: the pages say it. Each page
+// says its place in the file; a code of 200 characters, with blanks and without, wraps inside the
+// page's right margin and comes back whole.
+void ScorePdfTest::pagesCarryTheRatingTheirPlaceAndLongCodesWhole()
+{
+    QByteArray sheet = QByteArray("1,0,").repeated(64);
+    sheet.chop(1);
+    const QString unbroken = QStringLiteral("Ш").repeated(120) + QStringLiteral("W").repeated(80);
+    QString words;
+    while (words.size() < 190)
+        words += QStringLiteral("Код%1 ").arg(words.size());
+    words = words.left(200).trimmed();
+    const QByteArray rows = "id,answers\n\"" + unbroken.toUtf8() + "\"," + sheet + "\n\"" + words.toUtf8()
+        + "\"," + sheet + "\nS-3," + sheet + "\n";
+    const QString pdf = m_dir.filePath(QStringLiteral("leary.pdf"));
+    const Run r = run({QStringLiteral("leary"), QStringLiteral("-"), QStringLiteral("--pdf"), pdf}, rows);
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QString error;
+    const std::vector<reporttest::PdfPage> pages = reporttest::pdfWords(pdf, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(int(pages.size()), 3);
+    const QStringList codes{unbroken, words, QStringLiteral("S-3")};
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const reporttest::PdfPage &page = pages[k];
+        for (const reporttest::PdfWord &w : page.words) {
+            // Inside the page's margins (18 mm left, 16 mm right: 51 and 45 points).
+            QVERIFY2(w.left >= 45 && w.right <= page.width - 40,
+                     qPrintable(QStringLiteral("page %1: \"%2\" at %3…%4 of %5")
+                                    .arg(k + 1)
+                                    .arg(w.text)
+                                    .arg(w.left)
+                                    .arg(w.right)
+                                    .arg(page.width)));
+        }
+        const QString text = reporttest::pdfLines(pdf, int(k) + 1, int(k) + 1, &error).join(u'\n');
+        const QString squeezed = reporttest::squeezed(text);
+        QVERIFY2(squeezed.contains(QStringLiteral("Оценка:Самооценка")), qPrintable(text));
+        QVERIFY2(squeezed.contains(QStringLiteral("Страница%1из3").arg(k + 1)), qPrintable(text));
+        QVERIFY2(squeezed.contains(QStringLiteral("Кодиспытуемого:")
+                                   + reporttest::squeezed(codes.at(qsizetype(k)))),
+                 qPrintable(text));
     }
 }
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void differenceSettledAgainstThePaper_data() { everyMethod(); }
     void differenceSettledAgainstThePaper();
     void otherOperatorsRequired();
+    void closedSecondEntryHandsBackToTheJournal();
 
 private:
     void everyMethod();
@@ -175,6 +176,37 @@ void DoubleEntryGuiTest::typeSheet(const MethodFacts &m, int k, const QString &o
     }
     QVERIFY(focusOn(entry->resultButton()));
     QVERIFY(pressKey(Qt::Key_Space));
+}
+
+// A second entry done and its window closed by its "Отмена": the journal window it was started
+// from is the active window again, not the method menu.
+void DoubleEntryGuiTest::closedSecondEntryHandsBackToTheJournal()
+{
+    const MethodFacts &m = allMethods()[2];
+    const qint64 id = saveTyped(m);
+    QVERIFY(id);
+    EntryWindow *entry = checkByEntry(m, id);
+    QVERIFY(entry);
+    typeSheet(m);
+    auto *results = windows::find<ResultsWindow>(str(m.results));
+    QVERIFY(results && activate(results));
+    QVERIFY(focusOn(results->okButton()));
+    pressKey(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(entry->isVisible() && entry->isEnabled(), kWaitMs);
+    QPushButton *cancel = nullptr;
+    for (QPushButton *b : entry->findChildren<QPushButton *>())
+        if (b->text() == str("Отмена"))
+            cancel = b;
+    QVERIFY(cancel && activate(entry) && focusOn(cancel));
+    pressKey(Qt::Key_Space);
+    flushDeletions();
+    QVERIFY(!windows::isLoaded(str(m.window)));
+    QWidget *journalWindow = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<tala::shell::JournalWindow *>(w))
+            journalWindow = w;
+    QVERIFY(journalWindow);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), journalWindow, kWaitMs);
 }
 
 // The same answers again: the record verified at once, the results window as after any entry.

@@ -3,21 +3,29 @@
 
 #include "journal/journal.h"
 #include "journal/sheettext.h"
+#include "report/pdftext.h"
+#include "report/reportfixture.h"
 #include "shell/journalwindow.h"
 #include "shell/savedialog.h"
 #include "support/guifixture.h"
+#include "windows/profilewindow.h"
 #include "windows/resultswindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace guitest;
 using tala::EntryWindow;
@@ -40,6 +48,13 @@ private Q_SLOTS:
     void datesAsTyped();
     void failedSaveKeepsTheDialogToTryAgain();
     void secondSaveAsks();
+    void savedSheetIsItsRecords();
+    void journalReachedAndListingAtOnce();
+    void latinLayoutShortcuts();
+    void endReachesTheLastRecordOfAll();
+    void windowUsesTheScreenAndKeepsItsSize();
+    void sortsByKeys();
+    void closingGivesBackTheFilterMemory();
     void journalWindowListsAndFilters();
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
@@ -62,9 +77,11 @@ private:
 
 void SaveJournalTest::initTestCase()
 {
+    QVERIFY(m_dir.isValid());
+    // The settings the journal window keeps are this run's own, not another test's running beside.
+    qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     setUpProgram();
-    QVERIFY(m_dir.isValid());
 }
 
 void SaveJournalTest::init()
@@ -357,6 +374,265 @@ void SaveJournalTest::secondSaveAsks()
     // "OK!" still closes the window.
     results->okButton()->click();
     QVERIFY(!windows::isLoaded(results->objectName()));
+}
+
+// Saved from its results window, the sheet is that record's: its page, printed next, names the
+// code, the day tested, the record and its note; its profile window names the code.
+void SaveJournalTest::savedSheetIsItsRecords()
+{
+    ResultsWindow *results = score(0);
+    QVERIFY(results && activate(results));
+    QTest::keyClick(focused(), Qt::Key_G, Qt::ControlModifier);
+    auto *profile = results->findChild<tala::ProfileWindow *>();
+    QVERIFY(profile);
+    auto *dialog = openSaveDialog(results);
+    QVERIFY(dialog);
+    dialog->codeEdit()->setText(str("DATE-1"));
+    dialog->dateEdit()->setText(str("02.01.2027"));
+    dialog->noteEdit()->setText(str("повтор через месяц"));
+    dialog->findChild<QPushButton *>(QStringLiteral("SaveButton"))->click();
+    flushDeletions();
+    QVERIFY2(m_fake.messages.isEmpty(), qPrintable(m_fake.messages.join(QLatin1Char('\n'))));
+    const auto list = records();
+    QCOMPARE(int(list.size()), 1);
+    QCOMPARE(profile->windowTitle(), str("Профиль Т.Лири — Самооценка — DATE-1"));
+
+    const QString pdf = m_dir.filePath(QStringLiteral("saved.pdf"));
+    QVERIFY(reporttest::writePdf(pdf, {results->reportSheet()}));
+    QString error;
+    const QStringList lines = reporttest::pdfLines(pdf, 0, 0, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (const QString &line :
+         {str("Код испытуемого: DATE-1"), str("Дата тестирования: 02.01.2027"), str("Оценка: Самооценка"),
+          str("Оператор: ") + journal::currentActor().login, str("Запись журнала: %1").arg(list.front().id),
+          str("Примечание: повтор через месяц"), str("Проверена: нет"), str("Страница 1 из 1")})
+        QVERIFY2(lines.contains(line), qPrintable(line + u'\n' + lines.join(u'\n')));
+}
+
+namespace {
+
+tala::shell::JournalWindow *journalWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *j = qobject_cast<tala::shell::JournalWindow *>(w); j && j->isVisible())
+            return j;
+    return nullptr;
+}
+
+} // namespace
+
+// Ctrl+J from an entry window and from a results window, the menu hidden behind them; a sheet
+// saved while the journal window is open is listed there at once, and the window says how to see
+// other workstations' saves.
+void SaveJournalTest::journalReachedAndListingAtOnce()
+{
+    ResultsWindow *first = score(2);
+    QVERIFY(first && saveAs(first, str("ПС-1")));
+    QVERIFY(activate(first));
+    QTest::keyClick(focused(), Qt::Key_J, Qt::ControlModifier);
+    tala::shell::JournalWindow *window = journalWindow();
+    QVERIFY2(window, "Ctrl+J in a results window");
+    QCOMPARE(window->model()->totalCount(), 1);
+    window->close();
+    flushDeletions();
+    first->okButton()->click();
+
+    // The entry window, before its results are asked for.
+    auto *entry = windows::find<EntryWindow>(str(allMethods()[2].window));
+    QVERIFY(entry && activate(entry));
+    QTest::keyClick(focused(), Qt::Key_J, Qt::ControlModifier);
+    window = journalWindow();
+    QVERIFY2(window, "Ctrl+J in an entry window");
+    auto *status = window->findChild<QLabel *>(QStringLiteral("Status"));
+    QVERIFY2(status->text().contains(str("F5")), qPrintable(status->text()));
+
+    // Saved while the journal window is open: listed at once.
+    entry->resultPressed();
+    auto *second = windows::find<ResultsWindow>(str(allMethods()[2].results));
+    QVERIFY(second && saveAs(second, str("ПС-2")));
+    QCOMPARE(window->model()->totalCount(), 2);
+    QCOMPARE(window->model()->index(0, tala::shell::RecordModel::Code).data().toString(), str("ПС-2"));
+    // The code filter in any case.
+    QVERIFY(activate(window) && focusOn(window->findChild<QLineEdit *>(QStringLiteral("CodeFilter"))));
+    QVERIFY(typeText(str("пс")));
+    QCOMPARE(window->model()->totalCount(), 2);
+
+    // With TALA_SCREENSHOTS naming a folder, the window is saved there to be looked at.
+    if (const QString shots = qEnvironmentVariable("TALA_SCREENSHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QVERIFY(window->grab().save(QDir(shots).filePath(QStringLiteral("journal.png"))));
+    }
+}
+
+// The journal window's Alt+letter shortcuts with the Latin layout active: the key of "К" (R)
+// reaches the code filter, that of "М" (V) the method filter, that of "О" (J) opens the record.
+void SaveJournalTest::latinLayoutShortcuts()
+{
+    ResultsWindow *results = score(2);
+    QVERIFY(results && saveAs(results, str("L-1")));
+    results->okButton()->click();
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    QVERIFY(activate(window));
+    QVERIFY(focusOn(window->table()));
+    QTest::keyClick(focused(), Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(focused(), window->findChild<QWidget *>(QStringLiteral("CodeFilter")));
+    QTest::keyClick(focused(), Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(focused(), window->findChild<QWidget *>(QStringLiteral("MethodFilter")));
+    QTest::keyClick(focused(), Qt::Key_J, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(windows::isLoaded(str(allMethods()[2].results)), kWaitMs);
+}
+
+// 600 records, more than the window reads at once: End and Ctrl+End go to the last of all.
+void SaveJournalTest::endReachesTheLastRecordOfAll()
+{
+    {
+        journal::Location location;
+        QString error;
+        QVERIFY(journal::parseLocation(m_path, location).isEmpty());
+        auto j = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
+        QVERIFY2(j, qPrintable(error));
+        const tala::Method &lsi = tala::methods()[2];
+        const tala::AnswerSheet answers =
+            reporttest::sheetOf(tala::entryDeclaration(lsi), [](int k) { return QString::number(k % 2); });
+        QVERIFY(j->begin());
+        for (int i = 1; i <= 600; ++i) {
+            journal::Sheet sheet = journal::makeSheet(lsi, answers, lsi.score(answers, u','), u',');
+            sheet.code = str("E-%1").arg(i);
+            sheet.testedOn = QDate::currentDate();
+            QVERIFY2(j->add(sheet), qPrintable(j->error()));
+        }
+        QVERIFY2(j->commit(), qPrintable(j->error()));
+    }
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    QVERIFY(activate(window) && focusOn(window->table()));
+    QVERIFY(window->model()->rowCount() < 600); // read a page at a time
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers()}) {
+        window->table()->setCurrentIndex(window->model()->index(0, 0));
+        QTest::keyClick(focused(), Qt::Key_End, mods);
+        const journal::RecordSummary *r = window->model()->record(window->table()->currentIndex().row());
+        QVERIFY(r);
+        QCOMPARE(r->code, str("E-1")); // the newest first: the first saved last
+        QCOMPARE(window->model()->rowCount(), 600);
+    }
+}
+
+// The window opens at four fifths of the screen, then at the size and column widths it had
+// when last closed; the settings hold nothing of the records.
+void SaveJournalTest::windowUsesTheScreenAndKeepsItsSize()
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tala"),
+                       QStringLiteral("tala"));
+    settings.remove(QStringLiteral("journalWindow"));
+    settings.sync();
+    ResultsWindow *results = score(2);
+    QVERIFY(results && saveAs(results, str("SECRET-7")));
+    results->okButton()->click();
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    const QRect screen = window->screen()->geometry();
+    QVERIFY2(window->width() >= screen.width() * 4 / 5 && window->height() >= screen.height() * 4 / 5,
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    QVERIFY(window->width() <= screen.width() && window->height() <= screen.height());
+    window->resize(screen.width() / 2, screen.height() / 2);
+    window->table()->setColumnWidth(tala::shell::RecordModel::Code, 321);
+    const QSize kept = window->size();
+    QVERIFY(activate(window));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    flushDeletions();
+    QVERIFY(!journalWindow());
+
+    window = tala::shell::showJournal();
+    QCOMPARE(window->size(), kept);
+    QCOMPARE(window->table()->columnWidth(tala::shell::RecordModel::Code), 321);
+    settings.sync();
+    QFile file(settings.fileName());
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(settings.fileName()));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("journalWindow"));
+    QVERIFY(!text.contains("SECRET"));
+}
+
+// Ctrl with a column's number sorts by it, again the other way round.
+void SaveJournalTest::sortsByKeys()
+{
+    for (const char *code : {"B-2", "C-3", "A-1"}) {
+        ResultsWindow *results = score(2);
+        QVERIFY(results && saveAs(results, str(code)));
+        results->okButton()->click();
+    }
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    QVERIFY(activate(window) && focusOn(window->table()));
+    const auto codes = [window] {
+        QStringList list;
+        for (int r = 0; r < window->model()->rowCount(); ++r)
+            list << window->model()->record(r)->code;
+        return list.join(u' ');
+    };
+    QCOMPARE(codes(), str("A-1 C-3 B-2")); // the newest save first
+    QTest::keyClick(focused(), Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(codes(), str("A-1 B-2 C-3"));
+    QTest::keyClick(focused(), Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(codes(), str("C-3 B-2 A-1"));
+    QTest::keyClick(focused(), Qt::Key_5, Qt::ControlModifier); // saved, oldest first
+    QCOMPARE(codes(), str("B-2 C-3 A-1"));
+}
+
+namespace {
+
+// The process's resident memory, in kB.
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return f.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+// The code filter typed over 100,000 records, the window closed: the process holds no more
+// memory than before the window opened.
+void SaveJournalTest::closingGivesBackTheFilterMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator keeps memory its own way");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("the sanitizer's allocator keeps memory its own way");
+#endif
+#endif
+    {
+        journal::Location location;
+        QString error;
+        QVERIFY(journal::parseLocation(m_path, location).isEmpty());
+        auto j = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
+        const tala::Method &lsi = tala::methods()[2];
+        const tala::AnswerSheet answers =
+            reporttest::sheetOf(tala::entryDeclaration(lsi), [](int k) { return QString::number(k % 2); });
+        QVERIFY(j->begin());
+        for (int i = 1; i <= 100000; ++i) {
+            journal::Sheet sheet = journal::makeSheet(lsi, answers, lsi.score(answers, u','), u',');
+            sheet.code = str("ПС-%1").arg(i);
+            sheet.testedOn = QDate::currentDate();
+            QVERIFY(j->add(sheet));
+        }
+        QVERIFY(j->commit());
+    }
+    const long before = residentKb();
+    QVERIFY(before > 0);
+    tala::shell::JournalWindow *window = tala::shell::showJournal();
+    QVERIFY(activate(window) && focusOn(window->findChild<QLineEdit *>(QStringLiteral("CodeFilter"))));
+    QVERIFY(typeText(str("пс-9")));
+    QCOMPARE(window->model()->totalCount(), 11111);
+    window->close();
+    flushDeletions();
+    const long after = residentKb();
+    QVERIFY2(after <= before + 1024,
+             qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(before).arg(after)));
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
