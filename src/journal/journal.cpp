@@ -765,8 +765,11 @@ struct Journal::Private {
         return id;
     }
 
-    // The summaries a SELECT of kSummaryColumns gives, appended to `records`.
-    bool read(const QString &sql, const QVariantList &values, std::vector<RecordSummary> &records)
+    // Each row of the statement handed to `take` as the database gives it (forward only: SQLite
+    // steps through its rows, PostgreSQL's driver fetches them one at a time), none kept; `take`
+    // returns false to stop.
+    bool each(const QString &sql, const QVariantList &values,
+              const std::function<bool(const QSqlQuery &)> &take)
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -777,10 +780,22 @@ struct Journal::Private {
         if (!exec(q, QT_TRANSLATE_NOOP("tala", "reading")))
             return false;
         while (q.next())
-            records.push_back(summaryOf(q));
+            if (!take(q)) {
+                q.finish();
+                return true;
+            }
         if (q.lastError().isValid())
             return fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
         return true;
+    }
+
+    // The summaries a SELECT of kSummaryColumns gives, appended to `records`.
+    bool read(const QString &sql, const QVariantList &values, std::vector<RecordSummary> &records)
+    {
+        return each(sql, values, [&](const QSqlQuery &q) {
+            records.push_back(summaryOf(q));
+            return true;
+        });
     }
 
     // Double entry, within a transaction (Journal::enterAgain, settle, verify).
@@ -1056,6 +1071,49 @@ std::optional<std::vector<RecordSummary>> Journal::list(const Filter &filter)
     return records;
 }
 
+bool Journal::forEach(const Filter &filter, const std::function<bool(const RecordSummary &)> &take)
+{
+    QString sql =
+        QStringLiteral("SELECT ") + kSummaryColumns + QStringLiteral(" FROM journal_record WHERE 1 = 1");
+    QVariantList values;
+    appendFilter(filter, sql, values);
+    sql += QStringLiteral(" ORDER BY tested_on, id");
+    return d->each(sql, values, [&](const QSqlQuery &q) { return take(summaryOf(q)); });
+}
+
+bool Journal::forEachExported(const Filter &filter, qint64 through,
+                              const std::function<bool(const ExportedRecord &)> &take)
+{
+    QString sql = QStringLiteral("SELECT ") + kSummaryColumns
+        + QStringLiteral(", decimal_separator, value_texts FROM journal_record WHERE id <= ?");
+    QVariantList values{through};
+    appendFilter(filter, sql, values);
+    sql += QStringLiteral(" ORDER BY tested_on, id");
+    ExportedRecord r;
+    return d->each(sql, values, [&](const QSqlQuery &q) {
+        static_cast<RecordSummary &>(r) = summaryOf(q);
+        r.decimalSeparator = separatorOf(q.value(8).toString());
+        r.values = q.value(9).toString();
+        return take(r);
+    });
+}
+
+std::optional<Extent> Journal::extent(const Filter &filter)
+{
+    QString sql = QStringLiteral("SELECT count(*), max(id) FROM journal_record WHERE 1 = 1");
+    QVariantList values;
+    appendFilter(filter, sql, values);
+    std::optional<Extent> e;
+    if (!d->each(sql, values, [&](const QSqlQuery &q) {
+            e = Extent{q.value(0).toLongLong(), q.value(1).toLongLong()};
+            return false;
+        }))
+        return std::nullopt;
+    if (!e)
+        d->fail(QT_TRANSLATE_NOOP("tala", "reading"), QSqlError());
+    return e;
+}
+
 std::optional<qint64> Journal::count(const Filter &filter)
 {
     QString sql = QStringLiteral("SELECT count(*) FROM journal_record WHERE 1 = 1");
@@ -1240,6 +1298,76 @@ std::optional<QStringList> Journal::codes()
     // Sorted here, not by the database, whose order follows its collation.
     codes.sort();
     return codes;
+}
+
+std::optional<QStringList> Journal::codesBeginning(const QString &prefix, int limit)
+{
+    QStringList found;
+    if (prefix.isEmpty() || limit <= 0)
+        return found;
+    // The first code of the range [from, past of the stem), after `from` itself when `after`; a
+    // null text for none. Each is one seek in the index of codes.
+    QSqlQuery q(d->db);
+    q.setForwardOnly(true);
+    bool failed = false;
+    const auto first = [&](const QString &from, bool after, const QString &stem) {
+        const QString past = pastPrefix(stem);
+        q.prepare(QStringLiteral("SELECT code FROM journal_record WHERE code %1 ?%2 ORDER BY code LIMIT 1")
+                      .arg(after ? QStringLiteral(">") : QStringLiteral(">="),
+                           past.isEmpty() ? QString() : QStringLiteral(" AND code < ?")));
+        q.addBindValue(from);
+        if (!past.isEmpty())
+            q.addBindValue(past);
+        QString code;
+        if (!q.exec())
+            failed = true;
+        else if (q.next())
+            code = q.value(0).toString();
+        q.finish();
+        return code;
+    };
+    // The index orders codes by code point, so each spelling of the prefix in upper and lower
+    // case is a range of its own: the spellings are grown a character at a time, keeping only
+    // those that begin some code, which are few whatever the journal holds.
+    constexpr qsizetype kMostSpellings = 16;
+    QStringList stems{QString()};
+    for (qsizetype i = 0; i < prefix.size() && !stems.isEmpty(); ++i) {
+        const qsizetype width =
+            prefix.at(i).isHighSurrogate() && i + 1 < prefix.size() && prefix.at(i + 1).isLowSurrogate() ? 2
+                                                                                                         : 1;
+        const QString c = prefix.mid(i, width);
+        i += width - 1;
+        QStringList cases{c};
+        for (const QString &other : {c.toLower(), c.toUpper()})
+            if (!cases.contains(other))
+                cases << other;
+        QStringList next;
+        for (const QString &stem : std::as_const(stems))
+            for (const QString &other : cases)
+                if (next.size() < kMostSpellings && !first(stem + other, false, stem + other).isNull())
+                    next << stem + other;
+        if (failed) {
+            d->fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
+            return std::nullopt;
+        }
+        stems = next;
+    }
+    for (const QString &stem : std::as_const(stems)) {
+        QString code = first(stem, false, stem);
+        for (int n = 0; n < limit && !code.isNull(); ++n) {
+            found << code;
+            code = first(code, true, stem);
+        }
+    }
+    if (failed) {
+        d->fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
+        return std::nullopt;
+    }
+    found.sort();
+    found.removeDuplicates();
+    if (found.size() > limit)
+        found.resize(limit);
+    return found;
 }
 
 bool Journal::correct(qint64 id, Field field, const QString &value)

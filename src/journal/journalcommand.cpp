@@ -101,18 +101,27 @@ QByteArray listHeader()
     return "record,tested_on,saved_at,code,method,rating,operator,verified\n";
 }
 
+// Standard output is written a piece of this size at a time, as the rows are read.
+constexpr qsizetype kOutputPiece = 1 << 16;
+
 int list(Journal *j, const Filter &filter, batch::Console &console)
 {
     QByteArray out = listHeader();
-    if (j) {
-        const std::optional<std::vector<RecordSummary>> records = j->list(filter);
-        if (!records)
-            return failure(console, j->error());
-        for (const RecordSummary &r : *records)
+    bool written = true;
+    if (j && !j->forEach(filter, [&](const RecordSummary &r) {
             appendRow(out,
                       {QString::number(r.id), r.testedOn, r.savedAt, r.code, r.method, r.rating, r.savedBy,
                        yesNo(r.verified)});
-    }
+            if (out.size() < kOutputPiece)
+                return true;
+            written = flushed(console, out);
+            out.clear();
+            return written;
+        }))
+        return failure(console, j->error());
+    if (!written)
+        return failure(console,
+                       Message::tr("writing to standard output failed: %1").arg(console.out.errorString()));
     return writeOut(console, out);
 }
 
@@ -275,12 +284,15 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
             exportColumns(scorer, request.form.numbers, request.byLabelName);
         Filter f;
         f.method = methodKey(*method);
-        std::vector<RecordSummary> records;
+        // The records are counted first, for the audit and the writer (a .sav file states its
+        // rows before the first), and read through the last of them then: a record saved since is
+        // left for the next export.
+        Extent extent;
         if (j) {
-            std::optional<std::vector<RecordSummary>> listed = j->list(f);
-            if (!listed)
+            const std::optional<Extent> e = j->extent(f);
+            if (!e)
                 return failure(console, j->error());
-            records = std::move(*listed);
+            extent = *e;
         }
         const QString path = request.output.isEmpty() || !several || workbook
             ? request.output
@@ -297,11 +309,11 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
                 out = &file;
             }
             writer = batch::dataWriter(request.form, path, *out, console.regionalSeparator, request.byCaption,
-                                       qint64(records.size()));
+                                       extent.count);
         }
         // The export is in the audit before a line of it leaves.
         if (j
-            && !j->noteExport(f.method, int(records.size()),
+            && !j->noteExport(f.method, int(extent.count),
                               path.isEmpty() ? QStringLiteral("standard output")
                                              : QFileInfo(path).absoluteFilePath()))
             return failure(console, j->error());
@@ -309,14 +321,15 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
             return writeFailed(writer->error());
         batch::DataRow row;
         const size_t values = size_t(scorer.columns().size());
-        for (const RecordSummary &s : records) {
-            const std::optional<Record> r = j->record(s.id);
-            if (!r)
-                return failure(console, j->error());
-            const std::optional<LabelTexts> stored = valuesFromText(r->values);
-            if (!stored)
-                return failure(console, Message::tr("record %1: its values cannot be read").arg(s.id),
-                               kNotSo);
+        int status = kDone;
+        qint64 read = 0;
+        const auto take = [&](const ExportedRecord &r) {
+            const std::optional<LabelTexts> stored = valuesFromText(r.values);
+            if (!stored) {
+                status =
+                    failure(console, Message::tr("record %1: its values cannot be read").arg(r.id), kNotSo);
+                return false;
+            }
             QStringList texts;
             for (const QString &label : scorer.columns()) {
                 QString text;
@@ -328,22 +341,37 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
             row.texts.assign(columns.size(), QByteArray());
             row.numbers.assign(columns.size(), std::nan(""));
             row.scored = true;
-            row.texts[0] = r->code.toUtf8();
+            row.texts[0] = r.code.toUtf8();
             size_t c = 1;
             if (request.form.numbers) {
-                scorer.dataValues(texts, r->decimalSeparator, row);
+                scorer.dataValues(texts, r.decimalSeparator, row);
                 c = scorer.dataColumns().size() - 1;
             } else {
                 for (size_t v = 0; v < values; ++v)
                     row.texts[c++] = texts.at(qsizetype(v)).toUtf8();
             }
-            row.numbers[c] = double(r->id);
+            row.numbers[c] = double(r.id);
             for (const QString &field :
-                 {QString::number(r->id), r->testedOn, r->savedAt, r->rating, r->savedBy, yesNo(r->verified)})
+                 {QString::number(r.id), r.testedOn, r.savedAt, r.rating, r.savedBy, yesNo(r.verified)})
                 row.texts[c++] = field.toUtf8();
-            if (!writer->write(row))
-                return writeFailed(writer->error());
-        }
+            if (!writer->write(row)) {
+                status = writeFailed(writer->error());
+                return false;
+            }
+            ++read;
+            return true;
+        };
+        if (j && !j->forEachExported(f, extent.last, take))
+            return failure(console, j->error());
+        if (status != kDone)
+            return status;
+        if (read != extent.count)
+            return failure(console,
+                           Message::tr("the records of %1 changed while they were exported (%2 counted, "
+                                       "%3 read): export them again")
+                               .arg(f.method)
+                               .arg(extent.count)
+                               .arg(read));
         if (!request.codebook.isEmpty()) {
             const QString book = several ? methodFile(request.codebook, *method) : request.codebook;
             QString why;
@@ -598,18 +626,18 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         const std::optional<QStringList> faults = j->check();
         if (!faults)
             return failure(console, j->error());
-        const std::optional<std::vector<RecordSummary>> records = j->list({});
+        const std::optional<qint64> records = j->count({});
         if (!records)
             return failure(console, j->error());
         QString text;
         for (const QString &f : *faults)
             text += f + QLatin1Char('\n');
         if (faults->isEmpty())
-            text += QStringLiteral("%1: %2 records, all hold\n").arg(location.display()).arg(records->size());
+            text += QStringLiteral("%1: %2 records, all hold\n").arg(location.display()).arg(*records);
         else
             text += QStringLiteral("%1: %2 records, %3 faults\n")
                         .arg(location.display())
-                        .arg(records->size())
+                        .arg(*records)
                         .arg(faults->size());
         if (writeOut(console, text.toUtf8()) != kDone)
             return kUsageError;

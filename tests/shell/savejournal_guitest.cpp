@@ -8,10 +8,13 @@
 #include "support/guifixture.h"
 #include "windows/resultswindow.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -37,6 +40,8 @@ private Q_SLOTS:
     void refusesCodesAndNotes_data();
     void refusesCodesAndNotes();
     void failedSaveKeepsTheDialogToTryAgain();
+    void firstEnterSaves_data();
+    void firstEnterSaves();
     void secondSaveAsks();
     void journalWindowListsAndFilters();
     void openedRecordShowsTheSameValues();
@@ -270,6 +275,71 @@ void SaveJournalTest::failedSaveKeepsTheDialogToTryAgain()
     QVERIFY(!results->findChild<tala::shell::SaveDialog *>());
     QCOMPARE(int(records().size()), 1);
     QCOMPARE(records().front().code, str("K-1"));
+}
+
+void SaveJournalTest::firstEnterSaves_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("chooseFirst"); // the first suggestion chosen with the arrow key
+    QTest::addColumn<QString>("saved");
+    // clang-format off
+    QTest::newRow("an existing code in full") << str("S-001") << false << str("S-001");
+    QTest::newRow("the beginning of codes")   << str("S-00")  << false << str("S-00");
+    QTest::newRow("in the other case")        << str("s-002") << false << str("s-002");
+    QTest::newRow("a new code")               << str("Q-7")   << false << str("Q-7");
+    QTest::newRow("a suggestion chosen")      << str("s-00")  << true  << str("S-001");
+    // clang-format on
+}
+
+void SaveJournalTest::firstEnterSaves()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, chooseFirst);
+    QFETCH(QString, saved);
+    ResultsWindow *results = score(0);
+    QVERIFY(results);
+    {
+        const tala::Method &m = tala::methods().front();
+        auto *entry = windows::find<EntryWindow>(str(allMethods().front().window));
+        QVERIFY(entry);
+        journal::Location location;
+        QVERIFY(journal::parseLocation(m_path, location).isEmpty());
+        QString error;
+        auto j = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
+        QVERIFY2(j, qPrintable(error));
+        journal::Sheet sheet =
+            journal::makeSheet(m, entry->answers(), results->valueTexts(), QLatin1Char(','));
+        sheet.rating = results->rating();
+        for (const char *code : {"S-001", "S-002", "S-0010", "T-1"}) {
+            sheet.code = str(code);
+            QVERIFY2(j->save(sheet), qPrintable(j->error()));
+        }
+    }
+    auto *dialog = openSaveDialog(results);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    // Typed as a scanner types, every key through the window system with no pause between them
+    // and the Enter right after, to whichever window takes keys then (the suggestions' list, while
+    // it is open).
+    const QPointer<QWindow> window = dialog->windowHandle();
+    const auto press = [&](Qt::Key key, const QString &text) {
+        QTest::sendKeyEvent(QTest::Press, window, key, text, Qt::NoModifier);
+        if (window) // the Enter that saved closed it
+            QTest::sendKeyEvent(QTest::Release, window, key, text, Qt::NoModifier);
+    };
+    for (const QChar c : typed)
+        press(Qt::Key(c.toUpper().unicode()), QString(c));
+    QCOMPARE(dialog->suggestions()->popup()->isVisible(), typed != str("Q-7")); // no code begins so
+    if (chooseFirst)
+        press(Qt::Key_Down, QString());
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    flushDeletions();
+    QVERIFY2(m_fake.messages.isEmpty(), qPrintable(m_fake.messages.join(QLatin1Char('\n'))));
+    QVERIFY(!results->findChild<tala::shell::SaveDialog *>());
+    journal::Filter filter;
+    filter.code = saved;
+    const std::vector<journal::RecordSummary> found = records(filter);
+    QCOMPARE(int(found.size()), saved == str("S-001") ? 2 : 1);
 }
 
 void SaveJournalTest::secondSaveAsks()

@@ -1,0 +1,140 @@
+// What the journal keeps and what it gives back, on a real database: codes suggested by their
+// beginning, records read in one stream. Run on SQLite, and on PostgreSQL as
+// journalstore_test_postgresql (tests/journal/journalfixture.h).
+#include "journalfixture.h"
+
+using namespace tala;
+using namespace tala::journal;
+using journaltest::Backend;
+
+namespace {
+
+const Actor kActor{QStringLiteral("operator1"), QStringLiteral("ws-3")};
+
+std::unique_ptr<Journal> openFresh(Backend &backend, Location *where = nullptr)
+{
+    const Location l = backend.fresh();
+    if (where)
+        *where = l;
+    QString error;
+    std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::CreateIfMissing, error, kActor);
+    if (!j)
+        qWarning("%s", qPrintable(error));
+    return j;
+}
+
+bool saveCodes(Journal &j, const QStringList &codes)
+{
+    Sheet s = journaltest::sampleSheet(methods().front());
+    for (const QString &code : codes) {
+        s.code = code;
+        if (!j.save(s)) {
+            qWarning("%s", qPrintable(j.error()));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class JournalStoreTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { JOURNAL_TEST_REQUIRE_BACKEND(); }
+    void suggestsCodesByTheirBeginning_data();
+    void suggestsCodesByTheirBeginning();
+    void streamsRecordsInTheListsOrder();
+};
+
+void JournalStoreTest::suggestsCodesByTheirBeginning_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QStringList>("suggested");
+    // clang-format off
+    QTest::newRow("as typed")           << QStringLiteral("S-00") << 8 << QStringList{QStringLiteral("S-001"), QStringLiteral("S-0010"), QStringLiteral("s-002")};
+    QTest::newRow("in the other case")  << QStringLiteral("s-00") << 8 << QStringList{QStringLiteral("S-001"), QStringLiteral("S-0010"), QStringLiteral("s-002")};
+    QTest::newRow("a few at a time")    << QStringLiteral("s")    << 2 << QStringList{QStringLiteral("S-001"), QStringLiteral("S-0010")};
+    QTest::newRow("mixed case")         << QStringLiteral("ab")   << 8 << QStringList{QStringLiteral("AB-1"), QStringLiteral("Ab-2"), QStringLiteral("aB-3")};
+    QTest::newRow("Cyrillic")           << QStringLiteral("ив")   << 8 << QStringList{QStringLiteral("ИВ-1"), QStringLiteral("Ив-3"), QStringLiteral("ив-2")};
+    QTest::newRow("a code in full")     << QStringLiteral("T-1")  << 8 << QStringList{QStringLiteral("T-1")};
+    QTest::newRow("no code begins so")  << QStringLiteral("S-1")  << 8 << QStringList{};
+    QTest::newRow("nothing typed")      << QString()              << 8 << QStringList{};
+    QTest::newRow("a pattern's sign")   << QStringLiteral("%")    << 8 << QStringList{};
+    QTest::newRow("an underscore")      << QStringLiteral("_")    << 8 << QStringList{QStringLiteral("_x")};
+    QTest::newRow("beyond the BMP")     << QStringLiteral("\U0001F600") << 8 << QStringList{QStringLiteral("\U0001F600-1")};
+    // clang-format on
+}
+
+void JournalStoreTest::suggestsCodesByTheirBeginning()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, limit);
+    QFETCH(QStringList, suggested);
+    Backend backend;
+    std::unique_ptr<Journal> j = openFresh(backend);
+    QVERIFY(j);
+    QVERIFY(saveCodes(*j,
+                      {QStringLiteral("S-001"), QStringLiteral("s-002"), QStringLiteral("S-0010"),
+                       QStringLiteral("S-001"), QStringLiteral("T-1"), QStringLiteral("AB-1"),
+                       QStringLiteral("Ab-2"), QStringLiteral("aB-3"), QStringLiteral("ИВ-1"),
+                       QStringLiteral("ив-2"), QStringLiteral("Ив-3"), QStringLiteral("_x"),
+                       QStringLiteral("\U0001F600-1"), QStringLiteral("X%")}));
+    const std::optional<QStringList> codes = j->codesBeginning(typed, limit);
+    QVERIFY2(codes, qPrintable(j->error()));
+    QCOMPARE(*codes, suggested);
+}
+
+void JournalStoreTest::streamsRecordsInTheListsOrder()
+{
+    Backend backend;
+    std::unique_ptr<Journal> j = openFresh(backend);
+    QVERIFY(j);
+    int seed = 0;
+    for (const QDate day : {QDate(2026, 5, 6), QDate(2026, 5, 4), QDate(2026, 5, 5), QDate(2026, 5, 4)})
+        for (const Method &m : methods()) {
+            if (!m.score)
+                continue;
+            Sheet s = journaltest::sampleSheet(m, ++seed);
+            s.testedOn = day;
+            QVERIFY2(j->save(s), qPrintable(j->error()));
+        }
+    const Method &lsi = journaltest::methodOf(QStringLiteral("lsi"));
+    Filter f;
+    f.method = methodKey(lsi);
+    const std::optional<std::vector<RecordSummary>> listed = j->list(f);
+    QVERIFY(listed);
+    QCOMPARE(int(listed->size()), 4);
+    const std::optional<Extent> e = j->extent(f);
+    QVERIFY(e);
+    QCOMPARE(e->count, 4);
+    // Every record of the method up to the last counted, in the list's order, with its values.
+    std::vector<ExportedRecord> read;
+    QVERIFY(j->forEachExported(f, e->last, [&](const ExportedRecord &r) {
+        read.push_back(r);
+        return true;
+    }));
+    QCOMPARE(read.size(), listed->size());
+    for (size_t k = 0; k < read.size(); ++k) {
+        QCOMPARE(read[k].id, (*listed)[k].id);
+        const std::optional<Record> whole = j->record(read[k].id);
+        QVERIFY(whole);
+        QCOMPARE(read[k].code, whole->code);
+        QCOMPARE(read[k].testedOn, whole->testedOn);
+        QCOMPARE(read[k].values, whole->values);
+        QCOMPARE(read[k].decimalSeparator, whole->decimalSeparator);
+    }
+    // A record saved after the count is not among them; a stop is no fault.
+    QVERIFY(j->save(journaltest::sampleSheet(lsi, 99)));
+    int taken = 0;
+    QVERIFY(j->forEachExported(f, e->last, [&](const ExportedRecord &) { return ++taken < 100; }));
+    QCOMPARE(taken, 4);
+    taken = 0;
+    QVERIFY(j->forEach(f, [&](const RecordSummary &) { return ++taken < 2; }));
+    QCOMPARE(taken, 2);
+}
+
+QTEST_GUILESS_MAIN(JournalStoreTest)
+#include "journalstore_test.moc"
