@@ -513,6 +513,33 @@ struct Journal::Private {
         return id;
     }
 
+    // After an erasure, what the database still keeps of the rows deleted, as far as a client can
+    // reach. SQLite: the rows' pages were overwritten with zeros (secure_delete, set on opening),
+    // but the pages as they were stay in the main file, and earlier versions of them in the log,
+    // until a checkpoint copies the log's pages over them; a checkpoint that empties the log does
+    // both, once no other connection reads an older state of the journal (the busy timeout waits
+    // for one). PostgreSQL: the dead rows are vacuumed where the role owns the tables (else the
+    // server's autovacuum does it); the write-ahead log is the server's (README, "Erasure").
+    bool purge()
+    {
+        const char *what = QT_TRANSLATE_NOOP("tala", "erasing from");
+        QSqlQuery q(db);
+        if (dialect == Dialect::PostgreSQL) {
+            // A role that may not vacuum a table is told so by a warning, not refused.
+            return q.exec(QStringLiteral("VACUUM journal_record, journal_entry"))
+                || fail(what, q.lastError());
+        }
+        if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next())
+            return fail(what, q.lastError());
+        if (q.value(0).toInt() != 0) {
+            error = Message::tr("the records are erased, but another connection keeps reading an earlier "
+                                "state of the journal at %1: the erased pages stay in its log until it ends")
+                        .arg(where());
+            return false;
+        }
+        return true;
+    }
+
     // SQLite takes its writer lock at the start, so a transaction that reads before it writes
     // never finds another process's commit in its way.
     bool begin(const char *what)
@@ -930,7 +957,9 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         q.finish();
         // The cache large enough that a transaction of many saves (tala score --save) seldom
         // writes a page to the log more than once.
+        // A deleted row's bytes are overwritten, whatever SQLite was built with: erased means gone.
         if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL"))
+            || !q.exec(QStringLiteral("PRAGMA secure_delete = ON"))
             || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
             || !q.exec(QStringLiteral("PRAGMA cache_size = -65536"))) {
             error = Message::tr("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
@@ -1461,7 +1490,7 @@ std::optional<int> Journal::erase(const QString &code)
         d->rollback();
         return std::nullopt;
     }
-    if (!d->commit(what))
+    if (!d->commit(what) || !d->purge())
         return std::nullopt;
     return int(ids.size());
 }

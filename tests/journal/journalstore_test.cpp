@@ -3,6 +3,8 @@
 // journalstore_test_postgresql (tests/journal/journalfixture.h).
 #include "journalfixture.h"
 
+#include <QFile>
+
 using namespace tala;
 using namespace tala::journal;
 using journaltest::Backend;
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void suggestsCodesByTheirBeginning_data();
     void suggestsCodesByTheirBeginning();
     void streamsRecordsInTheListsOrder();
+    void erasedIsInNoPage();
 };
 
 void JournalStoreTest::suggestsCodesByTheirBeginning_data()
@@ -134,6 +137,64 @@ void JournalStoreTest::streamsRecordsInTheListsOrder()
     taken = 0;
     QVERIFY(j->forEach(f, [&](const RecordSummary &) { return ++taken < 2; }));
     QCOMPARE(taken, 2);
+}
+
+namespace {
+
+// The journal's file and its log as bytes, as anyone who can read them sees them.
+QByteArray fileBytes(const Location &l)
+{
+    QByteArray bytes;
+    for (const QString &path : {l.path, l.path + QStringLiteral("-wal")}) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            bytes += f.readAll();
+    }
+    return bytes;
+}
+
+} // namespace
+
+void JournalStoreTest::erasedIsInNoPage()
+{
+    Backend backend;
+    Location l;
+    std::unique_ptr<Journal> j = openFresh(backend, &l);
+    QVERIFY(j);
+    const QString note = QStringLiteral("Zqvx-erase-me-note");
+    Sheet s = journaltest::sampleSheet(methods().front());
+    s.code = QStringLiteral("Keep-1");
+    QVERIFY(j->save(s));
+    s.code = QStringLiteral("Zqvx-777");
+    s.note = note;
+    QVERIFY(j->save(s));
+    QVERIFY(j->save(s));
+    // Other connections open and idle, having read the journal: another of the program's, and one
+    // of another client's.
+    QString error;
+    std::unique_ptr<Journal> other = Journal::open(l, Journal::Open::Existing, error, kActor);
+    QVERIFY2(other, qPrintable(error));
+    QCOMPARE(other->list({})->size(), size_t(3));
+    {
+        QSqlDatabase raw = Backend::raw(l, QStringLiteral("reader"));
+        QSqlQuery q(raw);
+        QVERIFY(q.exec(QStringLiteral("SELECT note FROM journal_record")) && q.next());
+    }
+    if (l.kind == Location::SQLite)
+        QVERIFY(fileBytes(l).contains(note.toUtf8()));
+
+    QCOMPARE(j->erase(s.code), std::optional<int>(2));
+    QCOMPARE(other->list({})->size(), size_t(1));
+    if (l.kind == Location::SQLite) {
+        const QByteArray bytes = fileBytes(l);
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY2(!bytes.contains(note.toUtf8()), "the erased note is still in the journal's file or log");
+    }
+    // Saving goes on as before.
+    s.code = QStringLiteral("Keep-2");
+    s.note.clear();
+    QVERIFY(other->save(s));
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
 }
 
 QTEST_GUILESS_MAIN(JournalStoreTest)

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void firstEnterSaves();
     void secondSaveAsks();
     void journalWindowListsAndFilters();
+    void erasedIsGoneWithTheWindowOpen();
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
     void correctsAndDeletes();
@@ -361,6 +362,57 @@ void SaveJournalTest::secondSaveAsks()
     // "OK!" still closes the window.
     results->okButton()->click();
     QVERIFY(!windows::isLoaded(results->objectName()));
+}
+
+void SaveJournalTest::erasedIsGoneWithTheWindowOpen()
+{
+    ResultsWindow *results = score(0);
+    QVERIFY(results);
+    const QString note = str("Zqvx-window-note");
+    {
+        const tala::Method &m = tala::methods().front();
+        auto *entry = windows::find<EntryWindow>(str(allMethods().front().window));
+        QVERIFY(entry);
+        journal::Location location;
+        QVERIFY(journal::parseLocation(m_path, location).isEmpty());
+        QString error;
+        auto j = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
+        QVERIFY2(j, qPrintable(error));
+        journal::Sheet sheet =
+            journal::makeSheet(m, entry->answers(), results->valueTexts(), QLatin1Char(','));
+        sheet.rating = results->rating();
+        for (int k = 0; k < 300; ++k) { // more than a page of the window
+            sheet.code = k == 7 ? str("Zqvx-1") : str("K-%1").arg(k);
+            sheet.note = k == 7 ? note : QString();
+            QVERIFY2(j->save(sheet), qPrintable(j->error()));
+        }
+    }
+    results->okButton()->click();
+    tala::Window *menu = windows::find(tala::shell::kMenu);
+    QVERIFY(menu);
+    windows::show(tala::shell::kMenu);
+    activate(menu);
+    QTest::keyClick(menu, Qt::Key_J, Qt::ControlModifier);
+    tala::shell::JournalWindow *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *j = qobject_cast<tala::shell::JournalWindow *>(w))
+            window = j;
+    QVERIFY(window && window->isVisible());
+    QVERIFY(window->model()->rowCount() > 0);
+    QCoreApplication::processEvents();
+
+    // Erased from the command line while the window stays open and idle.
+    auto j = openJournal();
+    QVERIFY(j);
+    QCOMPARE(j->erase(str("Zqvx-1")), std::optional<int>(1));
+    QByteArray bytes;
+    for (const QString &path : {m_path, m_path + str("-wal")}) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            bytes += f.readAll();
+    }
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY2(!bytes.contains(note.toUtf8()), "the erased note is still in the journal's file or log");
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
