@@ -30,6 +30,7 @@
 #include <tuple>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
@@ -62,9 +63,59 @@ QString oneLine(QString text)
 
 QString databaseWords(const QSqlError &e)
 {
-    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return oneLine(text);
+    QString text = oneLine(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    // PostgreSQL's driver puts the error's code in brackets after its words: empty brackets where
+    // the server gave none, as when it went away.
+    if (text.endsWith(QLatin1String("()")))
+        text = text.chopped(2).trimmed();
+    return text;
 }
+
+// SQLite's words for a failure of the file system name no cause ("disk I/O error"): the
+// system's own reason added, and a full disk said as such.
+QString withSystemReason(sqlite3 *db, const QString &words)
+{
+    if (!db)
+        return words;
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN)
+        return words;
+    const int e = sqlite3_system_errno(db);
+    if (e == ENOSPC || e == EDQUOT)
+        return Message::tr("the disk is full (%1)").arg(words);
+    if (e != 0 && code != SQLITE_FULL)
+        return QStringLiteral("%1 (%2)").arg(words, QString::fromLocal8Bit(std::strerror(e)));
+    return words;
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData())
+                                                       : nullptr;
+}
+
+// Warnings dropped while the object lives. A connection the server closed cannot free its
+// prepared statements, and Qt SQL's driver warns of each as it is let go: no news once the
+// failure that lost the connection has been told, in one line.
+class WarningsDropped {
+public:
+    WarningsDropped() { s_previous = qInstallMessageHandler(&drop); }
+    ~WarningsDropped() { qInstallMessageHandler(s_previous); }
+    WarningsDropped(const WarningsDropped &) = delete;
+
+private:
+    static void drop(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            return;
+        if (s_previous)
+            s_previous(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 // An empty text is stored as one, never as NULL (which a null QString would bind as).
 QString text(const QString &s)
@@ -277,6 +328,11 @@ QString textFault(const char *field, const QString &text, bool required)
     return {};
 }
 
+QString nothingSavedYet(const Location &location)
+{
+    return Message::tr("there is no journal at %1: nothing has been saved yet").arg(location.display());
+}
+
 Actor currentActor()
 {
     Actor a;
@@ -424,7 +480,7 @@ public:
 private:
     qint64 sqliteFailure(QString &error)
     {
-        error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        error = withSystemReason(m_db, QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
         return -1;
@@ -461,6 +517,9 @@ struct Journal::Private {
 
     ~Private()
     {
+        std::optional<WarningsDropped> quiet;
+        if (db.isValid() && !db.isOpen())
+            quiet.emplace();
         insertRecord.reset();
         insertAudit.reset();
         insertMany.reset();
@@ -482,7 +541,9 @@ struct Journal::Private {
 
     bool fail(const char *what, const QSqlError &e)
     {
-        error = failed(what, databaseWords(e));
+        error = failed(what,
+                       dialect == Dialect::SQLite ? withSystemReason(sqliteHandle(db), databaseWords(e))
+                                                  : databaseWords(e));
         return false;
     }
 
@@ -566,7 +627,8 @@ struct Journal::Private {
 
     void rollback()
     {
-        if (inTransaction)
+        // A connection lost has no transaction left to drop.
+        if (inTransaction && db.isOpen())
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         inTransaction = false;
         pending.clear();
@@ -882,7 +944,7 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         }
         if (!QFileInfo::exists(location.path)) {
             if (mode == Open::Existing) {
-                error = Message::tr("there is no journal at %1: nothing has been saved yet").arg(where);
+                error = nothingSavedYet(location);
                 return nullptr;
             }
             if (const QString why = makeSqliteFile(location.path); !why.isEmpty()) {
@@ -909,9 +971,10 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
     }
     // SQLite's words for a file it may not write are "unable to open database file": the reason
     // is the file system's.
-    const auto sqliteWhy = [&](const QString &words) {
+    const auto sqliteWhy = [&](QString words) {
         if (p->dialect != Dialect::SQLite)
             return words;
+        words = withSystemReason(sqliteHandle(p->db), words);
         const QString folder = QFileInfo(location.path).absolutePath();
         for (const QString &path : {location.path, folder})
             if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
@@ -924,6 +987,20 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         error = Message::tr("cannot open the journal at %1: %2")
                     .arg(where, sqliteWhy(databaseWords(p->db.lastError())));
         return nullptr;
+    }
+    // Read before anything is set or written: another program's database is refused untouched,
+    // and an empty one becomes a journal only for a save.
+    {
+        QString why;
+        const int version = schemaVersion(p->db, why);
+        if (version < 0) {
+            error = Message::tr("cannot open the journal at %1: %2").arg(where, sqliteWhy(oneLine(why)));
+            return nullptr;
+        }
+        if (version == 0 && mode == Open::Existing) {
+            error = nothingSavedYet(location);
+            return nullptr;
+        }
     }
     QSqlQuery q(p->db);
     if (p->dialect == Dialect::SQLite) {
@@ -965,7 +1042,7 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
             error = Message::tr("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
             return nullptr;
         }
-    } else if (!q.exec(QStringLiteral("SET client_min_messages TO warning"))) {
+    } else if (!q.exec(QStringLiteral("SET client_min_messages TO error"))) {
         error = Message::tr("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
         return nullptr;
     }
@@ -1874,6 +1951,14 @@ bool Journal::backup(const QString &file)
     if (!q.exec()) {
         d->fail(QT_TRANSLATE_NOOP("tala", "backing up"), q.lastError());
         QFile::remove(path);
+        // A damaged journal fails its copy with any of SQLite's words, "database or disk is full"
+        // among them: the damage is the cause to tell.
+        QSqlQuery c(d->db);
+        if (c.exec(QStringLiteral("PRAGMA quick_check(1)")) && c.next()
+            && c.value(0).toString() != QLatin1String("ok"))
+            d->error = d->failed(QT_TRANSLATE_NOOP("tala", "backing up"),
+                                 Message::tr("the journal is damaged (%1); tala journal check tells more")
+                                     .arg(oneLine(c.value(0).toString())));
         return false;
     }
     q.finish();

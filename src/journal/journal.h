@@ -29,6 +29,10 @@ constexpr qsizetype kMaxTextLength = 200;
 // QT_TRANSLATE_NOOP("tala", …), and translated only into a fault's message.
 QString textFault(const char *field, const QString &text, bool required);
 
+// Why a journal that nothing has been saved to cannot be opened for reading: the one text
+// Journal::open() gives for it, which commands that only read take for an empty journal.
+QString nothingSavedYet(const Location &location);
+
 // Who is saving: the user's login name and the workstation's host name.
 struct Actor {
     QString login;

@@ -67,8 +67,8 @@ QDate parseDate(const QString &text)
     return text.size() == 10 ? d : QDate();
 }
 
-// The journal a command reads: a SQLite journal not made yet is no error for commands that only
-// read (nothing has been saved), and `empty` says so.
+// The journal a command reads: one not made yet (no SQLite file, an empty file or database) is
+// no error for commands that only read (nothing has been saved), and `empty` says so.
 std::unique_ptr<Journal> openForReading(const Location &l, batch::Console &console, int &status, bool &empty)
 {
     empty = false;
@@ -78,7 +78,9 @@ std::unique_ptr<Journal> openForReading(const Location &l, batch::Console &conso
     }
     QString error;
     std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::Existing, error);
-    if (!j)
+    if (!j && error == nothingSavedYet(l))
+        empty = true;
+    else if (!j)
         status = failure(console, error);
     return j;
 }

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void suggestsCodesByTheirBeginning();
     void streamsRecordsInTheListsOrder();
     void erasedIsInNoPage();
+    void opensOnlyItsOwnDatabase_data();
+    void opensOnlyItsOwnDatabase();
 };
 
 void JournalStoreTest::suggestsCodesByTheirBeginning_data()
@@ -195,6 +197,86 @@ void JournalStoreTest::erasedIsInNoPage()
     s.note.clear();
     QVERIFY(other->save(s));
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+}
+
+namespace {
+
+// The tables of the database (SQLite: every object of its schema), and the file's bytes with any
+// log beside it.
+QString contents(const Location &l)
+{
+    QStringList names;
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("look"));
+        QSqlQuery q(db);
+        q.exec(l.kind == Location::SQLite
+                   ? QStringLiteral("SELECT name FROM sqlite_master ORDER BY name")
+                   : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                    "current_schema() ORDER BY table_name"));
+        while (q.next())
+            names << q.value(0).toString();
+        if (l.kind == Location::SQLite && q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next())
+            names << QStringLiteral("mode ") + q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    if (l.kind == Location::SQLite) {
+        QFile f(l.path);
+        if (f.open(QIODevice::ReadOnly))
+            names << QString::fromLatin1(f.readAll().toHex());
+        names << QStringLiteral("log %1").arg(QFile::exists(l.path + QStringLiteral("-wal")));
+    }
+    return names.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void JournalStoreTest::opensOnlyItsOwnDatabase_data()
+{
+    QTest::addColumn<bool>("foreign"); // another program's tables in it, or nothing
+    QTest::addColumn<bool>("forSaving");
+    QTest::addColumn<QString>("refusal"); // the error's end; empty where it opens
+    const QString foreign = QStringLiteral("the database holds tables but no journal; it is left as it is");
+    // clang-format off
+    QTest::newRow("another program's, to read") << true  << false << foreign;
+    QTest::newRow("another program's, to save") << true  << true  << foreign;
+    QTest::newRow("empty, to read")             << false << false << QStringLiteral("nothing has been saved yet");
+    QTest::newRow("empty, to save")             << false << true  << QString();
+    // clang-format on
+}
+
+void JournalStoreTest::opensOnlyItsOwnDatabase()
+{
+    QFETCH(bool, foreign);
+    QFETCH(bool, forSaving);
+    QFETCH(QString, refusal);
+    Backend backend;
+    const Location l = backend.fresh();
+    if (l.kind == Location::SQLite) {
+        QFile f(l.path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    if (foreign) {
+        {
+            QSqlDatabase db = Backend::raw(l, QStringLiteral("other"));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE invoices (id INTEGER PRIMARY KEY, total TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO invoices (id, total) VALUES (1, '12.50')")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+    const QString before = contents(l);
+    QString error;
+    std::unique_ptr<Journal> j =
+        Journal::open(l, forSaving ? Journal::Open::CreateIfMissing : Journal::Open::Existing, error, kActor);
+    if (refusal.isEmpty()) {
+        QVERIFY2(j, qPrintable(error));
+        QVERIFY(j->save(journaltest::sampleSheet(methods().front())));
+        return;
+    }
+    QVERIFY(!j);
+    QVERIFY2(error.endsWith(refusal) && !error.contains(QLatin1Char('\n')), qPrintable(error));
+    QVERIFY2(error.contains(l.display()), qPrintable(error));
+    QCOMPARE(contents(l), before);
 }
 
 QTEST_GUILESS_MAIN(JournalStoreTest)
