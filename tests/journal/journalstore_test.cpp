@@ -51,6 +51,7 @@ private Q_SLOTS:
     void erasedIsInNoPage();
     void opensOnlyItsOwnDatabase_data();
     void opensOnlyItsOwnDatabase();
+    void urlValuesAddNoKeyword();
 };
 
 void JournalStoreTest::suggestsCodesByTheirBeginning_data()
@@ -277,6 +278,28 @@ void JournalStoreTest::opensOnlyItsOwnDatabase()
     QVERIFY2(error.endsWith(refusal) && !error.contains(QLatin1Char('\n')), qPrintable(error));
     QVERIFY2(error.contains(l.display()), qPrintable(error));
     QCOMPARE(contents(l), before);
+}
+
+// A parameter's value holding a blank and another keyword is that value, on a real server: the
+// database connected to is the URL's, the application's name the whole text.
+void JournalStoreTest::urlValuesAddNoKeyword()
+{
+    if (!journaltest::onPostgreSQL())
+        QSKIP("a PostgreSQL server");
+    Backend backend;
+    const Location fresh = backend.fresh();
+    Location l;
+    QCOMPARE(parseLocation(fresh.display() + QStringLiteral("?application_name=x%20dbname%3Dpostgres"), l),
+             QString());
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("url"));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT current_database(), current_setting('application_name')")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), fresh.database);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("x dbname=postgres"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("url"));
 }
 
 QTEST_GUILESS_MAIN(JournalStoreTest)
