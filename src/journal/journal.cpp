@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -93,6 +94,26 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     return qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData())
                                                        : nullptr;
+}
+
+// libpq writes what the server says outside a statement's result (a notice, or the
+// "terminating connection" of a session the server ends) straight to standard error; the failure
+// that follows is the journal's to tell, in its own line. Its notice processor, found in the
+// library the driver loaded (Qt SQL gives the connection, not the library's interface).
+void quietNotices(const QSqlDatabase &db)
+{
+    using Processor = void (*)(void *, const char *);
+    using SetProcessor = Processor (*)(void *, Processor, void *);
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return;
+    static const SetProcessor set = [] {
+        void *library = ::dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        return library ? reinterpret_cast<SetProcessor>(::dlsym(library, "PQsetNoticeProcessor")) : nullptr;
+    }();
+    if (void *connection = *static_cast<void *const *>(handle.constData()); set && connection)
+        set(
+            connection, [](void *, const char *) {}, nullptr);
 }
 
 // Warnings dropped while the object lives. A connection the server closed cannot free its
@@ -988,6 +1009,8 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
                     .arg(where, sqliteWhy(databaseWords(p->db.lastError())));
         return nullptr;
     }
+    if (p->dialect == Dialect::PostgreSQL)
+        quietNotices(p->db);
     // Read before anything is set or written: another program's database is refused untouched,
     // and an empty one becomes a journal only for a save.
     {
