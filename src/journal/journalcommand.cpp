@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 #include <cstring>
@@ -111,9 +113,14 @@ int list(Journal *j, const Filter &filter, batch::Console &console)
     QByteArray out = listHeader();
     bool written = true;
     if (j && !j->forEach(filter, [&](const RecordSummary &r) {
-            appendRow(out,
-                      {QString::number(r.id), r.testedOn, r.savedAt, r.code, r.method, r.rating, r.savedBy,
-                       yesNo(r.verified)});
+            // Written cell by cell, with no list of the row's texts made first: this is most of
+            // what listing a journal costs.
+            out += QByteArray::number(r.id);
+            for (const QString *cell : {&r.testedOn, &r.savedAt, &r.code, &r.method, &r.rating, &r.savedBy}) {
+                out += ',';
+                batch::appendCsvCell(out, QStringView(*cell));
+            }
+            out += r.verified ? ",yes\n" : ",no\n";
             if (out.size() < kOutputPiece)
                 return true;
             written = flushed(console, out);
@@ -325,21 +332,23 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
         const size_t values = size_t(scorer.columns().size());
         int status = kDone;
         qint64 read = 0;
+        QStringList texts;
         const auto take = [&](const ExportedRecord &r) {
-            const std::optional<LabelTexts> stored = valuesFromText(r.values);
-            if (!stored) {
+            // The stored values looked up by label in the object as read (valuesFromText() would
+            // list and sort them all first, a good part of an export's time).
+            const QJsonDocument stored = QJsonDocument::fromJson(r.values.toUtf8());
+            const QJsonObject object = stored.object();
+            bool allTexts = stored.isObject();
+            for (auto v = object.constBegin(); allTexts && v != object.constEnd(); ++v)
+                allTexts = v.value().isString();
+            if (!allTexts) {
                 status =
                     failure(console, Message::tr("record %1: its values cannot be read").arg(r.id), kNotSo);
                 return false;
             }
-            QStringList texts;
-            for (const QString &label : scorer.columns()) {
-                QString text;
-                for (const LabelText &v : *stored)
-                    if (v.label == label)
-                        text = v.text;
-                texts << text;
-            }
+            texts.clear();
+            for (const QString &label : scorer.columns())
+                texts << object.value(label).toString();
             row.texts.assign(columns.size(), QByteArray());
             row.numbers.assign(columns.size(), std::nan(""));
             row.scored = true;
