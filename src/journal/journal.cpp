@@ -1055,13 +1055,10 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
             return nullptr;
         }
         q.finish();
-        // The cache large enough that a transaction of many saves (tala score --save) seldom
-        // writes a page to the log more than once.
         // A deleted row's bytes are overwritten, whatever SQLite was built with: erased means gone.
         if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL"))
             || !q.exec(QStringLiteral("PRAGMA secure_delete = ON"))
-            || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
-            || !q.exec(QStringLiteral("PRAGMA cache_size = -65536"))) {
+            || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
             error = Message::tr("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
             return nullptr;
         }
@@ -1119,6 +1116,12 @@ std::optional<qint64> Journal::save(const Sheet &sheet)
 
 bool Journal::begin(const QString &source)
 {
+    // The cache large enough that a transaction of many saves (tala score --save) seldom writes a
+    // page to the log more than once. Reading (list, export) keeps SQLite's small one, so that its
+    // memory does not grow with the journal.
+    if (d->dialect == Dialect::SQLite
+        && !d->execText(QStringLiteral("PRAGMA cache_size = -65536"), QT_TRANSLATE_NOOP("tala", "saving to")))
+        return false;
     if (!d->begin(QT_TRANSLATE_NOOP("tala", "saving to")))
         return false;
     if (d->dialect == Dialect::SQLite)
