@@ -1216,8 +1216,13 @@ bool Journal::forEach(const Filter &filter, const std::function<bool(const Recor
 bool Journal::forEachExported(const Filter &filter, qint64 through,
                               const std::function<bool(const ExportedRecord &)> &take)
 {
+    // The values as the database keeps them, UTF-8 bytes, which the export parses as they are:
+    // read as text they would be made UTF-16 and back to UTF-8 for every record.
     QString sql = QStringLiteral("SELECT ") + kSummaryColumns
-        + QStringLiteral(", decimal_separator, value_texts FROM journal_record WHERE id <= ?");
+        + (d->dialect == Dialect::SQLite
+               ? QStringLiteral(", decimal_separator, CAST(value_texts AS BLOB)")
+               : QStringLiteral(", decimal_separator, convert_to(value_texts, 'UTF8')"))
+        + QStringLiteral(" FROM journal_record WHERE id <= ?");
     QVariantList values{through};
     appendFilter(filter, sql, values);
     sql += QStringLiteral(" ORDER BY tested_on, id");
@@ -1225,7 +1230,7 @@ bool Journal::forEachExported(const Filter &filter, qint64 through,
     return d->each(sql, values, [&](const QSqlQuery &q) {
         static_cast<RecordSummary &>(r) = summaryOf(q);
         r.decimalSeparator = separatorOf(q.value(8).toString());
-        r.values = q.value(9).toString();
+        r.values = q.value(9).toByteArray();
         return take(r);
     });
 }

@@ -106,7 +106,7 @@ struct Extent {
 // What an export reads of a record beyond its summary.
 struct ExportedRecord : RecordSummary {
     QChar decimalSeparator;
-    QString values; // as valuesText() gives them
+    QByteArray values; // as valuesText() gives them, in UTF-8
 };
 
 // The orders a list of records is read in, a page at a time; ties go by the record's number, in

@@ -336,7 +336,7 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
         const auto take = [&](const ExportedRecord &r) {
             // The stored values looked up by label in the object as read (valuesFromText() would
             // list and sort them all first, a good part of an export's time).
-            const QJsonDocument stored = QJsonDocument::fromJson(r.values.toUtf8());
+            const QJsonDocument stored = QJsonDocument::fromJson(r.values);
             const QJsonObject object = stored.object();
             bool allTexts = stored.isObject();
             for (auto v = object.constBegin(); allTexts && v != object.constEnd(); ++v)

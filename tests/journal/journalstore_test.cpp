@@ -129,7 +129,7 @@ void JournalStoreTest::streamsRecordsInTheListsOrder()
         QVERIFY(whole);
         QCOMPARE(read[k].code, whole->code);
         QCOMPARE(read[k].testedOn, whole->testedOn);
-        QCOMPARE(read[k].values, whole->values);
+        QCOMPARE(QString::fromUtf8(read[k].values), whole->values);
         QCOMPARE(read[k].decimalSeparator, whole->decimalSeparator);
     }
     // A record saved after the count is not among them; a stop is no fault.
