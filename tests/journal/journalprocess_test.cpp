@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include <set>
 
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void fullDiskSaidSo();
     void connectionLostMidSave();
     void damagedJournalBackedUp();
+    void exportedValuesExactly_data();
+    void exportedValuesExactly();
 
 private:
     QTemporaryDir m_home;
@@ -954,6 +957,66 @@ void JournalProcessTest::damagedJournalBackedUp()
                        "damaged (")
             .arg(l.path));
     QVERIFY(!QFile::exists(copy));
+}
+
+// A record's stored values exported exactly as stored, escapes and all, however the stored text
+// is laid out.
+void JournalProcessTest::exportedValuesExactly_data()
+{
+    QTest::addColumn<bool>("indented");
+    QTest::newRow("compact, as saved") << false;
+    QTest::newRow("laid out with blanks") << true;
+}
+
+void JournalProcessTest::exportedValuesExactly()
+{
+    QFETCH(bool, indented);
+    Backend backend;
+    const Location l = backend.fresh();
+    const QString url = l.display();
+    const QProcessEnvironment env = environment(m_home.path());
+    QCOMPARE(
+        runProgram(driver(), {QStringLiteral("save"), url, QStringLiteral("1"), QStringLiteral("v")}, env)
+            .status,
+        0);
+    const QString odd = QStringLiteral("a\"b\\c\u0001 é ✓ \U0001F600");
+    QString label;
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("values"));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT method, value_texts FROM journal_record")) && q.next());
+        const QString method = q.value(0).toString();
+        QJsonObject values = QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object();
+        label = tala::resultsDeclaration(journaltest::methodOf(method)).valueLabels().front();
+        values[label] = odd;
+        q.prepare(QStringLiteral("UPDATE journal_record SET value_texts = ?"));
+        q.addBindValue(QString::fromUtf8(
+            QJsonDocument(values).toJson(indented ? QJsonDocument::Indented : QJsonDocument::Compact)));
+        QVERIFY(q.exec());
+        q.prepare(QStringLiteral("SELECT method FROM journal_record"));
+        QVERIFY(q.exec() && q.next());
+        label = q.value(0).toString() + QLatin1Char(' ') + label;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("values"));
+    const QString method = label.section(QLatin1Char(' '), 0, 0);
+    const Run r =
+        runProgram(talaProgram(),
+                   {QStringLiteral("journal"), QStringLiteral("export"), QStringLiteral("--method"), method,
+                    QStringLiteral("--header"), QStringLiteral("labels"), QStringLiteral("--database"), url},
+                   env);
+    QCOMPARE(r.status, 0);
+    // The header names the label; the record's line holds the text as one quoted cell in its place.
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const qsizetype column = lines.at(0).split(QLatin1Char(',')).indexOf(label.section(QLatin1Char(' '), 1));
+    QVERIFY2(column > 0, qPrintable(lines.at(0)));
+    QString cell = odd;
+    cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QStringList before = lines.at(1).split(QLatin1Char(',')).mid(0, column);
+    QVERIFY2(lines.at(1)
+                 .mid(before.join(QLatin1Char(',')).size() + 1)
+                 .startsWith(QLatin1Char('"') + cell + QStringLiteral("\",")),
+             qPrintable(lines.at(1)));
 }
 
 QTEST_GUILESS_MAIN(JournalProcessTest)
