@@ -887,5 +887,25 @@
         <source>chaining the audit trail: %1</source>
         <translation>связывание журнала аудита в цепочку: %1</translation>
     </message>
+    <message>
+        <source>the records of %1 changed while they were exported (%2 counted, %3 read): export them again</source>
+        <translation>записи %1 изменились во время выгрузки (насчитано %2, прочитано %3): выгрузите их ещё раз</translation>
+    </message>
+    <message>
+        <source>the disk is full (%1)</source>
+        <translation>диск заполнен (%1)</translation>
+    </message>
+    <message>
+        <source>the records are erased, but another connection keeps reading an earlier state of the journal at %1: the erased pages stay in its log until it ends</source>
+        <translation>записи стёрты, но другое подключение ещё читает прежнее состояние журнала %1: стёртые страницы остаются в его журнале упреждающей записи, пока оно не закончит</translation>
+    </message>
+    <message>
+        <source>the journal is damaged (%1); tala journal check tells more</source>
+        <translation>журнал повреждён (%1); подробнее скажет tala journal check</translation>
+    </message>
+    <message>
+        <source>the database holds tables but no journal; it is left as it is</source>
+        <translation>в базе данных есть таблицы, но нет журнала; она оставлена как есть</translation>
+    </message>
 </context>
 </TS>

@@ -35,7 +35,9 @@
 #include <unordered_map>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -67,9 +69,79 @@ QString oneLine(QString text)
 
 QString databaseWords(const QSqlError &e)
 {
-    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return oneLine(text);
+    QString text = oneLine(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    // PostgreSQL's driver puts the error's code in brackets after its words: empty brackets where
+    // the server gave none, as when it went away.
+    if (text.endsWith(QLatin1String("()")))
+        text = text.chopped(2).trimmed();
+    return text;
 }
+
+// SQLite's words for a failure of the file system name no cause ("disk I/O error"): the
+// system's own reason added, and a full disk said as such.
+QString withSystemReason(sqlite3 *db, const QString &words)
+{
+    if (!db)
+        return words;
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN)
+        return words;
+    const int e = sqlite3_system_errno(db);
+    if (e == ENOSPC || e == EDQUOT)
+        return Message::tr("the disk is full (%1)").arg(words);
+    if (e != 0 && code != SQLITE_FULL)
+        return QStringLiteral("%1 (%2)").arg(words, QString::fromLocal8Bit(std::strerror(e)));
+    return words;
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData())
+                                                       : nullptr;
+}
+
+// libpq writes what the server says outside a statement's result (a notice, or the
+// "terminating connection" of a session the server ends) straight to standard error; the failure
+// that follows is the journal's to tell, in its own line. Its notice processor, found in the
+// library the driver loaded (Qt SQL gives the connection, not the library's interface).
+void quietNotices(const QSqlDatabase &db)
+{
+    using Processor = void (*)(void *, const char *);
+    using SetProcessor = Processor (*)(void *, Processor, void *);
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return;
+    static const SetProcessor set = [] {
+        void *library = ::dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        return library ? reinterpret_cast<SetProcessor>(::dlsym(library, "PQsetNoticeProcessor")) : nullptr;
+    }();
+    if (void *connection = *static_cast<void *const *>(handle.constData()); set && connection)
+        set(
+            connection, [](void *, const char *) {}, nullptr);
+}
+
+// Warnings dropped while the object lives. A connection the server closed cannot free its
+// prepared statements, and Qt SQL's driver warns of each as it is let go: no news once the
+// failure that lost the connection has been told, in one line.
+class WarningsDropped {
+public:
+    WarningsDropped() { s_previous = qInstallMessageHandler(&drop); }
+    ~WarningsDropped() { qInstallMessageHandler(s_previous); }
+    WarningsDropped(const WarningsDropped &) = delete;
+
+private:
+    static void drop(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            return;
+        if (s_previous)
+            s_previous(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 // An empty text is stored as one, never as NULL (which a null QString would bind as).
 QString text(const QString &s)
@@ -353,6 +425,11 @@ QString testedOnFault(const QDate &day, QDate today)
     return {};
 }
 
+QString nothingSavedYet(const Location &location)
+{
+    return Message::tr("there is no journal at %1: nothing has been saved yet").arg(location.display());
+}
+
 Actor currentActor()
 {
     Actor a;
@@ -500,7 +577,7 @@ public:
 private:
     qint64 sqliteFailure(QString &error)
     {
-        error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        error = withSystemReason(m_db, QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
         return -1;
@@ -532,6 +609,9 @@ struct Journal::Private {
 
     ~Private()
     {
+        std::optional<WarningsDropped> quiet;
+        if (db.isValid() && !db.isOpen())
+            quiet.emplace();
         insertRecord.reset();
         insertAudit.reset();
         insertMany.reset();
@@ -555,7 +635,9 @@ struct Journal::Private {
 
     bool fail(const char *what, const QSqlError &e)
     {
-        error = failed(what, databaseWords(e));
+        error = failed(what,
+                       dialect == Dialect::SQLite ? withSystemReason(sqliteHandle(db), databaseWords(e))
+                                                  : databaseWords(e));
         return false;
     }
 
@@ -586,6 +668,33 @@ struct Journal::Private {
         return id;
     }
 
+    // After an erasure, what the database still keeps of the rows deleted, as far as a client can
+    // reach. SQLite: the rows' pages were overwritten with zeros (secure_delete, set on opening),
+    // but the pages as they were stay in the main file, and earlier versions of them in the log,
+    // until a checkpoint copies the log's pages over them; a checkpoint that empties the log does
+    // both, once no other connection reads an older state of the journal (the busy timeout waits
+    // for one). PostgreSQL: the dead rows are vacuumed where the role owns the tables (else the
+    // server's autovacuum does it); the write-ahead log is the server's (README, "Erasure").
+    bool purge()
+    {
+        const char *what = QT_TRANSLATE_NOOP("tala", "erasing from");
+        QSqlQuery q(db);
+        if (dialect == Dialect::PostgreSQL) {
+            // A role that may not vacuum a table is told so by a warning, not refused.
+            return q.exec(QStringLiteral("VACUUM journal_record, journal_entry"))
+                || fail(what, q.lastError());
+        }
+        if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next())
+            return fail(what, q.lastError());
+        if (q.value(0).toInt() != 0) {
+            error = Message::tr("the records are erased, but another connection keeps reading an earlier "
+                                "state of the journal at %1: the erased pages stay in its log until it ends")
+                        .arg(where());
+            return false;
+        }
+        return true;
+    }
+
     // SQLite takes its writer lock at the start, so a transaction that reads before it writes
     // never finds another process's commit in its way.
     bool begin(const char *what)
@@ -613,7 +722,8 @@ struct Journal::Private {
 
     void rollback()
     {
-        if (inTransaction)
+        // A connection lost has no transaction left to drop.
+        if (inTransaction && db.isOpen())
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         inTransaction = false;
         pending.clear();
@@ -1139,8 +1249,11 @@ struct Journal::Private {
         return true;
     }
 
-    // The summaries a SELECT of kSummaryColumns gives, appended to `records`.
-    bool read(const QString &sql, const QVariantList &values, std::vector<RecordSummary> &records)
+    // Each row of the statement handed to `take` as the database gives it (forward only: SQLite
+    // steps through its rows, PostgreSQL's driver fetches them one at a time), none kept; `take`
+    // returns false to stop.
+    bool each(const QString &sql, const QVariantList &values,
+              const std::function<bool(const QSqlQuery &)> &take)
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -1151,10 +1264,22 @@ struct Journal::Private {
         if (!exec(q, QT_TRANSLATE_NOOP("tala", "reading")))
             return false;
         while (q.next())
-            records.push_back(summaryOf(q));
+            if (!take(q)) {
+                q.finish();
+                return true;
+            }
         if (q.lastError().isValid())
             return fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
         return true;
+    }
+
+    // The summaries a SELECT of kSummaryColumns gives, appended to `records`.
+    bool read(const QString &sql, const QVariantList &values, std::vector<RecordSummary> &records)
+    {
+        return each(sql, values, [&](const QSqlQuery &q) {
+            records.push_back(summaryOf(q));
+            return true;
+        });
     }
 
     // Double entry, within a transaction (Journal::enterAgain, settle, verify).
@@ -1214,7 +1339,7 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         }
         if (!QFileInfo::exists(location.path)) {
             if (mode == Open::Existing) {
-                error = Message::tr("there is no journal at %1: nothing has been saved yet").arg(where);
+                error = nothingSavedYet(location);
                 return nullptr;
             }
             if (const QString why = makeSqliteFile(location.path); !why.isEmpty()) {
@@ -1241,9 +1366,10 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
     }
     // SQLite's words for a file it may not write are "unable to open database file": the reason
     // is the file system's.
-    const auto sqliteWhy = [&](const QString &words) {
+    const auto sqliteWhy = [&](QString words) {
         if (p->dialect != Dialect::SQLite)
             return words;
+        words = withSystemReason(sqliteHandle(p->db), words);
         const QString folder = QFileInfo(location.path).absolutePath();
         for (const QString &path : {location.path, folder})
             if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
@@ -1256,6 +1382,22 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         error = Message::tr("cannot open the journal at %1: %2")
                     .arg(where, sqliteWhy(databaseWords(p->db.lastError())));
         return nullptr;
+    }
+    if (p->dialect == Dialect::PostgreSQL)
+        quietNotices(p->db);
+    // Read before anything is set or written: another program's database is refused untouched,
+    // and an empty one becomes a journal only for a save.
+    {
+        QString why;
+        const int version = schemaVersion(p->db, why);
+        if (version < 0) {
+            error = Message::tr("cannot open the journal at %1: %2").arg(where, sqliteWhy(oneLine(why)));
+            return nullptr;
+        }
+        if (version == 0 && mode == Open::Existing) {
+            error = nothingSavedYet(location);
+            return nullptr;
+        }
     }
     QSqlQuery q(p->db);
     if (p->dialect == Dialect::SQLite) {
@@ -1292,15 +1434,14 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
             return nullptr;
         }
         q.finish();
-        // The cache large enough that a transaction of many saves (tala score --save) seldom
-        // writes a page to the log more than once.
+        // A deleted row's bytes are overwritten, whatever SQLite was built with: erased means gone.
         if (!q.exec(QStringLiteral("PRAGMA synchronous = FULL"))
-            || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
-            || !q.exec(QStringLiteral("PRAGMA cache_size = -65536"))) {
+            || !q.exec(QStringLiteral("PRAGMA secure_delete = ON"))
+            || !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
             error = Message::tr("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
             return nullptr;
         }
-    } else if (!q.exec(QStringLiteral("SET client_min_messages TO warning"))) {
+    } else if (!q.exec(QStringLiteral("SET client_min_messages TO error"))) {
         error = Message::tr("cannot open the journal at %1: %2").arg(where, databaseWords(q.lastError()));
         return nullptr;
     }
@@ -1354,6 +1495,12 @@ std::optional<qint64> Journal::save(const Sheet &sheet)
 
 bool Journal::begin(const QString &source)
 {
+    // The cache large enough that a transaction of many saves (tala score --save) seldom writes a
+    // page to the log more than once. Reading (list, export) keeps SQLite's small one, so that its
+    // memory does not grow with the journal.
+    if (d->dialect == Dialect::SQLite
+        && !d->execText(QStringLiteral("PRAGMA cache_size = -65536"), QT_TRANSLATE_NOOP("tala", "saving to")))
+        return false;
     if (!d->begin(QT_TRANSLATE_NOOP("tala", "saving to")))
         return false;
     d->batchSource = source;
@@ -1404,6 +1551,54 @@ std::optional<std::vector<RecordSummary>> Journal::list(const Filter &filter)
     if (!d->read(sql, values, records))
         return std::nullopt;
     return records;
+}
+
+bool Journal::forEach(const Filter &filter, const std::function<bool(const RecordSummary &)> &take)
+{
+    QString sql =
+        QStringLiteral("SELECT ") + kSummaryColumns + QStringLiteral(" FROM journal_record WHERE 1 = 1");
+    QVariantList values;
+    appendFilter(filter, sql, values);
+    sql += QStringLiteral(" ORDER BY tested_on, id");
+    return d->each(sql, values, [&](const QSqlQuery &q) { return take(summaryOf(q)); });
+}
+
+bool Journal::forEachExported(const Filter &filter, qint64 through,
+                              const std::function<bool(const ExportedRecord &)> &take)
+{
+    // The values as the database keeps them, UTF-8 bytes, which the export parses as they are:
+    // read as text they would be made UTF-16 and back to UTF-8 for every record.
+    QString sql = QStringLiteral("SELECT ") + kSummaryColumns
+        + (d->dialect == Dialect::SQLite
+               ? QStringLiteral(", decimal_separator, CAST(value_texts AS BLOB)")
+               : QStringLiteral(", decimal_separator, convert_to(value_texts, 'UTF8')"))
+        + QStringLiteral(" FROM journal_record WHERE id <= ?");
+    QVariantList values{through};
+    appendFilter(filter, sql, values);
+    sql += QStringLiteral(" ORDER BY tested_on, id");
+    ExportedRecord r;
+    return d->each(sql, values, [&](const QSqlQuery &q) {
+        static_cast<RecordSummary &>(r) = summaryOf(q);
+        r.decimalSeparator = separatorOf(q.value(8).toString());
+        r.values = q.value(9).toByteArray();
+        return take(r);
+    });
+}
+
+std::optional<Extent> Journal::extent(const Filter &filter)
+{
+    QString sql = QStringLiteral("SELECT count(*), max(id) FROM journal_record WHERE 1 = 1");
+    QVariantList values;
+    appendFilter(filter, sql, values);
+    std::optional<Extent> e;
+    if (!d->each(sql, values, [&](const QSqlQuery &q) {
+            e = Extent{q.value(0).toLongLong(), q.value(1).toLongLong()};
+            return false;
+        }))
+        return std::nullopt;
+    if (!e)
+        d->fail(QT_TRANSLATE_NOOP("tala", "reading"), QSqlError());
+    return e;
 }
 
 std::optional<qint64> Journal::count(const Filter &filter)
@@ -1592,6 +1787,76 @@ std::optional<QStringList> Journal::codes()
     return codes;
 }
 
+std::optional<QStringList> Journal::codesBeginning(const QString &prefix, int limit)
+{
+    QStringList found;
+    if (prefix.isEmpty() || limit <= 0)
+        return found;
+    // The first code of the range [from, past of the stem), after `from` itself when `after`; a
+    // null text for none. Each is one seek in the index of codes.
+    QSqlQuery q(d->db);
+    q.setForwardOnly(true);
+    bool failed = false;
+    const auto first = [&](const QString &from, bool after, const QString &stem) {
+        const QString past = pastPrefix(stem);
+        q.prepare(QStringLiteral("SELECT code FROM journal_record WHERE code %1 ?%2 ORDER BY code LIMIT 1")
+                      .arg(after ? QStringLiteral(">") : QStringLiteral(">="),
+                           past.isEmpty() ? QString() : QStringLiteral(" AND code < ?")));
+        q.addBindValue(from);
+        if (!past.isEmpty())
+            q.addBindValue(past);
+        QString code;
+        if (!q.exec())
+            failed = true;
+        else if (q.next())
+            code = q.value(0).toString();
+        q.finish();
+        return code;
+    };
+    // The index orders codes by code point, so each spelling of the prefix in upper and lower
+    // case is a range of its own: the spellings are grown a character at a time, keeping only
+    // those that begin some code, which are few whatever the journal holds.
+    constexpr qsizetype kMostSpellings = 16;
+    QStringList stems{QString()};
+    for (qsizetype i = 0; i < prefix.size() && !stems.isEmpty(); ++i) {
+        const qsizetype width =
+            prefix.at(i).isHighSurrogate() && i + 1 < prefix.size() && prefix.at(i + 1).isLowSurrogate() ? 2
+                                                                                                         : 1;
+        const QString c = prefix.mid(i, width);
+        i += width - 1;
+        QStringList cases{c};
+        for (const QString &other : {c.toLower(), c.toUpper()})
+            if (!cases.contains(other))
+                cases << other;
+        QStringList next;
+        for (const QString &stem : std::as_const(stems))
+            for (const QString &other : cases)
+                if (next.size() < kMostSpellings && !first(stem + other, false, stem + other).isNull())
+                    next << stem + other;
+        if (failed) {
+            d->fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
+            return std::nullopt;
+        }
+        stems = next;
+    }
+    for (const QString &stem : std::as_const(stems)) {
+        QString code = first(stem, false, stem);
+        for (int n = 0; n < limit && !code.isNull(); ++n) {
+            found << code;
+            code = first(code, true, stem);
+        }
+    }
+    if (failed) {
+        d->fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
+        return std::nullopt;
+    }
+    found.sort();
+    found.removeDuplicates();
+    if (found.size() > limit)
+        found.resize(limit);
+    return found;
+}
+
 bool Journal::correct(qint64 id, Field field, const QString &value)
 {
     QString why;
@@ -1687,7 +1952,7 @@ std::optional<int> Journal::erase(const QString &code)
         d->rollback();
         return std::nullopt;
     }
-    if (!d->commit(what))
+    if (!d->commit(what) || !d->purge())
         return std::nullopt;
     return int(ids.size());
 }
@@ -2076,6 +2341,14 @@ bool Journal::backup(const QString &file)
     q.addBindValue(into);
     if (!q.exec()) {
         d->fail(QT_TRANSLATE_NOOP("tala", "backing up"), q.lastError());
+        // A damaged journal fails its copy with any of SQLite's words, "database or disk is full"
+        // among them: the damage is the cause to tell.
+        QSqlQuery c(d->db);
+        if (c.exec(QStringLiteral("PRAGMA quick_check(1)")) && c.next()
+            && c.value(0).toString() != QLatin1String("ok"))
+            d->error = d->failed(QT_TRANSLATE_NOOP("tala", "backing up"),
+                                 Message::tr("the journal is damaged (%1); tala journal check tells more")
+                                     .arg(oneLine(c.value(0).toString())));
         return false;
     }
     q.finish();

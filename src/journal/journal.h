@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ QString codeFault(const char *field, const QString &code);
 // Why the day cannot be a day of testing: not a date, or after `today` (the local date, when
 // not given). Empty when it can.
 QString testedOnFault(const QDate &day, QDate today = {});
+// Why a journal that nothing has been saved to cannot be opened for reading: the one text
+// Journal::open() gives for it, which commands that only read take for an empty journal.
+QString nothingSavedYet(const Location &location);
 
 // Who is saving: the user's login name and the workstation's host name.
 struct Actor {
@@ -107,6 +111,18 @@ struct Filter {
     QString method;     // a method's key
     QDate from, to;     // tested on these days or between them
     bool unverifiedOnly = false;
+};
+
+// How many records pass a filter, and the highest number among them (0 for none).
+struct Extent {
+    qint64 count = 0;
+    qint64 last = 0;
+};
+
+// What an export reads of a record beyond its summary.
+struct ExportedRecord : RecordSummary {
+    QChar decimalSeparator;
+    QByteArray values; // as valuesText() gives them, in UTF-8
 };
 
 // The orders a list of records is read in, a page at a time; ties go by the record's number, in
@@ -198,6 +214,14 @@ public:
 
     // Every record that passes the filter, by day of testing.
     std::optional<std::vector<RecordSummary>> list(const Filter &filter);
+    // The same records handed to `take` one at a time as one query reads them, so that memory
+    // stays the same however many the journal holds; `take` returns false to stop there. The
+    // journal takes no other request before it returns. False with error() set when reading failed.
+    bool forEach(const Filter &filter, const std::function<bool(const RecordSummary &)> &take);
+    // With `through`, only the records numbered up to it.
+    bool forEachExported(const Filter &filter, qint64 through,
+                         const std::function<bool(const ExportedRecord &)> &take);
+    std::optional<Extent> extent(const Filter &filter);
     // How many records pass the filter.
     std::optional<qint64> count(const Filter &filter);
     // A page of the records that pass the filter, in the order: at most `limit` of those after
@@ -208,6 +232,9 @@ public:
     std::optional<Record> record(qint64 id);
     // The codes in the journal, sorted, each once.
     std::optional<QStringList> codes();
+    // At most `limit` codes that begin with `prefix` in any case, sorted, each once; none for an
+    // empty prefix. Found in the index of codes, so the time does not grow with the journal.
+    std::optional<QStringList> codesBeginning(const QString &prefix, int limit);
 
     // Corrections and deletions, each with its audit line; false when the record does not exist
     // (error() says so) or the change failed.

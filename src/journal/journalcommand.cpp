@@ -10,7 +10,10 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 #include <map>
@@ -67,8 +70,8 @@ QDate parseDate(const QString &text)
     return text.size() == 10 ? d : QDate();
 }
 
-// The journal a command reads: a SQLite journal not made yet is no error for commands that only
-// read (nothing has been saved), and `empty` says so.
+// The journal a command reads: one not made yet (no SQLite file, an empty file or database) is
+// no error for commands that only read (nothing has been saved), and `empty` says so.
 std::unique_ptr<Journal> openForReading(const Location &l, batch::Console &console, int &status, bool &empty)
 {
     empty = false;
@@ -78,7 +81,9 @@ std::unique_ptr<Journal> openForReading(const Location &l, batch::Console &conso
     }
     QString error;
     std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::Existing, error);
-    if (!j)
+    if (!j && error == nothingSavedYet(l))
+        empty = true;
+    else if (!j)
         status = failure(console, error);
     return j;
 }
@@ -101,18 +106,32 @@ QByteArray listHeader()
     return "record,tested_on,saved_at,code,method,rating,operator,verified\n";
 }
 
+// Standard output is written a piece of this size at a time, as the rows are read.
+constexpr qsizetype kOutputPiece = 1 << 16;
+
 int list(Journal *j, const Filter &filter, batch::Console &console)
 {
     QByteArray out = listHeader();
-    if (j) {
-        const std::optional<std::vector<RecordSummary>> records = j->list(filter);
-        if (!records)
-            return failure(console, j->error());
-        for (const RecordSummary &r : *records)
-            appendRow(out,
-                      {QString::number(r.id), r.testedOn, r.savedAt, r.code, r.method, r.rating, r.savedBy,
-                       yesNo(r.verified)});
-    }
+    bool written = true;
+    if (j && !j->forEach(filter, [&](const RecordSummary &r) {
+            // Written cell by cell, with no list of the row's texts made first: this is most of
+            // what listing a journal costs.
+            out += QByteArray::number(r.id);
+            for (const QString *cell : {&r.testedOn, &r.savedAt, &r.code, &r.method, &r.rating, &r.savedBy}) {
+                out += ',';
+                batch::appendCsvCell(out, QStringView(*cell));
+            }
+            out += r.verified ? ",yes\n" : ",no\n";
+            if (out.size() < kOutputPiece)
+                return true;
+            written = flushed(console, out);
+            out.clear();
+            return written;
+        }))
+        return failure(console, j->error());
+    if (!written)
+        return failure(console,
+                       Message::tr("writing to standard output failed: %1").arg(console.out.errorString()));
     return writeOut(console, out);
 }
 
@@ -184,6 +203,66 @@ int show(Journal &j, qint64 id, batch::Console &console)
             if (v.label == labels.at(c))
                 appendRow(out, {QStringLiteral("value"), v.label, headings.value(c), v.text});
     return writeOut(console, out);
+}
+
+// A record's stored values ({"Label10":" 36",…}, as valuesText() writes them) read straight from
+// their UTF-8 bytes, each value's bytes to its label's column (empty for a label it lacks); false
+// for any text this plain reader does not take (blanks between the parts, an escape other than
+// \" \\ or of a character below U+0080, a value that is no text). Through a JSON document, the
+// values were most of an export's time.
+bool readValues(QByteArrayView json, const QHash<QByteArray, qsizetype> &columnOf,
+                std::vector<QByteArray> &texts)
+{
+    texts.assign(size_t(columnOf.size()), QByteArray());
+    qsizetype i = 0;
+    const qsizetype n = json.size();
+    QByteArray key, value;
+    const auto string = [&](QByteArray &out) {
+        if (i >= n || json[i] != '"')
+            return false;
+        ++i;
+        out.clear();
+        while (i < n) {
+            const char c = json[i++];
+            if (c == '"')
+                return true;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (i >= n)
+                return false;
+            const char e = json[i++];
+            if (e == '"' || e == '\\') {
+                out += e;
+            } else if (e == 'u' && i + 4 <= n) {
+                bool ok = false;
+                const uint u = QByteArray(json.sliced(i, 4).data(), 4).toUInt(&ok, 16);
+                if (!ok || u >= 0x80)
+                    return false;
+                out += char(u);
+                i += 4;
+            } else
+                return false;
+        }
+        return false;
+    };
+    if (n < 2 || json[0] != '{')
+        return false;
+    i = 1;
+    if (json[i] == '}')
+        return i + 1 == n;
+    while (true) {
+        if (!string(key) || i >= n || json[i++] != ':' || !string(value) || i >= n)
+            return false;
+        if (const auto at = columnOf.constFind(key); at != columnOf.cend())
+            texts[size_t(*at)] = value;
+        const char next = json[i++];
+        if (next == '}')
+            return i == n;
+        if (next != ',')
+            return false;
+    }
 }
 
 // The columns of a method's export: the code, the value columns of `tala score` (in the numeric
@@ -282,12 +361,15 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
             exportColumns(scorer, request.form.numbers, request.byLabelName);
         Filter f;
         f.method = methodKey(*method);
-        std::vector<RecordSummary> records;
+        // The records are counted first, for the audit and the writer (a .sav file states its
+        // rows before the first), and read through the last of them then: a record saved since is
+        // left for the next export.
+        Extent extent;
         if (j) {
-            std::optional<std::vector<RecordSummary>> listed = j->list(f);
-            if (!listed)
+            const std::optional<Extent> e = j->extent(f);
+            if (!e)
                 return failure(console, j->error());
-            records = std::move(*listed);
+            extent = *e;
         }
         const QString path = request.output.isEmpty() || !several || workbook
             ? request.output
@@ -313,12 +395,12 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
             }
             // A code is at most kMaxTextLength characters of up to four bytes each.
             writer = batch::dataWriter(request.form, workbook ? file->writtenPath() : path, *out,
-                                       console.regionalSeparator, request.byCaption, qint64(records.size()),
+                                       console.regionalSeparator, request.byCaption, extent.count,
                                        4 * kMaxTextLength);
         }
         // The export is in the audit before a line of it leaves.
         if (j
-            && !j->noteExport(f.method, int(records.size()),
+            && !j->noteExport(f.method, int(extent.count),
                               path.isEmpty() ? QStringLiteral("standard output")
                                              : QFileInfo(path).absoluteFilePath()))
             return failure(console, j->error());
@@ -326,41 +408,68 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
             return writeFailed(writer->error());
         batch::DataRow row;
         const size_t values = size_t(scorer.columns().size());
-        for (const RecordSummary &s : records) {
-            const std::optional<Record> r = j->record(s.id);
-            if (!r)
-                return failure(console, j->error());
-            const std::optional<LabelTexts> stored = valuesFromText(r->values);
-            if (!stored)
-                return failure(console, Message::tr("record %1: its values cannot be read").arg(s.id),
-                               kNotSo);
-            QStringList texts;
-            for (const QString &label : scorer.columns()) {
-                QString text;
-                for (const LabelText &v : *stored)
-                    if (v.label == label)
-                        text = v.text;
-                texts << text;
+        int status = kDone;
+        qint64 read = 0;
+        QHash<QByteArray, qsizetype> columnOf;
+        for (qsizetype c = 0; c < scorer.columns().size(); ++c)
+            columnOf.insert(scorer.columns().at(c).toUtf8(), c);
+        std::vector<QByteArray> valueBytes;
+        QStringList texts;
+        const auto take = [&](const ExportedRecord &r) {
+            if (!readValues(r.values, columnOf, valueBytes)) {
+                // What the plain reader does not take, the JSON reader does.
+                const QJsonDocument stored = QJsonDocument::fromJson(r.values);
+                const QJsonObject object = stored.object();
+                bool allTexts = stored.isObject();
+                for (auto v = object.constBegin(); allTexts && v != object.constEnd(); ++v)
+                    allTexts = v.value().isString();
+                if (!allTexts) {
+                    status = failure(console, Message::tr("record %1: its values cannot be read").arg(r.id),
+                                     kNotSo);
+                    return false;
+                }
+                valueBytes.clear();
+                for (const QString &label : scorer.columns())
+                    valueBytes.push_back(object.value(label).toString().toUtf8());
             }
+            texts.clear();
+            if (request.form.numbers)
+                for (const QByteArray &v : valueBytes)
+                    texts << QString::fromUtf8(v);
             row.texts.assign(columns.size(), QByteArray());
             row.numbers.assign(columns.size(), std::nan(""));
             row.scored = true;
-            row.texts[0] = r->code.toUtf8();
+            row.texts[0] = r.code.toUtf8();
             size_t c = 1;
             if (request.form.numbers) {
-                scorer.dataValues(texts, r->decimalSeparator, row);
+                scorer.dataValues(texts, r.decimalSeparator, row);
                 c = scorer.dataColumns().size() - 1;
             } else {
                 for (size_t v = 0; v < values; ++v)
-                    row.texts[c++] = texts.at(qsizetype(v)).toUtf8();
+                    row.texts[c++] = valueBytes[v];
             }
-            row.numbers[c] = double(r->id);
+            row.numbers[c] = double(r.id);
             for (const QString &field :
-                 {QString::number(r->id), r->testedOn, r->savedAt, r->rating, r->savedBy, yesNo(r->verified)})
+                 {QString::number(r.id), r.testedOn, r.savedAt, r.rating, r.savedBy, yesNo(r.verified)})
                 row.texts[c++] = field.toUtf8();
-            if (!writer->write(row))
-                return writeFailed(writer->error());
-        }
+            if (!writer->write(row)) {
+                status = writeFailed(writer->error());
+                return false;
+            }
+            ++read;
+            return true;
+        };
+        if (j && !j->forEachExported(f, extent.last, take))
+            return failure(console, j->error());
+        if (status != kDone)
+            return status;
+        if (read != extent.count)
+            return failure(console,
+                           Message::tr("the records of %1 changed while they were exported (%2 counted, "
+                                       "%3 read): export them again")
+                               .arg(f.method)
+                               .arg(extent.count)
+                               .arg(read));
         if (!request.codebook.isEmpty()) {
             const QString book = several ? methodFile(request.codebook, *method) : request.codebook;
             QString why;
@@ -639,7 +748,7 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         const std::optional<QStringList> faults = j->check();
         if (!faults)
             return failure(console, j->error());
-        const std::optional<std::vector<RecordSummary>> records = j->list({});
+        const std::optional<qint64> records = j->count({});
         if (!records)
             return failure(console, j->error());
         QString text;
@@ -647,11 +756,10 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
             text += f + QLatin1Char('\n');
         if (faults->isEmpty())
             text += QStringLiteral("%1: %2 records, all hold\n")
-                        .arg(location.display(), QString::number(records->size()));
+                        .arg(location.display(), QString::number(*records));
         else
             text += QStringLiteral("%1: %2 records, %3 faults\n")
-                        .arg(location.display(), QString::number(records->size()),
-                             QString::number(faults->size()));
+                        .arg(location.display(), QString::number(*records), QString::number(faults->size()));
         if (writeOut(console, text.toUtf8()) != kDone)
             return kUsageError;
         return faults->isEmpty() ? kDone : kNotSo;

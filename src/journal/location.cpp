@@ -18,8 +18,26 @@ QString decoded(const QString &part)
     return QUrl::fromPercentEncoding(part.toUtf8());
 }
 
+// A value as libpq reads it in a connection string: quoted, its quotes and backslashes escaped,
+// so that a blank in it cannot start another keyword (the driver quotes the user, host and
+// database itself, but passes the further parameters as they are).
+QString connectionValue(QString value)
+{
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
 QString parsePostgreSQL(const QString &text, Location &location)
 {
+    const QString noPassword =
+        Message::tr("a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD");
+    // Nowhere in it, in any part or value, as any parameter (password, sslpassword): a password
+    // in a URL ends up in shell histories and settings files.
+    static const QRegularExpression password(QStringLiteral("password\\s*="),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (password.match(QUrl::fromPercentEncoding(text.toUtf8())).hasMatch())
+        return noPassword;
     // postgresql://[user[:password]@][host][:port][/database][?parameters]
     static const QRegularExpression pattern(QStringLiteral(
         "^postgres(?:ql)?://(?:([^@/?]*)@)?(\\[[^\\]]*\\]|[^:/?]*)(?::([^/?]*))?(?:/([^?]*))?(?:\\?(.*))?$"));
@@ -31,8 +49,7 @@ QString parsePostgreSQL(const QString &text, Location &location)
     l.kind = Location::PostgreSQL;
     const QString userPart = m.captured(1);
     if (userPart.contains(QLatin1Char(':')))
-        return Message::tr(
-            "a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD");
+        return noPassword;
     l.user = decoded(userPart);
     QString host = m.captured(2);
     if (host.startsWith(QLatin1Char('[')))
@@ -48,9 +65,8 @@ QString parsePostgreSQL(const QString &text, Location &location)
     QStringList options;
     const QUrlQuery query(m.captured(5));
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (key == QLatin1String("password"))
-            return Message::tr(
-                "a password does not belong in the database URL; put it in ~/.pgpass or PGPASSWORD");
+        if (key.contains(QLatin1String("password")))
+            return noPassword;
         if (key == QLatin1String("host"))
             l.host = value;
         else if (key == QLatin1String("port")) {
@@ -63,11 +79,12 @@ QString parsePostgreSQL(const QString &text, Location &location)
         else if (key == QLatin1String("dbname"))
             l.database = value;
         else {
-            // libpq's parameters are plain words; the driver joins them with ';'.
+            // libpq's parameters are plain words; the driver joins them with ';', which it turns
+            // into blanks, so none may be in a value.
             static const QRegularExpression word(QStringLiteral("^[a-z_]+$"));
             if (!word.match(key).hasMatch() || value.contains(QLatin1Char(';')))
                 return Message::tr("'%1=%2' is not a connection parameter").arg(key, value);
-            options << key + QLatin1Char('=') + value;
+            options << key + QLatin1Char('=') + connectionValue(value);
         }
     }
     l.options = options.join(QLatin1Char(';'));

@@ -13,7 +13,7 @@ struct Location {
     QString host; // a host name or address, or a folder holding the server's Unix socket
     int port = -1;
     QString database;
-    QString options; // further libpq parameters, "sslmode=require;connect_timeout=5"
+    QString options; // further libpq parameters, values quoted: "sslmode='require';connect_timeout='5'"
 
     // The location as a person reads it, with no secret in it: "/home/a/.local/share/tala/journal.sqlite",
     // "postgresql://tala@db.example:5432/practice".
@@ -25,8 +25,9 @@ struct Location {
 //   postgresql://[USER@][HOST][:PORT][/DATABASE][?PARAM=VALUE&…]   (postgres:// too)
 // HOST may be a socket folder written percent-encoded (postgresql://tala@%2Fvar%2Frun%2Fpostgresql/db)
 // or given as ?host=/var/run/postgresql; other parameters go to libpq as they are (sslmode,
-// connect_timeout, …). A password is refused, in the user part or as ?password=: it belongs in
-// ~/.pgpass or PGPASSWORD, where libpq finds it. Returns an empty string, or why the text is no
+// connect_timeout, …), each value as one value whatever it holds. A password is refused anywhere
+// in the text (the user part, ?password=, a value holding "password="): it belongs in ~/.pgpass
+// or PGPASSWORD, where libpq finds it. Returns an empty string, or why the text is no
 // location.
 QString parseLocation(const QString &text, Location &location);
 

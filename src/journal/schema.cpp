@@ -212,18 +212,30 @@ Dialect dialectOf(const QSqlDatabase &db)
 int schemaVersion(QSqlDatabase &db, QString &error)
 {
     QSqlQuery q(db);
-    // Whether the table exists, asked the same way of both.
-    const bool exists = dialectOf(db) == Dialect::SQLite
-        ? q.exec(
-            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'journal_schema'"))
-        : q.exec(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = 'journal_schema' "
-                                "AND table_schema = current_schema()"));
-    if (!exists) {
+    // Whether the table exists, and whether anything else does, in one statement: a journal made
+    // by another process at the same moment is seen whole or not at all. An empty database becomes
+    // a journal; another program's is left as it is. PostgreSQL's catalogue shows the tables the
+    // role has no rights to as well.
+    const bool read = dialectOf(db) == Dialect::SQLite
+        ? q.exec(QStringLiteral(
+            "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'journal_schema'), "
+            "EXISTS (SELECT 1 FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\')"))
+        : q.exec(QStringLiteral(
+            "WITH t AS (SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+            "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
+            "AND c.relkind IN ('r', 'v', 'm', 'p', 'f')) "
+            "SELECT EXISTS (SELECT 1 FROM t WHERE relname = 'journal_schema'), EXISTS (SELECT 1 FROM t)"));
+    if (!read || !q.next()) {
         error = failed(QT_TRANSLATE_NOOP("tala", "reading the journal"), q.lastError());
         return -1;
     }
-    if (!q.next())
+    if (!q.value(0).toBool()) {
+        if (q.value(1).toBool()) {
+            error = Message::tr("the database holds tables but no journal; it is left as it is");
+            return -1;
+        }
         return 0;
+    }
     if (!q.exec(QStringLiteral("SELECT version FROM journal_schema"))) {
         error = failed(QT_TRANSLATE_NOOP("tala", "reading the journal's schema version"), q.lastError());
         return -1;

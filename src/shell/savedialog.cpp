@@ -8,14 +8,17 @@
 #include "windows/resultswindow.h"
 #include "windows/window.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace tala::shell {
@@ -217,17 +220,21 @@ SaveDialog::SaveDialog(QWidget *parent, journal::Sheet sheet,
     operatorName->setObjectName(QStringLiteral("Operator"));
     operatorName->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    // The codes already in the journal, for completion; a journal not made yet has none, and one
-    // that cannot be read now is told of when the sheet is saved.
+    // The codes already in the journal are suggested as the code is typed; a journal not made yet
+    // has none, and one that cannot be read now is told of when the sheet is saved.
     journal::Location location;
     QString error;
     if (journalLocation(location).isEmpty())
-        if (auto j = journal::Journal::open(location, journal::Journal::Open::Existing, error))
-            if (auto codes = j->codes()) {
-                auto *completer = new QCompleter(*codes, m_code);
-                completer->setCaseSensitivity(Qt::CaseInsensitive);
-                m_code->setCompleter(completer);
-            }
+        m_journal = journal::Journal::open(location, journal::Journal::Open::Existing, error);
+    m_suggested = new QStringListModel(this);
+    m_completer = new QCompleter(m_suggested, this);
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_completer->setWidget(m_code);
+    // The completer's own filter of the list's keys is installed with it; this one, installed
+    // after, sees Enter first.
+    m_completer->popup()->installEventFilter(this);
+    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), m_code, &QLineEdit::setText);
+    connect(m_code, &QLineEdit::textEdited, this, &SaveDialog::suggest);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Код испытуемого:"), m_code);
@@ -244,6 +251,38 @@ SaveDialog::SaveDialog(QWidget *parent, journal::Sheet sheet,
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_code->setFocus(Qt::OtherFocusReason);
+}
+
+void SaveDialog::suggest(const QString &typed)
+{
+    std::optional<QStringList> codes =
+        m_journal ? m_journal->codesBeginning(typed, kSuggested) : std::optional<QStringList>();
+    // Nothing more to offer than the code typed in full.
+    if (codes && codes->size() == 1 && codes->front() == typed)
+        codes->clear();
+    m_suggested->setStringList(codes.value_or(QStringList()));
+    if (m_suggested->rowCount() == 0)
+        m_completer->popup()->hide();
+    else
+        m_completer->complete();
+}
+
+bool SaveDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the code saves, with the suggestions open or not: a code chosen in the list with
+    // the arrow keys is taken first. Left to the completer, Enter would only close the list.
+    QAbstractItemView *list = m_completer->popup();
+    if (watched == list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (list->selectionModel()->hasSelection())
+                m_code->setText(list->currentIndex().data().toString());
+            list->hide();
+            savePressed();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SaveDialog::savePressed()

@@ -5,13 +5,16 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QCompleter;
 class QDate;
 class QDialogButtonBox;
 class QPushButton;
 class QLabel;
 class QLineEdit;
+class QStringListModel;
 
 namespace tala {
 
@@ -76,8 +79,23 @@ public:
     QLineEdit *codeEdit() const { return m_code; }
     QLineEdit *dateEdit() const { return m_date; }
     QLineEdit *noteEdit() const { return m_note; }
+    // The codes of the journal that begin with what is typed, under the code as it is typed.
+    QCompleter *suggestions() const { return m_completer; }
+
+    // How many codes are suggested at a time.
+    static constexpr int kSuggested = 8;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void suggest(const QString &typed);
+
+    // The journal the codes are suggested from, read a few at a time as the code is typed; null
+    // when there is none to read yet (or it cannot be read now: the save says why).
+    std::unique_ptr<journal::Journal> m_journal;
+    QStringListModel *m_suggested = nullptr;
+    QCompleter *m_completer = nullptr;
     journal::Sheet m_sheet;
     std::function<void(qint64, const journal::Sheet &)> m_saved;
     QLineEdit *m_code = nullptr;

@@ -867,7 +867,9 @@ void JournalTest::migratesFromEveryEarlierVersion()
         }
         QSqlDatabase::removeDatabase(QStringLiteral("old"));
         QString error;
-        std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::Existing, error, kActor);
+        // An empty database becomes a journal only for a save.
+        std::unique_ptr<Journal> j = Journal::open(
+            l, version == 0 ? Journal::Open::CreateIfMissing : Journal::Open::Existing, error, kActor);
         QVERIFY2(j, qPrintable(error));
         QCOMPARE(*j->check(), QStringList());
         if (version > 0) {

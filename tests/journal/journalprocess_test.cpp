@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include <set>
 
@@ -103,6 +104,12 @@ private Q_SLOTS:
     void serverUnreachable();
     void readOnlyDatabase();
     void diskFull();
+    void foreignDatabaseLeftAsItIs();
+    void fullDiskSaidSo();
+    void connectionLostMidSave();
+    void damagedJournalBackedUp();
+    void exportedValuesExactly_data();
+    void exportedValuesExactly();
 
 private:
     QTemporaryDir m_home;
@@ -846,6 +853,267 @@ void JournalProcessTest::diskFull()
     QCOMPARE(out.at(second + 1), QStringLiteral("status 2"));
     QCOMPARE(out.at(second + 2), QStringLiteral("3"));
     QVERIFY2(out.at(second + 3).endsWith(QStringLiteral("2 records, all hold")), qPrintable(r.err));
+}
+
+namespace {
+
+// What can be seen of a database from outside: its tables and their rows, and for SQLite the
+// file's bytes and whether a log or shared-memory file appeared beside it.
+QString outside(const Location &l)
+{
+    QStringList seen;
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("outside"));
+        QSqlQuery q(db);
+        q.exec(l.kind == Location::SQLite
+                   ? QStringLiteral("SELECT name FROM sqlite_master ORDER BY name")
+                   : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                    "current_schema() ORDER BY table_name"));
+        while (q.next())
+            seen << q.value(0).toString();
+        q.exec(QStringLiteral("SELECT id, total FROM invoices ORDER BY id"));
+        while (q.next())
+            seen << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    if (l.kind == Location::SQLite) {
+        QFile f(l.path);
+        if (f.open(QIODevice::ReadOnly))
+            seen << QString::fromLatin1(f.readAll().toHex());
+        for (const char *beside : {"-wal", "-shm", "-journal"})
+            if (QFile::exists(l.path + QLatin1String(beside)))
+                seen << QLatin1String(beside);
+    }
+    return seen.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Another program's database: every command refuses it in one line and leaves it as it was.
+void JournalProcessTest::foreignDatabaseLeftAsItIs()
+{
+    Backend backend;
+    const Location l = backend.fresh();
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("other"));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE invoices (id INTEGER PRIMARY KEY, total TEXT)")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO invoices (id, total) VALUES (1, '12.50')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    const QString before = outside(l);
+    const QString url = l.display();
+    QProcessEnvironment env = environment(m_home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path()); // the report's toolkit asks for one
+    const QString pdf = m_home.filePath(QStringLiteral("foreign.pdf"));
+    const QString copy = m_home.filePath(QStringLiteral("foreign-copy.sqlite"));
+    const QList<QStringList> commands{
+        {QStringLiteral("journal"), QStringLiteral("list")},
+        {QStringLiteral("journal"), QStringLiteral("show"), QStringLiteral("1")},
+        {QStringLiteral("journal"), QStringLiteral("export"), QStringLiteral("--method"),
+         QStringLiteral("lsi")},
+        {QStringLiteral("journal"), QStringLiteral("audit")},
+        {QStringLiteral("journal"), QStringLiteral("check")},
+        {QStringLiteral("journal"), QStringLiteral("report"), QStringLiteral("1"), QStringLiteral("--pdf"),
+         pdf},
+        {QStringLiteral("journal"), QStringLiteral("erase"), QStringLiteral("S-1")},
+        {QStringLiteral("journal"), QStringLiteral("backup"), copy},
+        {QStringLiteral("score"), QStringLiteral("lsi"), example(QStringLiteral("lsi")),
+         QStringLiteral("--save")},
+    };
+    for (const QStringList &command : commands) {
+        const Run r =
+            runProgram(talaProgram(), command + QStringList{QStringLiteral("--database"), url}, env);
+        QVERIFY2(r.status == 2, qPrintable(command.join(QLatin1Char(' ')) + QLatin1Char(' ') + r.err));
+        QVERIFY2(
+            r.err.endsWith(
+                QStringLiteral("cannot open the journal at %1: the database holds tables but no journal; it "
+                               "is left as it is\n")
+                    .arg(url))
+                && r.err.count(QLatin1Char('\n')) == 1,
+            qPrintable(command.join(QLatin1Char(' ')) + QLatin1Char(' ') + r.err));
+        QCOMPARE(outside(l), before);
+    }
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(!QFile::exists(copy));
+}
+
+// A disk full when the journal is opened: said so, in one line.
+void JournalProcessTest::fullDiskSaidSo()
+{
+    if (journaltest::onPostgreSQL())
+        QSKIP("the server's disk is the server's");
+    if (!namespacesWork())
+        QSKIP("no mount namespace to make a small file system in (unshare -rm)");
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(small));
+    const QString journalPath = small + QStringLiteral("/journal.sqlite");
+    // A journal made on a small file system, which is then filled up to the last block; the
+    // journal's log and shared memory are made anew on opening, where there is no room.
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=1m tmpfs '%1' && \"$0\" score lsi '%2' --save --database '%3' "
+                       ">'%4/scored.csv' 2>&1; dd if=/dev/zero of='%1/filler' bs=4k 2>/dev/null; "
+                       "\"$0\" score lsi '%2' --save --database '%3' >'%4/scored.csv'; "
+                       "echo \"status $?\" >&2; \"$0\" journal list --database '%3' >'%4/list.csv'; "
+                       "echo \"status $?\" >&2")
+            .arg(small, example(QStringLiteral("lsi")), journalPath, dir.path());
+    const Run r =
+        runProgram(QStringLiteral("unshare"),
+                   {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script, talaProgram()},
+                   environment(m_home.path()));
+    const QStringList err = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(err.size(), 4);
+    QVERIFY2(err.at(0).startsWith(QStringLiteral("tala score: nothing saved: cannot open the journal at %1: "
+                                                 "the disk is full")
+                                      .arg(journalPath)),
+             qPrintable(r.err));
+    QCOMPARE(err.at(1), QStringLiteral("status 2"));
+    QVERIFY2(
+        err.at(2).startsWith(
+            QStringLiteral("tala journal: cannot open the journal at %1: the disk is full").arg(journalPath)),
+        qPrintable(r.err));
+    QCOMPARE(err.at(3), QStringLiteral("status 2"));
+}
+
+// The server ends the connection in the middle of a save: one line, status 2.
+void JournalProcessTest::connectionLostMidSave()
+{
+    if (!journaltest::onPostgreSQL())
+        QSKIP("a PostgreSQL server");
+    Backend backend;
+    const Location l = backend.fresh();
+    const QString name = QStringLiteral("tala_lost_%1").arg(QRandomGenerator::global()->generate());
+    const QString url = l.display() + QStringLiteral("?application_name=") + name;
+    const QString input = m_home.filePath(name + QStringLiteral(".csv"));
+    QFile f(input);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 200000; ++i)
+        f.write("s" + QByteArray::number(i) + "," + QByteArray(97, i % 2 ? '1' : '0') + "\n");
+    f.close();
+    QProcess p;
+    p.setProcessEnvironment(environment(m_home.path()));
+    p.setStandardOutputFile(m_home.filePath(name + QStringLiteral(".out")));
+    p.start(talaProgram(),
+            {QStringLiteral("score"), QStringLiteral("lsi"), input, QStringLiteral("--save"),
+             QStringLiteral("--database"), url});
+    QVERIFY(p.waitForStarted());
+    // Its connection ended by the server while it stores a batch of records.
+    int ended = 0;
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("ender"));
+        QSqlQuery q(db);
+        for (int tries = 0; tries < 600 && ended == 0 && p.state() == QProcess::Running; ++tries) {
+            QTest::qWait(10);
+            q.prepare(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+                                     "application_name = ? AND state = 'active' AND query LIKE 'EXECUTE %'"));
+            q.addBindValue(name);
+            if (q.exec() && q.next())
+                ended = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ender"));
+    QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(120000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(ended == 1, qPrintable(err));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY2(err.startsWith(QStringLiteral("tala score: nothing saved: "))
+                 && err.count(QLatin1Char('\n')) == 1 && !err.contains(QStringLiteral("()")),
+             qPrintable(err));
+}
+
+// A damaged journal's backup says the journal is damaged.
+void JournalProcessTest::damagedJournalBackedUp()
+{
+    if (journaltest::onPostgreSQL())
+        QSKIP("SQLite's file");
+    Backend backend;
+    const Location l = backend.fresh();
+    const QProcessEnvironment env = environment(m_home.path());
+    QCOMPARE(runProgram(driver(),
+                        {QStringLiteral("save"), l.path, QStringLiteral("400"), QStringLiteral("dmg")}, env)
+                 .status,
+             0);
+    QVERIFY(QFileInfo(l.path).size() > 16384 * 12);
+    {
+        // A page in the middle of the records' table made no page of a table at all.
+        QFile f(l.path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(16384 * 10));
+        QVERIFY(f.write(QByteArray::fromHex("0d0000ffff")) == 5);
+    }
+    const QString copy =
+        m_home.filePath(QStringLiteral("damaged-%1.sqlite").arg(QRandomGenerator::global()->generate()));
+    const Run r = runProgram(
+        talaProgram(),
+        {QStringLiteral("journal"), QStringLiteral("backup"), copy, QStringLiteral("--database"), l.path},
+        env);
+    VERIFY_ONE_LINE_FAILURE(
+        r, 2,
+        QStringLiteral("tala journal: backing up the journal at %1 failed: the journal is "
+                       "damaged (")
+            .arg(l.path));
+    QVERIFY(!QFile::exists(copy));
+}
+
+// A record's stored values exported exactly as stored, escapes and all, however the stored text
+// is laid out.
+void JournalProcessTest::exportedValuesExactly_data()
+{
+    QTest::addColumn<bool>("indented");
+    QTest::newRow("compact, as saved") << false;
+    QTest::newRow("laid out with blanks") << true;
+}
+
+void JournalProcessTest::exportedValuesExactly()
+{
+    QFETCH(bool, indented);
+    Backend backend;
+    const Location l = backend.fresh();
+    const QString url = l.display();
+    const QProcessEnvironment env = environment(m_home.path());
+    QCOMPARE(
+        runProgram(driver(), {QStringLiteral("save"), url, QStringLiteral("1"), QStringLiteral("v")}, env)
+            .status,
+        0);
+    const QString odd = QStringLiteral("a\"b\\c\u0001 é ✓ \U0001F600");
+    QString label;
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("values"));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT method, value_texts FROM journal_record")) && q.next());
+        const QString method = q.value(0).toString();
+        QJsonObject values = QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object();
+        label = tala::resultsDeclaration(journaltest::methodOf(method)).valueLabels().front();
+        values[label] = odd;
+        q.prepare(QStringLiteral("UPDATE journal_record SET value_texts = ?"));
+        q.addBindValue(QString::fromUtf8(
+            QJsonDocument(values).toJson(indented ? QJsonDocument::Indented : QJsonDocument::Compact)));
+        QVERIFY(q.exec());
+        q.prepare(QStringLiteral("SELECT method FROM journal_record"));
+        QVERIFY(q.exec() && q.next());
+        label = q.value(0).toString() + QLatin1Char(' ') + label;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("values"));
+    const QString method = label.section(QLatin1Char(' '), 0, 0);
+    const Run r =
+        runProgram(talaProgram(),
+                   {QStringLiteral("journal"), QStringLiteral("export"), QStringLiteral("--method"), method,
+                    QStringLiteral("--header"), QStringLiteral("labels"), QStringLiteral("--database"), url},
+                   env);
+    QCOMPARE(r.status, 0);
+    // The header names the label; the record's line holds the text as one quoted cell in its place.
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const qsizetype column = lines.at(0).split(QLatin1Char(',')).indexOf(label.section(QLatin1Char(' '), 1));
+    QVERIFY2(column > 0, qPrintable(lines.at(0)));
+    QString cell = odd;
+    cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QStringList before = lines.at(1).split(QLatin1Char(',')).mid(0, column);
+    QVERIFY2(lines.at(1)
+                 .mid(before.join(QLatin1Char(',')).size() + 1)
+                 .startsWith(QLatin1Char('"') + cell + QStringLiteral("\",")),
+             qPrintable(lines.at(1)));
 }
 
 QTEST_GUILESS_MAIN(JournalProcessTest)

@@ -61,7 +61,15 @@ void LocationTest::parses_data()
     QTest::newRow("libpq parameters")
         << "postgresql://u@h/db?sslmode=require&connect_timeout=5" << QString() << P << QString() << "u"
         << "h" << -1 << "db"
-        << "sslmode=require;connect_timeout=5";
+        << "sslmode='require';connect_timeout='5'";
+    QTest::newRow("a value with a blank adds no keyword")
+        << "postgresql://u@h/a?application_name=x%20dbname%3Db" << QString() << P << QString() << "u"
+        << "h" << -1 << "a"
+        << "application_name='x dbname=b'";
+    QTest::newRow("quotes and backslashes in a value")
+        << "postgresql://u@h/a?application_name=it's%5C%20x" << QString() << P << QString() << "u"
+        << "h" << -1 << "a"
+        << "application_name='it\\'s\\\\ x'";
     QTest::newRow("Cyrillic database")
         << "postgresql://u@h/%D0%B6%D1%83%D1%80%D0%BD%D0%B0%D0%BB" << QString() << P << QString() << "u"
         << "h" << -1 << "журнал" << QString();
@@ -74,6 +82,15 @@ void LocationTest::parses_data()
     QTest::newRow("password parameter")
         << "postgresql://tala@db/j?password=secret" << noPassword << P << QString() << QString() << QString()
         << -1 << QString() << QString();
+    QTest::newRow("password in a value")
+        << "postgresql://tala@db/j?application_name=x%20password%3Dsecret" << noPassword << P << QString()
+        << QString() << QString() << -1 << QString() << QString();
+    QTest::newRow("password in the database's name")
+        << "postgresql://tala@db/j%20password=secret" << noPassword << P << QString() << QString()
+        << QString() << -1 << QString() << QString();
+    QTest::newRow("sslpassword parameter")
+        << "postgresql://tala@db/j?sslpassword=secret" << noPassword << P << QString() << QString()
+        << QString() << -1 << QString() << QString();
     QTest::newRow("bad port") << "postgresql://tala@db:http/j"
                               << "'http' is not a port number" << P << QString() << QString() << QString()
                               << -1 << QString() << QString();
@@ -81,8 +98,8 @@ void LocationTest::parses_data()
                             << "'0' is not a port number" << P << QString() << QString() << QString() << -1
                             << QString() << QString();
     QTest::newRow("parameter smuggling another")
-        << "postgresql://u@h/db?sslmode=a;password=b"
-        << "'sslmode=a;password=b' is not a connection parameter" << P << QString() << QString() << QString()
+        << "postgresql://u@h/db?sslmode=a;dbname=b"
+        << "'sslmode=a;dbname=b' is not a connection parameter" << P << QString() << QString() << QString()
         << -1 << QString() << QString();
     QTest::newRow("another scheme") << "mysql://u@h/db"
                                     << "'mysql://u@h/db': the database is sqlite:PATH, a path, or "

@@ -60,7 +60,7 @@ void JournalReconnectTest::f5ConnectsAgain()
     tala::shell::JournalWindow *w = tala::shell::showJournal();
     QVERIFY(activate(w));
     auto *status = w->findChild<QLabel *>(QStringLiteral("Status"));
-    QCOMPARE(status->text(), str("Записей: 1"));
+    QVERIFY2(status->text().startsWith(str("Записей: 1.")), qPrintable(status->text()));
 
     // The server ends the window's session, as a restart does.
     QSqlDatabase admin = journaltest::Backend::raw(location, QStringLiteral("reconnect-admin"));
@@ -72,7 +72,7 @@ void JournalReconnectTest::f5ConnectsAgain()
     end.finish();
 
     QTest::keyClick(w->table(), Qt::Key_F5);
-    QCOMPARE(status->text(), str("Записей: 1"));
+    QVERIFY2(status->text().startsWith(str("Записей: 1.")), qPrintable(status->text()));
     QCOMPARE(w->model()->rowCount(), 1);
     w->table()->setCurrentIndex(w->model()->index(0, 0));
     w->findChild<QPushButton *>(QStringLiteral("OpenButton"))->click();

@@ -11,11 +11,14 @@
 #include "windows/profilewindow.h"
 #include "windows/resultswindow.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -47,6 +50,8 @@ private Q_SLOTS:
     void datesAsTyped_data();
     void datesAsTyped();
     void failedSaveKeepsTheDialogToTryAgain();
+    void firstEnterSaves_data();
+    void firstEnterSaves();
     void secondSaveAsks();
     void savedSheetIsItsRecords();
     void journalReachedAndListingAtOnce();
@@ -56,6 +61,7 @@ private Q_SLOTS:
     void sortsByKeys();
     void closingGivesBackTheFilterMemory();
     void journalWindowListsAndFilters();
+    void erasedIsGoneWithTheWindowOpen();
     void openedRecordShowsTheSameValues();
     void openedRecordSaysWhereTodaysKeyDiffers();
     void correctsAndDeletes();
@@ -355,6 +361,71 @@ void SaveJournalTest::failedSaveKeepsTheDialogToTryAgain()
     QCOMPARE(records().front().code, str("K-1"));
 }
 
+void SaveJournalTest::firstEnterSaves_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("chooseFirst"); // the first suggestion chosen with the arrow key
+    QTest::addColumn<QString>("saved");
+    // clang-format off
+    QTest::newRow("an existing code in full") << str("S-001") << false << str("S-001");
+    QTest::newRow("the beginning of codes")   << str("S-00")  << false << str("S-00");
+    QTest::newRow("in the other case")        << str("s-002") << false << str("s-002");
+    QTest::newRow("a new code")               << str("Q-7")   << false << str("Q-7");
+    QTest::newRow("a suggestion chosen")      << str("s-00")  << true  << str("S-001");
+    // clang-format on
+}
+
+void SaveJournalTest::firstEnterSaves()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, chooseFirst);
+    QFETCH(QString, saved);
+    ResultsWindow *results = score(0);
+    QVERIFY(results);
+    {
+        const tala::Method &m = tala::methods().front();
+        auto *entry = windows::find<EntryWindow>(str(allMethods().front().window));
+        QVERIFY(entry);
+        journal::Location location;
+        QVERIFY(journal::parseLocation(m_path, location).isEmpty());
+        QString error;
+        auto j = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
+        QVERIFY2(j, qPrintable(error));
+        journal::Sheet sheet =
+            journal::makeSheet(m, entry->answers(), results->valueTexts(), QLatin1Char(','));
+        sheet.rating = results->rating();
+        for (const char *code : {"S-001", "S-002", "S-0010", "T-1"}) {
+            sheet.code = str(code);
+            QVERIFY2(j->save(sheet), qPrintable(j->error()));
+        }
+    }
+    auto *dialog = openSaveDialog(results);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    // Typed as a scanner types, every key through the window system with no pause between them
+    // and the Enter right after, to whichever window takes keys then (the suggestions' list, while
+    // it is open).
+    const QPointer<QWindow> window = dialog->windowHandle();
+    const auto press = [&](Qt::Key key, const QString &text) {
+        QTest::sendKeyEvent(QTest::Press, window, key, text, Qt::NoModifier);
+        if (window) // the Enter that saved closed it
+            QTest::sendKeyEvent(QTest::Release, window, key, text, Qt::NoModifier);
+    };
+    for (const QChar c : typed)
+        press(Qt::Key(c.toUpper().unicode()), QString(c));
+    QCOMPARE(dialog->suggestions()->popup()->isVisible(), typed != str("Q-7")); // no code begins so
+    if (chooseFirst)
+        press(Qt::Key_Down, QString());
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    flushDeletions();
+    QVERIFY2(m_fake.messages.isEmpty(), qPrintable(m_fake.messages.join(QLatin1Char('\n'))));
+    QVERIFY(!results->findChild<tala::shell::SaveDialog *>());
+    journal::Filter filter;
+    filter.code = saved;
+    const std::vector<journal::RecordSummary> found = records(filter);
+    QCOMPARE(int(found.size()), saved == str("S-001") ? 2 : 1);
+}
+
 void SaveJournalTest::secondSaveAsks()
 {
     ResultsWindow *results = score(2);
@@ -633,6 +704,57 @@ void SaveJournalTest::closingGivesBackTheFilterMemory()
     const long after = residentKb();
     QVERIFY2(after <= before + 1024,
              qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(before).arg(after)));
+}
+
+void SaveJournalTest::erasedIsGoneWithTheWindowOpen()
+{
+    ResultsWindow *results = score(0);
+    QVERIFY(results);
+    const QString note = str("Zqvx-window-note");
+    {
+        const tala::Method &m = tala::methods().front();
+        auto *entry = windows::find<EntryWindow>(str(allMethods().front().window));
+        QVERIFY(entry);
+        journal::Location location;
+        QVERIFY(journal::parseLocation(m_path, location).isEmpty());
+        QString error;
+        auto j = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
+        QVERIFY2(j, qPrintable(error));
+        journal::Sheet sheet =
+            journal::makeSheet(m, entry->answers(), results->valueTexts(), QLatin1Char(','));
+        sheet.rating = results->rating();
+        for (int k = 0; k < 300; ++k) { // more than a page of the window
+            sheet.code = k == 7 ? str("Zqvx-1") : str("K-%1").arg(k);
+            sheet.note = k == 7 ? note : QString();
+            QVERIFY2(j->save(sheet), qPrintable(j->error()));
+        }
+    }
+    results->okButton()->click();
+    tala::Window *menu = windows::find(tala::shell::kMenu);
+    QVERIFY(menu);
+    windows::show(tala::shell::kMenu);
+    activate(menu);
+    QTest::keyClick(menu, Qt::Key_J, Qt::ControlModifier);
+    tala::shell::JournalWindow *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *j = qobject_cast<tala::shell::JournalWindow *>(w))
+            window = j;
+    QVERIFY(window && window->isVisible());
+    QVERIFY(window->model()->rowCount() > 0);
+    QCoreApplication::processEvents();
+
+    // Erased from the command line while the window stays open and idle.
+    auto j = openJournal();
+    QVERIFY(j);
+    QCOMPARE(j->erase(str("Zqvx-1")), std::optional<int>(1));
+    QByteArray bytes;
+    for (const QString &path : {m_path, m_path + str("-wal")}) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            bytes += f.readAll();
+    }
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY2(!bytes.contains(note.toUtf8()), "the erased note is still in the journal's file or log");
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
