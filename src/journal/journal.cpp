@@ -204,31 +204,6 @@ bool sameValues(LabelTexts a, LabelTexts b)
     return a == b;
 }
 
-// tala_lower(text): the text in lower case as the program folds it, every script alike (SQLite's
-// own lower() folds ASCII letters only).
-void lowerText(sqlite3_context *context, int, sqlite3_value **arguments)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
-    if (!text) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const QByteArray folded = QString::fromUtf8(text, sqlite3_value_bytes(arguments[0])).toLower().toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
-}
-
-bool registerLower(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
-    return connection
-        && sqlite3_create_function_v2(connection, "tala_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                      nullptr, lowerText, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
-}
-
 // The first text after every text that begins with `prefix`, in code point order; empty when
 // there is none. A text begins with the prefix when it is at least the prefix and before this.
 QString pastPrefix(const QString &prefix)
@@ -247,12 +222,13 @@ QString pastPrefix(const QString &prefix)
     return {};
 }
 
-// The filter's conditions, appended to a WHERE clause, and their values in order. With `ordered`,
+// The filter's conditions, appended to a WHERE clause, and their values in order; `spellings`, the
+// code prefix's spellings that begin some code. With `ordered`,
 // a page in the order of that column: SQLite is told (by a unary plus) to find the rows in that
 // column's index rather than by the filter's columns. PostgreSQL keeps statistics of its own, and
 // chooses by them.
-void appendFilter(const Filter &filter, QString &sql, QVariantList &values,
-                  Dialect dialect = Dialect::PostgreSQL, std::optional<Order> ordered = std::nullopt)
+void appendFilter(const Filter &filter, const QStringList &spellings, QString &sql, QVariantList &values,
+                  Dialect dialect, std::optional<Order> ordered = std::nullopt)
 {
     const auto column = [&](const char *name, Order served) {
         const bool plus = dialect == Dialect::SQLite && ordered && *ordered != served;
@@ -262,22 +238,21 @@ void appendFilter(const Filter &filter, QString &sql, QVariantList &values,
         sql += QStringLiteral(" AND code = ?");
         values << filter.code;
     }
-    // The start of a code in any case, Cyrillic too: the codes and the prefix folded to lower case
-    // and compared as a range of code points rather than by LIKE, whose case and escapes differ
-    // between the databases. SQLite's lower() folds ASCII letters only, so the program's own
-    // folding is given to each connection (tala_lower); PostgreSQL's folds by the column's
-    // collation, which is "C", so ICU's is named.
+    // The start of a code in any case, Cyrillic too: each spelling of the prefix in upper and lower
+    // case that begins some code (Journal::Private::spellings) is a range of the index of codes.
     if (!filter.codePrefix.isEmpty()) {
-        const QString folded = dialect == Dialect::SQLite
-            ? QStringLiteral("tala_lower(code)")
-            : QStringLiteral("(lower(code COLLATE \"und-x-icu\") COLLATE \"C\")");
-        const QString prefix = filter.codePrefix.toLower();
-        sql += QStringLiteral(" AND %1 >= ?").arg(folded);
-        values << prefix;
-        if (const QString past = pastPrefix(prefix); !past.isEmpty()) {
-            sql += QStringLiteral(" AND %1 < ?").arg(folded);
-            values << past;
+        QStringList ranges;
+        const QString code = column("code", Order::Code);
+        for (const QString &spelling : spellings) {
+            const QString past = pastPrefix(spelling);
+            ranges << (past.isEmpty() ? code + QStringLiteral(" >= ?")
+                                      : QStringLiteral("(%1 >= ? AND %1 < ?)").arg(code));
+            values << spelling;
+            if (!past.isEmpty())
+                values << past;
         }
+        sql += ranges.isEmpty() ? QStringLiteral(" AND 1 = 0")
+                                : QStringLiteral(" AND (") + ranges.join(QStringLiteral(" OR ")) + u')';
     }
     if (!filter.method.isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(column("method", Order::Method));
@@ -1249,6 +1224,72 @@ struct Journal::Private {
         return true;
     }
 
+    // The spellings of `prefix` in upper and lower case, Cyrillic too, that begin some code, at most
+    // `most` of them: the index orders codes by code point, so each spelling is a range of its own.
+    // They are grown a character at a time, keeping only those that begin some code, which are few
+    // whatever the journal holds; each try is one seek in the index.
+    std::optional<QStringList> spellings(const QString &prefix, qsizetype most = -1)
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        bool failed = false;
+        const auto begins = [&](const QString &stem) {
+            const QString past = pastPrefix(stem);
+            q.prepare(QStringLiteral("SELECT 1 FROM journal_record WHERE code >= ?%1 LIMIT 1")
+                          .arg(past.isEmpty() ? QString() : QStringLiteral(" AND code < ?")));
+            q.addBindValue(stem);
+            if (!past.isEmpty())
+                q.addBindValue(past);
+            bool found = false;
+            if (!q.exec())
+                failed = true;
+            else
+                found = q.next();
+            q.finish();
+            return found;
+        };
+        QStringList stems{QString()};
+        for (qsizetype i = 0; i < prefix.size() && !stems.isEmpty(); ++i) {
+            const qsizetype width =
+                prefix.at(i).isHighSurrogate() && i + 1 < prefix.size() && prefix.at(i + 1).isLowSurrogate()
+                ? 2
+                : 1;
+            const QString c = prefix.mid(i, width);
+            i += width - 1;
+            QStringList cases{c};
+            for (const QString &other : {c.toLower(), c.toUpper()})
+                if (!cases.contains(other))
+                    cases << other;
+            QStringList next;
+            for (const QString &stem : std::as_const(stems))
+                for (const QString &other : cases)
+                    if ((most < 0 || next.size() < most) && begins(stem + other))
+                        next << stem + other;
+            if (failed) {
+                fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
+                return std::nullopt;
+            }
+            stems = next;
+        }
+        return stems;
+    }
+
+    // The filter's conditions appended to a WHERE clause (the free appendFilter), its code prefix
+    // read as the spellings that begin some code; false with error set when they cannot be read.
+    bool appendFilter(const Filter &filter, QString &sql, QVariantList &values,
+                      std::optional<Order> ordered = std::nullopt)
+    {
+        QStringList found;
+        if (!filter.codePrefix.isEmpty()) {
+            std::optional<QStringList> s = spellings(filter.codePrefix);
+            if (!s)
+                return false;
+            found = std::move(*s);
+        }
+        tala::journal::appendFilter(filter, found, sql, values, dialect, ordered);
+        return true;
+    }
+
     // Each row of the statement handed to `take` as the database gives it (forward only: SQLite
     // steps through its rows, PostgreSQL's driver fetches them one at a time), none kept; `take`
     // returns false to stop.
@@ -1401,11 +1442,6 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
     }
     QSqlQuery q(p->db);
     if (p->dialect == Dialect::SQLite) {
-        if (!registerLower(p->db)) {
-            error = Message::tr("cannot open the journal at %1: %2")
-                        .arg(where, Message::tr("the code filter's folding cannot be given to SQLite"));
-            return nullptr;
-        }
         // A new journal with pages larger than SQLite's 4 KiB: fewer of them to write and to look
         // through for each record and index entry (a sixth less time for a million saves at once).
         // Only a file with nothing in it yet takes the setting.
@@ -1545,7 +1581,8 @@ std::optional<std::vector<RecordSummary>> Journal::list(const Filter &filter)
     QString sql =
         QStringLiteral("SELECT ") + kSummaryColumns + QStringLiteral(" FROM journal_record WHERE 1 = 1");
     QVariantList values;
-    appendFilter(filter, sql, values, d->dialect);
+    if (!d->appendFilter(filter, sql, values))
+        return std::nullopt;
     sql += QStringLiteral(" ORDER BY tested_on, id");
     std::vector<RecordSummary> records;
     if (!d->read(sql, values, records))
@@ -1558,7 +1595,8 @@ bool Journal::forEach(const Filter &filter, const std::function<bool(const Recor
     QString sql =
         QStringLiteral("SELECT ") + kSummaryColumns + QStringLiteral(" FROM journal_record WHERE 1 = 1");
     QVariantList values;
-    appendFilter(filter, sql, values);
+    if (!d->appendFilter(filter, sql, values))
+        return {};
     sql += QStringLiteral(" ORDER BY tested_on, id");
     return d->each(sql, values, [&](const QSqlQuery &q) { return take(summaryOf(q)); });
 }
@@ -1574,7 +1612,8 @@ bool Journal::forEachExported(const Filter &filter, qint64 through,
                : QStringLiteral(", decimal_separator, convert_to(value_texts, 'UTF8')"))
         + QStringLiteral(" FROM journal_record WHERE id <= ?");
     QVariantList values{through};
-    appendFilter(filter, sql, values);
+    if (!d->appendFilter(filter, sql, values))
+        return {};
     sql += QStringLiteral(" ORDER BY tested_on, id");
     ExportedRecord r;
     return d->each(sql, values, [&](const QSqlQuery &q) {
@@ -1589,7 +1628,8 @@ std::optional<Extent> Journal::extent(const Filter &filter)
 {
     QString sql = QStringLiteral("SELECT count(*), max(id) FROM journal_record WHERE 1 = 1");
     QVariantList values;
-    appendFilter(filter, sql, values);
+    if (!d->appendFilter(filter, sql, values))
+        return {};
     std::optional<Extent> e;
     if (!d->each(sql, values, [&](const QSqlQuery &q) {
             e = Extent{q.value(0).toLongLong(), q.value(1).toLongLong()};
@@ -1605,7 +1645,8 @@ std::optional<qint64> Journal::count(const Filter &filter)
 {
     QString sql = QStringLiteral("SELECT count(*) FROM journal_record WHERE 1 = 1");
     QVariantList values;
-    appendFilter(filter, sql, values, d->dialect);
+    if (!d->appendFilter(filter, sql, values))
+        return std::nullopt;
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
@@ -1671,7 +1712,8 @@ std::optional<std::vector<RecordSummary>> Journal::page(const Filter &filter, So
         }
         QString sql = select;
         QVariantList values;
-        appendFilter(filter, sql, values, d->dialect, ordered);
+        if (!d->appendFilter(filter, sql, values, ordered))
+            return std::nullopt;
         if (column.isEmpty()) {
             // The order of saving is the records' numbers: no index more for every save to keep.
             if (after) {
@@ -1707,7 +1749,8 @@ std::optional<std::vector<RecordSummary>> Journal::page(const Filter &filter, So
         const bool first = after && k == start;
         QString sql = select;
         QVariantList values;
-        appendFilter(filter, sql, values, d->dialect, ordered);
+        if (!d->appendFilter(filter, sql, values, ordered))
+            return std::nullopt;
         if (k < known) {
             sql += QStringLiteral(" AND method = ? AND rating = ?");
             values << order[size_t(k)].method << order[size_t(k)].rating;
@@ -1792,13 +1835,16 @@ std::optional<QStringList> Journal::codesBeginning(const QString &prefix, int li
     QStringList found;
     if (prefix.isEmpty() || limit <= 0)
         return found;
-    // The first code of the range [from, past of the stem), after `from` itself when `after`; a
-    // null text for none. Each is one seek in the index of codes.
+    constexpr qsizetype kMostSpellings = 16;
+    const std::optional<QStringList> stems = d->spellings(prefix, kMostSpellings);
+    if (!stems)
+        return std::nullopt;
+    // The first `limit` codes of each spelling's range: one seek in the index of codes each, past
+    // the records of the code before.
     QSqlQuery q(d->db);
     q.setForwardOnly(true);
     bool failed = false;
-    const auto first = [&](const QString &from, bool after, const QString &stem) {
-        const QString past = pastPrefix(stem);
+    const auto first = [&](const QString &from, bool after, const QString &past) {
         q.prepare(QStringLiteral("SELECT code FROM journal_record WHERE code %1 ?%2 ORDER BY code LIMIT 1")
                       .arg(after ? QStringLiteral(">") : QStringLiteral(">="),
                            past.isEmpty() ? QString() : QStringLiteral(" AND code < ?")));
@@ -1813,37 +1859,12 @@ std::optional<QStringList> Journal::codesBeginning(const QString &prefix, int li
         q.finish();
         return code;
     };
-    // The index orders codes by code point, so each spelling of the prefix in upper and lower
-    // case is a range of its own: the spellings are grown a character at a time, keeping only
-    // those that begin some code, which are few whatever the journal holds.
-    constexpr qsizetype kMostSpellings = 16;
-    QStringList stems{QString()};
-    for (qsizetype i = 0; i < prefix.size() && !stems.isEmpty(); ++i) {
-        const qsizetype width =
-            prefix.at(i).isHighSurrogate() && i + 1 < prefix.size() && prefix.at(i + 1).isLowSurrogate() ? 2
-                                                                                                         : 1;
-        const QString c = prefix.mid(i, width);
-        i += width - 1;
-        QStringList cases{c};
-        for (const QString &other : {c.toLower(), c.toUpper()})
-            if (!cases.contains(other))
-                cases << other;
-        QStringList next;
-        for (const QString &stem : std::as_const(stems))
-            for (const QString &other : cases)
-                if (next.size() < kMostSpellings && !first(stem + other, false, stem + other).isNull())
-                    next << stem + other;
-        if (failed) {
-            d->fail(QT_TRANSLATE_NOOP("tala", "reading"), q.lastError());
-            return std::nullopt;
-        }
-        stems = next;
-    }
-    for (const QString &stem : std::as_const(stems)) {
-        QString code = first(stem, false, stem);
-        for (int n = 0; n < limit && !code.isNull(); ++n) {
+    for (const QString &stem : *stems) {
+        const QString past = pastPrefix(stem);
+        QString code = first(stem, false, past);
+        for (int n = 0; n < limit && !code.isNull() && !failed; ++n) {
             found << code;
-            code = first(code, true, stem);
+            code = first(code, true, past);
         }
     }
     if (failed) {
