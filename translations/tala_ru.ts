@@ -336,8 +336,8 @@
         <translation>запись %1: её значения не читаются</translation>
     </message>
     <message>
-        <source>no command given: list, show, export, audit, backup, check or erase</source>
-        <translation>не указана команда: list, show, export, audit, backup, check или erase</translation>
+        <source>no command given: list, show, export, compare, summary, audit, backup, check or erase</source>
+        <translation>не указана команда: list, show, export, compare, summary, audit, backup, check или erase</translation>
     </message>
     <message>
         <source>&apos;%1&apos; does not take --%2</source>
@@ -352,8 +352,8 @@
         <translation>&apos;%1&apos; принимает один аргумент</translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos;: list, show, export, audit, backup, check or erase</source>
-        <translation>неизвестная команда &apos;%1&apos;: list, show, export, audit, backup, check или erase</translation>
+        <source>unknown command &apos;%1&apos;: list, show, export, compare, summary, audit, backup, check or erase</source>
+        <translation>неизвестная команда &apos;%1&apos;: list, show, export, compare, summary, audit, backup, check или erase</translation>
     </message>
     <message>
         <source>--%1: &apos;%2&apos; is not a date of the form YYYY-MM-DD</source>
@@ -778,6 +778,26 @@
             <numerusform>%n страницы в %1</numerusform>
             <numerusform>%n страниц в %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; needs --method</source>
+        <translation>&apos;%1&apos; требует --method</translation>
+    </message>
+    <message>
+        <source>--rating: %1 has no ratings</source>
+        <translation>--rating: у методики %1 нет вариантов оценки</translation>
+    </message>
+    <message>
+        <source>--rating: &apos;%1&apos; is no rating of %2; its ratings: %3</source>
+        <translation>--rating: &apos;%1&apos; — не вариант оценки методики %2; её варианты: %3</translation>
+    </message>
+    <message>
+        <source>the records are of several ratings (%1): choose one with --rating</source>
+        <translation>записи разных вариантов оценки (%1): выберите один через --rating</translation>
+    </message>
+    <message>
+        <source>no records of the code &apos;%1&apos; by %2</source>
+        <translation>нет записей кода &apos;%1&apos; по методике %2</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "batch/csv.h"
 #include "batch/sheetscorer.h"
 #include "core/resultstext.h"
+#include "journal/acrossrecords.h"
 #include "journal/journal.h"
 #include "journal/sheettext.h"
 
@@ -308,7 +309,6 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
         if (!writer->begin(columns, method->latinName))
             return writeFailed(writer->error());
         batch::DataRow row;
-        const size_t values = size_t(scorer.columns().size());
         for (const RecordSummary &s : records) {
             const std::optional<Record> r = j->record(s.id);
             if (!r)
@@ -317,25 +317,21 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
             if (!stored)
                 return failure(console, Message::tr("record %1: its values cannot be read").arg(s.id),
                                kNotSo);
-            QStringList texts;
-            for (const QString &label : scorer.columns()) {
-                QString text;
-                for (const LabelText &v : *stored)
-                    if (v.label == label)
-                        text = v.text;
-                texts << text;
-            }
             row.texts.assign(columns.size(), QByteArray());
             row.numbers.assign(columns.size(), std::nan(""));
             row.scored = true;
             row.texts[0] = r->code.toUtf8();
             size_t c = 1;
             if (request.form.numbers) {
-                scorer.dataValues(texts, r->decimalSeparator, row);
+                recordDataValues(scorer, *r, row);
                 c = scorer.dataColumns().size() - 1;
             } else {
-                for (size_t v = 0; v < values; ++v)
-                    row.texts[c++] = texts.at(qsizetype(v)).toUtf8();
+                for (const QString &label : scorer.columns()) {
+                    for (const LabelText &v : *stored)
+                        if (v.label == label)
+                            row.texts[c] = v.text.toUtf8();
+                    ++c;
+                }
             }
             row.numbers[c] = double(r->id);
             for (const QString &field :
@@ -380,6 +376,99 @@ int audit(Journal *j, batch::Console &console)
     return writeOut(console, out);
 }
 
+// The CSV of a comparison: "name,caption," then a column per record "RECORD:YYYY-MM-DD".
+QByteArray comparisonCsv(const Comparison &comparison)
+{
+    QByteArray out;
+    QStringList header{QStringLiteral("name"), QStringLiteral("caption")};
+    for (const RecordSummary &r : comparison.records)
+        header << QStringLiteral("%1:%2").arg(r.id).arg(r.testedOn);
+    appendRow(out, header);
+    for (const ComparisonRow &row : comparison.rows) {
+        QStringList cells{row.name, row.caption};
+        for (const QByteArray &cell : row.cells)
+            cells << QString::fromUtf8(cell);
+        appendRow(out, cells);
+    }
+    return out;
+}
+
+// The CSV of a summary: "name,caption,n,mean,sd,min,median,max", full precision; a level value
+// has a row for each of its words after its own row: its level column's name, the word for the
+// caption, and the count of records at that level for n, the figures empty.
+QByteArray summaryCsv(const GroupSummary &summary)
+{
+    QByteArray out = "name,caption,n,mean,sd,min,median,max\n";
+    for (const SummaryRow &row : summary.rows) {
+        if (row.kind == batch::DataColumn::Kind::Level) {
+            for (qsizetype w = 0; w < row.levels.size(); ++w)
+                appendRow(out,
+                          {row.name, row.levels.at(w), QString::number(row.counts[size_t(w)]), QString(),
+                           QString(), QString(), QString(), QString()});
+            continue;
+        }
+        const GroupFigures &f = row.figures;
+        appendRow(out,
+                  {row.name, row.caption, QString::number(f.n), shortestNumberText(f.mean),
+                   shortestNumberText(f.sd), shortestNumberText(f.min), shortestNumberText(f.median),
+                   shortestNumberText(f.max)});
+    }
+    return out;
+}
+
+// Why the rating cannot be asked of the method's records: a rating it does not have, or one
+// asked of a method without ratings; empty when it can.
+QString ratingFault(const Method &method, const std::optional<QString> &rating)
+{
+    if (!rating)
+        return {};
+    const std::optional<RatingSwitchDecl> &ratings = entryDeclaration(method).ratingSwitch;
+    if (!ratings)
+        return Message::tr("--rating: %1 has no ratings").arg(methodKey(method));
+    if (!ratings->cycle.contains(*rating))
+        return Message::tr("--rating: '%1' is no rating of %2; its ratings: %3")
+            .arg(*rating, methodKey(method), ratings->cycle.join(QStringLiteral(", ")));
+    return {};
+}
+
+int compare(Journal *j, const Method &method, const Group &group, batch::Console &console)
+{
+    QString error;
+    std::optional<std::vector<RecordSummary>> records =
+        j ? groupRecords(*j, group, error) : std::vector<RecordSummary>{};
+    if (!records)
+        return failure(console, error);
+    if (records->empty())
+        return failure(
+            console,
+            Message::tr("no records of the code '%1' by %2").arg(group.filter.code, methodKey(method)),
+            kNotSo);
+    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
+    std::vector<batch::DataRow> rows;
+    if (!readGroupValues(
+            *j, *records, scorer, [&](const Record &, const batch::DataRow &row) { rows.push_back(row); },
+            error))
+        return failure(console, error, kNotSo);
+    return writeOut(console, comparisonCsv(compareValues(scorer, std::move(*records), rows)));
+}
+
+int summary(Journal *j, const Method &method, const Group &group, batch::Console &console)
+{
+    QString error;
+    std::optional<std::vector<RecordSummary>> records =
+        j ? groupRecords(*j, group, error) : std::vector<RecordSummary>{};
+    if (!records)
+        return failure(console, error);
+    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
+    SummaryBuilder builder(scorer);
+    if (j
+        && !readGroupValues(
+            *j, *records, scorer, [&](const Record &, const batch::DataRow &row) { builder.add(row); },
+            error))
+        return failure(console, error, kNotSo);
+    return writeOut(console, summaryCsv(builder.summary()));
+}
+
 } // namespace
 
 QString helpText()
@@ -391,6 +480,9 @@ QString helpText()
                "       tala journal export [--method M] [--format csv|xlsx|sav] [--values numbers]\n"
                "                           [--excel] [--output FILE] [--codebook FILE.json]\n"
                "                           [--header labels|captions|names]\n"
+               "       tala journal compare CODE --method M [--rating R]\n"
+               "       tala journal summary --method M [--rating R] [--code PREFIX] [--from DATE]\n"
+               "                            [--to DATE] [--verified]\n"
                "       tala journal audit\n"
                "       tala journal backup FILE\n"
                "       tala journal check\n"
@@ -412,6 +504,16 @@ QString helpText()
                "        each; CSV and sav files, and codebooks, a file each, the method's Latin name\n"
                "        after the name given (--output out.csv: out-NAME.csv, NAME as 'tala score\n"
                "        --list' gives it)\n"
+               "compare the records of one code by one method (of one rating, where the records have\n"
+               "        several), oldest test first, as CSV: name,caption, then a column per record\n"
+               "        RECORD:YYYY-MM-DD; a row per value, numbers as --values numbers writes them,\n"
+               "        empty where a record leaves the value undefined\n"
+               "summary the figures of a group, the records of one method (and rating) that --code (the\n"
+               "        codes' beginning), --from, --to and --verified (verified records only) choose,\n"
+               "        as CSV: name,caption,n,mean,sd,min,median,max; n the records where the value\n"
+               "        is defined, sd with n - 1, each number the shortest text that reads back to the\n"
+               "        same double, empty where undefined; after a value with level words, a row per\n"
+               "        word: the level's name, the word, and n the records at that level\n"
                "audit   the audit trail: every save, correction, deletion, export, erasure and backup\n"
                "backup  a copy of a SQLite journal, taken while it is in use, to a new FILE\n"
                "        (a PostgreSQL journal is backed up with pg_dump)\n"
@@ -451,8 +553,10 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     const QCommandLineOption excel(QStringLiteral("excel"));
     const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("file"));
     const QCommandLineOption codebookOption(QStringLiteral("codebook"), QString(), QStringLiteral("file"));
+    const QCommandLineOption rating(QStringLiteral("rating"), QString(), QStringLiteral("rating"));
+    const QCommandLineOption verified(QStringLiteral("verified"));
     parser.addOptions({help, database, code, method, from, to, unverified, header, format, values, excel,
-                       output, codebookOption});
+                       output, codebookOption, rating, verified});
     if (!parser.parse(QStringList{QStringLiteral("tala journal")} + arguments))
         return usageError(console, parser.errorText());
     if (parser.isSet(help)) {
@@ -461,15 +565,17 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(console,
-                          Message::tr("no command given: list, show, export, audit, backup, check or erase"));
+        return usageError(
+            console,
+            Message::tr("no command given: list, show, export, compare, summary, audit, backup, check "
+                        "or erase"));
     const QString command = positional.at(0);
     const QStringList rest = positional.mid(1);
 
     // Each command takes its own options and arguments only.
     const auto allowed = [&](const QList<const QCommandLineOption *> &own, qsizetype arguments) -> QString {
         for (const QCommandLineOption *o : {&code, &method, &from, &to, &unverified, &header, &format,
-                                            &values, &excel, &output, &codebookOption})
+                                            &values, &excel, &output, &codebookOption, &rating, &verified})
             if (parser.isSet(*o) && !own.contains(o))
                 return Message::tr("'%1' does not take --%2").arg(command, o->names().constFirst());
         if (rest.size() != arguments)
@@ -487,11 +593,18 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         why = allowed({&method, &header, &format, &values, &excel, &output, &codebookOption}, 0);
     else if (command == QLatin1String("audit") || command == QLatin1String("check"))
         why = allowed({}, 0);
+    else if (command == QLatin1String("compare"))
+        why = allowed({&method, &rating}, 1);
+    else if (command == QLatin1String("summary"))
+        why = allowed({&method, &rating, &code, &from, &to, &verified}, 0);
     else
-        return usageError(
-            console,
-            Message::tr("unknown command '%1': list, show, export, audit, backup, check or erase")
-                .arg(command));
+        return usageError(console,
+                          Message::tr("unknown command '%1': list, show, export, compare, summary, audit, "
+                                      "backup, check or erase")
+                              .arg(command));
+    if (why.isEmpty() && (command == QLatin1String("compare") || command == QLatin1String("summary"))
+        && !parser.isSet(method))
+        why = Message::tr("'%1' needs --method").arg(command);
     if (!why.isEmpty())
         return usageError(console, why);
 
@@ -514,6 +627,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         if (const QString bad = textFault(QT_TRANSLATE_NOOP("tala", "the code"), filter.code, true);
             !bad.isEmpty())
             return usageError(console, bad);
+        // A group is chosen by the beginning of its codes (a class, a department).
+        if (command == QLatin1String("summary"))
+            std::swap(filter.code, filter.codePrefix);
     }
     for (const auto &[option, date] : {std::pair{&from, &filter.from}, std::pair{&to, &filter.to}}) {
         if (!parser.isSet(*option))
@@ -581,6 +697,26 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         }
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         return j || empty ? exportRecords(j.get(), request, console) : status;
+    }
+    if (command == QLatin1String("compare") || command == QLatin1String("summary")) {
+        Group group;
+        group.filter = filter;
+        if (parser.isSet(rating))
+            group.rating = parser.value(rating);
+        group.verifiedOnly = parser.isSet(verified);
+        if (command == QLatin1String("compare")) {
+            group.filter.code = rest.at(0);
+            if (const QString bad = textFault(QT_TRANSLATE_NOOP("tala", "the code"), group.filter.code, true);
+                !bad.isEmpty())
+                return usageError(console, bad);
+        }
+        if (const QString bad = ratingFault(*chosenMethod, group.rating); !bad.isEmpty())
+            return usageError(console, bad);
+        const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
+        if (!j && !empty)
+            return status;
+        return command == QLatin1String("compare") ? compare(j.get(), *chosenMethod, group, console)
+                                                   : summary(j.get(), *chosenMethod, group, console);
     }
     if (command == QLatin1String("audit")) {
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);

@@ -249,8 +249,9 @@ void JournalProcessTest::usageErrors_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     const QString db = QStringLiteral("--database");
-    QTest::newRow("no command") << QStringList{QStringLiteral(
-        "journal")} << "tala journal: no command given: list, show, export, audit, backup, check or erase";
+    QTest::newRow("no command") << QStringList{QStringLiteral("journal")}
+                                << "tala journal: no command given: list, show, export, compare, summary, "
+                                   "audit, backup, check or erase";
     QTest::newRow("unknown command") << QStringList{QStringLiteral("journal"), QStringLiteral("drop")}
                                      << "tala journal: unknown command 'drop'";
     QTest::newRow("password in the URL") << QStringList{QStringLiteral("journal"), QStringLiteral("list"), db,
