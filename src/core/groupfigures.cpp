@@ -94,6 +94,18 @@ QString shortestNumberText(double value)
     return QString::fromLatin1(buffer, end - buffer);
 }
 
+QString twoDecimalText(double value, QChar decimalSeparator)
+{
+    if (std::isnan(value))
+        return {};
+    char buffer[400];
+    const char *end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+    QString text = QString::fromLatin1(buffer, end - buffer);
+    if (text == QLatin1String("-0.00"))
+        text.remove(0, 1);
+    return text.replace(QLatin1Char('.'), decimalSeparator);
+}
+
 QString numberChange(const QByteArray &before, const QByteArray &after)
 {
     const std::optional<Scaled> a = scaled(before), b = scaled(after);

@@ -31,6 +31,10 @@ std::vector<qint64> levelCounts(const std::vector<double> &codes, int levels);
 // whatever the C library's locale; empty for NaN.
 QString shortestNumberText(double value);
 
+// The value rounded to two decimals with the given decimal separator, as a window or a page
+// shows a figure ("3.50", "-0.25"); empty for NaN.
+QString twoDecimalText(double value, QChar decimalSeparator);
+
 // The change from one value to the next, from their numbers as the numeric form writes them
 // ("12", "-5.6", "0.25"): exact to the more decimals of the two, as the numeric form writes a
 // number; empty when either is no number.

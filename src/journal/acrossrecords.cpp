@@ -47,23 +47,26 @@ std::optional<std::vector<RecordSummary>> groupRecords(Journal &journal, const G
         return std::nullopt;
     }
     std::vector<RecordSummary> records;
-    std::set<QString> ratings;
-    for (RecordSummary &r : *listed) {
-        if ((group.rating && r.rating != *group.rating) || (group.verifiedOnly && !r.verified))
-            continue;
-        ratings.insert(r.rating);
-        records.push_back(std::move(r));
-    }
-    // The figures of different ratings of one sheet are not of one group, nor one course.
-    if (ratings.size() > 1) {
-        error = Message::tr("the records are of several ratings (%1): choose one with --rating")
-                    .arg(QStringList(ratings.begin(), ratings.end()).join(QStringLiteral(", ")));
-        return std::nullopt;
-    }
+    for (RecordSummary &r : *listed)
+        if ((!group.rating || r.rating == *group.rating) && (!group.verifiedOnly || r.verified))
+            records.push_back(std::move(r));
+    oldestFirst(records);
+    return records;
+}
+
+void oldestFirst(std::vector<RecordSummary> &records)
+{
     std::stable_sort(records.begin(), records.end(), [](const RecordSummary &a, const RecordSummary &b) {
         return a.testedOn != b.testedOn ? a.testedOn < b.testedOn : a.id < b.id;
     });
-    return records;
+}
+
+QStringList ratingsOf(const std::vector<RecordSummary> &records)
+{
+    std::set<QString> ratings;
+    for (const RecordSummary &r : records)
+        ratings.insert(r.rating);
+    return QStringList(ratings.begin(), ratings.end());
 }
 
 bool readGroupValues(Journal &journal, const std::vector<RecordSummary> &records,

@@ -41,9 +41,13 @@ struct Group {
 };
 
 // The group's records, oldest test first (ties by number), without their values; nullopt with
-// `error` set when the journal cannot be read or the records are of several ratings and none
-// was chosen (`error` names them).
+// `error` set when the journal cannot be read.
 std::optional<std::vector<RecordSummary>> groupRecords(Journal &journal, const Group &group, QString &error);
+// Records in the order of a comparison: oldest test first, ties by number.
+void oldestFirst(std::vector<RecordSummary> &records);
+// The ratings of the records, sorted, each once. The figures of different ratings of one sheet
+// are not of one group, nor one course: a comparison or a summary takes one.
+QStringList ratingsOf(const std::vector<RecordSummary> &records);
 
 // Each of the records read whole and its values put in the numeric form, in their order: the
 // one place many records are read for a comparison or a summary. false with `error` set when a

@@ -438,6 +438,10 @@ int compare(Journal *j, const Method &method, const Group &group, batch::Console
         j ? groupRecords(*j, group, error) : std::vector<RecordSummary>{};
     if (!records)
         return failure(console, error);
+    if (const QStringList ratings = ratingsOf(*records); ratings.size() > 1)
+        return failure(console,
+                       Message::tr("the records are of several ratings (%1): choose one with --rating")
+                           .arg(ratings.join(QStringLiteral(", "))));
     if (records->empty())
         return failure(
             console,
@@ -459,6 +463,10 @@ int summary(Journal *j, const Method &method, const Group &group, batch::Console
         j ? groupRecords(*j, group, error) : std::vector<RecordSummary>{};
     if (!records)
         return failure(console, error);
+    if (const QStringList ratings = ratingsOf(*records); ratings.size() > 1)
+        return failure(console,
+                       Message::tr("the records are of several ratings (%1): choose one with --rating")
+                           .arg(ratings.join(QStringLiteral(", "))));
     const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
     SummaryBuilder builder(scorer);
     if (j

@@ -72,6 +72,15 @@ private Q_SLOTS:
         QCOMPARE(shortestNumberText(value), text);
     }
 
+    void twoDecimals()
+    {
+        QCOMPARE(twoDecimalText(3.5, QLatin1Char(',')), QStringLiteral("3,50"));
+        QCOMPARE(twoDecimalText(2.0 / 3, QLatin1Char('.')), QStringLiteral("0.67"));
+        QCOMPARE(twoDecimalText(-0.001, QLatin1Char('.')), QStringLiteral("0.00"));
+        QCOMPARE(twoDecimalText(-1.25, QLatin1Char('.')), QStringLiteral("-1.25"));
+        QCOMPARE(twoDecimalText(std::nan(""), QLatin1Char('.')), QString());
+    }
+
     void change_data()
     {
         QTest::addColumn<QByteArray>("before");
