@@ -1,6 +1,7 @@
 #include "shell/acrosswindows.h"
 
 #include "batch/sheetscorer.h"
+#include "journal/sheettext.h"
 #include "windows/platform.h"
 
 #include <QCheckBox>
@@ -9,11 +10,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <set>
 
 namespace tala::shell {
@@ -55,7 +59,7 @@ void setCell(QTableWidget *t, int row, int column, const QString &text, bool num
 }
 
 // "Закрыть" and Esc close the window; the table's columns fit their texts.
-void finish(QWidget *w, QTableWidget *table, QVBoxLayout *layout)
+void finish(QWidget *w, QTableWidget *table, QVBoxLayout *layout, int pictureWidth)
 {
     table->resizeColumnsToContents();
     auto *close = new QPushButton(QStringLiteral("&Закрыть"), w);
@@ -67,11 +71,12 @@ void finish(QWidget *w, QTableWidget *table, QVBoxLayout *layout)
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    int width = table->verticalHeader()->width() + 4 * table->frameWidth() + 40;
+    int width = table->verticalHeader()->width() + 4 * table->frameWidth() + 40 + pictureWidth;
     for (int c = 0; c < table->columnCount(); ++c)
         width += table->columnWidth(c);
     const QRect screen = platform().screen();
-    w->resize(std::min(width, screen.width() * 9 / 10), std::min(640, screen.height() * 8 / 10));
+    table->setMinimumWidth(std::min(width - pictureWidth, screen.width() / 3));
+    w->resize(std::min(width, screen.width() * 9 / 10), std::min(720, screen.height() * 8 / 10));
 }
 
 QString methodTitle(const Method &method, const QString &rating)
@@ -79,9 +84,98 @@ QString methodTitle(const Method &method, const QString &rating)
     return rating.isEmpty() ? method.menuEntry : QStringLiteral("%1 (%2)").arg(method.menuEntry, rating);
 }
 
+ProfileDecl profileOf(const Method &method)
+{
+    return method.profile ? method.profile() : ProfileDecl{};
+}
+
+// The values of the method's results window with no number: its profile's scales alone.
+report::ProfileValues noValues(const Method &method)
+{
+    return report::profileValues(
+        resultsDeclaration(method), [](const QString &) { return QString(); }, QLatin1Char('.'));
+}
+
+// A record's stored values in the profile's terms.
+report::ProfileValues recordProfile(const Method &method, const journal::Record &record)
+{
+    const std::optional<LabelTexts> stored = journal::valuesFromText(record.values);
+    return report::profileValues(
+        resultsDeclaration(method),
+        [&](const QString &label) {
+        if (stored)
+            for (const LabelText &v : *stored)
+                if (v.label == label)
+                    return v.text;
+        return QString();
+        },
+        record.decimalSeparator);
+}
+
+// The group's figures in the profile's terms: each value's mean, or its mean moved by `sds`
+// standard deviations (the mean alone where the deviation is undefined).
+report::ProfileValues figureProfile(const Method &method, const journal::GroupSummary &summary, double sds)
+{
+    report::ProfileValues values = noValues(method);
+    for (const journal::SummaryRow &row : summary.rows) {
+        auto v = values.find(row.name);
+        if (v == values.end() || row.kind != DataColumn::Kind::Number || row.figures.n == 0)
+            continue;
+        const double x = row.figures.mean + (std::isnan(row.figures.sd) ? 0.0 : sds * row.figures.sd);
+        v->number = x;
+        v->text = twoDecimalText(x, QLatin1Char('.'));
+    }
+    return values;
+}
+
+// The picture beside a table, scrolled where the screen is too small for it.
+QScrollArea *pictureArea(QWidget *parent, OverlayPicture *picture)
+{
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("PictureArea"));
+    area->setWidget(picture);
+    area->setWidgetResizable(true);
+    area->setMinimumWidth(picture->sizeHint().width() + 24);
+    return area;
+}
+
+constexpr int kPictureWidth = 520;
+
 } // namespace
 
-ComparisonWindow::ComparisonWindow(QWidget *parent, const Method &method, journal::Comparison comparison)
+OverlayPicture::OverlayPicture(QWidget *parent, std::vector<report::SectionGeometry> scales,
+                               std::vector<report::Overlay> overlays, std::optional<report::OverlayBand> band)
+    : QWidget(parent)
+    , m_scales(std::move(scales))
+    , m_overlays(std::move(overlays))
+    , m_band(std::move(band))
+{
+    setObjectName(QStringLiteral("Profiles"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+int OverlayPicture::heightForWidth(int width) const
+{
+    return int(std::ceil(report::drawOverlaidProfiles(nullptr, QRectF(8, 8, width - 16, 0), m_scales,
+                                                      m_overlays, m_band, font(), this)))
+        + 16;
+}
+
+QSize OverlayPicture::sizeHint() const
+{
+    return {kPictureWidth, heightForWidth(kPictureWidth)};
+}
+
+void OverlayPicture::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    report::drawOverlaidProfiles(&p, QRectF(8, 8, width() - 16, height() - 16), m_scales, m_overlays, m_band,
+                                 font(), this);
+}
+
+ComparisonWindow::ComparisonWindow(QWidget *parent, const Method &method, journal::Comparison comparison,
+                                   const std::vector<report::ProfileValues> &profiles)
     : QWidget(parent, Qt::Window)
     , m_comparison(std::move(comparison))
 {
@@ -124,8 +218,20 @@ ComparisonWindow::ComparisonWindow(QWidget *parent, const Method &method, journa
     records->setText(lines.join(QLatin1Char('\n')));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(records);
-    layout->addWidget(m_table, 1);
-    finish(this, m_table, layout);
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_table, 1);
+    const ProfileDecl decl = profileOf(method);
+    if (!decl.sections.empty()) {
+        std::vector<report::Overlay> overlays;
+        for (size_t k = 0; k < profiles.size() && k < m_comparison.records.size(); ++k)
+            overlays.push_back({report::profileGeometry(decl, profiles[k], QLatin1Char('.')),
+                                dayText(m_comparison.records[k].testedOn)});
+        m_picture = new OverlayPicture(
+            this, report::profileGeometry(decl, noValues(method), QLatin1Char('.')), std::move(overlays));
+        body->addWidget(pictureArea(this, m_picture));
+    }
+    layout->addLayout(body, 1);
+    finish(this, m_table, layout, m_picture ? kPictureWidth + 40 : 0);
 }
 
 SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const Method &method,
@@ -156,10 +262,19 @@ SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const M
     layout->addWidget(filter);
     layout->addWidget(m_verified);
     layout->addWidget(m_count);
-    layout->addWidget(m_table, 1);
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_table, 1);
+    if (!profileOf(method).sections.empty()) {
+        m_pictureArea = new QScrollArea(this);
+        m_pictureArea->setObjectName(QStringLiteral("PictureArea"));
+        m_pictureArea->setWidgetResizable(true);
+        m_pictureArea->setMinimumWidth(kPictureWidth + 24);
+        body->addWidget(m_pictureArea);
+    }
+    layout->addLayout(body, 1);
     connect(m_verified, &QCheckBox::toggled, this, &SummaryWindow::recompute);
     recompute();
-    finish(this, m_table, layout);
+    finish(this, m_table, layout, m_pictureArea ? kPictureWidth + 40 : 0);
 }
 
 bool SummaryWindow::recompute()
@@ -213,6 +328,17 @@ bool SummaryWindow::recompute()
             setCell(m_table, r, 2 + c, twoDecimalText(figures[c], separator), true);
         ++r;
     }
+    if (m_pictureArea) {
+        const ProfileDecl decl = profileOf(m_method);
+        const auto geometry = [&](double sds) {
+            return report::profileGeometry(decl, figureProfile(m_method, m_summary, sds), QLatin1Char('.'));
+        };
+        m_picture = new OverlayPicture(
+            m_pictureArea, report::profileGeometry(decl, noValues(m_method), QLatin1Char('.')),
+            {{geometry(0), QStringLiteral("среднее")}},
+            report::OverlayBand{geometry(-1), geometry(1), QStringLiteral("± 1 ст. откл.")});
+        m_pictureArea->setWidget(m_picture); // the picture before is deleted
+    }
     return true;
 }
 
@@ -232,15 +358,20 @@ ComparisonWindow *openComparison(QWidget *parent, journal::Journal &journal,
     journal::oldestFirst(selected);
     const batch::SheetScorer scorer = batch::SheetScorer::forMethod(*method, QLatin1Char('.'));
     std::vector<batch::DataRow> rows;
+    std::vector<report::ProfileValues> profiles;
     QString error;
     if (!journal::readGroupValues(
             journal, selected, scorer,
-            [&](const journal::Record &, const batch::DataRow &row) { rows.push_back(row); }, error)) {
+            [&](const journal::Record &r, const batch::DataRow &row) {
+        rows.push_back(row);
+        profiles.push_back(recordProfile(*method, r));
+            },
+            error)) {
         platform().message(parent, QStringLiteral("Записи не прочитаны: %1").arg(error));
         return nullptr;
     }
-    auto *w =
-        new ComparisonWindow(parent, *method, journal::compareValues(scorer, std::move(selected), rows));
+    auto *w = new ComparisonWindow(parent, *method, journal::compareValues(scorer, std::move(selected), rows),
+                                   profiles);
     w->show();
     w->activateWindow();
     return w;

@@ -4,6 +4,8 @@
 #include "journal/journal.h"
 #include "methods/method.h"
 
+#include "report/overlaypainter.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -11,9 +13,31 @@
 
 class QCheckBox;
 class QLabel;
+class QScrollArea;
 class QTableWidget;
 
 namespace tala::shell {
+
+// Profiles of one method drawn over one another on its scales (report/overlaypainter.h).
+class OverlayPicture : public QWidget {
+    Q_OBJECT
+public:
+    OverlayPicture(QWidget *parent, std::vector<report::SectionGeometry> scales,
+                   std::vector<report::Overlay> overlays, std::optional<report::OverlayBand> band = {});
+
+    const std::vector<report::Overlay> &overlays() const { return m_overlays; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::vector<report::SectionGeometry> m_scales;
+    std::vector<report::Overlay> m_overlays;
+    std::optional<report::OverlayBand> m_band;
+};
 
 // "Сравнение": a subject's course over retests, the records of one code and one method (one
 // rating) side by side, oldest test first, each column headed by its day tested, with the change
@@ -21,14 +45,18 @@ namespace tala::shell {
 class ComparisonWindow : public QWidget {
     Q_OBJECT
 public:
-    ComparisonWindow(QWidget *parent, const Method &method, journal::Comparison comparison);
+    // `profiles`: each record's values in the profile's terms, in the comparison's order.
+    ComparisonWindow(QWidget *parent, const Method &method, journal::Comparison comparison,
+                     const std::vector<report::ProfileValues> &profiles);
 
     QTableWidget *table() const { return m_table; }
+    OverlayPicture *picture() const { return m_picture; }
     const journal::Comparison &comparison() const { return m_comparison; }
 
 private:
     journal::Comparison m_comparison;
     QTableWidget *m_table = nullptr;
+    OverlayPicture *m_picture = nullptr;
 };
 
 // "Сводка": a group's figures, the records of one method (one rating) chosen in the journal
@@ -45,6 +73,7 @@ public:
 
     QTableWidget *table() const { return m_table; }
     QCheckBox *verifiedOnly() const { return m_verified; }
+    OverlayPicture *picture() const { return m_picture; }
     const journal::GroupSummary &summary() const { return m_summary; }
     // Reads the group again, with the check box as it stands; false after saying why it cannot.
     bool recompute();
@@ -58,6 +87,8 @@ private:
     QTableWidget *m_table = nullptr;
     QCheckBox *m_verified = nullptr;
     QLabel *m_count = nullptr;
+    OverlayPicture *m_picture = nullptr;
+    QScrollArea *m_pictureArea = nullptr;
 };
 
 // The journal window's "Сравнить" and "Сводка" over its selected records (`selected`, in any
