@@ -799,5 +799,9 @@
         <source>no records of the code &apos;%1&apos; by %2</source>
         <translation>нет записей кода &apos;%1&apos; по методике %2</translation>
     </message>
+    <message>
+        <source>--pdf is not available here</source>
+        <translation>--pdf здесь недоступен</translation>
+    </message>
 </context>
 </TS>

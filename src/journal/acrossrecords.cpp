@@ -155,4 +155,57 @@ GroupSummary SummaryBuilder::summary() const
     return s;
 }
 
+std::optional<AcrossReport> comparisonReport(Journal &journal, const Method &method,
+                                             std::vector<RecordSummary> records, QString &error)
+{
+    oldestFirst(records);
+    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
+    std::vector<DataRow> rows;
+    AcrossReport report;
+    report.method = &method;
+    report.rating = records.empty() ? QString() : records.front().rating;
+    if (!readGroupValues(
+            journal, records, scorer,
+            [&](const Record &r, const DataRow &row) {
+        rows.push_back(row);
+        report.recordValues.push_back(valuesFromText(r.values).value_or(LabelTexts{}));
+        report.separators.push_back(r.decimalSeparator);
+            },
+            error))
+        return std::nullopt;
+    report.comparison = compareValues(scorer, std::move(records), rows);
+    return report;
+}
+
+std::optional<GroupSummary> summaryOf(Journal &journal, const Method &method,
+                                      const std::vector<RecordSummary> &records, QString &error)
+{
+    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
+    SummaryBuilder builder(scorer);
+    if (!readGroupValues(
+            journal, records, scorer, [&](const Record &, const DataRow &row) { builder.add(row); }, error))
+        return std::nullopt;
+    return builder.summary();
+}
+
+QString groupDescription(const Group &group, qsizetype chosen)
+{
+    QStringList parts;
+    const auto day = [](QDate d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+    if (chosen > 0)
+        parts << QStringLiteral("выбранные записи: %1").arg(chosen);
+    else {
+        parts << (group.filter.codePrefix.isEmpty()
+                      ? QStringLiteral("все коды")
+                      : QStringLiteral("коды, начинающиеся с «%1»").arg(group.filter.codePrefix));
+        if (group.filter.from.isValid())
+            parts << QStringLiteral("с %1").arg(day(group.filter.from));
+        if (group.filter.to.isValid())
+            parts << QStringLiteral("по %1").arg(day(group.filter.to));
+    }
+    parts << (group.verifiedOnly ? QStringLiteral("только проверенные")
+                                 : QStringLiteral("проверенные и нет"));
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace tala::journal

@@ -102,4 +102,29 @@ private:
     qint64 m_records = 0;
 };
 
+// What the paper of a comparison or a summary shows (report/acrosspages.h).
+struct AcrossReport {
+    const Method *method = nullptr;
+    QString rating;
+    std::optional<Comparison> comparison;
+    // The comparison's records' stored values and their decimal separators, for their profiles.
+    std::vector<LabelTexts> recordValues;
+    std::vector<QChar> separators;
+    std::optional<GroupSummary> summary;
+    QString group; // how the summary's group was chosen, in words; never a subject's code
+};
+
+// The comparison of the records (one code's, of the method), oldest test first, with their
+// stored values; nullopt with `error` set when one cannot be read.
+std::optional<AcrossReport> comparisonReport(Journal &journal, const Method &method,
+                                             std::vector<RecordSummary> records, QString &error);
+// The summary of the records, of the method; nullopt with `error` set when one cannot be read.
+std::optional<GroupSummary> summaryOf(Journal &journal, const Method &method,
+                                      const std::vector<RecordSummary> &records, QString &error);
+
+// How a group was chosen, in words for its page ("коды, начинающиеся с «9А-», с 01.09.2026,
+// только проверенные"): the codes' beginning, the days, verification; `chosen` records picked
+// one by one instead of the codes.
+QString groupDescription(const Group &group, qsizetype chosen = 0);
+
 } // namespace tala::journal

@@ -431,50 +431,78 @@ QString ratingFault(const Method &method, const std::optional<QString> &rating)
     return {};
 }
 
-int compare(Journal *j, const Method &method, const Group &group, batch::Console &console)
+// The group's records, of one rating; nullopt after saying why not.
+std::optional<std::vector<RecordSummary>> groupOf(Journal *j, const Group &group, batch::Console &console)
 {
     QString error;
     std::optional<std::vector<RecordSummary>> records =
         j ? groupRecords(*j, group, error) : std::vector<RecordSummary>{};
     if (!records)
-        return failure(console, error);
-    if (const QStringList ratings = ratingsOf(*records); ratings.size() > 1)
-        return failure(console,
-                       Message::tr("the records are of several ratings (%1): choose one with --rating")
-                           .arg(ratings.join(QStringLiteral(", "))));
+        failure(console, error);
+    else if (const QStringList ratings = ratingsOf(*records); ratings.size() > 1) {
+        failure(console,
+                Message::tr("the records are of several ratings (%1): choose one with --rating")
+                    .arg(ratings.join(QStringLiteral(", "))));
+        return std::nullopt;
+    }
+    return records;
+}
+
+// The report's --pdf, its export in the audit first; kDone, or the failure said.
+int writePdf(Journal *j, const AcrossReport &report, int records, const QString &file,
+             batch::Console &console)
+{
+    if (file.isEmpty())
+        return kDone;
+    const QString where = QFileInfo(file).absoluteFilePath();
+    if (j && !j->noteExport(methodKey(*report.method), records, where))
+        return failure(console, j->error());
+    if (const QString why = console.writeAcrossPdf(report, file); !why.isEmpty())
+        return failure(console, Message::tr("writing %1 failed: %2").arg(file, why));
+    return kDone;
+}
+
+int compare(Journal *j, const Method &method, const Group &group, const QString &pdfFile,
+            batch::Console &console)
+{
+    std::optional<std::vector<RecordSummary>> records = groupOf(j, group, console);
+    if (!records)
+        return kUsageError;
     if (records->empty())
         return failure(
             console,
             Message::tr("no records of the code '%1' by %2").arg(group.filter.code, methodKey(method)),
             kNotSo);
-    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
-    std::vector<batch::DataRow> rows;
-    if (!readGroupValues(
-            *j, *records, scorer, [&](const Record &, const batch::DataRow &row) { rows.push_back(row); },
-            error))
+    QString error;
+    const int count = int(records->size());
+    std::optional<AcrossReport> report = comparisonReport(*j, method, std::move(*records), error);
+    if (!report)
         return failure(console, error, kNotSo);
-    return writeOut(console, comparisonCsv(compareValues(scorer, std::move(*records), rows)));
+    if (const int status = writePdf(j, *report, count, pdfFile, console); status != kDone)
+        return status;
+    return writeOut(console, comparisonCsv(*report->comparison));
 }
 
-int summary(Journal *j, const Method &method, const Group &group, batch::Console &console)
+int summary(Journal *j, const Method &method, const Group &group, const QString &pdfFile,
+            batch::Console &console)
 {
-    QString error;
-    std::optional<std::vector<RecordSummary>> records =
-        j ? groupRecords(*j, group, error) : std::vector<RecordSummary>{};
+    const std::optional<std::vector<RecordSummary>> records = groupOf(j, group, console);
     if (!records)
-        return failure(console, error);
-    if (const QStringList ratings = ratingsOf(*records); ratings.size() > 1)
-        return failure(console,
-                       Message::tr("the records are of several ratings (%1): choose one with --rating")
-                           .arg(ratings.join(QStringLiteral(", "))));
-    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
-    SummaryBuilder builder(scorer);
-    if (j
-        && !readGroupValues(
-            *j, *records, scorer, [&](const Record &, const batch::DataRow &row) { builder.add(row); },
-            error))
+        return kUsageError;
+    QString error;
+    std::optional<GroupSummary> figures = j
+        ? summaryOf(*j, method, *records, error)
+        : SummaryBuilder(batch::SheetScorer::forMethod(method, QLatin1Char('.'))).summary();
+    if (!figures)
         return failure(console, error, kNotSo);
-    return writeOut(console, summaryCsv(builder.summary()));
+    AcrossReport report;
+    report.method = &method;
+    report.rating = group.rating.value_or(records->empty() ? QString() : records->front().rating);
+    report.summary = std::move(figures);
+    report.group = groupDescription(group);
+    if (const int status = writePdf(j, report, int(records->size()), pdfFile, console); status != kDone)
+        return status;
+    return writeOut(console, summaryCsv(*report.summary));
 }
 
 } // namespace
@@ -488,9 +516,9 @@ QString helpText()
                "       tala journal export [--method M] [--format csv|xlsx|sav] [--values numbers]\n"
                "                           [--excel] [--output FILE] [--codebook FILE.json]\n"
                "                           [--header labels|captions|names]\n"
-               "       tala journal compare CODE --method M [--rating R]\n"
+               "       tala journal compare CODE --method M [--rating R] [--pdf FILE]\n"
                "       tala journal summary --method M [--rating R] [--code PREFIX] [--from DATE]\n"
-               "                            [--to DATE] [--verified]\n"
+               "                            [--to DATE] [--verified] [--pdf FILE]\n"
                "       tala journal audit\n"
                "       tala journal backup FILE\n"
                "       tala journal check\n"
@@ -522,6 +550,8 @@ QString helpText()
                "        is defined, sd with n - 1, each number the shortest text that reads back to the\n"
                "        same double, empty where undefined; after a value with level words, a row per\n"
                "        word: the level's name, the word, and n the records at that level\n"
+               "        --pdf FILE: compare and summary also write their report, table and profiles,\n"
+               "        as PDF (a summary's without any code), the export noted in the audit first\n"
                "audit   the audit trail: every save, correction, deletion, export, erasure and backup\n"
                "backup  a copy of a SQLite journal, taken while it is in use, to a new FILE\n"
                "        (a PostgreSQL journal is backed up with pg_dump)\n"
@@ -563,8 +593,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     const QCommandLineOption codebookOption(QStringLiteral("codebook"), QString(), QStringLiteral("file"));
     const QCommandLineOption rating(QStringLiteral("rating"), QString(), QStringLiteral("rating"));
     const QCommandLineOption verified(QStringLiteral("verified"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QString(), QStringLiteral("file"));
     parser.addOptions({help, database, code, method, from, to, unverified, header, format, values, excel,
-                       output, codebookOption, rating, verified});
+                       output, codebookOption, rating, verified, pdf});
     if (!parser.parse(QStringList{QStringLiteral("tala journal")} + arguments))
         return usageError(console, parser.errorText());
     if (parser.isSet(help)) {
@@ -582,8 +613,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
 
     // Each command takes its own options and arguments only.
     const auto allowed = [&](const QList<const QCommandLineOption *> &own, qsizetype arguments) -> QString {
-        for (const QCommandLineOption *o : {&code, &method, &from, &to, &unverified, &header, &format,
-                                            &values, &excel, &output, &codebookOption, &rating, &verified})
+        for (const QCommandLineOption *o :
+             {&code, &method, &from, &to, &unverified, &header, &format, &values, &excel, &output,
+              &codebookOption, &rating, &verified, &pdf})
             if (parser.isSet(*o) && !own.contains(o))
                 return Message::tr("'%1' does not take --%2").arg(command, o->names().constFirst());
         if (rest.size() != arguments)
@@ -602,9 +634,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     else if (command == QLatin1String("audit") || command == QLatin1String("check"))
         why = allowed({}, 0);
     else if (command == QLatin1String("compare"))
-        why = allowed({&method, &rating}, 1);
+        why = allowed({&method, &rating, &pdf}, 1);
     else if (command == QLatin1String("summary"))
-        why = allowed({&method, &rating, &code, &from, &to, &verified}, 0);
+        why = allowed({&method, &rating, &code, &from, &to, &verified, &pdf}, 0);
     else
         return usageError(console,
                           Message::tr("unknown command '%1': list, show, export, compare, summary, audit, "
@@ -720,11 +752,14 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         }
         if (const QString bad = ratingFault(*chosenMethod, group.rating); !bad.isEmpty())
             return usageError(console, bad);
+        if (parser.isSet(pdf) && !console.writeAcrossPdf)
+            return usageError(console, Message::tr("--pdf is not available here"));
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         if (!j && !empty)
             return status;
-        return command == QLatin1String("compare") ? compare(j.get(), *chosenMethod, group, console)
-                                                   : summary(j.get(), *chosenMethod, group, console);
+        const QString pdfFile = parser.value(pdf);
+        return command == QLatin1String("compare") ? compare(j.get(), *chosenMethod, group, pdfFile, console)
+                                                   : summary(j.get(), *chosenMethod, group, pdfFile, console);
     }
     if (command == QLatin1String("audit")) {
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);

@@ -2,6 +2,7 @@
 
 #include "batch/sheetscorer.h"
 #include "journal/sheettext.h"
+#include "report/acrosspages.h"
 #include "windows/platform.h"
 
 #include <QCheckBox>
@@ -11,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -25,12 +28,6 @@ namespace tala::shell {
 namespace {
 
 using batch::DataColumn;
-
-QString dayText(const QString &iso)
-{
-    const QDate d = QDate::fromString(iso, Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : iso;
-}
 
 // A number of the numeric form as the window shows it: the regional decimal separator.
 QString shownNumber(const QString &number)
@@ -59,7 +56,8 @@ void setCell(QTableWidget *t, int row, int column, const QString &text, bool num
 }
 
 // "Закрыть" and Esc close the window; the table's columns fit their texts.
-void finish(QWidget *w, QTableWidget *table, QVBoxLayout *layout, int pictureWidth)
+void finish(QWidget *w, QTableWidget *table, QVBoxLayout *layout, int pictureWidth,
+            const std::function<void()> &print)
 {
     table->resizeColumnsToContents();
     auto *close = new QPushButton(QStringLiteral("&Закрыть"), w);
@@ -67,8 +65,16 @@ void finish(QWidget *w, QTableWidget *table, QVBoxLayout *layout, int pictureWid
     close->setAutoDefault(true);
     QObject::connect(close, &QPushButton::clicked, w, &QWidget::close);
     new QShortcut(QKeySequence(Qt::Key_Escape), w, w, &QWidget::close);
+    auto *printButton = new QPushButton(QStringLiteral("Печать…"), w);
+    printButton->setObjectName(QStringLiteral("PrintButton"));
+    printButton->setAutoDefault(true);
+    printButton->setToolTip(QStringLiteral("На принтер (%1)")
+                                .arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
+    QObject::connect(printButton, &QPushButton::clicked, w, print);
+    new QShortcut(QKeySequence::Print, w, print);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->addWidget(printButton);
     buttons->addWidget(close);
     layout->addLayout(buttons);
     int width = table->verticalHeader()->width() + 4 * table->frameWidth() + 40 + pictureWidth;
@@ -82,50 +88,6 @@ void finish(QWidget *w, QTableWidget *table, QVBoxLayout *layout, int pictureWid
 QString methodTitle(const Method &method, const QString &rating)
 {
     return rating.isEmpty() ? method.menuEntry : QStringLiteral("%1 (%2)").arg(method.menuEntry, rating);
-}
-
-ProfileDecl profileOf(const Method &method)
-{
-    return method.profile ? method.profile() : ProfileDecl{};
-}
-
-// The values of the method's results window with no number: its profile's scales alone.
-report::ProfileValues noValues(const Method &method)
-{
-    return report::profileValues(
-        resultsDeclaration(method), [](const QString &) { return QString(); }, QLatin1Char('.'));
-}
-
-// A record's stored values in the profile's terms.
-report::ProfileValues recordProfile(const Method &method, const journal::Record &record)
-{
-    const std::optional<LabelTexts> stored = journal::valuesFromText(record.values);
-    return report::profileValues(
-        resultsDeclaration(method),
-        [&](const QString &label) {
-        if (stored)
-            for (const LabelText &v : *stored)
-                if (v.label == label)
-                    return v.text;
-        return QString();
-        },
-        record.decimalSeparator);
-}
-
-// The group's figures in the profile's terms: each value's mean, or its mean moved by `sds`
-// standard deviations (the mean alone where the deviation is undefined).
-report::ProfileValues figureProfile(const Method &method, const journal::GroupSummary &summary, double sds)
-{
-    report::ProfileValues values = noValues(method);
-    for (const journal::SummaryRow &row : summary.rows) {
-        auto v = values.find(row.name);
-        if (v == values.end() || row.kind != DataColumn::Kind::Number || row.figures.n == 0)
-            continue;
-        const double x = row.figures.mean + (std::isnan(row.figures.sd) ? 0.0 : sds * row.figures.sd);
-        v->number = x;
-        v->text = twoDecimalText(x, QLatin1Char('.'));
-    }
-    return values;
 }
 
 // The picture beside a table, scrolled where the screen is too small for it.
@@ -174,25 +136,26 @@ void OverlayPicture::paintEvent(QPaintEvent *)
                                  font(), this);
 }
 
-ComparisonWindow::ComparisonWindow(QWidget *parent, const Method &method, journal::Comparison comparison,
-                                   const std::vector<report::ProfileValues> &profiles)
+ComparisonWindow::ComparisonWindow(QWidget *parent, journal::AcrossReport report)
     : QWidget(parent, Qt::Window)
-    , m_comparison(std::move(comparison))
+    , m_report(std::move(report))
 {
+    const Method &method = *m_report.method;
+    const journal::Comparison &comparison = *m_report.comparison;
     setObjectName(QStringLiteral("Comparison"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const journal::RecordSummary &first = m_comparison.records.front();
+    const journal::RecordSummary &first = comparison.records.front();
     setWindowTitle(QStringLiteral("Сравнение: %1, %2").arg(first.code, methodTitle(method, first.rating)));
     QStringList headings{QStringLiteral("Показатель")};
-    for (size_t k = 0; k < m_comparison.records.size(); ++k) {
-        headings << dayText(m_comparison.records[k].testedOn);
+    for (size_t k = 0; k < comparison.records.size(); ++k) {
+        headings << report::dayText(comparison.records[k].testedOn);
         if (k > 0)
             headings << QStringLiteral("Изменение");
     }
     m_table = makeTable(this, QStringLiteral("ComparisonTable"), headings);
-    m_table->setRowCount(int(m_comparison.rows.size()));
-    for (int r = 0; r < int(m_comparison.rows.size()); ++r) {
-        const journal::ComparisonRow &row = m_comparison.rows[size_t(r)];
+    m_table->setRowCount(int(comparison.rows.size()));
+    for (int r = 0; r < int(comparison.rows.size()); ++r) {
+        const journal::ComparisonRow &row = comparison.rows[size_t(r)];
         const bool number = row.kind == DataColumn::Kind::Number;
         setCell(m_table, r, 0, row.caption, false);
         int c = 1;
@@ -210,28 +173,24 @@ ComparisonWindow::ComparisonWindow(QWidget *parent, const Method &method, journa
     auto *records = new QLabel(this);
     records->setObjectName(QStringLiteral("Records"));
     QStringList lines;
-    for (const journal::RecordSummary &r : m_comparison.records)
+    for (const journal::RecordSummary &r : comparison.records)
         lines << QStringLiteral("Запись %1 от %2: %3, %4")
                      .arg(r.id)
-                     .arg(dayText(r.testedOn), r.savedBy,
+                     .arg(report::dayText(r.testedOn), r.savedBy,
                           r.verified ? QStringLiteral("проверена") : QStringLiteral("не проверена"));
     records->setText(lines.join(QLatin1Char('\n')));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(records);
     auto *body = new QHBoxLayout;
     body->addWidget(m_table, 1);
-    const ProfileDecl decl = profileOf(method);
-    if (!decl.sections.empty()) {
-        std::vector<report::Overlay> overlays;
-        for (size_t k = 0; k < profiles.size() && k < m_comparison.records.size(); ++k)
-            overlays.push_back({report::profileGeometry(decl, profiles[k], QLatin1Char('.')),
-                                dayText(m_comparison.records[k].testedOn)});
-        m_picture = new OverlayPicture(
-            this, report::profileGeometry(decl, noValues(method), QLatin1Char('.')), std::move(overlays));
+    if (method.profile) {
+        m_picture =
+            new OverlayPicture(this, report::profileScales(method), report::comparisonOverlays(m_report));
         body->addWidget(pictureArea(this, m_picture));
     }
     layout->addLayout(body, 1);
-    finish(this, m_table, layout, m_picture ? kPictureWidth + 40 : 0);
+    finish(this, m_table, layout, m_picture ? kPictureWidth + 40 : 0,
+           [this] { printAcrossReport(this, m_report); });
 }
 
 SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const Method &method,
@@ -242,11 +201,12 @@ SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const M
     , m_method(method)
     , m_group(std::move(group))
     , m_chosen(std::move(chosen))
+    , m_described(described)
 {
     setObjectName(QStringLiteral("Summary"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Сводка: %1").arg(methodTitle(method, m_group.rating.value_or(QString()))));
-    auto *filter = new QLabel(described, this);
+    auto *filter = new QLabel(QStringLiteral("Группа: %1.").arg(described), this);
     filter->setObjectName(QStringLiteral("Group"));
     filter->setWordWrap(true);
     m_verified = new QCheckBox(QStringLiteral("только проверенные"), this);
@@ -264,7 +224,7 @@ SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const M
     layout->addWidget(m_count);
     auto *body = new QHBoxLayout;
     body->addWidget(m_table, 1);
-    if (!profileOf(method).sections.empty()) {
+    if (method.profile) {
         m_pictureArea = new QScrollArea(this);
         m_pictureArea->setObjectName(QStringLiteral("PictureArea"));
         m_pictureArea->setWidgetResizable(true);
@@ -274,7 +234,22 @@ SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const M
     layout->addLayout(body, 1);
     connect(m_verified, &QCheckBox::toggled, this, &SummaryWindow::recompute);
     recompute();
-    finish(this, m_table, layout, m_pictureArea ? kPictureWidth + 40 : 0);
+    finish(this, m_table, layout, m_pictureArea ? kPictureWidth + 40 : 0,
+           [this] { printAcrossReport(this, m_report); });
+}
+
+void printAcrossReport(QWidget *parent, const journal::AcrossReport &report)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(report.comparison ? QStringLiteral("Сравнение записей")
+                                         : QStringLiteral("Сводка группы"));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Печать"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!report::paintAcrossReport(printer, report))
+        platform().message(parent, QStringLiteral("Отчёт не напечатан."));
 }
 
 bool SummaryWindow::recompute()
@@ -295,24 +270,26 @@ bool SummaryWindow::recompute()
             if (r.verified || !m_group.verifiedOnly)
                 records.push_back(r);
     }
-    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(m_method, QLatin1Char('.'));
-    journal::SummaryBuilder builder(scorer);
-    if (!journal::readGroupValues(
-            m_journal, records, scorer,
-            [&](const journal::Record &, const batch::DataRow &row) { builder.add(row); }, error)) {
+    std::optional<journal::GroupSummary> figures = journal::summaryOf(m_journal, m_method, records, error);
+    if (!figures) {
         platform().message(this, QStringLiteral("Записи не прочитаны: %1").arg(error));
         return false;
     }
-    m_summary = builder.summary();
-    m_count->setText(QStringLiteral("Записей: %1").arg(m_summary.records));
+    m_report.method = &m_method;
+    m_report.rating = m_group.rating.value_or(QString());
+    m_report.summary = std::move(figures);
+    m_report.group = m_described + QStringLiteral(", ")
+        + (m_group.verifiedOnly ? QStringLiteral("только проверенные") : QStringLiteral("проверенные и нет"));
+    const journal::GroupSummary &summary = *m_report.summary;
+    m_count->setText(QStringLiteral("Записей: %1").arg(summary.records));
     int rows = 0;
-    for (const journal::SummaryRow &row : m_summary.rows)
+    for (const journal::SummaryRow &row : summary.rows)
         rows += row.kind == DataColumn::Kind::Level ? int(row.levels.size()) : 1;
     m_table->clearContents();
     m_table->setRowCount(rows);
     const QChar separator = platform().decimalSeparator();
     int r = 0;
-    for (const journal::SummaryRow &row : m_summary.rows) {
+    for (const journal::SummaryRow &row : summary.rows) {
         if (row.kind == DataColumn::Kind::Level) {
             for (qsizetype w = 0; w < row.levels.size(); ++w, ++r) {
                 setCell(m_table, r, 0, QStringLiteral("    %1").arg(row.levels.at(w)), false);
@@ -329,14 +306,8 @@ bool SummaryWindow::recompute()
         ++r;
     }
     if (m_pictureArea) {
-        const ProfileDecl decl = profileOf(m_method);
-        const auto geometry = [&](double sds) {
-            return report::profileGeometry(decl, figureProfile(m_method, m_summary, sds), QLatin1Char('.'));
-        };
-        m_picture = new OverlayPicture(
-            m_pictureArea, report::profileGeometry(decl, noValues(m_method), QLatin1Char('.')),
-            {{geometry(0), QStringLiteral("среднее")}},
-            report::OverlayBand{geometry(-1), geometry(1), QStringLiteral("± 1 ст. откл.")});
+        m_picture = new OverlayPicture(m_pictureArea, report::profileScales(m_method),
+                                       {report::meanOverlay(m_report)}, report::deviationBand(m_report));
         m_pictureArea->setWidget(m_picture); // the picture before is deleted
     }
     return true;
@@ -355,23 +326,14 @@ ComparisonWindow *openComparison(QWidget *parent, journal::Journal &journal,
                                           "(одной оценки), выбранные вместе."));
         return nullptr;
     }
-    journal::oldestFirst(selected);
-    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(*method, QLatin1Char('.'));
-    std::vector<batch::DataRow> rows;
-    std::vector<report::ProfileValues> profiles;
     QString error;
-    if (!journal::readGroupValues(
-            journal, selected, scorer,
-            [&](const journal::Record &r, const batch::DataRow &row) {
-        rows.push_back(row);
-        profiles.push_back(recordProfile(*method, r));
-            },
-            error)) {
+    std::optional<journal::AcrossReport> report =
+        journal::comparisonReport(journal, *method, std::move(selected), error);
+    if (!report) {
         platform().message(parent, QStringLiteral("Записи не прочитаны: %1").arg(error));
         return nullptr;
     }
-    auto *w = new ComparisonWindow(parent, *method, journal::compareValues(scorer, std::move(selected), rows),
-                                   profiles);
+    auto *w = new ComparisonWindow(parent, std::move(*report));
     w->show();
     w->activateWindow();
     return w;
@@ -410,20 +372,10 @@ SummaryWindow *openSummary(QWidget *parent, journal::Journal &journal, const jou
     group.filter.method = journal::methodKey(*method);
     if (!ratings.front().isEmpty())
         group.rating = ratings.front();
-    QStringList described;
-    if (!selected.empty())
-        described << QStringLiteral("выбранные записи: %1").arg(selected.size());
-    else {
-        described << (shown.codePrefix.isEmpty()
-                          ? QStringLiteral("все коды")
-                          : QStringLiteral("коды, начинающиеся с «%1»").arg(shown.codePrefix));
-        if (shown.from.isValid())
-            described << QStringLiteral("с %1").arg(shown.from.toString(QStringLiteral("dd.MM.yyyy")));
-        if (shown.to.isValid())
-            described << QStringLiteral("по %1").arg(shown.to.toString(QStringLiteral("dd.MM.yyyy")));
-    }
-    auto *w = new SummaryWindow(parent, journal, *method, group, std::move(selected),
-                                QStringLiteral("Группа: %1.").arg(described.join(QStringLiteral(", "))));
+    // How the group was chosen; its verification the window's check box says.
+    QString described = journal::groupDescription(group, qsizetype(selected.size()));
+    described.truncate(described.lastIndexOf(QStringLiteral(", ")));
+    auto *w = new SummaryWindow(parent, journal, *method, group, std::move(selected), described);
     w->show();
     w->activateWindow();
     return w;

@@ -45,16 +45,15 @@ private:
 class ComparisonWindow : public QWidget {
     Q_OBJECT
 public:
-    // `profiles`: each record's values in the profile's terms, in the comparison's order.
-    ComparisonWindow(QWidget *parent, const Method &method, journal::Comparison comparison,
-                     const std::vector<report::ProfileValues> &profiles);
+    // The report's comparison and its records' values.
+    ComparisonWindow(QWidget *parent, journal::AcrossReport report);
 
     QTableWidget *table() const { return m_table; }
     OverlayPicture *picture() const { return m_picture; }
-    const journal::Comparison &comparison() const { return m_comparison; }
+    const journal::AcrossReport &report() const { return m_report; }
 
 private:
-    journal::Comparison m_comparison;
+    journal::AcrossReport m_report;
     QTableWidget *m_table = nullptr;
     OverlayPicture *m_picture = nullptr;
 };
@@ -74,7 +73,7 @@ public:
     QTableWidget *table() const { return m_table; }
     QCheckBox *verifiedOnly() const { return m_verified; }
     OverlayPicture *picture() const { return m_picture; }
-    const journal::GroupSummary &summary() const { return m_summary; }
+    const journal::AcrossReport &report() const { return m_report; }
     // Reads the group again, with the check box as it stands; false after saying why it cannot.
     bool recompute();
 
@@ -83,13 +82,17 @@ private:
     const Method &m_method;
     journal::Group m_group;
     std::vector<journal::RecordSummary> m_chosen;
-    journal::GroupSummary m_summary;
+    QString m_described;
+    journal::AcrossReport m_report;
     QTableWidget *m_table = nullptr;
     QCheckBox *m_verified = nullptr;
     QLabel *m_count = nullptr;
     OverlayPicture *m_picture = nullptr;
     QScrollArea *m_pictureArea = nullptr;
 };
+
+// "Печать…": the report on the printer chosen in the print dialog (report/acrosspages.h).
+void printAcrossReport(QWidget *parent, const journal::AcrossReport &report);
 
 // The journal window's "Сравнить" and "Сводка" over its selected records (`selected`, in any
 // order) or, for the summary with fewer than two selected, over every record its filter shows.
