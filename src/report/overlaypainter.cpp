@@ -112,7 +112,9 @@ Marks marksOf(const std::vector<SectionGeometry> &profile, const ProfilePlaces &
         case ProfileSection::Kind::Circle:
             if (!s.circle || circle >= places.circles.size())
                 break;
-            const auto [centre, r] = places.circles[circle++];
+            const QPointF centre = places.circles[circle].first;
+            const double r = places.circles[circle].second;
+            ++circle;
             const auto at = [&](QPointF q) {
                 return QPointF(centre.x() + q.x() * r, centre.y() - q.y() * r);
             };
