@@ -97,7 +97,8 @@ QScrollArea *pictureArea(QWidget *parent, OverlayPicture *picture)
     area->setObjectName(QStringLiteral("PictureArea"));
     area->setWidget(picture);
     area->setWidgetResizable(true);
-    area->setMinimumWidth(picture->sizeHint().width() + 24);
+    // On a small screen (or at twice the scale) the picture scrolls rather than squeeze the table.
+    area->setMinimumWidth(std::min(picture->sizeHint().width() + 24, platform().screen().width() / 2));
     return area;
 }
 
@@ -228,7 +229,7 @@ SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const M
         m_pictureArea = new QScrollArea(this);
         m_pictureArea->setObjectName(QStringLiteral("PictureArea"));
         m_pictureArea->setWidgetResizable(true);
-        m_pictureArea->setMinimumWidth(kPictureWidth + 24);
+        m_pictureArea->setMinimumWidth(std::min(kPictureWidth + 24, platform().screen().width() / 2));
         body->addWidget(m_pictureArea);
     }
     layout->addLayout(body, 1);
