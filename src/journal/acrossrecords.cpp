@@ -6,28 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace tala::journal {
 
 using batch::DataColumn;
 using batch::DataRow;
-
-bool recordDataValues(const batch::SheetScorer &scorer, const Record &record, DataRow &row)
-{
-    const std::optional<LabelTexts> stored = valuesFromText(record.values);
-    if (!stored)
-        return false;
-    QStringList texts;
-    for (const QString &label : scorer.columns()) {
-        QString text;
-        for (const LabelText &v : *stored)
-            if (v.label == label)
-                text = v.text;
-        texts << text;
-    }
-    scorer.dataValues(texts, record.decimalSeparator, row);
-    return true;
-}
 
 std::vector<ValueColumn> valueColumns(const batch::SheetScorer &scorer)
 {
@@ -71,25 +55,71 @@ QStringList ratingsOf(const std::vector<RecordSummary> &records)
 
 bool readGroupValues(Journal &journal, const std::vector<RecordSummary> &records,
                      const batch::SheetScorer &scorer,
-                     const std::function<void(const Record &, const DataRow &)> &each, QString &error)
+                     const std::function<void(const ExportedRecord &, const DataRow &)> &each, QString &error)
 {
-    DataRow row;
-    for (const RecordSummary &s : records) {
-        const std::optional<Record> r = journal.record(s.id);
-        if (!r) {
-            error =
-                journal.error().isEmpty() ? Message::tr("there is no record %1").arg(s.id) : journal.error();
+    if (records.empty())
+        return true;
+    // One stream over the records the group's bounds take in (its code where it has one, its
+    // method, its days), each record kept when it is one of the group's: a query a record took
+    // 75 µs each, 7.5 s for a summary of 100,000.
+    Filter bounds;
+    bounds.method = records.front().method;
+    bounds.code = records.front().code;
+    QString first = records.front().testedOn, last = first;
+    qint64 through = 0;
+    std::unordered_map<qint64, size_t> place;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const RecordSummary &r = records[k];
+        if (r.code != bounds.code)
+            bounds.code.clear();
+        first = std::min(first, r.testedOn);
+        last = std::max(last, r.testedOn);
+        through = std::max(through, r.id);
+        place.emplace(r.id, k);
+    }
+    bounds.from = QDate::fromString(first, Qt::ISODate);
+    bounds.to = QDate::fromString(last, Qt::ISODate);
+    const QHash<QByteArray, qsizetype> columnOf = labelColumns(scorer.columns());
+    std::vector<std::optional<std::pair<ExportedRecord, DataRow>>> read(records.size());
+    std::vector<QByteArray> valueBytes;
+    QStringList texts;
+    size_t found = 0;
+    const bool streamed = journal.forEachExported(bounds, through, [&](const ExportedRecord &r) {
+        const auto at = place.find(r.id);
+        if (at == place.end())
+            return true;
+        if (!valueTextsOf(r.values, columnOf, valueBytes)) {
+            error = Message::tr("record %1: its values cannot be read").arg(r.id);
             return false;
         }
+        texts.clear();
+        for (const QByteArray &v : valueBytes)
+            texts << QString::fromUtf8(v);
+        DataRow row;
         row.texts.assign(scorer.dataColumns().size(), QByteArray());
         row.numbers.assign(scorer.dataColumns().size(), std::nan(""));
         row.scored = true;
-        if (!recordDataValues(scorer, *r, row)) {
-            error = Message::tr("record %1: its values cannot be read").arg(s.id);
-            return false;
-        }
-        each(*r, row);
+        scorer.dataValues(texts, r.decimalSeparator, row);
+        read[at->second].emplace(r, std::move(row));
+        ++found;
+        return true;
+    });
+    if (!error.isEmpty())
+        return false;
+    if (!streamed) {
+        error = journal.error();
+        return false;
     }
+    if (found != records.size()) {
+        for (size_t k = 0; k < records.size(); ++k)
+            if (!read[k]) {
+                error = Message::tr("there is no record %1").arg(records[k].id);
+                break;
+            }
+        return false;
+    }
+    for (const auto &r : read)
+        each(r->first, r->second);
     return true;
 }
 
@@ -166,9 +196,9 @@ std::optional<AcrossReport> comparisonReport(Journal &journal, const Method &met
     report.rating = records.empty() ? QString() : records.front().rating;
     if (!readGroupValues(
             journal, records, scorer,
-            [&](const Record &r, const DataRow &row) {
+            [&](const ExportedRecord &r, const DataRow &row) {
         rows.push_back(row);
-        report.recordValues.push_back(valuesFromText(r.values).value_or(LabelTexts{}));
+        report.recordValues.push_back(valuesFromText(QString::fromUtf8(r.values)).value_or(LabelTexts{}));
         report.separators.push_back(r.decimalSeparator);
             },
             error))
@@ -183,7 +213,7 @@ std::optional<GroupSummary> summaryOf(Journal &journal, const Method &method,
     const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
     SummaryBuilder builder(scorer);
     if (!readGroupValues(
-            journal, records, scorer, [&](const Record &, const DataRow &row) { builder.add(row); }, error))
+            journal, records, scorer, [&](const ExportedRecord &, const DataRow &row) { builder.add(row); }, error))
         return std::nullopt;
     return builder.summary();
 }

@@ -20,10 +20,6 @@
 
 namespace tala::journal {
 
-// A record's stored values in the numeric form, into `row` (which holds a cell for each of the
-// scorer's dataColumns()); false when its values cannot be read.
-bool recordDataValues(const batch::SheetScorer &scorer, const Record &record, batch::DataRow &row);
-
 // The value columns of the numeric form: the scorer's data columns but the identifier and the
 // error, each with its place in the scorer's row.
 struct ValueColumn {
@@ -49,12 +45,13 @@ void oldestFirst(std::vector<RecordSummary> &records);
 // are not of one group, nor one course: a comparison or a summary takes one.
 QStringList ratingsOf(const std::vector<RecordSummary> &records);
 
-// Each of the records read whole and its values put in the numeric form, in their order: the
-// one place many records are read for a comparison or a summary. false with `error` set when a
-// record cannot be read.
+// Each of the records (all of one method) with its stored values and their numeric form, in the
+// records' order: the one place many records are read for a comparison or a summary. false with
+// `error` set when a record cannot be read.
 bool readGroupValues(Journal &journal, const std::vector<RecordSummary> &records,
                      const batch::SheetScorer &scorer,
-                     const std::function<void(const Record &, const batch::DataRow &)> &each, QString &error);
+                     const std::function<void(const ExportedRecord &, const batch::DataRow &)> &each,
+                     QString &error);
 
 // A subject's course: a column per record, oldest test first; a row per value with its cell in
 // each record as the numeric form writes it (empty where undefined) and, beside every column but

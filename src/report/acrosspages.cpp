@@ -1,6 +1,7 @@
 #include "report/acrosspages.h"
 
 #include "core/message.h"
+#include "core/outputfile.h"
 #include "report/reportpage.h"
 
 #include <QDate>
@@ -10,7 +11,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -275,18 +275,21 @@ bool paintAcrossReport(QPagedPaintDevice &device, const journal::AcrossReport &r
 
 QString writeAcrossPdf(const journal::AcrossReport &report, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Replaced whole, the user's only, or written through a device (core/outputfile.h).
+    OutputFile file(path);
+    if (!file.open())
         return file.errorString();
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         writer.setResolution(600);
         writer.setCreator(programName());
         writer.setTitle(report.comparison ? QStringLiteral("Сравнение записей")
                                           : QStringLiteral("Сводка группы"));
-        if (!paintAcrossReport(writer, report))
+        if (!paintAcrossReport(writer, report)) {
+            file.discard();
             return Message::tr("the report could not be drawn");
+        }
     }
     if (!file.commit())
         return file.errorString();
