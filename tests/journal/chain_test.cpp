@@ -25,7 +25,7 @@ const QString kPrevious = QStringLiteral("f0c0969f4f14020ce3c2e24c88c8a01911055e
 
 std::vector<QVariant> saveLine()
 {
-    const QVariant none(QMetaType(QMetaType::QString));
+    const QVariant none{QMetaType(QMetaType::QString)};
     return {QStringLiteral("2027-01-04T14:33:57.987Z"),
             QStringLiteral("root"),
             QStringLiteral("vm"),
