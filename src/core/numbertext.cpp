@@ -106,26 +106,30 @@ DigitString fromDecimal(Decimal value)
 
 // The text of a value that is not zero: the leading character if any, the integer part (a "0"
 // for none when zeroBeforeSeparator), then the separator and the fraction if there is one.
+// Written into one allocation of the text's own: a scoring run writes these texts for every row,
+// and a piece of text for each part cost it more than the scoring.
 QString compose(const DigitString &d, QChar lead, QChar separator, bool zeroBeforeSeparator)
 {
-    const QString digits = QString::fromLatin1(d.digits.data(), d.size);
+    const QLatin1StringView digits(d.digits.data(), d.size);
     const int p = d.pointPosition;
-    QString integerPart;
-    QString fraction;
+    QString text;
+    text.reserve(d.size + std::abs(p) + 3); // the lead, a "0" and the separator at most
+    if (!lead.isNull())
+        text += lead;
     if (p <= 0) {
-        fraction = QString(-p, QLatin1Char('0')) + digits;
+        if (zeroBeforeSeparator)
+            text += QLatin1Char('0');
+        text += separator;
+        text.resize(text.size() - p, QLatin1Char('0'));
+        text += digits;
     } else if (p >= d.size) {
-        integerPart = digits + QString(p - d.size, QLatin1Char('0'));
+        text += digits;
+        text.resize(text.size() + p - d.size, QLatin1Char('0'));
     } else {
-        integerPart = digits.left(p);
-        fraction = digits.mid(p);
+        text += digits.left(p);
+        text += separator;
+        text += digits.sliced(p);
     }
-    if (integerPart.isEmpty() && zeroBeforeSeparator)
-        integerPart = QStringLiteral("0");
-    QString text = lead.isNull() ? QString() : QString(lead);
-    text += integerPart;
-    if (!fraction.isEmpty())
-        text += separator + fraction;
     return text;
 }
 
@@ -172,7 +176,9 @@ QString generalNumberText(Decimal value, QChar decimalSeparator)
 
 QString generalNumberText(qint64 value)
 {
-    return QString::number(value);
+    char buffer[24];
+    const char *const end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return QString::fromLatin1(buffer, end - buffer);
 }
 
 QString signedBlankNumberText(double value)

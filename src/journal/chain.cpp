@@ -3,35 +3,51 @@
 #include "core/message.h"
 #include "journal/journal.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <nettle/sha2.h>
+
+#include <charconv>
 #include <vector>
 
 namespace tala::journal {
 
 namespace {
 
-void addValue(QCryptographicHash &hash, const QVariant &v)
+// The values' stream, built in one buffer and hashed in one piece: a QByteArray made for each
+// value's length and a call of the hash a part cost a save of many sheets more than the hashing.
+void appendValue(QByteArray &stream, const QVariant &v)
 {
     if (v.isNull()) {
-        hash.addData(QByteArrayView("N", 1));
+        stream += 'N';
         return;
     }
     // A number as its decimal text: the same digest whichever type a driver hands it back as.
     const QByteArray bytes = v.toString().toUtf8();
     // "T", the length, ":" and the bytes: no two lists of values give the same stream.
-    hash.addData(QByteArray("T") + QByteArray::number(bytes.size()) + ':');
-    hash.addData(bytes);
+    char length[24];
+    const char *const end = std::to_chars(length, length + sizeof length, bytes.size()).ptr;
+    stream += 'T';
+    stream.append(length, end - length);
+    stream += ':';
+    stream += bytes;
 }
 
-QString hexOf(const QCryptographicHash &hash)
+// Nettle's SHA-256, not Qt's: it uses the processor's SHA instructions where there are any, and
+// hashed a save of many sheets' two streams a record in a sixth of the time, which was a good
+// part of the save.
+QString digestOf(const QByteArray &stream)
 {
-    return QString::fromLatin1(hash.result().toHex());
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, size_t(stream.size()), reinterpret_cast<const uint8_t *>(stream.constData()));
+    char digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&context, sizeof digest, reinterpret_cast<uint8_t *>(digest));
+    return QString::fromLatin1(QByteArray::fromRawData(digest, sizeof digest).toHex());
 }
 
 bool failed(QSqlQuery &q, QString &error)
@@ -44,19 +60,21 @@ bool failed(QSqlQuery &q, QString &error)
 
 QString contentDigest(std::span<const QVariant> values)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray stream;
+    stream.reserve(1024);
     for (const QVariant &v : values)
-        addValue(hash, v);
-    return hexOf(hash);
+        appendValue(stream, v);
+    return digestOf(stream);
 }
 
 QString lineDigest(const QString &previous, std::span<const QVariant> content)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    addValue(hash, previous);
+    QByteArray stream;
+    stream.reserve(1024);
+    appendValue(stream, previous);
     for (const QVariant &v : content)
-        addValue(hash, v);
-    return hexOf(hash);
+        appendValue(stream, v);
+    return digestOf(stream);
 }
 
 bool chainExisting(QSqlDatabase &db, QString &error)

@@ -1,0 +1,88 @@
+// The digests of the audit trail's chain against values worked out by hand from their stream
+// ("N" a null; "T", the UTF-8 length, ":" and the bytes a value), so that a journal already
+// written checks the same with every build: a digest that changed would fail every line of it.
+#include "journal/chain.h"
+
+#include <QTest>
+
+#include <vector>
+
+using namespace tala::journal;
+
+class ChainTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void contentDigests_data();
+    void contentDigests();
+    void lineDigests_data();
+    void lineDigests();
+};
+
+namespace {
+
+const QString kPrevious = QStringLiteral("f0c0969f4f14020ce3c2e24c88c8a01911055e28511662decff3df54c6fbe68e");
+
+std::vector<QVariant> saveLine()
+{
+    const QVariant none{QMetaType(QMetaType::QString)};
+    return {QStringLiteral("2027-01-04T14:33:57.987Z"),
+            QStringLiteral("root"),
+            QStringLiteral("vm"),
+            QStringLiteral("save"),
+            qint64(10000),
+            QStringLiteral("s9999"),
+            none,
+            QVariant(QMetaType(QMetaType::LongLong)),
+            QStringLiteral("lsi, from /tmp/x.csv"),
+            none,
+            kPrevious};
+}
+
+} // namespace
+
+void ChainTest::contentDigests_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("none") << QVariantList()
+                          << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+    // A null text is told apart from an empty one, which a text that is empty but not null is.
+    QTest::newRow("nulls and empties")
+        << QVariantList{QVariant(QMetaType(QMetaType::QString)), QString(), QStringLiteral("s0")}
+        << "4d0b13de066cd961f6d974392b3c0f81b483cc5bd0a5650a8a3c3fe2626377fa";
+    // Numbers as their decimal text, Cyrillic as UTF-8, a lone surrogate as "?", a length of four
+    // digits over many blocks of the hash.
+    QTest::newRow("numbers and texts")
+        << QVariantList{qint64(1234567), -5, QStringLiteral("Тест"), QString(QChar(0xD800)),
+                        QString(1000, QLatin1Char('a'))}
+        << "1ed3d17887287e02c43b1e3f7d2da7f984e884dd332820dec5540b771e5b2d28";
+}
+
+void ChainTest::contentDigests()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QString, digest);
+    const std::vector<QVariant> list(values.begin(), values.end());
+    QCOMPARE(contentDigest(list), digest);
+}
+
+void ChainTest::lineDigests_data()
+{
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("first line") << QString()
+                                << "e2acda02fa2cdc0bfe9e1d85781eb16c45b6c44b09b28427f22b21cebd8557d2";
+    QTest::newRow("chained line") << kPrevious
+                                  << "ba4c5ca8de260678e3a8a20d476d9b979d3ccb716ba9463c3e1729a4eb37c225";
+}
+
+void ChainTest::lineDigests()
+{
+    QFETCH(QString, previous);
+    QFETCH(QString, digest);
+    QCOMPARE(lineDigest(previous, saveLine()), digest);
+}
+
+QTEST_GUILESS_MAIN(ChainTest)
+#include "chain_test.moc"
