@@ -1,9 +1,9 @@
 #include "batch/sheetscorer.h"
 
-#include "batch/scorecommand.h"
 #include "core/answervalue.h"
 #include "core/boxtext.h"
 #include "core/check.h"
+#include "core/message.h"
 #include "core/resultstext.h"
 #include "core/valuetext.h"
 

@@ -1,8 +1,8 @@
 #include "report/journalreport.h"
 
+#include "commands/journalcommand.h"
 #include "core/message.h"
 #include "journal/journal.h"
-#include "journal/journalcommand.h"
 #include "journal/location.h"
 #include "report/recordpages.h"
 

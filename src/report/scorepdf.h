@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/scorecommand.h"
+#include "commands/scorecommand.h"
 #include "report/reportpage.h"
 
 #include <vector>

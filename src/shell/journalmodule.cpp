@@ -1,5 +1,5 @@
-#include "batch/scorecommand.h"
-#include "journal/journalcommand.h"
+#include "commands/journalcommand.h"
+#include "commands/scorecommand.h"
 #include "report/journalreport.h"
 #include "report/reportpage.h"
 #include "report/scorepdf.h"

@@ -1,4 +1,4 @@
-#include "batch/scorecommand.h"
+#include "commands/scorecommand.h"
 
 #include "batch/csv.h"
 #include "batch/sheetscorer.h"

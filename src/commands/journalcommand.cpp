@@ -1,4 +1,4 @@
-#include "journal/journalcommand.h"
+#include "commands/journalcommand.h"
 
 #include "batch/csv.h"
 #include "batch/sheetscorer.h"
