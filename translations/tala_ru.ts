@@ -907,5 +907,29 @@
         <source>the database holds tables but no journal; it is left as it is</source>
         <translation>в базе данных есть таблицы, но нет журнала; она оставлена как есть</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; needs --method</source>
+        <translation>&apos;%1&apos; требует --method</translation>
+    </message>
+    <message>
+        <source>--rating: %1 has no ratings</source>
+        <translation>--rating: у методики %1 нет вариантов оценки</translation>
+    </message>
+    <message>
+        <source>--rating: &apos;%1&apos; is no rating of %2; its ratings: %3</source>
+        <translation>--rating: &apos;%1&apos; — не вариант оценки методики %2; её варианты: %3</translation>
+    </message>
+    <message>
+        <source>the records are of several ratings (%1): choose one with --rating</source>
+        <translation>записи разных вариантов оценки (%1): выберите один через --rating</translation>
+    </message>
+    <message>
+        <source>no records of the code &apos;%1&apos; by %2</source>
+        <translation>нет записей кода &apos;%1&apos; по методике %2</translation>
+    </message>
+    <message>
+        <source>--pdf is not available here</source>
+        <translation>--pdf здесь недоступен</translation>
+    </message>
 </context>
 </TS>

@@ -1,8 +1,9 @@
-// `tala journal`: its options and help, and the commands that list, show and check the records;
-// export is in journalexport.cpp.
+// `tala journal`: its options and help, and the commands that list, show, compare, sum up and check
+// the records; export is in journalexport.cpp.
 #include "commands/journalcommand.h"
 
 #include "batch/csv.h"
+#include "commands/acrossrecords.h"
 #include "commands/journalexport.h"
 #include "core/outputfile.h"
 #include "core/resultstext.h"
@@ -225,10 +226,140 @@ int audit(Journal *j, batch::Console &console)
     return writeOut(console, out);
 }
 
+// The CSV of a comparison: "name,caption," then a column per record "RECORD:YYYY-MM-DD".
+QByteArray comparisonCsv(const Comparison &comparison)
+{
+    QByteArray out;
+    QStringList header{QStringLiteral("name"), QStringLiteral("caption")};
+    for (const RecordSummary &r : comparison.records)
+        header << QStringLiteral("%1:%2").arg(r.id).arg(r.testedOn);
+    appendRow(out, header);
+    for (const ComparisonRow &row : comparison.rows) {
+        QStringList cells{row.name, row.caption};
+        for (const QByteArray &cell : row.cells)
+            cells << QString::fromUtf8(cell);
+        appendRow(out, cells);
+    }
+    return out;
+}
+
+// The CSV of a summary: "name,caption,n,mean,sd,min,median,max", full precision; a level value
+// has a row for each of its words after its own row: its level column's name, the word for the
+// caption, and the count of records at that level for n, the figures empty.
+QByteArray summaryCsv(const GroupSummary &summary)
+{
+    QByteArray out = "name,caption,n,mean,sd,min,median,max\n";
+    for (const SummaryRow &row : summary.rows) {
+        if (row.kind == batch::DataColumn::Kind::Level) {
+            for (qsizetype w = 0; w < row.levels.size(); ++w)
+                appendRow(out,
+                          {row.name, row.levels.at(w), QString::number(row.counts[size_t(w)]), QString(),
+                           QString(), QString(), QString(), QString()});
+            continue;
+        }
+        const GroupFigures &f = row.figures;
+        appendRow(out,
+                  {row.name, row.caption, QString::number(f.n), shortestNumberText(f.mean),
+                   shortestNumberText(f.sd), shortestNumberText(f.min), shortestNumberText(f.median),
+                   shortestNumberText(f.max)});
+    }
+    return out;
+}
+
+// Why the rating cannot be asked of the method's records: a rating it does not have, or one
+// asked of a method without ratings; empty when it can.
+QString ratingFault(const Method &method, const std::optional<QString> &rating)
+{
+    if (!rating)
+        return {};
+    const std::optional<RatingSwitchDecl> &ratings = entryDeclaration(method).ratingSwitch;
+    if (!ratings)
+        return Message::tr("--rating: %1 has no ratings").arg(methodKey(method));
+    if (!ratings->cycle.contains(*rating))
+        return Message::tr("--rating: '%1' is no rating of %2; its ratings: %3")
+            .arg(*rating, methodKey(method), ratings->cycle.join(QStringLiteral(", ")));
+    return {};
+}
+
+// The group's records, of one rating; nullopt after saying why not.
+std::optional<std::vector<RecordSummary>> groupOf(Journal *j, const Group &group, batch::Console &console)
+{
+    QString error;
+    std::optional<std::vector<RecordSummary>> records =
+        j ? groupRecords(*j, group, error) : std::vector<RecordSummary>{};
+    if (!records)
+        failure(console, error);
+    else if (const QStringList ratings = ratingsOf(*records); ratings.size() > 1) {
+        failure(console,
+                Message::tr("the records are of several ratings (%1): choose one with --rating")
+                    .arg(ratings.join(QStringLiteral(", "))));
+        return std::nullopt;
+    }
+    return records;
+}
+
+// The report's --pdf, its export in the audit first; kDone, or the failure said.
+int writePdf(Journal *j, const AcrossReport &report, int records, const QString &file,
+             batch::Console &console)
+{
+    if (file.isEmpty())
+        return kDone;
+    const QString where = QFileInfo(file).absoluteFilePath();
+    if (j && !j->noteExport(methodKey(*report.method), records, where))
+        return failure(console, j->error());
+    if (const QString why = console.writeAcrossPdf(report, file); !why.isEmpty())
+        return failure(console, Message::tr("writing %1 failed: %2").arg(file, why));
+    return kDone;
+}
+
+int compare(Journal *j, const Method &method, const Group &group, const QString &pdfFile,
+            batch::Console &console)
+{
+    std::optional<std::vector<RecordSummary>> records = groupOf(j, group, console);
+    if (!records)
+        return kUsageError;
+    if (records->empty())
+        return failure(
+            console,
+            Message::tr("no records of the code '%1' by %2").arg(group.filter.code, methodKey(method)),
+            kNotSo);
+    QString error;
+    const int count = int(records->size());
+    std::optional<AcrossReport> report = comparisonReport(*j, method, std::move(*records), error);
+    if (!report)
+        return failure(console, error, kNotSo);
+    if (const int status = writePdf(j, *report, count, pdfFile, console); status != kDone)
+        return status;
+    return writeOut(console, comparisonCsv(*report->comparison));
+}
+
+int summary(Journal *j, const Method &method, const Group &group, const QString &pdfFile,
+            batch::Console &console)
+{
+    const std::optional<std::vector<RecordSummary>> records = groupOf(j, group, console);
+    if (!records)
+        return kUsageError;
+    QString error;
+    std::optional<GroupSummary> figures = j
+        ? summaryOf(*j, method, *records, error)
+        : SummaryBuilder(batch::SheetScorer::forMethod(method, QLatin1Char('.'))).summary();
+    if (!figures)
+        return failure(console, error, kNotSo);
+    AcrossReport report;
+    report.method = &method;
+    report.rating = group.rating.value_or(records->empty() ? QString() : records->front().rating);
+    report.summary = std::move(figures);
+    report.group = groupDescription(group);
+    if (const int status = writePdf(j, report, int(records->size()), pdfFile, console); status != kDone)
+        return status;
+    return writeOut(console, summaryCsv(*report.summary));
+}
+
 } // namespace
 
 // The commands, as the usage errors name them; each is told in helpText().
-constexpr char kCommandNames[] = "list, show, export, audit, backup, check, erase, report, setup";
+constexpr char kCommandNames[] =
+    "list, show, export, compare, summary, audit, backup, check, erase, report, setup";
 
 QString helpText()
 {
@@ -239,6 +370,9 @@ QString helpText()
                "       tala journal export [--method M] [--format csv|xlsx|sav] [--values numbers]\n"
                "                           [--excel] [--output FILE] [--codebook FILE.json]\n"
                "                           [--header labels|captions|names]\n"
+               "       tala journal compare CODE --method M [--rating R] [--pdf FILE]\n"
+               "       tala journal summary --method M [--rating R] [--code PREFIX] [--from DATE]\n"
+               "                            [--to DATE] [--verified] [--pdf FILE]\n"
                "       tala journal audit\n"
                "       tala journal backup FILE\n"
                "       tala journal check\n"
@@ -270,6 +404,18 @@ QString helpText()
                "  --codebook FILE.json  describe every column of the file beside it\n"
                "  --header labels|captions|names  the window texts headed by captions (the default)\n"
                "                    or label names; numbers by stable names (the default) or captions\n"
+               "compare the records of one code by one method (of one rating, where the records have\n"
+               "        several), oldest test first, as CSV: name,caption, then a column per record\n"
+               "        RECORD:YYYY-MM-DD; a row per value, numbers as --values numbers writes them,\n"
+               "        empty where a record leaves the value undefined\n"
+               "summary the figures of a group, the records of one method (and rating) that --code (the\n"
+               "        codes' beginning), --from, --to and --verified (verified records only) choose,\n"
+               "        as CSV: name,caption,n,mean,sd,min,median,max; n the records where the value\n"
+               "        is defined, sd with n - 1, each number the shortest text that reads back to the\n"
+               "        same double, empty where undefined; after a value with level words, a row per\n"
+               "        word: the level's name, the word, and n the records at that level\n"
+               "        --pdf FILE: compare and summary also write their report, table and profiles,\n"
+               "        as PDF (a summary's without any code), the export noted in the audit first\n"
                "audit   the audit trail: every save, correction, deletion, export, erasure and backup\n"
                "backup  a copy of a SQLite journal, taken while it is in use, to a new FILE\n"
                "        (a PostgreSQL journal is backed up with pg_dump)\n"
@@ -320,8 +466,11 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
     const QCommandLineOption excel(QStringLiteral("excel"));
     const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("file"));
     const QCommandLineOption codebookOption(QStringLiteral("codebook"), QString(), QStringLiteral("file"));
+    const QCommandLineOption rating(QStringLiteral("rating"), QString(), QStringLiteral("rating"));
+    const QCommandLineOption verified(QStringLiteral("verified"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QString(), QStringLiteral("file"));
     parser.addOptions({help, database, code, method, from, to, unverified, header, format, values, excel,
-                       output, codebookOption});
+                       output, codebookOption, rating, verified, pdf});
     if (!parser.parse(QStringList{QStringLiteral("tala journal")} + arguments))
         return usageError(console, parser.errorText());
     if (parser.isSet(help)) {
@@ -337,8 +486,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
 
     // Each command takes its own options and arguments only.
     const auto allowed = [&](const QList<const QCommandLineOption *> &own, qsizetype arguments) -> QString {
-        for (const QCommandLineOption *o : {&code, &method, &from, &to, &unverified, &header, &format,
-                                            &values, &excel, &output, &codebookOption})
+        for (const QCommandLineOption *o :
+             {&code, &method, &from, &to, &unverified, &header, &format, &values, &excel, &output,
+              &codebookOption, &rating, &verified, &pdf})
             if (parser.isSet(*o) && !own.contains(o))
                 return Message::tr("'%1' does not take --%2").arg(command, o->names().constFirst());
         if (rest.size() != arguments)
@@ -356,10 +506,17 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         why = allowed({&method, &header, &format, &values, &excel, &output, &codebookOption}, 0);
     else if (command == QLatin1String("audit") || command == QLatin1String("check"))
         why = allowed({}, 0);
+    else if (command == QLatin1String("compare"))
+        why = allowed({&method, &rating, &pdf}, 1);
+    else if (command == QLatin1String("summary"))
+        why = allowed({&method, &rating, &code, &from, &to, &verified, &pdf}, 0);
     else
         return usageError(
             console,
             Message::tr("unknown command '%1'; the commands: %2").arg(command, QLatin1String(kCommandNames)));
+    if (why.isEmpty() && (command == QLatin1String("compare") || command == QLatin1String("summary"))
+        && !parser.isSet(method))
+        why = Message::tr("'%1' needs --method").arg(command);
     if (!why.isEmpty())
         return usageError(console, why);
 
@@ -382,6 +539,9 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         if (const QString bad = textFault(QT_TRANSLATE_NOOP("tala", "the code"), filter.code, true);
             !bad.isEmpty())
             return usageError(console, bad);
+        // A group is chosen by the beginning of its codes (a class, a department).
+        if (command == QLatin1String("summary"))
+            std::swap(filter.code, filter.codePrefix);
     }
     for (const auto &[option, date] : {std::pair{&from, &filter.from}, std::pair{&to, &filter.to}}) {
         if (!parser.isSet(*option))
@@ -449,6 +609,29 @@ int journalCommand(const QStringList &arguments, batch::Console &console)
         }
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
         return j || empty ? exportRecords(j.get(), request, console) : status;
+    }
+    if (command == QLatin1String("compare") || command == QLatin1String("summary")) {
+        Group group;
+        group.filter = filter;
+        if (parser.isSet(rating))
+            group.rating = parser.value(rating);
+        group.verifiedOnly = parser.isSet(verified);
+        if (command == QLatin1String("compare")) {
+            group.filter.code = rest.at(0);
+            if (const QString bad = textFault(QT_TRANSLATE_NOOP("tala", "the code"), group.filter.code, true);
+                !bad.isEmpty())
+                return usageError(console, bad);
+        }
+        if (const QString bad = ratingFault(*chosenMethod, group.rating); !bad.isEmpty())
+            return usageError(console, bad);
+        if (parser.isSet(pdf) && !console.writeAcrossPdf)
+            return usageError(console, Message::tr("--pdf is not available here"));
+        const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);
+        if (!j && !empty)
+            return status;
+        const QString pdfFile = parser.value(pdf);
+        return command == QLatin1String("compare") ? compare(j.get(), *chosenMethod, group, pdfFile, console)
+                                                   : summary(j.get(), *chosenMethod, group, pdfFile, console);
     }
     if (command == QLatin1String("audit")) {
         const std::unique_ptr<Journal> j = openForReading(location, console, status, empty);

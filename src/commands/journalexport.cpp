@@ -1,87 +1,20 @@
 // `tala journal export`: the records of each method as a table in a data format, with codebooks.
 #include "commands/journalexport.h"
 
-#include "batch/csv.h"
 #include "batch/sheetscorer.h"
 #include "core/outputfile.h"
-#include "core/resultstext.h"
-#include "journal/journal.h"
 #include "journal/sheettext.h"
 
-#include <QCommandLineParser>
-#include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cmath>
-#include <map>
 
 namespace tala::journal {
 
 namespace {
-
-// A record's stored values ({"Label10":" 36",…}, as valuesText() writes them) read straight from
-// their UTF-8 bytes, each value's bytes to its label's column (empty for a label it lacks); false
-// for any text this plain reader does not take (blanks between the parts, an escape other than
-// \" \\ or of a character below U+0080, a value that is no text). Through a JSON document, the
-// values were most of an export's time.
-bool readValues(QByteArrayView json, const QHash<QByteArray, qsizetype> &columnOf,
-                std::vector<QByteArray> &texts)
-{
-    texts.assign(size_t(columnOf.size()), QByteArray());
-    qsizetype i = 0;
-    const qsizetype n = json.size();
-    QByteArray key, value;
-    const auto string = [&](QByteArray &out) {
-        if (i >= n || json[i] != '"')
-            return false;
-        ++i;
-        out.clear();
-        while (i < n) {
-            const char c = json[i++];
-            if (c == '"')
-                return true;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (i >= n)
-                return false;
-            const char e = json[i++];
-            if (e == '"' || e == '\\') {
-                out += e;
-            } else if (e == 'u' && i + 4 <= n) {
-                bool ok = false;
-                const uint u = QByteArray(json.sliced(i, 4).data(), 4).toUInt(&ok, 16);
-                if (!ok || u >= 0x80)
-                    return false;
-                out += char(u);
-                i += 4;
-            } else
-                return false;
-        }
-        return false;
-    };
-    if (n < 2 || json[0] != '{')
-        return false;
-    i = 1;
-    if (json[i] == '}')
-        return i + 1 == n;
-    while (true) {
-        if (!string(key) || i >= n || json[i++] != ':' || !string(value) || i >= n)
-            return false;
-        if (const auto at = columnOf.constFind(key); at != columnOf.cend())
-            texts[size_t(*at)] = value;
-        const char next = json[i++];
-        if (next == '}')
-            return i == n;
-        if (next != ',')
-            return false;
-    }
-}
 
 // The columns of a method's export: the code, the value columns of `tala score` (in the numeric
 // form or as the window's texts), then what the journal keeps of the record.
@@ -221,27 +154,14 @@ int exportRecords(Journal *j, const ExportRequest &request, batch::Console &cons
         const size_t values = size_t(scorer.columns().size());
         int status = kDone;
         qint64 read = 0;
-        QHash<QByteArray, qsizetype> columnOf;
-        for (qsizetype c = 0; c < scorer.columns().size(); ++c)
-            columnOf.insert(scorer.columns().at(c).toUtf8(), c);
+        const QHash<QByteArray, qsizetype> columnOf = labelColumns(scorer.columns());
         std::vector<QByteArray> valueBytes;
         QStringList texts;
         const auto take = [&](const ExportedRecord &r) {
-            if (!readValues(r.values, columnOf, valueBytes)) {
-                // What the plain reader does not take, the JSON reader does.
-                const QJsonDocument stored = QJsonDocument::fromJson(r.values);
-                const QJsonObject object = stored.object();
-                bool allTexts = stored.isObject();
-                for (auto v = object.constBegin(); allTexts && v != object.constEnd(); ++v)
-                    allTexts = v.value().isString();
-                if (!allTexts) {
-                    status = failure(console, Message::tr("record %1: its values cannot be read").arg(r.id),
-                                     kNotSo);
-                    return false;
-                }
-                valueBytes.clear();
-                for (const QString &label : scorer.columns())
-                    valueBytes.push_back(object.value(label).toString().toUtf8());
+            if (!valueTextsOf(r.values, columnOf, valueBytes)) {
+                status =
+                    failure(console, Message::tr("record %1: its values cannot be read").arg(r.id), kNotSo);
+                return false;
             }
             texts.clear();
             if (request.form.numbers)

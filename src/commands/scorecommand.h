@@ -13,6 +13,10 @@
 
 class QIODevice;
 
+namespace tala::journal {
+struct AcrossReport;
+}
+
 namespace tala::batch {
 
 struct CsvRecord;
@@ -41,6 +45,9 @@ struct Console {
     QChar regionalSeparator;     // the decimal separator of the user's regional settings
     int threads = 0;             // scoring threads; 0: as many as the machine has, up to eight
     RowPagesOpener openPdf = {}; // --pdf; without it the option is refused
+    // --pdf of `tala journal compare` and `summary`: the report written to the file; empty, or
+    // why not. Without it the option is refused.
+    std::function<QString(const journal::AcrossReport &, const QString &path)> writeAcrossPdf = {};
 };
 
 // Exit statuses.

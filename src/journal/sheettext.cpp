@@ -168,4 +168,95 @@ std::optional<LabelTexts> valuesFromText(const QString &text)
     return values;
 }
 
+namespace {
+
+// A record's stored values ({"Label10":" 36",…}, as valuesText() writes them) read straight from
+// their UTF-8 bytes, each value's bytes to its label's column (empty for a label it lacks); false
+// for any text this plain reader does not take (blanks between the parts, an escape other than
+// \" \\ or of a character below U+0080, a value that is no text). Through a JSON document, the
+// values were most of an export's time.
+bool plainValueTexts(QByteArrayView json, const QHash<QByteArray, qsizetype> &columnOf,
+                std::vector<QByteArray> &texts)
+{
+    texts.assign(size_t(columnOf.size()), QByteArray());
+    qsizetype i = 0;
+    const qsizetype n = json.size();
+    QByteArray key, value;
+    const auto string = [&](QByteArray &out) {
+        if (i >= n || json[i] != '"')
+            return false;
+        ++i;
+        out.clear();
+        while (i < n) {
+            const char c = json[i++];
+            if (c == '"')
+                return true;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (i >= n)
+                return false;
+            const char e = json[i++];
+            if (e == '"' || e == '\\') {
+                out += e;
+            } else if (e == 'u' && i + 4 <= n) {
+                bool ok = false;
+                const uint u = QByteArray(json.sliced(i, 4).data(), 4).toUInt(&ok, 16);
+                if (!ok || u >= 0x80)
+                    return false;
+                out += char(u);
+                i += 4;
+            } else
+                return false;
+        }
+        return false;
+    };
+    if (n < 2 || json[0] != '{')
+        return false;
+    i = 1;
+    if (json[i] == '}')
+        return i + 1 == n;
+    while (true) {
+        if (!string(key) || i >= n || json[i++] != ':' || !string(value) || i >= n)
+            return false;
+        if (const auto at = columnOf.constFind(key); at != columnOf.cend())
+            texts[size_t(*at)] = value;
+        const char next = json[i++];
+        if (next == '}')
+            return i == n;
+        if (next != ',')
+            return false;
+    }
+}
+
+} // namespace
+
+QHash<QByteArray, qsizetype> labelColumns(const QStringList &labels)
+{
+    QHash<QByteArray, qsizetype> columns;
+    for (qsizetype c = 0; c < labels.size(); ++c)
+        columns.insert(labels.at(c).toUtf8(), c);
+    return columns;
+}
+
+bool valueTextsOf(QByteArrayView stored, const QHash<QByteArray, qsizetype> &columnOf,
+                  std::vector<QByteArray> &texts)
+{
+    if (plainValueTexts(stored, columnOf, texts))
+        return true;
+    // What the plain reader does not take, the JSON reader does.
+    const QJsonDocument document = QJsonDocument::fromJson(stored.toByteArray());
+    const QJsonObject object = document.object();
+    if (!document.isObject())
+        return false;
+    for (auto v = object.constBegin(); v != object.constEnd(); ++v)
+        if (!v.value().isString())
+            return false;
+    texts.assign(size_t(columnOf.size()), QByteArray());
+    for (auto c = columnOf.constBegin(); c != columnOf.constEnd(); ++c)
+        texts[size_t(c.value())] = object.value(QString::fromUtf8(c.key())).toString().toUtf8();
+    return true;
+}
+
 } // namespace tala::journal

@@ -3,9 +3,14 @@
 #include "core/scoring.h"
 #include "core/windowdecl.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tala::journal {
 
@@ -24,5 +29,12 @@ std::optional<AnswerSheet> answersFromText(const EntryWindowDecl &entry, const Q
 QString valuesText(const LabelTexts &values);
 // nullopt for a text that is not such an object. Sorted by label name.
 std::optional<LabelTexts> valuesFromText(const QString &text);
+
+// Each label's column, by its name in UTF-8: what valueTextsOf() reads by.
+QHash<QByteArray, qsizetype> labelColumns(const QStringList &labels);
+// The stored values (valuesText(), as the journal's UTF-8 bytes), each value's bytes to its label's
+// column, empty for a label they lack; false for bytes that are not such an object.
+bool valueTextsOf(QByteArrayView stored, const QHash<QByteArray, qsizetype> &columnOf,
+                  std::vector<QByteArray> &texts);
 
 } // namespace tala::journal

@@ -196,7 +196,7 @@ BarColumns barColumns(const std::vector<SectionGeometry> &profile, const Fonts &
 }
 
 double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry &s, const BarColumns &c,
-                const Fonts &f)
+                const Fonts &f, ProfilePlaces *places)
 {
     const double top = y;
     y += drawHeading(p, x, y, w, s.heading, f);
@@ -211,6 +211,8 @@ double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry
                      b.minText, f.scale, kScale);
             const double th = f.line * 0.72;
             const QRectF track(trackX, y + (rowH - th) / 2, trackW, th);
+            if (places)
+                places->tracks.push_back(track);
             fillTrack(p, track, b);
             outline(p, track);
             if (b.base > 0 && b.base < 1) {
@@ -237,7 +239,8 @@ QString differenceText(const BarGeometry &d)
     return d.caption + QStringLiteral(" = ") + shown(d);
 }
 
-double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeometry &s, const Fonts &f)
+double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeometry &s, const Fonts &f,
+                     ProfilePlaces *places)
 {
     const double top = y;
     y += drawHeading(p, x, y, w, s.heading, f);
@@ -265,6 +268,8 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
         if (p) {
             const double trackTop = y + (f.line * 1.45 - th) / 2;
             const QRectF track(trackX, trackTop, trackW, th);
+            if (places)
+                places->tracks.push_back(track);
             const QRectF lineRect(x, y, w, f.line * 1.45);
             drawText(p, QRectF(x, y, leftCap, lineRect.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      pair.left.caption, f.text, kInk);
@@ -457,7 +462,8 @@ void arrowHead(QPainter *p, QPointF from, QPointF to, double size, const QColor 
     p->setBrush(Qt::NoBrush);
 }
 
-double drawCircle(QPainter *p, double x, double y, double w, const SectionGeometry &s, const Fonts &f)
+double drawCircle(QPainter *p, double x, double y, double w, const SectionGeometry &s, const Fonts &f,
+                  ProfilePlaces *places)
 {
     const double top = y;
     y += drawHeading(p, x, y, w, s.heading, f);
@@ -466,6 +472,8 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
     const CircleLayoutIn l = layOutCircle(c, x, y, w, f);
     const double diameter = l.diameter, r = l.radius;
     const QPointF centre = l.centre;
+    if (places)
+        places->circles.emplace_back(centre, r);
     // y upward in the geometry, downward on the device.
     const auto at = [&](double fx, double fy) { return QPointF(centre.x() + fx * r, centre.y() - fy * r); };
     const auto degrees = [](double radians) { return radians * 180.0 / std::numbers::pi; };
@@ -592,7 +600,7 @@ CircleLayout circleLayout(const SectionGeometry &circle, const QRectF &area, con
 }
 
 double drawProfile(QPainter *painter, const QRectF &area, const std::vector<SectionGeometry> &profile,
-                   const QFont &font, const QPaintDevice *device)
+                   const QFont &font, const QPaintDevice *device, ProfilePlaces *places)
 {
     const Fonts f(font, device);
     const BarColumns columns = barColumns(profile, f);
@@ -603,14 +611,14 @@ double drawProfile(QPainter *painter, const QRectF &area, const std::vector<Sect
         const SectionGeometry &s = profile[i];
         switch (s.kind) {
         case ProfileSection::Kind::Bars:
-            y += drawBars(painter, area.left(), y, area.width(), s, columns, f);
+            y += drawBars(painter, area.left(), y, area.width(), s, columns, f, places);
             break;
         case ProfileSection::Kind::PolePairs:
-            y += drawPolePairs(painter, area.left(), y, area.width(), s, f);
+            y += drawPolePairs(painter, area.left(), y, area.width(), s, f, places);
             break;
         case ProfileSection::Kind::Circle:
             if (s.circle)
-                y += drawCircle(painter, area.left(), y, area.width(), s, f);
+                y += drawCircle(painter, area.left(), y, area.width(), s, f, places);
             break;
         }
     }

@@ -242,6 +242,11 @@ double drawAnswers(const Page &pg, double y, const ReportSheet &s)
 
 } // namespace
 
+QFont reportFont(double points, bool bold)
+{
+    return pageFont(points, bold);
+}
+
 QString programName()
 {
     return QStringLiteral("Tala ") + QStringLiteral(TALA_VERSION);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QFont;
 class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
@@ -53,6 +54,8 @@ struct ReportSheet {
 
 // "Tala 1.0".
 QString programName();
+// The report pages' sans-serif in that size.
+QFont reportFont(double points, bool bold = false);
 // The user's login name, for the operator of a sheet not yet recorded.
 QString loginName();
 

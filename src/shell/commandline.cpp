@@ -35,9 +35,9 @@ Request parse(const QStringList &arguments)
         "subject's answers, press \"Результат\".\n\n"
         "  tala score METHOD [FILE|-]   scores answer sheets from a CSV file without a display\n"
         "                               (tala score --help tells more)\n"
-        "  tala journal COMMAND ...     the journal of saved sheets: list, show, export, audit,\n"
-        "                               backup, check, erase, report, setup (tala journal --help\n"
-        "                               tells more)"));
+        "  tala journal COMMAND ...     the journal of saved sheets: list, show, export, compare,\n"
+        "                               summary, audit, backup, check, erase, report, setup\n"
+        "                               (tala journal --help tells more)"));
     // The toolkit's options are single words after one dash, as the toolkit reads them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},

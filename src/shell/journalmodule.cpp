@@ -1,5 +1,6 @@
 #include "commands/journalcommand.h"
 #include "commands/scorecommand.h"
+#include "report/acrosspages.h"
 #include "report/journalreport.h"
 #include "report/reportpage.h"
 #include "report/scorepdf.h"
@@ -142,8 +143,10 @@ int runCommand(int argc, char *argv[], const ClosedStreams &closed,
     tala::batch::Console console{closed.in ? static_cast<QIODevice &>(closedIn) : in,
                                  closed.out ? static_cast<QIODevice &>(closedOut) : out, err,
                                  point.isEmpty() ? QLatin1Char('.') : point.at(0)};
-    if (pdf)
+    if (pdf) {
         console.openPdf = tala::report::openScorePdf;
+        console.writeAcrossPdf = tala::report::writeAcrossPdf;
+    }
     return command(QCoreApplication::arguments().mid(2), console);
 }
 
@@ -161,7 +164,10 @@ int runCommandLine(int argc, char *argv[], const ClosedStreams &closed)
         return runCommand(argc, argv, closed, batch::scoreCommand, asksForPdf(argc, argv));
     if (argc > 2 && std::strcmp(argv[2], "report") == 0)
         return runCommand(argc, argv, closed, reportCommand, true);
-    return runCommand(argc, argv, closed, journal::journalCommand);
+    // A comparison's or a summary's --pdf draws its pages the same way.
+    const bool across =
+        argc > 2 && (std::strcmp(argv[2], "compare") == 0 || std::strcmp(argv[2], "summary") == 0);
+    return runCommand(argc, argv, closed, journal::journalCommand, across && asksForPdf(argc, argv));
 }
 
 const struct Provide {

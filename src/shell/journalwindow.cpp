@@ -4,6 +4,7 @@
 #include "journal/sheettext.h"
 #include "methods/method.h"
 #include "report/recordpages.h"
+#include "shell/acrosswindows.h"
 #include "shell/savedialog.h"
 #include "shell/secondentry.h"
 #include "windows/platform.h"
@@ -48,6 +49,9 @@ namespace {
 // The report of the selected records into a PDF file. Not Ctrl+E: on X11 the code filter takes
 // it as the end of its line.
 constexpr QKeyCombination kPdfKey(Qt::CTRL | Qt::SHIFT, Qt::Key_S);
+// "Сравнить" the selected records, "Сводка" of the group (shell/acrosswindows.h).
+constexpr QKeyCombination kCompareKey(Qt::CTRL | Qt::SHIFT, Qt::Key_C);
+constexpr QKeyCombination kSummaryKey(Qt::CTRL | Qt::SHIFT, Qt::Key_G);
 
 QPointer<JournalWindow> g_journalWindow;
 
@@ -191,7 +195,15 @@ JournalWindow::JournalWindow()
     close->setObjectName(QStringLiteral("CloseButton"));
     m_check = new QPushButton(QStringLiteral("&Проверить вводом"), this);
     m_check->setObjectName(QStringLiteral("CheckByEntryButton"));
-    for (QPushButton *b : {open, correct, remove, m_check, pdf, print, close})
+    auto *compare = new QPushButton(QStringLiteral("&Сравнить"), this);
+    compare->setObjectName(QStringLiteral("CompareButton"));
+    compare->setToolTip(QStringLiteral("Выбранные записи одного кода рядом (%1)")
+                            .arg(QKeySequence(kCompareKey).toString(QKeySequence::NativeText)));
+    auto *summary = new QPushButton(QStringLiteral("Сво&дка"), this);
+    summary->setObjectName(QStringLiteral("SummaryButton"));
+    summary->setToolTip(QStringLiteral("Сводка выбранных записей или всех, что показаны (%1)")
+                            .arg(QKeySequence(kSummaryKey).toString(QKeySequence::NativeText)));
+    for (QPushButton *b : {open, correct, remove, m_check, compare, summary, pdf, print, close})
         b->setAutoDefault(true);
     // The status and the rates have lines of their own, wrapped: a long message (a journal that
     // cannot be opened names its place) widens no row beyond the screen. A place too long for the
@@ -203,15 +215,19 @@ JournalWindow::JournalWindow()
     m_agreement = new QLabel(this);
     m_agreement->setObjectName(QStringLiteral("Agreement"));
     m_agreement->setWordWrap(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(open);
-    buttons->addWidget(correct);
-    buttons->addWidget(remove);
-    buttons->addWidget(m_check);
-    buttons->addWidget(pdf);
-    buttons->addWidget(print);
-    buttons->addWidget(close);
+    // Two rows, so that the window fits a screen 800 pixels wide: what is done to the record
+    // chosen, then what is done across records and on paper.
+    auto *buttons = new QVBoxLayout;
+    auto *recordRow = new QHBoxLayout;
+    auto *acrossRow = new QHBoxLayout;
+    recordRow->addStretch(1);
+    acrossRow->addStretch(1);
+    for (QPushButton *b : {open, correct, remove, m_check})
+        recordRow->addWidget(b);
+    for (QPushButton *b : {compare, summary, pdf, print, close})
+        acrossRow->addWidget(b);
+    buttons->addLayout(recordRow);
+    buttons->addLayout(acrossRow);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
@@ -245,6 +261,10 @@ JournalWindow::JournalWindow()
     del->setContext(Qt::WidgetShortcut);
     new QShortcut(QKeySequence::Refresh, this, this, &JournalWindow::refresh);
     new QShortcut(QKeySequence(kPdfKey), this, this, &JournalWindow::reportToPdf);
+    windows::onPress(compare, [this] { compareSelected(); });
+    windows::onPress(summary, [this] { summarize(); });
+    new QShortcut(QKeySequence(kCompareKey), this, this, &JournalWindow::compareSelected);
+    new QShortcut(QKeySequence(kSummaryKey), this, this, &JournalWindow::summarize);
     new QShortcut(QKeySequence::Print, this, this, &JournalWindow::printReport);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
@@ -261,8 +281,8 @@ JournalWindow::JournalWindow()
                 : Qt::AscendingOrder;
             m_table->sortByColumn(c, order);
         });
-    QWidget *const order[] = {m_code, m_method, m_fromOn, m_from,  m_toOn, m_to,  m_table,
-                              open,   correct,  remove,   m_check, pdf,    print, close};
+    QWidget *const order[] = {m_code,  m_method, m_fromOn, m_from,  m_toOn,  m_to, m_table, open,
+                              correct, remove,   m_check,  compare, summary, pdf,  print,   close};
     for (size_t k = 1; k < std::size(order); ++k)
         setTabOrder(order[k - 1], order[k]);
     // Wide enough for every column, the table's scroll bar and the margins.
@@ -357,13 +377,7 @@ void JournalWindow::refresh()
         m_model->clear();
         return;
     }
-    journal::Filter filter;
-    filter.codePrefix = m_code->text();
-    filter.method = m_method->currentData().toString();
-    if (m_fromOn->isChecked())
-        filter.from = m_from->date();
-    if (m_toOn->isChecked())
-        filter.to = m_to->date();
+    const journal::Filter filter = shownFilter();
     bool read = m_model->read(j, filter);
     if (!read && !windows::blockedByDialog(this)) {
         // The server may have dropped the connection (a restart): read once more over a new one.
@@ -521,6 +535,39 @@ void JournalWindow::deleteCurrent()
     refresh();
     if (m_model->rowCount() > 0)
         m_table->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), 0));
+}
+
+journal::Filter JournalWindow::shownFilter() const
+{
+    journal::Filter filter;
+    filter.codePrefix = m_code->text();
+    filter.method = m_method->currentData().toString();
+    if (m_fromOn->isChecked())
+        filter.from = m_from->date();
+    if (m_toOn->isChecked())
+        filter.to = m_to->date();
+    return filter;
+}
+
+void JournalWindow::compareSelected()
+{
+    if (journal::Journal *j = journal())
+        openComparison(this, *j, selectedSummaries());
+}
+
+void JournalWindow::summarize()
+{
+    if (journal::Journal *j = journal())
+        openSummary(this, *j, shownFilter(), selectedSummaries());
+}
+
+std::vector<journal::RecordSummary> JournalWindow::selectedSummaries() const
+{
+    std::vector<journal::RecordSummary> records;
+    for (const QModelIndex &row : m_table->selectionModel()->selectedRows())
+        if (const journal::RecordSummary *r = m_model->record(row.row()))
+            records.push_back(*r);
+    return records;
 }
 
 JournalWindow *showJournal()

@@ -90,6 +90,10 @@ public:
     void printReport();
     // "Проверить вводом": the current record typed a second time (shell/secondentry.h).
     void checkCurrentByEntry();
+    // "Сравнить": the selected records of one code side by side; "Сводка": the figures of the
+    // selected records, or of every record the filter shows (shell/acrosswindows.h).
+    void compareSelected();
+    void summarize();
 
     QTableView *table() const { return m_table; }
     RecordModel *model() const { return m_model; }
@@ -104,6 +108,9 @@ private:
     // The current record read whole; nullopt for none, or after saying why it cannot be read.
     std::optional<journal::Record> readCurrent();
     std::vector<qint64> selectedRecords() const;
+    std::vector<journal::RecordSummary> selectedSummaries() const;
+    // The filter as its fields stand: what the table shows.
+    journal::Filter shownFilter() const;
     // The selected records read as pages; false when there is none or one cannot be a page (said
     // to the operator).
     bool readSelection(report::RecordPages &pages);

@@ -266,8 +266,8 @@ void JournalProcessTest::usageErrors_data()
     const QString db = QStringLiteral("--database");
     QTest::newRow("no command")
         << QStringList{QStringLiteral("journal")}
-        << "tala journal: no command given; the commands: list, show, export, audit, backup, check, erase, "
-           "report, setup";
+        << "tala journal: no command given; the commands: list, show, export, compare, summary, audit, "
+           "backup, check, erase, report, setup";
     QTest::newRow("unknown command") << QStringList{QStringLiteral("journal"), QStringLiteral("drop")}
                                      << "tala journal: unknown command 'drop'";
     QTest::newRow("password in the URL") << QStringList{QStringLiteral("journal"), QStringLiteral("list"), db,
