@@ -1,3 +1,4 @@
+// A row of an answer file checked as its entry window would check it and scored by its method.
 #include "batch/sheetscorer.h"
 
 #include "core/answervalue.h"

@@ -1,3 +1,4 @@
+// Across records: a code's records compared and a group's values summed up, read as one stream.
 #include "commands/acrossrecords.h"
 
 #include "core/message.h"

@@ -1,3 +1,4 @@
+// `tala journal`: its command line and help.
 #pragma once
 
 #include "commands/scorecommand.h"

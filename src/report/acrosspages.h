@@ -1,3 +1,4 @@
+// Across records as report pages.
 #pragma once
 
 #include "commands/acrossrecords.h"

@@ -1,3 +1,4 @@
+// `tala journal report`: the journal's records, a page each, into one PDF file.
 #include "report/journalreport.h"
 
 #include "commands/journalcommand.h"

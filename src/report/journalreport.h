@@ -1,3 +1,4 @@
+// `tala journal report`.
 #pragma once
 
 #include "commands/scorecommand.h"

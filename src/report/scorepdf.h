@@ -1,3 +1,4 @@
+// `tala score --pdf`, and results windows printed to a file.
 #pragma once
 
 #include "commands/scorecommand.h"

@@ -1,3 +1,4 @@
+// The journal window's "Сравнить" and "Сводка" windows.
 #pragma once
 
 #include "commands/acrossrecords.h"

@@ -1,3 +1,4 @@
+// The module's side of the journal's features, and the commands it runs.
 #include "commands/journalcommand.h"
 #include "commands/scorecommand.h"
 #include "report/acrosspages.h"

@@ -1,3 +1,4 @@
+// "Журнал": the journal window and its records model.
 #pragma once
 
 #include "journal/journal.h"
