@@ -1,3 +1,4 @@
+// The CSV reader of answer files and the writer of CSV cells.
 #include "batch/csv.h"
 
 #include <QIODevice>

@@ -1,3 +1,4 @@
+// The results as data: the numeric form's columns and rows, written as CSV.
 #include "batch/datatable.h"
 
 #include "batch/csv.h"

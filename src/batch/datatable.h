@@ -1,3 +1,4 @@
+// The results as data for a spreadsheet or a statistics package, and the writers of its formats.
 #pragma once
 
 #include "core/windowdecl.h"

@@ -1,3 +1,4 @@
+// The numeric form written as an SPSS file through ReadStat.
 #include "batch/datatable.h"
 
 #include "core/message.h"

@@ -1,9 +1,10 @@
+// A row of an answer file checked as its entry window would check it and scored by its method.
 #include "batch/sheetscorer.h"
 
-#include "batch/scorecommand.h"
 #include "core/answervalue.h"
 #include "core/boxtext.h"
 #include "core/check.h"
+#include "core/message.h"
 #include "core/resultstext.h"
 #include "core/valuetext.h"
 

@@ -1,3 +1,4 @@
+// A row of an answer file checked and scored by its method.
 #pragma once
 
 #include "batch/csv.h"

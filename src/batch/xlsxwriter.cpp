@@ -1,3 +1,4 @@
+// The numeric form written as a workbook through libxlsxwriter.
 #include "batch/datatable.h"
 #include "core/message.h"
 

@@ -1,3 +1,4 @@
+// The numeric value of an answer box's text.
 #include "core/answervalue.h"
 
 namespace tala {

@@ -1,3 +1,4 @@
+// The numeric value of an answer box's text.
 #pragma once
 
 #include <QString>

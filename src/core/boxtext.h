@@ -1,3 +1,4 @@
+// What an entry window's keystrokes can leave in a box, for answers that arrive by file.
 #pragma once
 
 #include "core/keystroke.h"

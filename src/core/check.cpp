@@ -1,3 +1,4 @@
+// The check before scoring: the boxes that make it fail, and why.
 #include "core/check.h"
 
 #include <algorithm>

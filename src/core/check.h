@@ -1,3 +1,4 @@
+// The check before scoring.
 #pragma once
 
 #include "core/scoring.h"

@@ -1,3 +1,4 @@
+// Two entries of a sheet compared box by box.
 #include "core/doubleentry.h"
 
 #include <algorithm>

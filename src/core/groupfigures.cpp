@@ -1,3 +1,4 @@
+// The figures of a group's value: count, mean, standard deviation, minimum, median, maximum.
 #include "core/groupfigures.h"
 
 #include <algorithm>

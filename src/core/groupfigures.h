@@ -1,3 +1,4 @@
+// The figures of a group's value.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The keystroke decision: what a key does in an answer box under its window's scheme.
 #include "core/keystroke.h"
 
 namespace tala {

@@ -1,3 +1,4 @@
+// The keystroke decision of an answer box.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The messages of the commands and the journal, translated.
 #pragma once
 
 #include <QCoreApplication>

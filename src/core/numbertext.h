@@ -1,3 +1,4 @@
+// Numbers as the windows write them, and exact decimal values.
 #pragma once
 
 #include <QChar>

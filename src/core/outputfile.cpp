@@ -1,3 +1,4 @@
+// The file every output is written through: replaced whole or not at all, its user's only.
 #include "core/outputfile.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The file every output is written through.
 #pragma once
 
 #include <QByteArray>

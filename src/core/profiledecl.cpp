@@ -1,3 +1,4 @@
+// What a method's profile picture shows: the values it names.
 #include "core/profiledecl.h"
 
 namespace tala {

@@ -1,3 +1,4 @@
+// What a method's profile picture shows.
 #pragma once
 
 #include <QString>

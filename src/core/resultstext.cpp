@@ -1,3 +1,4 @@
+// A results window as text: its headings and the copy.
 #include "core/resultstext.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// A results window as text.
 #pragma once
 
 #include "core/windowdecl.h"

@@ -1,3 +1,4 @@
+// The scoring contract: the box texts a scoring step reads, the label texts it writes.
 #include "core/scoring.h"
 
 #include <algorithm>

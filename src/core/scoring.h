@@ -1,3 +1,4 @@
+// The scoring contract: answer sheets in, label texts out.
 #pragma once
 
 #include "core/windowdecl.h"

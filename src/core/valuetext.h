@@ -1,3 +1,4 @@
+// A value label's text read back as the number it shows.
 #pragma once
 
 #include <QChar>

@@ -1,3 +1,4 @@
+// Window declarations: names of boxes and labels, value ranges, helpers laying out grids and buttons.
 #include "core/windowdecl.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Window declarations: what an entry or results window holds, in twips.
 #pragma once
 
 #include "core/keystroke.h"

@@ -1,3 +1,4 @@
+// The audit trail as a chain of digests, and a record's content digest.
 #include "journal/chain.h"
 
 #include "core/message.h"

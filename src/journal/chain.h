@@ -1,3 +1,4 @@
+// The audit trail as a chain of digests.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The journal: records of saved sheets, their audit trail, double entry and upkeep.
 #pragma once
 
 #include "core/doubleentry.h"

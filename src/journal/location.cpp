@@ -1,3 +1,4 @@
+// Where the journal is kept: the forms of --database and the settings that choose it.
 #include "journal/location.h"
 
 #include "core/message.h"

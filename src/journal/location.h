@@ -1,3 +1,4 @@
+// Where the journal is kept.
 #pragma once
 
 #include <QString>

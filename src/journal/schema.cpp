@@ -1,3 +1,4 @@
+// The journal's schema and its migrations, in the two databases' spellings.
 #include "journal/schema.h"
 
 #include "core/message.h"

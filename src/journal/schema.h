@@ -1,3 +1,4 @@
+// The journal's schema and its migrations.
 #pragma once
 
 #include <QString>

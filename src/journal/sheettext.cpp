@@ -1,3 +1,4 @@
+// A sheet's box texts and values as the journal keeps them, and read back.
 #include "journal/sheettext.h"
 
 #include <QJsonArray>

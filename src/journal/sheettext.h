@@ -1,3 +1,4 @@
+// A sheet's box texts and values as the journal keeps them.
 #pragma once
 
 #include "core/scoring.h"

@@ -1,3 +1,4 @@
+// A method: its declarations, key and scoring step, and the method list.
 #pragma once
 
 #include "core/profiledecl.h"

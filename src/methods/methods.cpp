@@ -1,3 +1,4 @@
+// The method list, ordered by each method's place.
 #include "methods/method.h"
 
 #include <algorithm>

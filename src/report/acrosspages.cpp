@@ -1,3 +1,4 @@
+// Across records as report pages: a comparison's and a summary's table and profiles, as PDF.
 #include "report/acrosspages.h"
 
 #include "core/message.h"

@@ -1,6 +1,7 @@
+// Across records as report pages.
 #pragma once
 
-#include "journal/acrossrecords.h"
+#include "commands/acrossrecords.h"
 #include "report/overlaypainter.h"
 
 #include <QString>

@@ -1,8 +1,9 @@
+// `tala journal report`: the journal's records, a page each, into one PDF file.
 #include "report/journalreport.h"
 
+#include "commands/journalcommand.h"
 #include "core/message.h"
 #include "journal/journal.h"
-#include "journal/journalcommand.h"
 #include "journal/location.h"
 #include "report/recordpages.h"
 

@@ -1,6 +1,7 @@
+// `tala journal report`.
 #pragma once
 
-#include "batch/scorecommand.h"
+#include "commands/scorecommand.h"
 
 #include <QStringList>
 

@@ -1,3 +1,4 @@
+// Profiles of one method drawn over one another on its scales.
 #include "report/overlaypainter.h"
 
 #include <QFontMetricsF>

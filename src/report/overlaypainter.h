@@ -1,3 +1,4 @@
+// Profiles of one method drawn over one another.
 #pragma once
 
 #include "report/profilegeometry.h"

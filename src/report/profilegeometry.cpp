@@ -1,3 +1,4 @@
+// A profile's geometry, a pure function of the declared profile and the values.
 #include "report/profilegeometry.h"
 
 #include "core/numbertext.h"

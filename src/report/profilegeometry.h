@@ -1,3 +1,4 @@
+// A profile's geometry from the declared profile and the values.
 #pragma once
 
 #include "core/profiledecl.h"

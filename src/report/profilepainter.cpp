@@ -1,3 +1,4 @@
+// A profile picture painted from its geometry.
 #include "report/profilepainter.h"
 
 #include <QFontMetricsF>

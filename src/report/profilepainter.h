@@ -1,3 +1,4 @@
+// A profile picture painted.
 #pragma once
 
 #include "report/profilegeometry.h"

@@ -1,3 +1,4 @@
+// The journal's records as report pages, into a PDF file or on a printer.
 #include "report/recordpages.h"
 
 #include "core/outputfile.h"

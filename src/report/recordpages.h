@@ -1,3 +1,4 @@
+// The journal's records as report pages.
 #pragma once
 
 #include "core/profiledecl.h"

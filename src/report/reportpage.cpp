@@ -1,3 +1,4 @@
+// The report page of one sheet: its heading, answers, results and profile, painted and printed.
 #include "report/reportpage.h"
 
 #include "core/resultstext.h"

@@ -1,3 +1,4 @@
+// The report page of one sheet, painted and printed.
 #pragma once
 
 #include "core/profiledecl.h"

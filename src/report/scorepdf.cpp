@@ -1,3 +1,4 @@
+// `tala score --pdf`: every scored row a report page, in one PDF file.
 #include "report/scorepdf.h"
 
 #include "batch/csv.h"

@@ -1,6 +1,7 @@
+// `tala score --pdf`, and results windows printed to a file.
 #pragma once
 
-#include "batch/scorecommand.h"
+#include "commands/scorecommand.h"
 #include "report/reportpage.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// "О создателях" (Form14): a picture and the credits.
 #include "shell/aboutwindow.h"
 
 #include "shell/shell.h"

@@ -1,3 +1,4 @@
+// "О создателях" (Form14).
 #pragma once
 
 #include "windows/window.h"

@@ -1,3 +1,4 @@
+// The journal window's "Сравнить" and "Сводка": records compared and a group summed up.
 #include "shell/acrosswindows.h"
 
 #include "batch/sheetscorer.h"

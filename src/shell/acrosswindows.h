@@ -1,6 +1,7 @@
+// The journal window's "Сравнить" and "Сводка" windows.
 #pragma once
 
-#include "journal/acrossrecords.h"
+#include "commands/acrossrecords.h"
 #include "journal/journal.h"
 #include "methods/method.h"
 

@@ -1,3 +1,4 @@
+// The backdrop (Form2) covering the screen behind the program's windows.
 #include "shell/backdrop.h"
 
 #include "shell/shell.h"

@@ -1,3 +1,4 @@
+// The backdrop behind the program's windows (Form2).
 #pragma once
 
 #include "windows/window.h"

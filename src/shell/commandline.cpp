@@ -1,3 +1,4 @@
+// The desktop program's command line: what it asks for, and the toolkit's part of it.
 #include "shell/commandline.h"
 
 #include "version.h"

@@ -1,3 +1,4 @@
+// The desktop program's command line.
 #pragma once
 
 #include <QString>

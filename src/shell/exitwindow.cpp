@@ -1,3 +1,4 @@
+// The exit confirmation (Form3).
 #include "shell/exitwindow.h"
 
 #include "shell/shell.h"

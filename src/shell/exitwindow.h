@@ -1,3 +1,4 @@
+// The exit confirmation (Form3).
 #pragma once
 
 #include "windows/window.h"

@@ -1,3 +1,4 @@
+// The journal's features as the program finds them: the module loaded on first use.
 #include "shell/journalfeatures.h"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The journal's features as the program asks for them, provided by the module.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,6 @@
-#include "batch/scorecommand.h"
-#include "journal/journalcommand.h"
+// The module's side of the journal's features, and the commands it runs.
+#include "commands/journalcommand.h"
+#include "commands/scorecommand.h"
 #include "report/acrosspages.h"
 #include "report/journalreport.h"
 #include "report/reportpage.h"

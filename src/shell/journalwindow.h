@@ -1,3 +1,4 @@
+// "Журнал": the journal window and its records model.
 #pragma once
 
 #include "journal/journal.h"
@@ -63,6 +64,11 @@ private:
     int m_sortColumn = SavedAt;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
 };
+
+// A record's method as its column shows it (with the rating, where it has one), and a date of the
+// journal's as dd.MM.yyyy; the window's questions name them too.
+QString methodText(const journal::RecordSummary &r);
+QString dateText(const QString &iso);
 
 // "Журнал": the saved sheets, filtered by code (as typed), method and date of testing; a record
 // opened into its method's results window, corrected, deleted or checked by a second entry; whether

@@ -1,3 +1,4 @@
+// The method menu (Form1): the start-up window and the program's hub.
 #include "shell/menuwindow.h"
 
 #include "methods/method.h"

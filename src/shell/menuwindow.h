@@ -1,3 +1,4 @@
+// The method menu (Form1).
 #pragma once
 
 #include "windows/window.h"

@@ -1,3 +1,4 @@
+// The save dialog: a results window's sheet saved in the journal.
 #include "shell/savedialog.h"
 
 #include "journal/sheettext.h"

@@ -1,3 +1,4 @@
+// The save dialog of a results window.
 #pragma once
 
 #include "journal/journal.h"

@@ -1,3 +1,4 @@
+// Double entry: a record typed a second time, and its differences settled.
 #include "shell/secondentry.h"
 
 #include "journal/sheettext.h"

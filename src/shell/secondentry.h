@@ -1,3 +1,4 @@
+// Double entry from the journal window.
 #pragma once
 
 #include "core/doubleentry.h"

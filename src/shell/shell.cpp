@@ -1,3 +1,4 @@
+// The shell: the application set up, the methods' windows made from their declarations, the way between.
 #include "shell/shell.h"
 
 #include "methods/method.h"

@@ -1,3 +1,4 @@
+// The shell: the application set up, its windows installed and started, the way back between them.
 #pragma once
 
 #include "windows/window.h"

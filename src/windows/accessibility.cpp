@@ -1,3 +1,4 @@
+// The accessible names and descriptions of a window's widgets.
 #include "windows/accessibility.h"
 
 #include <QAccessible>

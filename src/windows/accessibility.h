@@ -1,3 +1,4 @@
+// The accessible names and descriptions of a window's widgets.
 #pragma once
 
 class QWidget;

@@ -1,3 +1,4 @@
+// An answer box carrying the keystroke decision.
 #include "windows/answerbox.h"
 
 #include "windows/accessibility.h"

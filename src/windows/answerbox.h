@@ -1,3 +1,4 @@
+// An answer box.
 #pragma once
 
 #include "core/keystroke.h"

@@ -1,3 +1,4 @@
+// The look of the push button Enter presses.
 #include "windows/buttonlook.h"
 
 #include <QApplication>

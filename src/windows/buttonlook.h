@@ -1,3 +1,4 @@
+// The look of the push button Enter presses.
 #pragma once
 
 namespace tala {

@@ -1,3 +1,4 @@
+// Labels and buttons made from their declarations.
 #include "windows/controls.h"
 
 #include "windows/accessibility.h"

@@ -1,3 +1,4 @@
+// Labels and buttons made from their declarations.
 #pragma once
 
 #include "core/windowdecl.h"

@@ -1,3 +1,4 @@
+// An answer entry window built from its method's declaration.
 #include "windows/entrywindow.h"
 
 #include "core/answervalue.h"

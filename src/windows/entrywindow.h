@@ -1,3 +1,4 @@
+// An answer entry window.
 #pragma once
 
 #include "core/check.h"

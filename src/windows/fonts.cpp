@@ -1,3 +1,4 @@
+// The font families the window layouts are drawn in.
 #include "windows/fonts.h"
 
 namespace tala {

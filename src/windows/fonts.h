@@ -1,3 +1,4 @@
+// The font families of the window layouts.
 #pragma once
 
 #include "core/windowdecl.h"

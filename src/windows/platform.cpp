@@ -1,3 +1,4 @@
+// The platform layer: message boxes, the beep, the screen, the decimal separator.
 #include "windows/platform.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The platform layer the windows go through.
 #pragma once
 
 #include <QChar>

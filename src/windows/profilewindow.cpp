@@ -1,3 +1,4 @@
+// The profile window: a results window's values drawn beside the numbers.
 #include "windows/profilewindow.h"
 
 #include "report/profilepainter.h"

@@ -1,3 +1,4 @@
+// The profile window of a results window.
 #pragma once
 
 #include "core/profiledecl.h"

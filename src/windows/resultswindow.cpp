@@ -1,3 +1,4 @@
+// A results window built from its declaration, and its added actions.
 #include "windows/resultswindow.h"
 
 #include "core/resultstext.h"

@@ -1,3 +1,4 @@
+// A results window.
 #pragma once
 
 #include "core/profiledecl.h"

@@ -1,3 +1,4 @@
+// A label's fixed text fitted to its label.
 #include "windows/textfit.h"
 
 #include "windows/fonts.h"

@@ -1,3 +1,4 @@
+// A label's fixed text fitted to its label.
 #pragma once
 
 #include "core/windowdecl.h"

@@ -1,3 +1,4 @@
+// Twips to pixels, as the windows are drawn.
 #include "windows/twips.h"
 
 namespace tala {

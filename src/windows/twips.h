@@ -1,3 +1,4 @@
+// Twips to pixels.
 #pragma once
 
 #include "core/windowdecl.h"

@@ -1,3 +1,4 @@
+// A window of fixed size, its frame, and the window registry.
 #include "windows/window.h"
 
 #include "windows/accessibility.h"

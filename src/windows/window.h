@@ -1,3 +1,4 @@
+// A window of fixed size, and the window registry.
 #pragma once
 
 #include <QMargins>

@@ -2,8 +2,8 @@
 // Reader inputs as a table, each compared with the same sheets as plain UTF-8 CSV; every method's
 // examples written as CSV, xlsx and sav and read back by independent readers (Python's csv and
 // openpyxl, GNU PSPP's pspp-convert), to the window's values as numbers.
-#include "batch/scorecommand.h"
 #include "batch/sheetscorer.h"
+#include "commands/scorecommand.h"
 #include "methods/method.h"
 #include "support/readback.h"
 

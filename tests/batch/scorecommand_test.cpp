@@ -1,8 +1,8 @@
 // `tala score` as a whole, without a process: arguments, input and the three outputs through
 // buffers. Exit statuses and messages as a table; header rows, empty lines, files and standard
 // input; the same output whatever the number of scoring threads.
-#include "batch/scorecommand.h"
 #include "batch/sheetscorer.h"
+#include "commands/scorecommand.h"
 #include "support/scoringtable.h"
 
 #include <QBuffer>

@@ -3,8 +3,8 @@
 // every value label's text and the file's value in its column are the same, under either
 // regional separator.
 #include "batch/csv.h"
-#include "batch/scorecommand.h"
 #include "batch/sheetscorer.h"
+#include "commands/scorecommand.h"
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
 #include "windows/resultswindow.h"

@@ -1,8 +1,8 @@
 // Across records: `tala journal compare` and `tala journal summary` over groups of every method,
 // their figures worked out here from `tala journal export --values numbers` of the same journal.
 // On SQLite and, as journalacross_test_postgresql, on PostgreSQL.
-#include "batch/scorecommand.h"
-#include "journal/journalcommand.h"
+#include "commands/journalcommand.h"
+#include "commands/scorecommand.h"
 #include "journalfixture.h"
 
 #include <QBuffer>

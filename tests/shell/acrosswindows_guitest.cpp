@@ -1,8 +1,8 @@
 // The journal window's "Сравнить" and "Сводка" through their keys, over a SQLite journal of the
 // test's own; the figures worked out here from `tala journal export --values numbers`.
-#include "batch/scorecommand.h"
+#include "commands/journalcommand.h"
+#include "commands/scorecommand.h"
 #include "journal/journal.h"
-#include "journal/journalcommand.h"
 #include "journal/journalfixture.h"
 #include "shell/acrosswindows.h"
 #include "shell/journalwindow.h"

@@ -110,9 +110,9 @@ void HelpTextsTest::everyOptionTold_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QStringList>("command");
     QTest::newRow("tala") << QStringLiteral("src/shell/commandline.cpp") << QStringList();
-    QTest::newRow("tala score") << QStringLiteral("src/batch/scorecommand.cpp")
+    QTest::newRow("tala score") << QStringLiteral("src/commands/scorecommand.cpp")
                                 << QStringList{QStringLiteral("score")};
-    QTest::newRow("tala journal") << QStringLiteral("src/journal/journalcommand.cpp")
+    QTest::newRow("tala journal") << QStringLiteral("src/commands/journalcommand.cpp")
                                   << QStringList{QStringLiteral("journal")};
     QTest::newRow("tala journal report") << QStringLiteral("src/report/journalreport.cpp")
                                          << QStringList{QStringLiteral("journal"), QStringLiteral("report")};
@@ -156,7 +156,7 @@ void HelpTextsTest::everyOptionTold()
 // messages, and the manual page.
 void HelpTextsTest::everyJournalCommandTold()
 {
-    QStringList commands = captures(sourceFile(QStringLiteral("src/journal/journalcommand.cpp")),
+    QStringList commands = captures(sourceFile(QStringLiteral("src/commands/journalcommand.cpp")),
                                     QStringLiteral("command == QLatin1String\\(\"(\\w+)\"\\)"));
     commands += captures(sourceFile(QStringLiteral("src/shell/journalmodule.cpp")),
                          QStringLiteral("strcmp\\(argv\\[2\\], \"(\\w+)\"\\)"));

@@ -1,3 +1,4 @@
+// Across records: a code's records compared, a group's values summed up.
 #pragma once
 
 // Across records: a subject's course over retests (a comparison of one code's records of one

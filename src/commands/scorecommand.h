@@ -1,3 +1,4 @@
+// `tala score`, its console, and the export forms and codebook both commands write.
 #pragma once
 
 #include "batch/datatable.h"

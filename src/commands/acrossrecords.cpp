@@ -1,4 +1,5 @@
-#include "journal/acrossrecords.h"
+// Across records: a code's records compared and a group's values summed up, read as one stream.
+#include "commands/acrossrecords.h"
 
 #include "core/message.h"
 #include "journal/sheettext.h"
@@ -213,7 +214,8 @@ std::optional<GroupSummary> summaryOf(Journal &journal, const Method &method,
     const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
     SummaryBuilder builder(scorer);
     if (!readGroupValues(
-            journal, records, scorer, [&](const ExportedRecord &, const DataRow &row) { builder.add(row); }, error))
+            journal, records, scorer, [&](const ExportedRecord &, const DataRow &row) { builder.add(row); },
+            error))
         return std::nullopt;
     return builder.summary();
 }

@@ -1,6 +1,7 @@
+// `tala journal`: its command line and help.
 #pragma once
 
-#include "batch/scorecommand.h"
+#include "commands/scorecommand.h"
 
 #include <QStringList>
 
