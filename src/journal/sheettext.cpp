@@ -177,7 +177,7 @@ namespace {
 // \" \\ or of a character below U+0080, a value that is no text). Through a JSON document, the
 // values were most of an export's time.
 bool plainValueTexts(QByteArrayView json, const QHash<QByteArray, qsizetype> &columnOf,
-                std::vector<QByteArray> &texts)
+                     std::vector<QByteArray> &texts)
 {
     texts.assign(size_t(columnOf.size()), QByteArray());
     qsizetype i = 0;
