@@ -92,13 +92,15 @@ void ResultsWindow::layOutActions()
         return;
     // Below the declared area, unless the window then stands taller than the screen with a title
     // bar above it (a tall window on a 640 × 480 screen): then in a column to its right.
+    // The placings are worked out on their own, and only the last one is given to the buttons.
+    Placement placed;
     const bool beside =
-        placeActions({}, false).height() + toPixels(kTitleRoom) > platform().screen().height();
+        placeActions({}, false, placed).height() + toPixels(kTitleRoom) > platform().screen().height();
     // The second click of a double click on the entry window's "Результат" lands where that button
     // was; the window opening centred in its place must have nothing of its own there. Where that
     // lies depends on the window's size: the size is taken first, the buttons placed around the
     // spot, and where they then need more room the window is a row taller and they are placed again.
-    QSize size = placeActions({}, beside);
+    QSize size = placeActions({}, beside, placed);
     for (int more = 0; more < 4; ++more) {
         QRect avoid;
         if (m_method.entry) {
@@ -109,16 +111,25 @@ void ResultsWindow::layOutActions()
                         .translated((size.width() - entry.width()) / 2, (size.height() - entry.height()) / 2)
                         .adjusted(-room, -room, room, room);
         }
-        const QSize needed = placeActions(avoid, beside);
+        const QSize needed = placeActions(avoid, beside, placed);
         if (needed.height() <= size.height() && needed.width() <= size.width())
             break;
         size = needed.expandedTo(size + QSize(0, toPixels(kActionHeight) + toPixels(kActionMargin) / 2));
+    }
+    for (size_t k = 0; k < m_actions.size(); ++k) {
+        QPushButton *b = m_actions[k];
+        if (b->font().families() != placed.families) {
+            QFont f = b->font();
+            f.setFamilies(placed.families);
+            b->setFont(f);
+        }
+        b->setGeometry(placed.slots[k]);
     }
     m_actionsBeside = beside;
     setFixedSize(size);
 }
 
-QSize ResultsWindow::placeActions(const QRect &avoid, bool beside)
+QSize ResultsWindow::placeActions(const QRect &avoid, bool beside, Placement &placed)
 {
     const QSize declared = toPixels(m_decl.client);
     const int margin = toPixels(kActionMargin);
@@ -128,14 +139,18 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside)
     static QHash<QString, int> textWidths;
     const int count = int(m_actions.size());
     std::vector<int> texts(m_actions.size());
-    const auto measure = [&] {
+    // Each text's width in the given families, measured on a copy of its font: the buttons take
+    // the families chosen once, at the end.
+    const auto measure = [&](const QStringList &chosen) {
         for (size_t i = 0; i < m_actions.size(); ++i) {
             const QPushButton *b = m_actions[i];
-            const QString key = b->font().families().join(u',') + QLatin1Char('\n') + b->font().family()
+            QFont f = b->font();
+            f.setFamilies(chosen);
+            const QString key = chosen.join(u',') + QLatin1Char('\n') + QString::number(f.pointSizeF())
                 + QLatin1Char('\n') + b->text();
             auto known = textWidths.constFind(key);
             if (known == textWidths.cend())
-                known = textWidths.insert(key, QFontMetrics(b->font()).horizontalAdvance(b->text()));
+                known = textWidths.insert(key, QFontMetrics(f).horizontalAdvance(b->text()));
             texts[i] = *known;
         }
     };
@@ -145,17 +160,9 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside)
             w += std::max(least, t + 2 * padding);
         return w;
     };
-    // Each placing starts from the layout's own fonts, so that placing again gives the same row.
     const QStringList families = layoutFamilies();
-    const auto useFamilies = [&](const QStringList &chosen) {
-        for (QPushButton *b : m_actions) {
-            QFont f = b->font();
-            f.setFamilies(chosen);
-            b->setFont(f);
-        }
-    };
-    useFamilies(families);
-    measure();
+    QStringList chosen = families;
+    measure(chosen);
     // Each button as wide as its text needs with room around it, at least as wide as the declared
     // buttons; in a window too narrow for one row of that, the room around the texts and between
     // the buttons shrinks, down to what the style needs to draw each text whole.
@@ -170,8 +177,8 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside)
         // Still too wide: the texts in the narrower layout families, at the same size, the first
         // in which the row fits.
         for (qsizetype k = 1; k < families.size() && rowWidth(0, padding, 1) + 2 > room; ++k) {
-            useFamilies(families.mid(k));
-            measure();
+            chosen = families.mid(k);
+            measure(chosen);
         }
         const int spare = room - rowWidth(0, padding, 0);
         // What is left, shared between the window's edges and the gaps.
@@ -179,6 +186,8 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside)
         gap = std::clamp((spare - 2 * edge) / std::max(1, count - 1), 1, margin / 2);
         padding += std::max(0, (spare - 2 * edge - (count - 1) * gap) / (2 * count));
     }
+    placed.families = chosen;
+    placed.slots.assign(m_actions.size(), QRect());
     std::vector<int> widths;
     for (int t : texts)
         widths.push_back(std::max(least, t + 2 * padding));
@@ -187,11 +196,10 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside)
         const int w = *std::max_element(widths.begin(), widths.end());
         const int left = declared.width() + margin;
         int top = margin;
-        for (QPushButton *b : m_actions) {
-            QRect slot(left, top, w, height);
+        for (QRect &slot : placed.slots) {
+            slot = QRect(left, top, w, height);
             if (slot.intersects(avoid))
                 slot.moveTop(avoid.bottom() + 1 + margin / 2);
-            b->setGeometry(slot);
             top = slot.bottom() + 1 + margin / 2;
         }
         return {left + w + margin, std::max(declared.height(), top - margin / 2 + margin)};
@@ -208,7 +216,7 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside)
             // Past the window's edge, a pixel kept: it does not fit beside the spot.
             if (slot.right() + 2 > room)
                 return false;
-            m_actions[k]->setGeometry(slot);
+            placed.slots[k] = slot;
             left = slot.right() + 1 + gap;
         }
         return true;

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QPointer>
+#include <QRect>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -125,9 +127,14 @@ private:
     void addAction(const QString &name, const QString &text, const QKeySequence &shortcut,
                    std::function<void()> action);
     void layOutActions();
-    // The buttons of the added row placed below (or beside) the declared area, none over `avoid`;
-    // the window's size they need.
-    QSize placeActions(const QRect &avoid, bool beside);
+    // Where the added buttons go, and in which of the layout's families their texts are set.
+    struct Placement {
+        std::vector<QRect> slots;
+        QStringList families;
+    };
+    // The buttons of the added row placed below (or beside) the declared area, none over `avoid`,
+    // into `placed`; the window's size they need.
+    QSize placeActions(const QRect &avoid, bool beside, Placement &placed);
 };
 
 } // namespace tala
