@@ -134,25 +134,29 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside, Placement &pl
     const QSize declared = toPixels(m_decl.client);
     const int margin = toPixels(kActionMargin);
     const int height = toPixels(kActionHeight);
-    // The row's texts, and with them their fonts, are the same in every results window: measured
-    // once a run, as measuring them at every opening cost 2 % of it (bench/run, instructions).
-    static QHash<QString, int> textWidths;
     const int count = int(m_actions.size());
-    std::vector<int> texts(m_actions.size());
-    // Each text's width in the given families, measured on a copy of its font: the buttons take
-    // the families chosen once, at the end.
-    const auto measure = [&](const QStringList &chosen) {
-        for (size_t i = 0; i < m_actions.size(); ++i) {
-            const QPushButton *b = m_actions[i];
-            QFont f = b->font();
-            f.setFamilies(chosen);
-            const QString key = chosen.join(u',') + QLatin1Char('\n') + QString::number(f.pointSizeF())
-                + QLatin1Char('\n') + b->text();
-            auto known = textWidths.constFind(key);
-            if (known == textWidths.cend())
-                known = textWidths.insert(key, QFontMetrics(f).horizontalAdvance(b->text()));
-            texts[i] = *known;
-        }
+    const QStringList families = layoutFamilies();
+    // The texts' widths in the layout's families from the k-th on, measured once a window (the
+    // placings around the double click's spot ask for them again and again) and once a run for
+    // each text, as measuring them at every opening cost 2 % of it (bench/run, instructions).
+    static QHash<QString, int> textWidths;
+    std::vector<int> texts;
+    const auto measure = [&](qsizetype k) {
+        if (m_textWidths.size() < size_t(families.size()))
+            m_textWidths.resize(size_t(families.size()));
+        std::vector<int> &widths = m_textWidths[size_t(k)];
+        if (widths.empty())
+            for (const QPushButton *b : m_actions) {
+                const QString key = families.mid(k).join(u',') + QLatin1Char('\n') + b->text();
+                auto known = textWidths.constFind(key);
+                if (known == textWidths.cend()) {
+                    QFont f = b->font();
+                    f.setFamilies(families.mid(k));
+                    known = textWidths.insert(key, QFontMetrics(f).horizontalAdvance(b->text()));
+                }
+                widths.push_back(*known);
+            }
+        texts = widths;
     };
     const auto rowWidth = [&](int least, int padding, int gap) {
         int w = (count - 1) * gap;
@@ -160,8 +164,7 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside, Placement &pl
             w += std::max(least, t + 2 * padding);
         return w;
     };
-    const QStringList families = layoutFamilies();
-    QStringList chosen = families;
+    qsizetype chosen = 0;
     measure(chosen);
     // Each button as wide as its text needs with room around it, at least as wide as the declared
     // buttons; in a window too narrow for one row of that, the room around the texts and between
@@ -177,7 +180,7 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside, Placement &pl
         // Still too wide: the texts in the narrower layout families, at the same size, the first
         // in which the row fits.
         for (qsizetype k = 1; k < families.size() && rowWidth(0, padding, 1) + 2 > room; ++k) {
-            chosen = families.mid(k);
+            chosen = k;
             measure(chosen);
         }
         const int spare = room - rowWidth(0, padding, 0);
@@ -186,7 +189,7 @@ QSize ResultsWindow::placeActions(const QRect &avoid, bool beside, Placement &pl
         gap = std::clamp((spare - 2 * edge) / std::max(1, count - 1), 1, margin / 2);
         padding += std::max(0, (spare - 2 * edge - (count - 1) * gap) / (2 * count));
     }
-    placed.families = chosen;
+    placed.families = families.mid(chosen);
     placed.slots.assign(m_actions.size(), QRect());
     std::vector<int> widths;
     for (int t : texts)

@@ -135,6 +135,7 @@ private:
     // The buttons of the added row placed below (or beside) the declared area, none over `avoid`,
     // into `placed`; the window's size they need.
     QSize placeActions(const QRect &avoid, bool beside, Placement &placed);
+    std::vector<std::vector<int>> m_textWidths; // the added row's, by placeActions()
 };
 
 } // namespace tala
