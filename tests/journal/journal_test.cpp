@@ -16,22 +16,10 @@
 using namespace tala;
 using namespace tala::journal;
 using journaltest::Backend;
+using journaltest::kActor;
+using journaltest::openFresh;
 
 namespace {
-
-const Actor kActor{QStringLiteral("operator1"), QStringLiteral("ws-3")};
-
-std::unique_ptr<Journal> openFresh(Backend &backend, Location *where = nullptr)
-{
-    const Location l = backend.fresh();
-    if (where)
-        *where = l;
-    QString error;
-    std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::CreateIfMissing, error, kActor);
-    if (!j)
-        qWarning("%s", qPrintable(error));
-    return j;
-}
 
 int count(const Location &l, const QString &table)
 {

@@ -162,4 +162,23 @@ inline const tala::Method &methodOf(const QString &key)
     return *m;
 }
 
+// The operator the journal tests save as.
+inline const tala::journal::Actor kActor{QStringLiteral("operator1"), QStringLiteral("ws-3")};
+
+// A journal of its own on the backend, made as a save makes it; null (with a warning) when it
+// cannot be opened. `where`, when given, receives its location.
+inline std::unique_ptr<tala::journal::Journal> openFresh(Backend &backend,
+                                                         tala::journal::Location *where = nullptr)
+{
+    const tala::journal::Location l = backend.fresh();
+    if (where)
+        *where = l;
+    QString error;
+    std::unique_ptr<tala::journal::Journal> j =
+        tala::journal::Journal::open(l, tala::journal::Journal::Open::CreateIfMissing, error, kActor);
+    if (!j)
+        qWarning("%s", qPrintable(error));
+    return j;
+}
+
 } // namespace journaltest
