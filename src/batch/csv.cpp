@@ -452,6 +452,10 @@ namespace {
 
 bool needsQuotes(QByteArrayView utf8, char separator)
 {
+    // A byte order mark at the start of a record is skipped as it is read: a cell that begins with
+    // one keeps it only inside quotes.
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        return true;
     for (char c : utf8)
         if (c == separator || c == '"' || c == '\n' || c == '\r')
             return true;

@@ -150,7 +150,7 @@ private:
 QString utf8Text(QByteArrayView bytes);
 
 // Appends a cell of CSV to the line, quoted where RFC 4180 needs it (a separator, a quote or a
-// line break in it).
+// line break in it) and where it begins with a byte order mark, which the reader would skip.
 void appendCsvCell(QByteArray &line, QByteArrayView utf8, char separator = ',');
 void appendCsvCell(QByteArray &line, QStringView text, char separator = ',');
 

@@ -302,6 +302,10 @@ void CsvTest::writtenCells_data()
     QTest::newRow("Cyrillic") << QString::fromUtf8("Шкала A :") << QString::fromUtf8("Шкала A :").toUtf8();
     QTest::newRow("Cyrillic and a comma")
         << QString::fromUtf8("Ш,1") << QByteArray("\"") + QString::fromUtf8("Ш,1").toUtf8() + "\"";
+    // First in a record, an unquoted one would be skipped as a joined file's mark.
+    QTest::newRow("a byte order mark first") << QString(QChar(0xFEFF)) + QLatin1Char('a')
+                                             << QByteArray("\"\xEF\xBB\xBF"
+                                                           "a\"");
 }
 
 // Each cell is written as given and reads back as the same text.
