@@ -102,7 +102,8 @@ ResultsExtras resultsExtrasOf(const QWidget *window, const tala::ResultsWindowDe
         if (b->objectName() == decl.okButton.name)
             continue;
         extras.buttons.push_back(
-            {b->text(), b->geometry(), b->focusPolicy(), b->autoDefault(), b->toolTip()});
+            {b->text(), b->geometry(), b->focusPolicy(), b->autoDefault(), b->toolTip(),
+             b->testAttribute(Qt::WA_SetFont) ? std::optional(b->font()) : std::nullopt});
     }
     for (const QShortcut *s : window->findChildren<QShortcut *>())
         extras.shortcuts.push_back(s->key());
@@ -189,6 +190,8 @@ BareResultsWindow::BareResultsWindow(const tala::ResultsWindowDecl &decl,
         button->setFocusPolicy(b.focusPolicy);
         button->setAutoDefault(b.autoDefault);
         button->setToolTip(b.toolTip);
+        if (b.font)
+            button->setFont(*b.font);
     }
     for (const QKeySequence &key : extras.shortcuts)
         new QShortcut(key, this, [] {});

@@ -2,10 +2,12 @@
 
 #include "core/windowdecl.h"
 
+#include <QFont>
 #include <QKeySequence>
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -37,6 +39,7 @@ struct ButtonShown {
     Qt::FocusPolicy focusPolicy = Qt::StrongFocus;
     bool autoDefault = false;
     QString toolTip;
+    std::optional<QFont> font; // where Tala's button was given a font of its own
 };
 
 // What a results window of Tala holds beyond its declaration (the row of actions below it):

@@ -57,5 +57,7 @@ QStringList placeFaults(const std::vector<int> &places);
 // The declarations of a method's windows, built once and kept for the rest of the run.
 const EntryWindowDecl &entryDeclaration(const Method &method);
 const ResultsWindowDecl &resultsDeclaration(const Method &method);
+// What its profile picture shows; empty for a method with none.
+const ProfileDecl &profileDeclaration(const Method &method);
 
 } // namespace tala

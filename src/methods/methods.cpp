@@ -122,4 +122,10 @@ const ResultsWindowDecl &resultsDeclaration(const Method &method)
     return cached(method.resultsWindow);
 }
 
+const ProfileDecl &profileDeclaration(const Method &method)
+{
+    static const ProfileDecl none;
+    return method.profile ? cached(method.profile) : none;
+}
+
 } // namespace tala

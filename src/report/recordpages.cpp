@@ -37,9 +37,6 @@ std::optional<ReportSheet> RecordPages::page(qint64 id, const Method **of)
     const std::optional<LabelTexts> values = journal::valuesFromText(r->values);
     if (!answers || !values)
         return failed(Fault::Unreadable);
-    auto profile = m_profiles.find(method);
-    if (profile == m_profiles.end())
-        profile = m_profiles.emplace(method, method->profile ? method->profile() : ProfileDecl{}).first;
     ReportSheet s;
     s.header.code = r->code;
     s.header.tested = QDate::fromString(r->testedOn, Qt::ISODate);
@@ -55,7 +52,7 @@ std::optional<ReportSheet> RecordPages::page(qint64 id, const Method **of)
     }
     s.entry = &entry;
     s.results = &resultsDeclaration(*method);
-    s.profile = &profile->second;
+    s.profile = &profileDeclaration(*method);
     s.answers = std::move(*answers);
     for (const LabelText &v : *values)
         s.values.insert(v.label, v.text);

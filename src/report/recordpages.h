@@ -71,8 +71,7 @@ private:
     journal::Journal *m_journal = nullptr;
     QDateTime m_printed;
     std::vector<qint64> m_ids;
-    std::map<const Method *, ProfileDecl> m_profiles; // each method's once; the pages point here
-    std::map<QString, int> m_perMethod;               // records by method key, for the audit
+    std::map<QString, int> m_perMethod; // records by method key, for the audit
     Fault m_fault = Fault::None;
     qint64 m_faultRecord = 0;
     QString m_faultMethod;

@@ -15,12 +15,11 @@ public:
     ScorePdf(const batch::SheetScorer &scorer, const QString &path)
         : m_scorer(scorer)
         , m_file(path)
-        , m_profile(scorer.method().profile ? scorer.method().profile() : ProfileDecl{})
     {
         const Method &m = scorer.method();
         m_sheet.entry = &entryDeclaration(m);
         m_sheet.results = &resultsDeclaration(m);
-        m_sheet.profile = &m_profile;
+        m_sheet.profile = &profileDeclaration(m);
         m_sheet.header.method = m.menuEntry;
         m_sheet.header.operatorName = loginName();
         m_sheet.header.printed = QDateTime::currentDateTime();
@@ -87,7 +86,6 @@ public:
 private:
     const batch::SheetScorer &m_scorer;
     OutputFile m_file;
-    ProfileDecl m_profile;
     ReportSheet m_sheet;
     struct Row {
         QString code;

@@ -57,9 +57,8 @@ Window *create(const QString &name)
             return entry;
         }
         if (m.resultsWindowName() == name) {
-            auto *results = new ResultsWindow(
-                resultsDeclaration(m), m.entryWindowName(),
-                {m.menuEntry, m.profile ? m.profile() : ProfileDecl{}, &entryDeclaration(m)});
+            auto *results = new ResultsWindow(resultsDeclaration(m), m.entryWindowName(),
+                                              {m.menuEntry, &profileDeclaration(m), &entryDeclaration(m)});
             QObject::connect(results, &ResultsWindow::saveRequested, results, [results, method = &m] {
                 if (const JournalFeatures *features = featuresOrMessage())
                     features->requestSave(results, *method);

@@ -61,7 +61,7 @@ ResultsWindow::ResultsWindow(const ResultsWindowDecl &decl, QString entryWindowN
     // The added row: an action a line.
     addAction(QStringLiteral("Save"), QStringLiteral("Сохранить…"), QKeySequence::Save,
               [this] { Q_EMIT saveRequested(); });
-    if (!m_method.profile.empty())
+    if (m_method.profile && !m_method.profile->empty())
         addAction(QStringLiteral("ProfileButton"), QStringLiteral("Профиль"),
                   QKeySequence(Qt::CTRL | Qt::Key_G), [this] { showProfile(); });
     addAction(QStringLiteral("PrintButton"), QStringLiteral("Печать…"), QKeySequence::Print,
@@ -74,9 +74,17 @@ void ResultsWindow::addAction(const QString &name, const QString &text, const QK
                               std::function<void()> action)
 {
     QPushButton *button = makeButton(this, {name, text, {0, 0, kActionMinWidth, kActionHeight}});
-    if (!shortcut.isEmpty())
-        button->setToolTip(text + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText)
-                           + QLatin1Char(')'));
+    if (!shortcut.isEmpty()) {
+        // Made once a run for each action: spelling the shortcut at every opening cost half a
+        // percent of it (bench/run, instructions).
+        static QHash<QString, QString> tips;
+        auto tip = tips.constFind(name);
+        if (tip == tips.cend())
+            tip = tips.insert(name,
+                              text + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText)
+                                  + QLatin1Char(')'));
+        button->setToolTip(*tip);
+    }
     onPress(button, action);
     if (!shortcut.isEmpty())
         new QShortcut(shortcut, this, [this, action] {
@@ -266,7 +274,7 @@ LabelTexts ResultsWindow::valueTexts() const
 
 QWidget *ResultsWindow::showProfile()
 {
-    if (m_method.profile.empty())
+    if (!m_method.profile || m_method.profile->empty())
         return nullptr;
     if (!m_profileWindow) {
         const QChar separator = platform().decimalSeparator();
@@ -278,7 +286,7 @@ QWidget *ResultsWindow::showProfile()
             },
             separator);
         m_profileWindow = new ProfileWindow(this, profileTitle(),
-                                            report::profileGeometry(m_method.profile, values, separator));
+                                            report::profileGeometry(*m_method.profile, values, separator));
         placeProfile(static_cast<ProfileWindow *>(m_profileWindow.data()));
     }
     m_profileWindow->show();
@@ -377,7 +385,7 @@ report::ReportSheet ResultsWindow::reportSheet() const
     sheet.header.printed = QDateTime::currentDateTime();
     sheet.header.tested = sheet.header.printed.date();
     sheet.results = &m_decl;
-    sheet.profile = &m_method.profile;
+    sheet.profile = m_method.profile;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         sheet.values.insert(it.key(), it.value()->text());
     if (m_record) {

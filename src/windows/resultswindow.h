@@ -41,8 +41,8 @@ class ResultsWindow : public Window {
 public:
     // What the window knows of its method beyond its declaration, for its profile and report.
     struct MethodInfo {
-        QString menuEntry;   // the method's name on the report
-        ProfileDecl profile; // what its profile shows
+        QString menuEntry;          // the method's name on the report
+        const ProfileDecl *profile; // what its profile shows, if anything (kept for the whole run)
         // The entry window whose "Результат" opens this window (kept for the whole run): no added
         // button lies where a double click on that button lands, both windows centred.
         const EntryWindowDecl *entry;
