@@ -4,6 +4,7 @@
 #include "batch/sheetscorer.h"
 #include "journal/sheettext.h"
 #include "report/acrosspages.h"
+#include "shell/journalwindow.h"
 #include "windows/platform.h"
 #include "windows/window.h"
 
@@ -79,6 +80,7 @@ void finish(QWidget *w, QTableWidget *table, QVBoxLayout *layout, int pictureWid
     buttons->addWidget(printButton);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    addLatinMnemonics(w);
     int width = table->verticalHeader()->width() + 4 * table->frameWidth() + 40 + pictureWidth;
     for (int c = 0; c < table->columnCount(); ++c)
         width += table->columnWidth(c);
@@ -212,7 +214,7 @@ SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const M
     auto *filter = new QLabel(QStringLiteral("Группа: %1.").arg(described), this);
     filter->setObjectName(QStringLiteral("Group"));
     filter->setWordWrap(true);
-    m_verified = new QCheckBox(QStringLiteral("только проверенные"), this);
+    m_verified = new QCheckBox(QStringLiteral("&только проверенные"), this);
     m_verified->setObjectName(QStringLiteral("VerifiedOnly"));
     m_verified->setChecked(m_group.verifiedOnly);
     m_count = new QLabel(this);
@@ -343,7 +345,7 @@ ComparisonWindow *openComparison(QWidget *parent, journal::Journal &journal,
 }
 
 SummaryWindow *openSummary(QWidget *parent, journal::Journal &journal, const journal::Filter &shown,
-                           std::vector<journal::RecordSummary> selected)
+                           std::vector<journal::RecordSummary> selected, bool verifiedOnly)
 {
     journal::Group group;
     group.filter = shown;
@@ -375,6 +377,9 @@ SummaryWindow *openSummary(QWidget *parent, journal::Journal &journal, const jou
     group.filter.method = journal::methodKey(*method);
     if (!ratings.front().isEmpty())
         group.rating = ratings.front();
+    // The method and rating are those of every record shown or chosen; the window then counts
+    // the verified among them alone where asked.
+    group.verifiedOnly = verifiedOnly;
     // How the group was chosen; its verification the window's check box says.
     QString described = journal::groupDescription(group, qsizetype(selected.size()));
     described.truncate(described.lastIndexOf(QStringLiteral(", ")));
