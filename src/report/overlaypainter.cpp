@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tala::report {
 
@@ -132,7 +133,31 @@ Marks marksOf(const std::vector<SectionGeometry> &profile, const ProfilePlaces &
     return m;
 }
 
+// A legend entry's sample of line and mark, and its width with the label beside it.
+double sampleWidth(const QFontMetricsF &fm)
+{
+    return fm.height() * 2.4;
+}
+
+double entryWidth(const QFontMetricsF &fm, const QString &label)
+{
+    return sampleWidth(fm) + fm.height() * 0.4 + fm.horizontalAdvance(label);
+}
+
 } // namespace
+
+double overlaidMinimumWidth(const std::vector<SectionGeometry> &scales, const std::vector<Overlay> &overlays,
+                            const std::optional<OverlayBand> &band, const QFont &font,
+                            const QPaintDevice *device)
+{
+    const QFontMetricsF fm(font, device);
+    double w = profileMinimumWidth(scales, font, device);
+    if (band)
+        w = std::max(w, entryWidth(fm, band->label));
+    for (const Overlay &o : overlays)
+        w = std::max(w, entryWidth(fm, o.label));
+    return std::ceil(w);
+}
 
 double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::vector<SectionGeometry> &scales,
                             const std::vector<Overlay> &overlays, const std::optional<OverlayBand> &band,
@@ -140,7 +165,7 @@ double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::ve
 {
     const QFontMetricsF fm(font, device);
     const double line = fm.height();
-    const double sample = line * 2.4, markSize = line * 0.45;
+    const double sample = sampleWidth(fm), markSize = line * 0.45;
     // The legend: as many entries a line as fit.
     double x = area.left(), y = area.top();
     const auto legendEntry = [&](double width) {
@@ -153,7 +178,7 @@ double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::ve
         return at;
     };
     if (band) {
-        const QPointF at = legendEntry(sample + line * 0.4 + fm.horizontalAdvance(band->label));
+        const QPointF at = legendEntry(entryWidth(fm, band->label));
         if (painter) {
             painter->fillRect(QRectF(at.x(), at.y() + line * 0.2, sample, line * 0.6),
                               QColor(0xd0, 0xd0, 0xd0));
@@ -164,7 +189,7 @@ double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::ve
         }
     }
     for (size_t k = 0; k < overlays.size(); ++k) {
-        const QPointF at = legendEntry(sample + line * 0.4 + fm.horizontalAdvance(overlays[k].label));
+        const QPointF at = legendEntry(entryWidth(fm, overlays[k].label));
         if (!painter)
             continue;
         const Style s = styleOf(k);

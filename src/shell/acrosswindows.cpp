@@ -118,7 +118,18 @@ OverlayPicture::OverlayPicture(QWidget *parent, std::vector<report::SectionGeome
     , m_band(std::move(band))
 {
     setObjectName(QStringLiteral("Profiles"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // As tall as its width makes it: the scroll area asks the policy, not hasHeightForWidth(),
+    // and would otherwise cut the picture at the height of its room.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QSize OverlayPicture::minimumSizeHint() const
+{
+    const int least =
+        int(std::ceil(report::overlaidMinimumWidth(m_scales, m_overlays, m_band, font(), this))) + 16;
+    return {least, heightForWidth(least)};
 }
 
 int OverlayPicture::heightForWidth(int width) const

@@ -28,6 +28,8 @@ public:
 
     const std::vector<report::Overlay> &overlays() const { return m_overlays; }
     QSize sizeHint() const override;
+    // Never narrower than its texts need: the scroll area around it scrolls instead.
+    QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
