@@ -236,7 +236,11 @@ QString dayText(const QString &iso)
 
 std::vector<SectionGeometry> profileScales(const Method &method)
 {
-    return profileGeometry(profileOf(method), valuesOf(method, {}, QLatin1Char('.')), QLatin1Char('.'));
+    std::vector<SectionGeometry> scales =
+        profileGeometry(profileOf(method), valuesOf(method, {}, QLatin1Char('.')), QLatin1Char('.'));
+    for (SectionGeometry &s : scales)
+        s.valuesShown = false;
+    return scales;
 }
 
 std::vector<Overlay> comparisonOverlays(const journal::AcrossReport &report)

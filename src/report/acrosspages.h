@@ -15,7 +15,8 @@ namespace tala::report {
 // A day (YYYY-MM-DD) as the pages and windows write it: "01.09.2026".
 QString dayText(const QString &iso);
 
-// The method's profile with no value of its own: the scales others are marked on.
+// The method's profile with no value of its own: the scales others are marked on, writing no
+// value's text (not even "—" for an absent one).
 std::vector<SectionGeometry> profileScales(const Method &method);
 // Each record of a comparison as a profile, labelled by its day tested.
 std::vector<Overlay> comparisonOverlays(const journal::AcrossReport &report);

@@ -2,9 +2,9 @@
 // and the same screen and a 1024 × 768 one at twice the scale (640 × 512 and 512 × 384 device-
 // independent pixels). Each window fits its screen, every text of its controls is whole, and every
 // text its picture draws (the legend's keys, the scales' captions and numbers) lies within the
-// picture, none over another. With TALA_SCREENSHOTS naming a folder and a real X server (run as
-// QT_QPA_PLATFORM=xcb, QT_SCALE_FACTOR as wanted), the windows are laid out for the real screen
-// instead, saved there as screenshots with their frames, and their pages as PDF files.
+// picture, none over another, and none is a value of the bare scales. With TALA_SCREENSHOTS naming a folder
+// and a real X server (run as QT_QPA_PLATFORM=xcb, QT_SCALE_FACTOR as wanted), the windows are laid out for
+// the real screen instead, saved there as screenshots with their frames, and their pages as PDF files.
 #include "journal/journal.h"
 #include "report/acrosspages.h"
 #include "shell/acrosswindows.h"
@@ -144,6 +144,10 @@ QString layoutFault(QWidget *window, const QRect &screen)
             faults << QStringLiteral("the picture draws no text");
         for (size_t i = 0; i < places.drawn.size(); ++i) {
             const TextPlaces::Drawn &a = places.drawn[i];
+            // The records' values are the marks: the bare scales say no value of their own, not
+            // even that one is absent.
+            if (a.text.contains(QStringLiteral("—")))
+                faults << QStringLiteral("«%1» on the scales").arg(a.text);
             if (!inside.contains(a.place))
                 faults << QStringLiteral("«%1» at %2 outside the picture's %3×%4")
                               .arg(a.text, rectText(a.place))
