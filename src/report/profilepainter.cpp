@@ -141,8 +141,10 @@ double drawHeading(QPainter *p, double x, double y, double w, const QString &hea
     return f.mBold.height() * 1.2;
 }
 
-// A key to the shades of level words, in the order the first bar has them.
-double drawBandKey(QPainter *p, double x, double y, const std::vector<BarGeometry> &bars, const Fonts &f)
+// A key to the shades of level words, in the order the first bar has them; its height, and its
+// width in `width` where asked.
+double drawBandKey(QPainter *p, double x, double y, const std::vector<BarGeometry> &bars, const Fonts &f,
+                   double *width = nullptr)
 {
     const BarGeometry *banded = nullptr;
     for (const BarGeometry &b : bars)
@@ -166,6 +168,8 @@ double drawBandKey(QPainter *p, double x, double y, const std::vector<BarGeometr
                  Qt::AlignLeft | Qt::AlignVCenter, word, f.small, kFaint);
         left += f.mSmall.horizontalAdvance(word) + f.gap * 1.5;
     }
+    if (width)
+        *width = left - f.gap * 1.5 - x;
     return h * 1.3;
 }
 
@@ -645,12 +649,17 @@ double profileMinimumWidth(const std::vector<SectionGeometry> &profile, const QF
                            const QPaintDevice *device)
 {
     const Fonts f(font, device);
+    const BarColumns lined = barColumns(profile, f);
     double w = 0;
     for (const SectionGeometry &s : profile) {
         switch (s.kind) {
         case ProfileSection::Kind::Bars: {
             const BarColumns c = barColumns(s.bars, f, s.valuesShown);
             w = std::max(w, c.caption + c.min + c.max + c.value + 3 * f.gap + f.line * 8);
+            // The level words' key, from the left of the tracks, which line up across sections.
+            double key = 0;
+            drawBandKey(nullptr, 0, 0, s.bars, f, &key);
+            w = std::max(w, lined.caption + f.gap + lined.min + f.gap / 2 + key + 1);
             break;
         }
         case ProfileSection::Kind::PolePairs: {

@@ -85,7 +85,9 @@ void finish(QWidget *w, QTableWidget *table, QVBoxLayout *layout, int pictureWid
     for (int c = 0; c < table->columnCount(); ++c)
         width += table->columnWidth(c);
     const QRect screen = platform().screen();
-    table->setMinimumWidth(std::min(width - pictureWidth, screen.width() / 3));
+    // The figures whole where the screen has room for them (at twice the scale too), the picture
+    // beside them scrolling: it keeps two fifths of the screen.
+    table->setMinimumWidth(std::min(width - pictureWidth, screen.width() * 9 / 20));
     w->resize(std::min(width, screen.width() * 9 / 10), std::min(720, screen.height() * 8 / 10));
 }
 
@@ -102,7 +104,7 @@ QScrollArea *pictureArea(QWidget *parent, OverlayPicture *picture)
     area->setWidget(picture);
     area->setWidgetResizable(true);
     // On a small screen (or at twice the scale) the picture scrolls rather than squeeze the table.
-    area->setMinimumWidth(std::min(picture->sizeHint().width() + 24, platform().screen().width() / 2));
+    area->setMinimumWidth(std::min(picture->sizeHint().width() + 24, platform().screen().width() * 2 / 5));
     return area;
 }
 
@@ -244,7 +246,7 @@ SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const M
         m_pictureArea = new QScrollArea(this);
         m_pictureArea->setObjectName(QStringLiteral("PictureArea"));
         m_pictureArea->setWidgetResizable(true);
-        m_pictureArea->setMinimumWidth(std::min(kPictureWidth + 24, platform().screen().width() / 2));
+        m_pictureArea->setMinimumWidth(std::min(kPictureWidth + 24, platform().screen().width() * 2 / 5));
         body->addWidget(m_pictureArea);
     }
     layout->addLayout(body, 1);
