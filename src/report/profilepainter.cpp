@@ -211,14 +211,16 @@ double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry
 {
     const double top = y;
     y += drawHeading(p, x, y, w, s.heading, f);
-    const double trackX = x + c.caption + f.gap + c.min + f.gap / 2;
-    const double trackW = std::max(f.line, x + w - c.value - f.gap - c.max - f.gap / 2 - trackX);
+    // The marks others draw over bare scales reach past a track's ends: its numbers stand clear.
+    const double endGap = s.valuesShown ? f.gap / 2 : f.gap;
+    const double trackX = x + c.caption + f.gap + c.min + endGap;
+    const double trackW = std::max(f.line, x + w - c.value - f.gap - c.max - endGap - trackX);
     const double rowH = f.line * 1.45;
     for (const BarGeometry &b : s.bars) {
         if (p) {
             drawText(p, QRectF(x, y, c.caption, rowH), Qt::AlignLeft | Qt::AlignVCenter, b.caption, f.text,
                      kInk);
-            drawText(p, QRectF(trackX - f.gap / 2 - c.min, y, c.min, rowH), Qt::AlignRight | Qt::AlignVCenter,
+            drawText(p, QRectF(trackX - endGap - c.min, y, c.min, rowH), Qt::AlignRight | Qt::AlignVCenter,
                      b.minText, f.scale, kScale);
             const double th = f.line * 0.72;
             const QRectF track(trackX, y + (rowH - th) / 2, trackW, th);
@@ -234,7 +236,7 @@ double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry
             // Over level words' bands a thinner bar, so that the bands show beside it along its length.
             if (b.end)
                 drawBarBetween(p, track, b.base, *b.end, f, b.bands.empty() ? 0.56 : 0.3);
-            drawText(p, QRectF(trackX + trackW + f.gap / 2, y, c.max, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+            drawText(p, QRectF(trackX + trackW + endGap, y, c.max, rowH), Qt::AlignLeft | Qt::AlignVCenter,
                      b.maxText, f.scale, kScale);
             if (s.valuesShown)
                 drawText(p, QRectF(x + w - c.value, y, c.value, rowH), Qt::AlignRight | Qt::AlignVCenter,
@@ -659,7 +661,7 @@ double profileMinimumWidth(const std::vector<SectionGeometry> &profile, const QF
             // The level words' key, from the left of the tracks, which line up across sections.
             double key = 0;
             drawBandKey(nullptr, 0, 0, s.bars, f, &key);
-            w = std::max(w, lined.caption + f.gap + lined.min + f.gap / 2 + key + 1);
+            w = std::max(w, lined.caption + f.gap + lined.min + f.gap + key + 1);
             break;
         }
         case ProfileSection::Kind::PolePairs: {
