@@ -144,6 +144,16 @@ double entryWidth(const QFontMetricsF &fm, const QString &label)
     return sampleWidth(fm) + fm.height() * 0.4 + fm.horizontalAdvance(label);
 }
 
+// The band of one standard deviation: a light grey outlined in dark, which a greyscale print
+// tells apart from the lighter shades of level words under it.
+void drawBandStretch(QPainter *p, const QRectF &r, double line)
+{
+    p->setPen(QPen(QColor(0x30, 0x30, 0x30), std::max(1.0, line * 0.07)));
+    p->setBrush(QColor(0x80, 0x80, 0x80, 0x60));
+    p->drawRect(r);
+    p->setBrush(Qt::NoBrush);
+}
+
 } // namespace
 
 double overlaidMinimumWidth(const std::vector<SectionGeometry> &scales, const std::vector<Overlay> &overlays,
@@ -180,8 +190,7 @@ double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::ve
     if (band) {
         const QPointF at = legendEntry(entryWidth(fm, band->label));
         if (painter) {
-            painter->fillRect(QRectF(at.x(), at.y() + line * 0.2, sample, line * 0.6),
-                              QColor(0xd0, 0xd0, 0xd0));
+            drawBandStretch(painter, QRectF(at.x(), at.y() + line * 0.2, sample, line * 0.6), line);
             painter->setPen(QColor(0x20, 0x20, 0x20));
             painter->setFont(font);
             painter->drawText(QRectF(at.x() + sample + line * 0.4, at.y(), area.width(), line),
@@ -216,9 +225,10 @@ double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::ve
         for (size_t r = 0; r < std::min(low.runs.size(), high.runs.size()); ++r)
             for (size_t i = 0; i < std::min(low.runs[r].size(), high.runs[r].size()); ++i) {
                 const QPointF a = low.runs[r][i], b = high.runs[r][i];
-                painter->fillRect(
+                drawBandStretch(
+                    painter,
                     QRectF(std::min(a.x(), b.x()), a.y() - line * 0.3, std::abs(b.x() - a.x()), line * 0.6),
-                    QColor(0xd0, 0xd0, 0xd0, 0xc0));
+                    line);
             }
     }
     for (size_t k = 0; k < overlays.size(); ++k) {
