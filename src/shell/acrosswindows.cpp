@@ -35,7 +35,7 @@ using batch::DataColumn;
 // A number of the numeric form as the window shows it: the regional decimal separator.
 QString shownNumber(const QString &number)
 {
-    return QString(number).replace(QLatin1Char('.'), platform().decimalSeparator());
+    return report::comparedNumber(number, platform().decimalSeparator());
 }
 
 QTableWidget *makeTable(QWidget *parent, const QString &name, const QStringList &headings)
@@ -180,12 +180,9 @@ ComparisonWindow::ComparisonWindow(QWidget *parent, journal::AcrossReport report
         for (size_t k = 0; k < row.cells.size(); ++k) {
             const QString cell = QString::fromUtf8(row.cells[k]);
             setCell(m_table, r, c++, number ? shownNumber(cell) : cell, number);
-            if (k > 0) {
-                const QString &change = row.changes[k];
-                const bool rise = !change.isEmpty() && !change.startsWith(QLatin1Char('-'))
-                    && change.contains(QRegularExpression(QStringLiteral("[1-9]")));
-                setCell(m_table, r, c++, shownNumber(rise ? QLatin1Char('+') + change : change), true);
-            }
+            if (k > 0)
+                setCell(m_table, r, c++, report::changeText(row.changes[k], platform().decimalSeparator()),
+                        true);
         }
     }
     auto *records = new QLabel(this);
