@@ -2,9 +2,10 @@
 // and the same screen and a 1024 × 768 one at twice the scale (640 × 512 and 512 × 384 device-
 // independent pixels). Each window fits its screen, every text of its controls is whole, and every
 // text its picture draws (the legend's keys, the scales' captions and numbers) lies within the
-// picture, none over another, and none is a value of the bare scales. With TALA_SCREENSHOTS naming a folder
-// and a real X server (run as QT_QPA_PLATFORM=xcb, QT_SCALE_FACTOR as wanted), the windows are laid out for
-// the real screen instead, saved there as screenshots with their frames, and their pages as PDF files.
+// picture, none over another, none a value of the bare scales. With TALA_SCREENSHOTS naming a
+// folder and a real X server (QT_QPA_PLATFORM=xcb, QT_SCALE_FACTOR as wanted), the windows are
+// laid out for the real screen instead and saved there as screenshots with their frames, their
+// pages as PDF files.
 #include "journal/journal.h"
 #include "report/acrosspages.h"
 #include "shell/acrosswindows.h"
