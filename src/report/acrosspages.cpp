@@ -12,8 +12,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace tala::report {
 
@@ -56,11 +58,14 @@ std::vector<SectionGeometry> figureProfile(const journal::AcrossReport &report, 
 }
 
 // A page's text laid out line by line from the top, a new page where the next line does not fit.
+// Laid out once without drawing (`pageCount` unknown) to count the pages, then drawn, each page
+// numbered at its foot.
 class Pages {
 public:
-    Pages(QPainter &painter, QPagedPaintDevice &device)
+    Pages(QPainter &painter, QPagedPaintDevice &device, std::optional<int> pageCount)
         : m_p(painter)
         , m_device(device)
+        , m_count(pageCount)
     {
         m_mm = painter.device()->logicalDpiX() / 25.4;
         const QRectF page(0, 0, painter.device()->width(), painter.device()->height());
@@ -76,12 +81,35 @@ public:
     double y() const { return m_y; }
     double room() const { return m_bottom - m_y; }
     bool failed() const { return m_failed; }
+    int page() const { return m_page; }
     void skip(double height) { m_y += height; }
     void newPage()
     {
-        if (!m_device.newPage())
+        finishPage();
+        if (drawing() && !m_device.newPage())
             m_failed = true;
+        ++m_page;
         m_y = m_top;
+        if (!m_heading.cells.isEmpty())
+            drawRow(m_heading);
+    }
+    // The page's number at its foot; the last page's once the report is laid out.
+    void finishPage()
+    {
+        if (!drawing() || *m_count < 2)
+            return;
+        m_p.setFont(reportFont(8));
+        m_p.setPen(Qt::black);
+        m_p.drawText(QRectF(m_left, m_bottom + 4 * m_mm, width(), 6 * m_mm),
+                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
+                     QStringLiteral("Страница %1 из %2").arg(m_page).arg(*m_count));
+    }
+    // The row each page the table goes on to begins with, from the next row on; none after an
+    // empty one.
+    void repeatRow(const QStringList &cells, const std::vector<double> &lefts,
+                   const std::vector<double> &widths, const QFont &font)
+    {
+        m_heading = {cells, lefts, widths, font};
     }
     void ensure(double height)
     {
@@ -92,24 +120,17 @@ public:
     void row(const QStringList &cells, const std::vector<double> &lefts, const std::vector<double> &widths,
              const QFont &font)
     {
-        const double h = QFontMetricsF(font, m_p.device()).height() * 1.25;
-        ensure(h);
-        m_p.setFont(font);
-        m_p.setPen(Qt::black);
-        for (qsizetype c = 0; c < cells.size() && size_t(c) < lefts.size(); ++c) {
-            const double w = widths[size_t(c)];
-            m_p.drawText(QRectF(m_left + lefts[size_t(c)], m_y, std::abs(w), h),
-                         (w < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextDontClip,
-                         cells.at(c));
-        }
-        m_y += h;
+        ensure(rowHeight(font));
+        drawRow({cells, lefts, widths, font});
     }
     void text(const QString &line, const QFont &font) { row({line}, {0}, {width()}, font); }
     void rule()
     {
         ensure(2 * m_mm);
-        m_p.setPen(QPen(Qt::gray, 0));
-        m_p.drawLine(QPointF(m_left, m_y + m_mm), QPointF(m_right, m_y + m_mm));
+        if (drawing()) {
+            m_p.setPen(QPen(Qt::gray, 0));
+            m_p.drawLine(QPointF(m_left, m_y + m_mm), QPointF(m_right, m_y + m_mm));
+        }
         m_y += 2 * m_mm;
     }
     // The profiles, on this page if they fit, else on the next.
@@ -120,13 +141,39 @@ public:
         const QRectF area(m_left, m_y, width(), 0);
         const double h = drawOverlaidProfiles(nullptr, area, scales, overlays, band, font, m_p.device());
         ensure(h);
-        m_y += drawOverlaidProfiles(&m_p, QRectF(m_left, m_y, width(), 0), scales, overlays, band, font,
-                                    m_p.device());
+        m_y += drawOverlaidProfiles(drawing() ? &m_p : nullptr, QRectF(m_left, m_y, width(), 0), scales,
+                                    overlays, band, font, m_p.device());
     }
 
 private:
+    struct Row {
+        QStringList cells;
+        std::vector<double> lefts, widths; // a negative width: right-aligned
+        QFont font;
+    };
+    bool drawing() const { return m_count.has_value(); }
+    double rowHeight(const QFont &font) const { return QFontMetricsF(font, m_p.device()).height() * 1.25; }
+    void drawRow(const Row &r)
+    {
+        const double h = rowHeight(r.font);
+        if (drawing()) {
+            m_p.setFont(r.font);
+            m_p.setPen(Qt::black);
+            for (qsizetype c = 0; c < r.cells.size() && size_t(c) < r.lefts.size(); ++c) {
+                const double w = r.widths[size_t(c)];
+                m_p.drawText(QRectF(m_left + r.lefts[size_t(c)], m_y, std::abs(w), h),
+                             (w < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextDontClip,
+                             r.cells.at(c));
+            }
+        }
+        m_y += h;
+    }
+
     QPainter &m_p;
     QPagedPaintDevice &m_device;
+    std::optional<int> m_count;
+    int m_page = 1;
+    Row m_heading;
     double m_mm = 1, m_left = 0, m_right = 0, m_top = 0, m_bottom = 0, m_y = 0;
     bool m_failed = false;
 };
@@ -179,12 +226,16 @@ void paintComparison(Pages &pg, const journal::AcrossReport &r)
             ordered << QStringLiteral("изм.");
     }
     pg.row(ordered, lefts, widths, reportFont(8, true));
+    pg.repeatRow(ordered, lefts, widths, reportFont(8, true));
+    const QChar comma = QLatin1Char(',');
     for (const journal::ComparisonRow &row : c.rows) {
+        const bool number = row.kind == DataColumn::Kind::Number;
         QStringList cells{row.caption};
         for (size_t k = 0; k < n; ++k) {
-            cells << QString::fromUtf8(row.cells[k]);
+            const QString cell = QString::fromUtf8(row.cells[k]);
+            cells << (number ? comparedNumber(cell, comma) : cell);
             if (k > 0)
-                cells << row.changes[k];
+                cells << changeText(row.changes[k], comma);
         }
         pg.row(cells, lefts, widths, reportFont(8));
     }
@@ -207,10 +258,11 @@ void paintSummary(Pages &pg, const journal::AcrossReport &r)
     const double mm = pg.mm();
     const std::vector<double> lefts{0, 50 * mm, 68 * mm, 88 * mm, 108 * mm, 128 * mm, 148 * mm};
     const std::vector<double> widths{48 * mm, -16 * mm, -18 * mm, -18 * mm, -18 * mm, -18 * mm, -18 * mm};
-    pg.row({QStringLiteral("Показатель"), QStringLiteral("n"), QStringLiteral("Среднее"),
-            QStringLiteral("Ст. откл."), QStringLiteral("Мин."), QStringLiteral("Медиана"),
-            QStringLiteral("Макс.")},
-           lefts, widths, reportFont(8, true));
+    const QStringList heading{QStringLiteral("Показатель"), QStringLiteral("n"),    QStringLiteral("Среднее"),
+                              QStringLiteral("Ст. откл."),  QStringLiteral("Мин."), QStringLiteral("Медиана"),
+                              QStringLiteral("Макс.")};
+    pg.row(heading, lefts, widths, reportFont(8, true));
+    pg.repeatRow(heading, lefts, widths, reportFont(8, true));
     for (const journal::SummaryRow &row : s.rows) {
         if (row.kind == DataColumn::Kind::Level) {
             for (qsizetype w = 0; w < row.levels.size(); ++w)
@@ -228,6 +280,18 @@ void paintSummary(Pages &pg, const journal::AcrossReport &r)
 
 } // namespace
 
+QString comparedNumber(const QString &number, QChar separator)
+{
+    return QString(number).replace(QLatin1Char('.'), separator);
+}
+
+QString changeText(const QString &change, QChar separator)
+{
+    const bool rise = !change.isEmpty() && !change.startsWith(QLatin1Char('-'))
+        && change.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return comparedNumber(rise ? QLatin1Char('+') + change : change, separator);
+}
+
 QString dayText(const QString &iso)
 {
     const QDate d = QDate::fromString(iso, Qt::ISODate);
@@ -236,7 +300,11 @@ QString dayText(const QString &iso)
 
 std::vector<SectionGeometry> profileScales(const Method &method)
 {
-    return profileGeometry(profileOf(method), valuesOf(method, {}, QLatin1Char('.')), QLatin1Char('.'));
+    std::vector<SectionGeometry> scales =
+        profileGeometry(profileOf(method), valuesOf(method, {}, QLatin1Char('.')), QLatin1Char('.'));
+    for (SectionGeometry &s : scales)
+        s.valuesShown = false;
+    return scales;
 }
 
 std::vector<Overlay> comparisonOverlays(const journal::AcrossReport &report)
@@ -266,11 +334,17 @@ bool paintAcrossReport(QPagedPaintDevice &device, const journal::AcrossReport &r
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    Pages pg(painter, device);
-    if (report.comparison)
-        paintComparison(pg, report);
-    else if (report.summary)
-        paintSummary(pg, report);
+    const auto paint = [&](Pages &pg) {
+        if (report.comparison)
+            paintComparison(pg, report);
+        else if (report.summary)
+            paintSummary(pg, report);
+    };
+    Pages counted(painter, device, std::nullopt);
+    paint(counted);
+    Pages pg(painter, device, counted.page());
+    paint(pg);
+    pg.finishPage();
     return painter.end() && !pg.failed();
 }
 

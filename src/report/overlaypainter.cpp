@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tala::report {
 
@@ -132,7 +133,41 @@ Marks marksOf(const std::vector<SectionGeometry> &profile, const ProfilePlaces &
     return m;
 }
 
+// A legend entry's sample of line and mark, and its width with the label beside it.
+double sampleWidth(const QFontMetricsF &fm)
+{
+    return fm.height() * 2.4;
+}
+
+double entryWidth(const QFontMetricsF &fm, const QString &label)
+{
+    return sampleWidth(fm) + fm.height() * 0.4 + fm.horizontalAdvance(label);
+}
+
+// The band of one standard deviation: a light grey outlined in dark, which a greyscale print
+// tells apart from the lighter shades of level words under it.
+void drawBandStretch(QPainter *p, const QRectF &r, double line)
+{
+    p->setPen(QPen(QColor(0x30, 0x30, 0x30), std::max(1.0, line * 0.07)));
+    p->setBrush(QColor(0x80, 0x80, 0x80, 0x60));
+    p->drawRect(r);
+    p->setBrush(Qt::NoBrush);
+}
+
 } // namespace
+
+double overlaidMinimumWidth(const std::vector<SectionGeometry> &scales, const std::vector<Overlay> &overlays,
+                            const std::optional<OverlayBand> &band, const QFont &font,
+                            const QPaintDevice *device)
+{
+    const QFontMetricsF fm(font, device);
+    double w = profileMinimumWidth(scales, font, device);
+    if (band)
+        w = std::max(w, entryWidth(fm, band->label));
+    for (const Overlay &o : overlays)
+        w = std::max(w, entryWidth(fm, o.label));
+    return std::ceil(w);
+}
 
 double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::vector<SectionGeometry> &scales,
                             const std::vector<Overlay> &overlays, const std::optional<OverlayBand> &band,
@@ -140,7 +175,7 @@ double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::ve
 {
     const QFontMetricsF fm(font, device);
     const double line = fm.height();
-    const double sample = line * 2.4, markSize = line * 0.45;
+    const double sample = sampleWidth(fm), markSize = line * 0.45;
     // The legend: as many entries a line as fit.
     double x = area.left(), y = area.top();
     const auto legendEntry = [&](double width) {
@@ -153,10 +188,9 @@ double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::ve
         return at;
     };
     if (band) {
-        const QPointF at = legendEntry(sample + line * 0.4 + fm.horizontalAdvance(band->label));
+        const QPointF at = legendEntry(entryWidth(fm, band->label));
         if (painter) {
-            painter->fillRect(QRectF(at.x(), at.y() + line * 0.2, sample, line * 0.6),
-                              QColor(0xd0, 0xd0, 0xd0));
+            drawBandStretch(painter, QRectF(at.x(), at.y() + line * 0.2, sample, line * 0.6), line);
             painter->setPen(QColor(0x20, 0x20, 0x20));
             painter->setFont(font);
             painter->drawText(QRectF(at.x() + sample + line * 0.4, at.y(), area.width(), line),
@@ -164,7 +198,7 @@ double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::ve
         }
     }
     for (size_t k = 0; k < overlays.size(); ++k) {
-        const QPointF at = legendEntry(sample + line * 0.4 + fm.horizontalAdvance(overlays[k].label));
+        const QPointF at = legendEntry(entryWidth(fm, overlays[k].label));
         if (!painter)
             continue;
         const Style s = styleOf(k);
@@ -191,9 +225,10 @@ double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::ve
         for (size_t r = 0; r < std::min(low.runs.size(), high.runs.size()); ++r)
             for (size_t i = 0; i < std::min(low.runs[r].size(), high.runs[r].size()); ++i) {
                 const QPointF a = low.runs[r][i], b = high.runs[r][i];
-                painter->fillRect(
+                drawBandStretch(
+                    painter,
                     QRectF(std::min(a.x(), b.x()), a.y() - line * 0.3, std::abs(b.x() - a.x()), line * 0.6),
-                    QColor(0xd0, 0xd0, 0xd0, 0xc0));
+                    line);
             }
     }
     for (size_t k = 0; k < overlays.size(); ++k) {

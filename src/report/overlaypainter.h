@@ -40,4 +40,10 @@ double drawOverlaidProfiles(QPainter *painter, const QRectF &area, const std::ve
                             const std::vector<Overlay> &overlays, const std::optional<OverlayBand> &band,
                             const QFont &font, const QPaintDevice *device);
 
+// The width drawOverlaidProfiles needs at the least: the scales' (profileMinimumWidth) and the
+// widest entry of its legend.
+double overlaidMinimumWidth(const std::vector<SectionGeometry> &scales, const std::vector<Overlay> &overlays,
+                            const std::optional<OverlayBand> &band, const QFont &font,
+                            const QPaintDevice *device);
+
 } // namespace tala::report

@@ -87,6 +87,9 @@ struct SectionGeometry {
     std::vector<BarGeometry> bars;
     std::vector<PolePairGeometry> pairs;
     std::optional<CircleGeometry> circle;
+    // Whether the picture writes each value's text ("—" for an absent one); not for the bare
+    // scales that the values of several records, or a group's mean, are marked over.
+    bool valuesShown = true;
 };
 
 // Where a value lies along the scale min … max: 0 at min, 1 at max, clamped to the scale.

@@ -141,8 +141,10 @@ double drawHeading(QPainter *p, double x, double y, double w, const QString &hea
     return f.mBold.height() * 1.2;
 }
 
-// A key to the shades of level words, in the order the first bar has them.
-double drawBandKey(QPainter *p, double x, double y, const std::vector<BarGeometry> &bars, const Fonts &f)
+// A key to the shades of level words, in the order the first bar has them; its height, and its
+// width in `width` where asked.
+double drawBandKey(QPainter *p, double x, double y, const std::vector<BarGeometry> &bars, const Fonts &f,
+                   double *width = nullptr)
 {
     const BarGeometry *banded = nullptr;
     for (const BarGeometry &b : bars)
@@ -166,6 +168,8 @@ double drawBandKey(QPainter *p, double x, double y, const std::vector<BarGeometr
                  Qt::AlignLeft | Qt::AlignVCenter, word, f.small, kFaint);
         left += f.mSmall.horizontalAdvance(word) + f.gap * 1.5;
     }
+    if (width)
+        *width = left - f.gap * 1.5 - x;
     return h * 1.3;
 }
 
@@ -173,14 +177,17 @@ struct BarColumns {
     double caption = 0, min = 0, max = 0, value = 0;
 };
 
-BarColumns barColumns(const std::vector<BarGeometry> &bars, const Fonts &f)
+BarColumns barColumns(const std::vector<BarGeometry> &bars, const Fonts &f, bool valuesShown)
 {
-    QStringList captions, mins, maxes, values{kAbsent};
+    QStringList captions, mins, maxes, values;
+    if (valuesShown)
+        values << kAbsent;
     for (const BarGeometry &b : bars) {
         captions << b.caption;
         mins << b.minText;
         maxes << b.maxText;
-        values << b.text;
+        if (valuesShown)
+            values << b.text;
     }
     return {widest(f.mText, captions), widest(f.mScale, mins), widest(f.mScale, maxes),
             widest(f.mText, values)};
@@ -190,10 +197,13 @@ BarColumns barColumns(const std::vector<BarGeometry> &bars, const Fonts &f)
 BarColumns barColumns(const std::vector<SectionGeometry> &profile, const Fonts &f)
 {
     std::vector<BarGeometry> bars;
+    bool valuesShown = false;
     for (const SectionGeometry &s : profile)
-        if (s.kind == ProfileSection::Kind::Bars)
+        if (s.kind == ProfileSection::Kind::Bars) {
             bars.insert(bars.end(), s.bars.begin(), s.bars.end());
-    return barColumns(bars, f);
+            valuesShown = valuesShown || s.valuesShown;
+        }
+    return barColumns(bars, f, valuesShown);
 }
 
 double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry &s, const BarColumns &c,
@@ -201,14 +211,16 @@ double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry
 {
     const double top = y;
     y += drawHeading(p, x, y, w, s.heading, f);
-    const double trackX = x + c.caption + f.gap + c.min + f.gap / 2;
-    const double trackW = std::max(f.line, x + w - c.value - f.gap - c.max - f.gap / 2 - trackX);
+    // The marks others draw over bare scales reach past a track's ends: its numbers stand clear.
+    const double endGap = s.valuesShown ? f.gap / 2 : f.gap;
+    const double trackX = x + c.caption + f.gap + c.min + endGap;
+    const double trackW = std::max(f.line, x + w - c.value - f.gap - c.max - endGap - trackX);
     const double rowH = f.line * 1.45;
     for (const BarGeometry &b : s.bars) {
         if (p) {
             drawText(p, QRectF(x, y, c.caption, rowH), Qt::AlignLeft | Qt::AlignVCenter, b.caption, f.text,
                      kInk);
-            drawText(p, QRectF(trackX - f.gap / 2 - c.min, y, c.min, rowH), Qt::AlignRight | Qt::AlignVCenter,
+            drawText(p, QRectF(trackX - endGap - c.min, y, c.min, rowH), Qt::AlignRight | Qt::AlignVCenter,
                      b.minText, f.scale, kScale);
             const double th = f.line * 0.72;
             const QRectF track(trackX, y + (rowH - th) / 2, trackW, th);
@@ -224,10 +236,11 @@ double drawBars(QPainter *p, double x, double y, double w, const SectionGeometry
             // Over level words' bands a thinner bar, so that the bands show beside it along its length.
             if (b.end)
                 drawBarBetween(p, track, b.base, *b.end, f, b.bands.empty() ? 0.56 : 0.3);
-            drawText(p, QRectF(trackX + trackW + f.gap / 2, y, c.max, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+            drawText(p, QRectF(trackX + trackW + endGap, y, c.max, rowH), Qt::AlignLeft | Qt::AlignVCenter,
                      b.maxText, f.scale, kScale);
-            drawText(p, QRectF(x + w - c.value, y, c.value, rowH), Qt::AlignRight | Qt::AlignVCenter,
-                     shown(b), f.text, b.end ? kInk : kFaint);
+            if (s.valuesShown)
+                drawText(p, QRectF(x + w - c.value, y, c.value, rowH), Qt::AlignRight | Qt::AlignVCenter,
+                         shown(b), f.text, b.end ? kInk : kFaint);
         }
         y += rowH;
     }
@@ -245,11 +258,14 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
 {
     const double top = y;
     y += drawHeading(p, x, y, w, s.heading, f);
-    QStringList leftCaptions, rightCaptions, leftValues{kAbsent}, rightValues{kAbsent}, differences,
-        diffCaptions;
+    QStringList leftCaptions, rightCaptions, leftValues, rightValues, differences, diffCaptions;
+    if (s.valuesShown)
+        leftValues = rightValues = {kAbsent};
     for (const PolePairGeometry &pair : s.pairs) {
         leftCaptions << pair.left.caption;
         rightCaptions << pair.right.caption;
+        if (!s.valuesShown)
+            continue;
         leftValues << pair.left.text;
         rightValues << pair.right.text;
         if (pair.difference) {
@@ -274,9 +290,10 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
             const QRectF lineRect(x, y, w, f.line * 1.45);
             drawText(p, QRectF(x, y, leftCap, lineRect.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      pair.left.caption, f.text, kInk);
-            drawText(p, QRectF(x + leftCap + f.gap, y, leftVal, lineRect.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, shown(pair.left), f.text,
-                     pair.left.end ? kInk : kFaint);
+            if (s.valuesShown)
+                drawText(p, QRectF(x + leftCap + f.gap, y, leftVal, lineRect.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, shown(pair.left), f.text,
+                         pair.left.end ? kInk : kFaint);
             p->fillRect(track, kTrack);
             outline(p, track);
             const double centre = track.left() + track.width() / 2;
@@ -298,11 +315,12 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
                 p->setBrush(Qt::NoBrush);
             }
             const double rightX = trackX + trackW + f.gap;
-            drawText(p, QRectF(rightX, y, rightVal, lineRect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     shown(pair.right), f.text, pair.right.end ? kInk : kFaint);
+            if (s.valuesShown)
+                drawText(p, QRectF(rightX, y, rightVal, lineRect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         shown(pair.right), f.text, pair.right.end ? kInk : kFaint);
             drawText(p, QRectF(rightX + rightVal + f.gap, y, rightCap, lineRect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, pair.right.caption, f.text, kInk);
-            if (pair.difference)
+            if (pair.difference && s.valuesShown)
                 drawText(p, QRectF(x + w - diff + f.gap * 2, y, diff - f.gap * 2, lineRect.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, differenceText(*pair.difference), f.text,
                          pair.difference->end ? kVector : kFaint);
@@ -329,8 +347,10 @@ double drawPolePairs(QPainter *p, double x, double y, double w, const SectionGeo
     return y - top;
 }
 
-QString spokeText(const SpokeGeometry &s)
+QString spokeText(const SpokeGeometry &s, bool valuesShown)
 {
+    if (!valuesShown)
+        return s.caption;
     return s.caption + QStringLiteral(" (") + (s.radius ? s.text : kAbsent) + QLatin1Char(')');
 }
 
@@ -359,11 +379,11 @@ double arrowSize(const Fonts &f)
     return f.line * 0.45;
 }
 
-CircleFrame circleFrame(const CircleGeometry &c, const Fonts &f)
+CircleFrame circleFrame(const CircleGeometry &c, const Fonts &f, bool valuesShown)
 {
     QStringList spokes;
     for (const SpokeGeometry &s : c.spokes)
-        spokes << spokeText(s);
+        spokes << spokeText(s, valuesShown);
     const double spokeW = widest(f.mText, spokes);
     CircleFrame frame;
     const double axisName = c.yCaption.isEmpty() ? 0 : f.mBold.height() + f.gap * 0.3;
@@ -385,10 +405,11 @@ struct CircleLayoutIn : CircleLayout {
     double diameter = 0;
 };
 
-CircleLayoutIn layOutCircle(const CircleGeometry &c, double x, double y, double w, const Fonts &f)
+CircleLayoutIn layOutCircle(const CircleGeometry &c, double x, double y, double w, const Fonts &f,
+                            bool valuesShown)
 {
     CircleLayoutIn l;
-    const CircleFrame frame = circleFrame(c, f);
+    const CircleFrame frame = circleFrame(c, f, valuesShown);
     l.diameter = std::max(f.line * 4, std::min(w - frame.left - frame.right, w * 0.62));
     const double r = l.diameter / 2;
     const double slack = std::max(0.0, w - frame.left - frame.right - l.diameter);
@@ -403,7 +424,7 @@ CircleLayoutIn layOutCircle(const CircleGeometry &c, double x, double y, double 
     for (const SpokeGeometry &spoke : c.spokes) {
         const double cs = std::cos(spoke.angle), sn = std::sin(spoke.angle);
         const QPointF anchor(l.centre.x() + cs * out, l.centre.y() - sn * out);
-        const double tw = f.mText.horizontalAdvance(spokeText(spoke)) + 1, th = f.line;
+        const double tw = f.mText.horizontalAdvance(spokeText(spoke, valuesShown)) + 1, th = f.line;
         const double left = cs > 0.3 ? anchor.x() : cs < -0.3 ? anchor.x() - tw : anchor.x() - tw / 2;
         const double topY = sn > 0.3 ? anchor.y() - th : sn < -0.3 ? anchor.y() : anchor.y() - th / 2;
         l.spokeTexts.emplace_back(left, topY, tw, th);
@@ -469,8 +490,8 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
     const double top = y;
     y += drawHeading(p, x, y, w, s.heading, f);
     const CircleGeometry &c = *s.circle;
-    const CircleFrame frame = circleFrame(c, f);
-    const CircleLayoutIn l = layOutCircle(c, x, y, w, f);
+    const CircleFrame frame = circleFrame(c, f, s.valuesShown);
+    const CircleLayoutIn l = layOutCircle(c, x, y, w, f, s.valuesShown);
     const double diameter = l.diameter, r = l.radius;
     const QPointF centre = l.centre;
     if (places)
@@ -551,7 +572,7 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
         }
         // The octants' numerals outside the circle, each with its value.
         for (size_t i = 0; i < c.spokes.size(); ++i)
-            drawText(p, l.spokeTexts[i], Qt::AlignCenter, spokeText(c.spokes[i]), f.text,
+            drawText(p, l.spokeTexts[i], Qt::AlignCenter, spokeText(c.spokes[i], s.valuesShown), f.text,
                      c.spokes[i].radius ? kInk : kFaint);
         if (!c.yCaption.isEmpty()) {
             drawText(p, l.yCaption, Qt::AlignHCenter | Qt::AlignVCenter, axisEnd(c.yCaption, true), f.bold,
@@ -570,7 +591,7 @@ double drawCircle(QPainter *p, double x, double y, double w, const SectionGeomet
         p->setRenderHint(QPainter::Antialiasing, false);
     }
     y += frame.top + diameter + frame.bottom;
-    if (!c.xCaption.isEmpty() || !c.yCaption.isEmpty()) {
+    if (s.valuesShown && (!c.xCaption.isEmpty() || !c.yCaption.isEmpty())) {
         const QString key = c.yCaption + QStringLiteral(": ") + (c.yText.isEmpty() ? kAbsent : c.yText)
             + QStringLiteral("     ") + c.xCaption + QStringLiteral(": ")
             + (c.xText.isEmpty() ? kAbsent : c.xText);
@@ -597,7 +618,7 @@ CircleLayout circleLayout(const SectionGeometry &circle, const QRectF &area, con
         return {};
     const double y =
         area.top() + drawHeading(nullptr, area.left(), area.top(), area.width(), circle.heading, f);
-    return layOutCircle(*circle.circle, area.left(), y, area.width(), f);
+    return layOutCircle(*circle.circle, area.left(), y, area.width(), f, circle.valuesShown);
 }
 
 double drawProfile(QPainter *painter, const QRectF &area, const std::vector<SectionGeometry> &profile,
@@ -630,18 +651,26 @@ double profileMinimumWidth(const std::vector<SectionGeometry> &profile, const QF
                            const QPaintDevice *device)
 {
     const Fonts f(font, device);
+    const BarColumns lined = barColumns(profile, f);
     double w = 0;
     for (const SectionGeometry &s : profile) {
         switch (s.kind) {
         case ProfileSection::Kind::Bars: {
-            const BarColumns c = barColumns(s.bars, f);
+            const BarColumns c = barColumns(s.bars, f, s.valuesShown);
             w = std::max(w, c.caption + c.min + c.max + c.value + 3 * f.gap + f.line * 8);
+            // The level words' key, from the left of the tracks, which line up across sections.
+            double key = 0;
+            drawBandKey(nullptr, 0, 0, s.bars, f, &key);
+            w = std::max(w, lined.caption + f.gap + lined.min + f.gap + key + 1);
             break;
         }
         case ProfileSection::Kind::PolePairs: {
             QStringList texts;
             for (const PolePairGeometry &pair : s.pairs) {
-                texts << pair.left.caption + pair.left.text + pair.right.text + pair.right.caption;
+                texts << pair.left.caption + pair.right.caption;
+                if (!s.valuesShown)
+                    continue;
+                texts.back() += pair.left.text + pair.right.text;
                 if (pair.difference)
                     texts.back() += differenceText(*pair.difference);
             }
@@ -650,7 +679,7 @@ double profileMinimumWidth(const std::vector<SectionGeometry> &profile, const QF
         }
         case ProfileSection::Kind::Circle:
             if (s.circle) {
-                const CircleFrame frame = circleFrame(*s.circle, f);
+                const CircleFrame frame = circleFrame(*s.circle, f, s.valuesShown);
                 w = std::max(w, frame.left + frame.right + f.line * 12);
             }
             break;

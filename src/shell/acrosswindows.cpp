@@ -4,6 +4,7 @@
 #include "batch/sheetscorer.h"
 #include "journal/sheettext.h"
 #include "report/acrosspages.h"
+#include "shell/journalwindow.h"
 #include "windows/platform.h"
 #include "windows/window.h"
 
@@ -34,7 +35,7 @@ using batch::DataColumn;
 // A number of the numeric form as the window shows it: the regional decimal separator.
 QString shownNumber(const QString &number)
 {
-    return QString(number).replace(QLatin1Char('.'), platform().decimalSeparator());
+    return report::comparedNumber(number, platform().decimalSeparator());
 }
 
 QTableWidget *makeTable(QWidget *parent, const QString &name, const QStringList &headings)
@@ -79,11 +80,14 @@ void finish(QWidget *w, QTableWidget *table, QVBoxLayout *layout, int pictureWid
     buttons->addWidget(printButton);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    addLatinMnemonics(w);
     int width = table->verticalHeader()->width() + 4 * table->frameWidth() + 40 + pictureWidth;
     for (int c = 0; c < table->columnCount(); ++c)
         width += table->columnWidth(c);
     const QRect screen = platform().screen();
-    table->setMinimumWidth(std::min(width - pictureWidth, screen.width() / 3));
+    // The figures whole where the screen has room for them (at twice the scale too), the picture
+    // beside them scrolling: it keeps two fifths of the screen.
+    table->setMinimumWidth(std::min(width - pictureWidth, screen.width() * 9 / 20));
     w->resize(std::min(width, screen.width() * 9 / 10), std::min(720, screen.height() * 8 / 10));
 }
 
@@ -100,7 +104,7 @@ QScrollArea *pictureArea(QWidget *parent, OverlayPicture *picture)
     area->setWidget(picture);
     area->setWidgetResizable(true);
     // On a small screen (or at twice the scale) the picture scrolls rather than squeeze the table.
-    area->setMinimumWidth(std::min(picture->sizeHint().width() + 24, platform().screen().width() / 2));
+    area->setMinimumWidth(std::min(picture->sizeHint().width() + 24, platform().screen().width() * 2 / 5));
     return area;
 }
 
@@ -116,7 +120,18 @@ OverlayPicture::OverlayPicture(QWidget *parent, std::vector<report::SectionGeome
     , m_band(std::move(band))
 {
     setObjectName(QStringLiteral("Profiles"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // As tall as its width makes it: the scroll area asks the policy, not hasHeightForWidth(),
+    // and would otherwise cut the picture at the height of its room.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QSize OverlayPicture::minimumSizeHint() const
+{
+    const int least =
+        int(std::ceil(report::overlaidMinimumWidth(m_scales, m_overlays, m_band, font(), this))) + 16;
+    return {least, heightForWidth(least)};
 }
 
 int OverlayPicture::heightForWidth(int width) const
@@ -165,12 +180,9 @@ ComparisonWindow::ComparisonWindow(QWidget *parent, journal::AcrossReport report
         for (size_t k = 0; k < row.cells.size(); ++k) {
             const QString cell = QString::fromUtf8(row.cells[k]);
             setCell(m_table, r, c++, number ? shownNumber(cell) : cell, number);
-            if (k > 0) {
-                const QString &change = row.changes[k];
-                const bool rise = !change.isEmpty() && !change.startsWith(QLatin1Char('-'))
-                    && change.contains(QRegularExpression(QStringLiteral("[1-9]")));
-                setCell(m_table, r, c++, shownNumber(rise ? QLatin1Char('+') + change : change), true);
-            }
+            if (k > 0)
+                setCell(m_table, r, c++, report::changeText(row.changes[k], platform().decimalSeparator()),
+                        true);
         }
     }
     auto *records = new QLabel(this);
@@ -212,7 +224,7 @@ SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const M
     auto *filter = new QLabel(QStringLiteral("Группа: %1.").arg(described), this);
     filter->setObjectName(QStringLiteral("Group"));
     filter->setWordWrap(true);
-    m_verified = new QCheckBox(QStringLiteral("только проверенные"), this);
+    m_verified = new QCheckBox(QStringLiteral("&только проверенные"), this);
     m_verified->setObjectName(QStringLiteral("VerifiedOnly"));
     m_verified->setChecked(m_group.verifiedOnly);
     m_count = new QLabel(this);
@@ -231,7 +243,7 @@ SummaryWindow::SummaryWindow(QWidget *parent, journal::Journal &journal, const M
         m_pictureArea = new QScrollArea(this);
         m_pictureArea->setObjectName(QStringLiteral("PictureArea"));
         m_pictureArea->setWidgetResizable(true);
-        m_pictureArea->setMinimumWidth(std::min(kPictureWidth + 24, platform().screen().width() / 2));
+        m_pictureArea->setMinimumWidth(std::min(kPictureWidth + 24, platform().screen().width() * 2 / 5));
         body->addWidget(m_pictureArea);
     }
     layout->addLayout(body, 1);
@@ -343,7 +355,7 @@ ComparisonWindow *openComparison(QWidget *parent, journal::Journal &journal,
 }
 
 SummaryWindow *openSummary(QWidget *parent, journal::Journal &journal, const journal::Filter &shown,
-                           std::vector<journal::RecordSummary> selected)
+                           std::vector<journal::RecordSummary> selected, bool verifiedOnly)
 {
     journal::Group group;
     group.filter = shown;
@@ -375,6 +387,9 @@ SummaryWindow *openSummary(QWidget *parent, journal::Journal &journal, const jou
     group.filter.method = journal::methodKey(*method);
     if (!ratings.front().isEmpty())
         group.rating = ratings.front();
+    // The method and rating are those of every record shown or chosen; the window then counts
+    // the verified among them alone where asked.
+    group.verifiedOnly = verifiedOnly;
     // How the group was chosen; its verification the window's check box says.
     QString described = journal::groupDescription(group, qsizetype(selected.size()));
     described.truncate(described.lastIndexOf(QStringLiteral(", ")));

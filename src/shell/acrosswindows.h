@@ -28,6 +28,8 @@ public:
 
     const std::vector<report::Overlay> &overlays() const { return m_overlays; }
     QSize sizeHint() const override;
+    // Never narrower than its texts need: the scroll area around it scrolls instead.
+    QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
@@ -96,12 +98,13 @@ private:
 void printAcrossReport(QWidget *parent, const journal::AcrossReport &report);
 
 // The journal window's "Сравнить" and "Сводка" over its selected records (`selected`, in any
-// order) or, for the summary with fewer than two selected, over every record its filter shows.
-// Each refuses, in a message, records that are not of one code (comparison), one method and one
+// order) or, for the summary with fewer than two selected, over every record its filter shows;
+// the summary of the verified records alone with `verifiedOnly`, its window's box checked. Each
+// refuses, in a message, records that are not of one code (comparison), one method and one
 // rating; the window opened, or nullptr.
 ComparisonWindow *openComparison(QWidget *parent, journal::Journal &journal,
                                  std::vector<journal::RecordSummary> selected);
 SummaryWindow *openSummary(QWidget *parent, journal::Journal &journal, const journal::Filter &shown,
-                           std::vector<journal::RecordSummary> selected);
+                           std::vector<journal::RecordSummary> selected, bool verifiedOnly = false);
 
 } // namespace tala::shell

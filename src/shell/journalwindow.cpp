@@ -64,9 +64,8 @@ QSettings windowSettings()
                      QStringLiteral("tala"));
 }
 
-// The window's Alt+letter shortcuts under the Latin keyboard layout as well: each Cyrillic
-// mnemonic also answers to the Latin letter of the same key (ЙЦУКЕН over QWERTY), which is what
-// the key gives while the Latin layout is active.
+} // namespace
+
 void addLatinMnemonics(QWidget *window)
 {
     static const QString cyrillic = QStringLiteral("ЙЦУКЕНГШЩЗФЫВАПРОЛДЯЧСМИТЬ");
@@ -90,8 +89,6 @@ void addLatinMnemonics(QWidget *window)
                              &QShortcut::activated, l->buddy(),
                              [buddy = l->buddy()] { buddy->setFocus(Qt::ShortcutFocusReason); });
 }
-
-} // namespace
 
 JournalWindow::JournalWindow()
     : QWidget(nullptr, Qt::Window)
@@ -203,6 +200,10 @@ JournalWindow::JournalWindow()
     summary->setObjectName(QStringLiteral("SummaryButton"));
     summary->setToolTip(QStringLiteral("Сводка выбранных записей или всех, что показаны (%1)")
                             .arg(QKeySequence(kSummaryKey).toString(QKeySequence::NativeText)));
+    // Asked before the summary opens; its window has a box of its own, set from this one.
+    m_verifiedOnly = new QCheckBox(QStringLiteral("&только проверенные"), this);
+    m_verifiedOnly->setObjectName(QStringLiteral("VerifiedOnly"));
+    m_verifiedOnly->setToolTip(QStringLiteral("Сводка только по записям, проверенным вторым вводом"));
     for (QPushButton *b : {open, correct, remove, m_check, compare, summary, pdf, print, close})
         b->setAutoDefault(true);
     // The status and the rates have lines of their own, wrapped: a long message (a journal that
@@ -224,7 +225,7 @@ JournalWindow::JournalWindow()
     acrossRow->addStretch(1);
     for (QPushButton *b : {open, correct, remove, m_check})
         recordRow->addWidget(b);
-    for (QPushButton *b : {compare, summary, pdf, print, close})
+    for (QWidget *b : std::initializer_list<QWidget *>{compare, summary, m_verifiedOnly, pdf, print, close})
         acrossRow->addWidget(b);
     buttons->addLayout(recordRow);
     buttons->addLayout(acrossRow);
@@ -281,8 +282,9 @@ JournalWindow::JournalWindow()
                 : Qt::AscendingOrder;
             m_table->sortByColumn(c, order);
         });
-    QWidget *const order[] = {m_code,  m_method, m_fromOn, m_from,  m_toOn,  m_to, m_table, open,
-                              correct, remove,   m_check,  compare, summary, pdf,  print,   close};
+    QWidget *const order[] = {m_code,  m_method,       m_fromOn, m_from, m_toOn,  m_to,
+                              m_table, open,           correct,  remove, m_check, compare,
+                              summary, m_verifiedOnly, pdf,      print,  close};
     for (size_t k = 1; k < std::size(order); ++k)
         setTabOrder(order[k - 1], order[k]);
     // Wide enough for every column, the table's scroll bar and the margins.
@@ -558,7 +560,7 @@ void JournalWindow::compareSelected()
 void JournalWindow::summarize()
 {
     if (journal::Journal *j = journal())
-        openSummary(this, *j, shownFilter(), selectedSummaries());
+        openSummary(this, *j, shownFilter(), selectedSummaries(), m_verifiedOnly->isChecked());
 }
 
 std::vector<journal::RecordSummary> JournalWindow::selectedSummaries() const

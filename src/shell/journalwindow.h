@@ -131,9 +131,15 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_agreement = nullptr;
     QPushButton *m_check = nullptr;
+    QCheckBox *m_verifiedOnly = nullptr;
     void showAgreement(journal::Journal *journal);
     void currentChanged();
 };
+
+// A window's Alt+letter shortcuts under the Latin keyboard layout as well: each Cyrillic mnemonic
+// of its buttons and of its labels with a buddy also answers to the Latin letter of the same key
+// (ЙЦУКЕН over QWERTY), which is what the key gives while the Latin layout is active.
+void addLatinMnemonics(QWidget *window);
 
 // Shows the journal window, making it on first use; one at a time.
 JournalWindow *showJournal();

@@ -6,9 +6,11 @@
 #include "support/programrun.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +79,64 @@ private Q_SLOTS:
             QVERIFY2(lines.contains(expected), qPrintable(expected + QLatin1Char('\n') + all));
         }
         QVERIFY(audited(pdf));
+    }
+
+    // A comparison longer than a page (Leary's values): every page numbered, the table's heading
+    // again where it goes on, its numbers with a decimal comma and each rise with its "+", as the
+    // window writes them.
+    void comparisonPagesNumbered()
+    {
+        const QStringList sheets = [] {
+            QFile f(programrun::example(QStringLiteral("leary")));
+            f.open(QIODevice::ReadOnly);
+            return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        }();
+        QVERIFY(sheets.size() > 2);
+        // The first two examples' answers, as two sheets of one code.
+        const QString csv = m_dir.filePath(QStringLiteral("course.csv"));
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const auto answers = [](const QString &line) { return line.mid(line.indexOf(QLatin1Char(','))); };
+            f.write((QStringLiteral("id,answers\nP-1") + answers(sheets.at(1)) + QStringLiteral("\nP-1")
+                     + answers(sheets.at(2)) + QLatin1Char('\n'))
+                        .toUtf8());
+        }
+        const QString db = m_dir.filePath(QStringLiteral("course.sqlite"));
+        const Run saved = run({QStringLiteral("score"), QStringLiteral("leary"), csv,
+                               QStringLiteral("--save"), QStringLiteral("--database"), db});
+        QVERIFY2(saved.status == 0, qPrintable(saved.err));
+        const QString pdf = m_dir.filePath(QStringLiteral("course.pdf"));
+        const Run r = run({QStringLiteral("journal"), QStringLiteral("compare"), QStringLiteral("P-1"),
+                           QStringLiteral("--method"), QStringLiteral("leary"), QStringLiteral("--pdf"), pdf,
+                           QStringLiteral("--database"), db});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QString info = reporttest::popplerOutput(QStringLiteral("pdfinfo"), {pdf});
+        const QRegularExpressionMatch pages =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        QVERIFY2(pages.hasMatch(), qPrintable(info));
+        const int count = pages.captured(1).toInt();
+        QVERIFY2(count >= 2, qPrintable(info));
+        // A number with a decimal point, not a day's dd.MM.yyyy.
+        const QRegularExpression point(QStringLiteral("(?<![\\d.])\\d+\\.\\d+(?![\\d.])"));
+        int rises = 0, commas = 0;
+        for (int page = 1; page <= count; ++page) {
+            QString error;
+            const QStringList lines = reporttest::pdfLines(pdf, page, page, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            const QString all = lines.join(u'\n');
+            QVERIFY2(lines.contains(QStringLiteral("Страница %1 из %2").arg(page).arg(count)),
+                     qPrintable(all));
+            if (page > 1)
+                QVERIFY2(lines.value(0).startsWith(QStringLiteral("Показатель")), qPrintable(all));
+            for (const QString &line : lines)
+                if (!line.startsWith(QStringLiteral("Напечатано:"))) // the program's version
+                    QVERIFY2(!point.match(line).hasMatch(), qPrintable(line));
+            rises += int(all.count(QRegularExpression(QStringLiteral(" \\+\\d"))));
+            commas += int(all.count(QRegularExpression(QStringLiteral("\\d,\\d"))));
+        }
+        QVERIFY(rises > 0);
+        QVERIFY(commas > 0);
     }
 
     void summaryPage()

@@ -234,6 +234,88 @@ private Q_SLOTS:
         }
     }
 
+    // The journal window's "только проверенные", set through its Alt shortcut in either keyboard
+    // layout before "Сводка" opens: the summary counts the verified records alone, of those the
+    // filter shows or of those selected, and its own box says so.
+    void verifiedOnlyFromTheJournalWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("select");
+        QTest::addRow("Russian layout, the records shown") << 0x0422 << str("т") << false;
+        QTest::addRow("Latin layout, the records selected") << int(Qt::Key_N) << str("n") << true;
+    }
+
+    void verifiedOnlyFromTheJournalWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, select);
+        // Alt with the key, giving the letter of the layout active.
+        const auto altKey = [&] {
+            if (!focused())
+                return false;
+            QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text, Qt::AltModifier);
+            return true;
+        };
+        const tala::Method &m = journaltest::methodOf(str("lsi"));
+        std::unique_ptr<journal::Journal> j = open();
+        for (int k = 0; k < 5; ++k) {
+            const qint64 id = save(m, k, str("V-%1").arg(k), QDate(2026, 4, 1 + k));
+            if (k == 1 || k == 4) {
+                const journal::Record r = *j->record(id);
+                QVERIFY(j->enterAgain(id, r.rating, r.entries.front().answers));
+            }
+        }
+        std::vector<std::map<QString, QString>> verified;
+        for (const auto &r : exported(str("lsi")))
+            if (r.at(str("verified")) == str("yes"))
+                verified.push_back(r);
+        QCOMPARE(verified.size(), size_t(2));
+
+        auto *window = tala::shell::showJournal();
+        QVERIFY(activate(window));
+        QCOMPARE(window->model()->rowCount(), 5);
+        QVERIFY(focusOn(window->table()));
+        if (select)
+            QVERIFY(pressKey(Qt::Key_A, Qt::ControlModifier));
+        auto *box = window->findChild<QCheckBox *>(str("VerifiedOnly"));
+        QVERIFY(box);
+        QVERIFY(!box->isChecked());
+        QVERIFY(altKey());
+        QTRY_VERIFY(box->isChecked());
+        QVERIFY(focusOn(window->table()));
+        QVERIFY(pressKey(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier));
+        QVERIFY2(m_fake.messages.isEmpty(), qPrintable(m_fake.messages.join(QLatin1Char('\n'))));
+        auto *summary = window->findChild<tala::shell::SummaryWindow *>(str("Summary"));
+        QVERIFY(summary);
+        QVERIFY(summary->verifiedOnly()->isChecked());
+        QCOMPARE(summary->findChild<QLabel *>(str("Count"))->text(), str("Записей: 2"));
+        QVERIFY2(summary->report().group.endsWith(str("только проверенные")),
+                 qPrintable(summary->report().group));
+        // Each value's n and mean over the two verified records.
+        QTableWidget *t = summary->table();
+        const tala::batch::SheetScorer scorer = tala::batch::SheetScorer::forMethod(m, QLatin1Char('.'));
+        int row = 0;
+        for (const tala::batch::DataColumn &c : scorer.dataColumns()) {
+            if (c.kind != tala::batch::DataColumn::Kind::Number)
+                continue;
+            const double mean = (verified[0].at(c.name).toDouble() + verified[1].at(c.name).toDouble()) / 2;
+            QCOMPARE(t->item(row, 0)->text(), c.caption);
+            QCOMPARE(t->item(row, 1)->text(), str("2"));
+            QCOMPARE(QString(t->item(row, 2)->text()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(),
+                     std::round(mean * 100) / 100);
+            ++row;
+        }
+        QCOMPARE(row, t->rowCount());
+        // The summary's own box, through its shortcut of the same key: every record again.
+        QVERIFY(activate(summary));
+        QTRY_VERIFY(summary->isActiveWindow());
+        QVERIFY(altKey());
+        QTRY_VERIFY(!summary->verifiedOnly()->isChecked());
+        QCOMPARE(summary->findChild<QLabel *>(str("Count"))->text(), str("Записей: 5"));
+    }
+
     // A group of several ratings is refused: its figures would mix them.
     void summaryRefusesRatingsTogether()
     {

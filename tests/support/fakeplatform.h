@@ -3,6 +3,7 @@
 #include "windows/platform.h"
 
 #include <QList>
+#include <QRect>
 #include <QStringList>
 
 // A platform that records what the program asks of the desktop instead of doing it: message
@@ -23,6 +24,8 @@ public:
     void beep() override { ++beeps; }
     QChar decimalSeparator() const override { return separator; }
     void endProgram() override { ++ended; }
+    // The screen the windows size themselves for: `screenRect` where set, else the real one.
+    QRect screen() const override { return screenRect.isValid() ? screenRect : tala::Platform::screen(); }
 
     void reset()
     {
@@ -38,5 +41,6 @@ public:
     QList<bool> answers;
     int beeps = 0;
     int ended = 0;
+    QRect screenRect;
     QChar separator = QLatin1Char(',');
 };
