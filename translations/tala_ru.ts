@@ -1012,12 +1012,12 @@
         <translation>его папка доступна только для чтения</translation>
     </message>
     <message>
-        <source>the server refuses the connection (the role, its password or the database is not one it accepts)</source>
-        <translation>сервер отказал в подключении (роль, её пароль или база данных ему не подходят)</translation>
+        <source>the server refuses the role, its password or the database</source>
+        <translation>сервер не принимает роль, её пароль или базу данных</translation>
     </message>
     <message>
-        <source>the server accepts no connections now (it is starting or shutting down)</source>
-        <translation>сервер сейчас не принимает подключений (запускается или останавливается)</translation>
+        <source>the server is starting or shutting down and accepts no connections</source>
+        <translation>сервер запускается или останавливается и не принимает подключений</translation>
     </message>
     <message>
         <source>no server answers there</source>

@@ -233,8 +233,13 @@ QString databaseWords(const QSqlError &e)
 {
     // SQLite's codes are numbers of at most four digits, PostgreSQL's always five characters.
     const QString code = e.nativeErrorCode();
-    QString ours = code.size() == 5 ? postgresqlCause(code) : sqliteCodeCause(code.toInt());
-    return ours.isEmpty() ? unknownCause(ownWords(e)) : ours;
+    const bool server = code.size() == 5;
+    const QString ours = server ? postgresqlCause(code) : sqliteCodeCause(code.toInt());
+    if (ours.isEmpty())
+        return unknownCause(ownWords(e));
+    // The server's words name what it refused (a table, a setting): worth an administrator's
+    // reading where the message is English; SQLite's add nothing to ours.
+    return server && messagesInEnglish() ? QStringLiteral("%1 (%2)").arg(ours, ownWords(e)) : ours;
 }
 
 // SQLite's words for a failure of the file system name no cause ("unable to open database file",
@@ -562,11 +567,10 @@ QString connectionCause(const Location &l, const QSqlError &e)
     QString ours;
     switch (ping ? ping(info.join(QLatin1Char(' ')).toUtf8().constData()) : -1) {
     case 0:
-        ours = Message::tr("the server refuses the connection (the role, its password or the database "
-                           "is not one it accepts)");
+        ours = Message::tr("the server refuses the role, its password or the database");
         break;
     case 1:
-        ours = Message::tr("the server accepts no connections now (it is starting or shutting down)");
+        ours = Message::tr("the server is starting or shutting down and accepts no connections");
         break;
     case 2:
         ours = Message::tr("no server answers there");
@@ -574,7 +578,7 @@ QString connectionCause(const Location &l, const QSqlError &e)
     default:
         return databaseWords(e);
     }
-    return messagesInEnglish() ? QStringLiteral("%1: %2").arg(ours, ownWords(e)) : ours;
+    return messagesInEnglish() ? QStringLiteral("%1 (%2)").arg(ours, ownWords(e)) : ours;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // none of the database's or the system's English words.
 
 #include "journal/journal.h"
+#include "journal/journalfixture.h"
 #include "journal/location.h"
 #include "report/reportfixture.h"
 #include "shell/journalwindow.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void journalCauses();
     void readOnlyJournalSavedByKeys();
     void journalWindowOnAFileForAFolder();
+    void journalOnTheServer();
 
 private:
     QTemporaryDir m_dir;
@@ -134,6 +136,20 @@ bool saveOne(const tala::journal::Location &l, QString &error)
         return true;
     error = j->error();
     return false;
+}
+
+// The journal window as Ctrl+J on the method menu opens it; null where it does not show.
+tala::shell::JournalWindow *journalWindowByKeys()
+{
+    startProgram();
+    tala::Window *menu = tala::windows::find(tala::shell::kMenu);
+    if (!menu || !activate(menu))
+        return nullptr;
+    QTest::keyClick(menu, Qt::Key_J, Qt::ControlModifier);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *j = qobject_cast<tala::shell::JournalWindow *>(w); j && j->isVisible())
+            return j;
+    return nullptr;
 }
 
 } // namespace
@@ -371,19 +387,61 @@ void MessageLanguageTest::journalWindowOnAFileForAFolder()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     qputenv("TALA_DATABASE", (file.fileName() + QStringLiteral("/journal.sqlite")).toUtf8());
-    startProgram();
-    tala::Window *menu = tala::windows::find(tala::shell::kMenu);
-    QVERIFY(menu && activate(menu));
-    QTest::keyClick(menu, Qt::Key_J, Qt::ControlModifier);
-    tala::shell::JournalWindow *window = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *j = qobject_cast<tala::shell::JournalWindow *>(w))
-            window = j;
-    QVERIFY(window && window->isVisible());
+    tala::shell::JournalWindow *window = journalWindowByKeys();
+    QVERIFY(window);
     const QString status = window->findChild<QLabel *>(QStringLiteral("Status"))->text();
     QCOMPARE(status, str("Не удалось открыть журнал: на месте папки %1 — файл.").arg(file.fileName()));
     QVERIFY2(notOneRussianSentence(status, file.fileName()).isEmpty(), qPrintable(status));
     delete window;
+}
+
+// A PostgreSQL database with no journal yet: the journal window says so, and an operator's role
+// that may not make the tables is told who does, both in Russian, the database named once.
+void MessageLanguageTest::journalOnTheServer()
+{
+    if (qEnvironmentVariableIsEmpty("TALA_TEST_POSTGRESQL"))
+        QSKIP("TALA_TEST_POSTGRESQL is not set: no PostgreSQL server to test on");
+    qputenv("TALA_TEST_BACKEND", "postgresql");
+    const QString role = QStringLiteral("tala_message_operator_%1").arg(::getpid());
+    tala::journal::Location server;
+    QVERIFY(tala::journal::parseLocation(qEnvironmentVariable("TALA_TEST_POSTGRESQL"), server).isEmpty());
+    {
+        journaltest::Backend backend;
+        const tala::journal::Location fresh = backend.fresh();
+        const QString url = fresh.display();
+        qputenv("TALA_DATABASE", url.toUtf8());
+        tala::shell::JournalWindow *window = journalWindowByKeys();
+        QVERIFY(window);
+        const QString status = window->findChild<QLabel *>(QStringLiteral("Status"))->text();
+        QCOMPARE(status, str("Журнала %1 нет: ещё ничего не сохранено.").arg(url));
+        QVERIFY2(notOneRussianSentence(status, url).isEmpty(), qPrintable(status));
+        delete window;
+
+        // The operators' role, with the password the server asks of the test's own.
+        {
+            QSqlDatabase db = journaltest::Backend::raw(fresh, QStringLiteral("roles"));
+            const QString password =
+                qEnvironmentVariable("PGPASSWORD").replace(QLatin1Char('\''), QStringLiteral("''"));
+            QVERIFY(
+                QSqlQuery(db).exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, password)));
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("roles"));
+        tala::journal::Location asOperator = fresh;
+        asOperator.user = role;
+        QString error;
+        QVERIFY(!saveOne(asOperator, error));
+        // The administrator's command is the one text in Latin letters besides the database.
+        QCOMPARE(error,
+                 str("не удалось открыть журнал %1: в базе ещё нет журнала, а эта роль не может создать "
+                     "его таблицы: их создаёт администратор командой 'tala journal setup OPERATORS', "
+                     "подключившись от имени роли, которой они будут принадлежать")
+                     .arg(asOperator.display()));
+    }
+    QSqlDatabase admin = journaltest::Backend::raw(server, QStringLiteral("drop"));
+    QSqlQuery(admin).exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    admin = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("drop"));
 }
 
 QTEST_MAIN(MessageLanguageTest)
