@@ -215,8 +215,8 @@ FolderFault folderFault(const QString &path, bool makeIt)
     return {};
 }
 
-// The file made before the driver opens it, so that it never exists readable by others; its
-// folder likewise, when it is made here. Why not, in the journal's words.
+// The file made before the driver opens it, so that it never exists readable by others (its
+// folder is made by folderFault); why not, in the journal's words.
 QString makeSqliteFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
