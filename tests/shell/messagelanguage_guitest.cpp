@@ -23,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +47,9 @@ private Q_SLOTS:
     void cleanupTestCase() { discardAllWindows(); }
     void cleanup()
     {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<tala::shell::JournalWindow *>(w))
+                delete w;
         discardAllWindows();
         m_fake.messages.clear();
     }
@@ -53,6 +57,7 @@ private Q_SLOTS:
     void journalCauses_data();
     void journalCauses();
     void readOnlyJournalSavedByKeys();
+    void readOnlyJournalDeleteByKeys();
     void journalWindowOnAFileForAFolder();
     void journalOnTheServer();
 
@@ -377,6 +382,39 @@ void MessageLanguageTest::readOnlyJournalSavedByKeys()
     QCOMPARE(results->findChild<tala::shell::SaveDialog *>(), dialog);
     dialog->reject();
     flushDeletions();
+}
+
+// Delete in the journal window over a journal its user may only read: the record stays, and the
+// box says why in one sentence, the file once.
+void MessageLanguageTest::readOnlyJournalDeleteByKeys()
+{
+    const QString path =
+        sharedFolder(m_dir, QStringLiteral("readonly-delete")) + QStringLiteral("/journal.sqlite");
+    QString error;
+    {
+        AsOtherUser other;
+        QVERIFY2(saveOne(sqlite(path), error), qPrintable(error));
+    }
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    qputenv("TALA_DATABASE", path.toUtf8());
+    AsOtherUser other;
+    if (other.uid() == 0)
+        QSKIP("no user other than root to be");
+    tala::shell::JournalWindow *window = journalWindowByKeys();
+    QVERIFY(window);
+    QTRY_COMPARE(window->model()->rowCount(), 1);
+    QVERIFY(activate(window) && focusOn(window->table()));
+    m_fake.answers = {true};
+    QTest::keyClick(window->table(), Qt::Key_Delete);
+    QCOMPARE(m_fake.messages.size(), 1);
+    const QString &message = m_fake.messages.front();
+    QCOMPARE(
+        message,
+        str("Запись не удалена: не удалось удалить запись из журнала %1: файл доступен только для чтения.")
+            .arg(path));
+    QVERIFY2(notOneRussianSentence(message, path).isEmpty(), qPrintable(message));
+    QCOMPARE(window->model()->rowCount(), 1);
+    delete window;
 }
 
 // Ctrl+J with a file standing where the journal's folder should be: the window's status line
