@@ -143,6 +143,19 @@ bool saveOne(const tala::journal::Location &l, QString &error)
     return false;
 }
 
+// A journal of one record, in a folder of its own, that the other user may read and not write;
+// empty where it cannot be made.
+QString readOnlyJournal(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = sharedFolder(dir, name) + QStringLiteral("/journal.sqlite");
+    {
+        AsOtherUser other;
+        if (QString error; !saveOne(sqlite(path), error))
+            return {};
+    }
+    return ::chmod(QFile::encodeName(path).constData(), 0444) == 0 ? path : QString();
+}
+
 // The journal window as Ctrl+J on the method menu opens it; null where it does not show.
 tala::shell::JournalWindow *journalWindowByKeys()
 {
@@ -211,16 +224,7 @@ void MessageLanguageTest::journalCauses_data()
     QTest::addColumn<QString>("expected"); // %1 the location, %2 the folder made
     QTest::addColumn<QString>("named");    // which of them the message names: "%1" or "%2"
     using Make = std::function<QString(const QTemporaryDir &)>;
-    const Make readOnlyFile = [](const QTemporaryDir &d) {
-        const QString path = sharedFolder(d, QStringLiteral("ro")) + QStringLiteral("/journal.sqlite");
-        {
-            AsOtherUser other;
-            QString error;
-            saveOne(sqlite(path), error);
-        }
-        ::chmod(QFile::encodeName(path).constData(), 0444);
-        return path;
-    };
+    const Make readOnlyFile = [](const QTemporaryDir &d) { return readOnlyJournal(d, QStringLiteral("ro")); };
     const Make readOnlyFolder = [](const QTemporaryDir &d) {
         const QString folder = sharedFolder(d, QStringLiteral("rofolder"));
         const QString path = folder + QStringLiteral("/journal.sqlite");
@@ -341,14 +345,8 @@ void MessageLanguageTest::journalCauses()
 // Ctrl+S into a journal its user may only read: the box says so in one sentence, the file once.
 void MessageLanguageTest::readOnlyJournalSavedByKeys()
 {
-    const QString folder = sharedFolder(m_dir, QStringLiteral("readonly"));
-    const QString path = folder + QStringLiteral("/journal.sqlite");
-    QString error;
-    {
-        AsOtherUser other;
-        QVERIFY2(saveOne(sqlite(path), error), qPrintable(error));
-    }
-    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    const QString path = readOnlyJournal(m_dir, QStringLiteral("readonly"));
+    QVERIFY(!path.isEmpty());
     qputenv("TALA_DATABASE", path.toUtf8());
     AsOtherUser other;
     if (other.uid() == 0)
@@ -388,14 +386,8 @@ void MessageLanguageTest::readOnlyJournalSavedByKeys()
 // box says why in one sentence, the file once.
 void MessageLanguageTest::readOnlyJournalDeleteByKeys()
 {
-    const QString path =
-        sharedFolder(m_dir, QStringLiteral("readonly-delete")) + QStringLiteral("/journal.sqlite");
-    QString error;
-    {
-        AsOtherUser other;
-        QVERIFY2(saveOne(sqlite(path), error), qPrintable(error));
-    }
-    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    const QString path = readOnlyJournal(m_dir, QStringLiteral("readonly-delete"));
+    QVERIFY(!path.isEmpty());
     qputenv("TALA_DATABASE", path.toUtf8());
     AsOtherUser other;
     if (other.uid() == 0)
