@@ -444,14 +444,6 @@
         <translation>код</translation>
     </message>
     <message>
-        <source>cannot make the folder %1</source>
-        <translation>не удалось создать папку %1</translation>
-    </message>
-    <message>
-        <source>cannot make the folder %1: %2</source>
-        <translation>не удалось создать папку %1: %2</translation>
-    </message>
-    <message>
         <source>cannot make %1: %2</source>
         <translation>не удалось создать %1: %2</translation>
     </message>
@@ -477,7 +469,7 @@
     </message>
     <message>
         <source>%1 the journal at %2 failed: %3</source>
-        <translation>журнал %2: не удалось %1: %3</translation>
+        <translation>не удалось %1 %2: %3</translation>
     </message>
     <message>
         <source>opening the journal at %1 failed: %2</source>
@@ -493,11 +485,11 @@
     </message>
     <message>
         <source>saving to</source>
-        <translation>сохранить</translation>
+        <translation>сохранить в журнал</translation>
     </message>
     <message>
         <source>writing the audit trail of</source>
-        <translation>записать журнал изменений</translation>
+        <translation>сделать запись аудита в журнале</translation>
     </message>
     <message>
         <source>the sheet names no method</source>
@@ -529,7 +521,7 @@
     </message>
     <message>
         <source>reading</source>
-        <translation>прочитать</translation>
+        <translation>прочитать журнал</translation>
     </message>
     <message>
         <source>there is no record %1 in the journal at %2</source>
@@ -552,18 +544,6 @@
         <translation>драйвер PostgreSQL для Qt SQL не установлен (Debian: libqt6sql6-psql)</translation>
     </message>
     <message>
-        <source>%1 (%2 cannot be written: %3)</source>
-        <translation>%1 (нельзя записать в %2: %3)</translation>
-    </message>
-    <message>
-        <source>its folder</source>
-        <translation>его папку</translation>
-    </message>
-    <message>
-        <source>the file</source>
-        <translation>файл</translation>
-    </message>
-    <message>
         <source>cannot open the journal at %1: %2</source>
         <translation>не удалось открыть журнал %1: %2</translation>
     </message>
@@ -581,15 +561,15 @@
     </message>
     <message>
         <source>correcting</source>
-        <translation>исправить запись</translation>
+        <translation>исправить запись в журнале</translation>
     </message>
     <message>
         <source>deleting from</source>
-        <translation>удалить запись</translation>
+        <translation>удалить запись из журнала</translation>
     </message>
     <message>
         <source>erasing from</source>
-        <translation>стереть записи</translation>
+        <translation>стереть записи из журнала</translation>
     </message>
     <message>
         <source>record %1 is of a method this program does not know (%2)</source>
@@ -629,7 +609,7 @@
     </message>
     <message>
         <source>marking a record verified in</source>
-        <translation>отметить запись сверенной</translation>
+        <translation>отметить запись проверенной в журнале</translation>
     </message>
     <message>
         <source>not settled: the entries of record %1 do not differ at %2</source>
@@ -649,7 +629,7 @@
     </message>
     <message>
         <source>settling in</source>
-        <translation>устранить расхождения</translation>
+        <translation>устранить расхождения в журнале</translation>
     </message>
     <message>
         <source>record %1 has no second entry to settle</source>
@@ -657,11 +637,11 @@
     </message>
     <message>
         <source>verifying in</source>
-        <translation>сверить запись</translation>
+        <translation>сверить запись в журнале</translation>
     </message>
     <message>
         <source>writing to</source>
-        <translation>записать</translation>
+        <translation>записать в журнал</translation>
     </message>
     <message>
         <source>the journal at %1 is kept by a PostgreSQL server: back it up with pg_dump (%2 -Fc -f FILE)</source>
@@ -669,11 +649,11 @@
     </message>
     <message>
         <source>backing up</source>
-        <translation>сделать резервную копию</translation>
+        <translation>сделать резервную копию журнала</translation>
     </message>
     <message>
         <source>checking</source>
-        <translation>проверить</translation>
+        <translation>проверить журнал</translation>
     </message>
     <message>
         <source>integrity check: %1</source>
@@ -756,20 +736,12 @@
         <translation>обновление схемы журнала</translation>
     </message>
     <message>
-        <source>reading the journal</source>
-        <translation>чтение журнала</translation>
-    </message>
-    <message>
-        <source>reading the journal&apos;s schema version</source>
-        <translation>чтение версии схемы журнала</translation>
-    </message>
-    <message>
         <source>the journal has no schema version</source>
         <translation>у журнала нет версии схемы</translation>
     </message>
     <message>
         <source>the journal has schema version %1, newer than this program&apos;s %2: it was made by a later Tala</source>
-        <translation>версия схемы журнала %1 новее версии этой программы (%2): журнал создан более поздней Tala</translation>
+        <translation>версия схемы журнала %1 новее версии этой программы (%2): журнал создан более новой версией программы</translation>
     </message>
     <message>
         <source>the journal has schema version %1, newer than this program&apos;s %2</source>
@@ -869,7 +841,7 @@
     </message>
     <message>
         <source>setting up</source>
-        <translation>настройка</translation>
+        <translation>настроить журнал</translation>
     </message>
     <message>
         <source>the journal&apos;s tables at %1 are not this role&apos;s: connect as their owner</source>
@@ -890,10 +862,6 @@
     <message>
         <source>the records of %1 changed while they were exported (%2 counted, %3 read): export them again</source>
         <translation>записи %1 изменились во время выгрузки (насчитано %2, прочитано %3): выгрузите их ещё раз</translation>
-    </message>
-    <message>
-        <source>the disk is full (%1)</source>
-        <translation>диск заполнен (%1)</translation>
     </message>
     <message>
         <source>the records are erased, but another connection keeps reading an earlier state of the journal at %1: the erased pages stay in its log until it ends</source>
@@ -930,6 +898,138 @@
     <message>
         <source>--pdf is not available here</source>
         <translation>--pdf здесь недоступен</translation>
+    </message>
+    <message>
+        <source>the cause is not known</source>
+        <translation>причина не установлена</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the disk it is on is read-only</source>
+        <translation>его диск доступен только для чтения</translation>
+    </message>
+    <message>
+        <source>this user has no right to it</source>
+        <translation>у этого пользователя нет на это прав</translation>
+    </message>
+    <message>
+        <source>the disk fails to read or write it</source>
+        <translation>диск не читает или не записывает его</translation>
+    </message>
+    <message>
+        <source>there is not enough memory</source>
+        <translation>не хватает памяти</translation>
+    </message>
+    <message>
+        <source>the system refuses it (error %1)</source>
+        <translation>система отказала (ошибка %1)</translation>
+    </message>
+    <message>
+        <source>the server keeps the database read-only</source>
+        <translation>база данных на сервере доступна только для чтения</translation>
+    </message>
+    <message>
+        <source>the server&apos;s disk is full</source>
+        <translation>диск сервера заполнен</translation>
+    </message>
+    <message>
+        <source>the server has not enough memory or connections left</source>
+        <translation>серверу не хватает памяти или свободных подключений</translation>
+    </message>
+    <message>
+        <source>this role has no right to it</source>
+        <translation>у этой роли нет на это прав</translation>
+    </message>
+    <message>
+        <source>the server refuses this role or its password</source>
+        <translation>сервер не принимает эту роль или её пароль</translation>
+    </message>
+    <message>
+        <source>the server has no such database</source>
+        <translation>на сервере нет такой базы данных</translation>
+    </message>
+    <message>
+        <source>the connection to the server was lost</source>
+        <translation>связь с сервером потеряна</translation>
+    </message>
+    <message>
+        <source>the server cancelled the statement</source>
+        <translation>сервер прервал запрос</translation>
+    </message>
+    <message>
+        <source>another connection&apos;s change was in the way; try again</source>
+        <translation>помешало изменение из другого подключения; повторите попытку</translation>
+    </message>
+    <message>
+        <source>another connection holds it locked</source>
+        <translation>его заблокировало другое подключение</translation>
+    </message>
+    <message>
+        <source>the file is no journal, nor any database</source>
+        <translation>файл — не журнал и вообще не база данных</translation>
+    </message>
+    <message>
+        <source>the file is damaged</source>
+        <translation>файл повреждён</translation>
+    </message>
+    <message>
+        <source>another program holds it locked</source>
+        <translation>его заблокировала другая программа</translation>
+    </message>
+    <message>
+        <source>it may not be written</source>
+        <translation>в него нельзя записывать</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>файл не открывается</translation>
+    </message>
+    <message>
+        <source>this user may not read the file</source>
+        <translation>этому пользователю нельзя читать файл</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>файл доступен только для чтения</translation>
+    </message>
+    <message>
+        <source>its folder is read-only, and the journal keeps files beside it</source>
+        <translation>его папка доступна только для чтения, а журнал держит рядом с собой свои файлы</translation>
+    </message>
+    <message>
+        <source>%1 is a file, where a folder should be</source>
+        <translation>на месте папки %1 — файл</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made (%2)</source>
+        <translation>папку %1 создать нельзя (%2)</translation>
+    </message>
+    <message>
+        <source>its folder is read-only</source>
+        <translation>его папка доступна только для чтения</translation>
+    </message>
+    <message>
+        <source>the server refuses the role, its password or the database</source>
+        <translation>сервер не принимает роль, её пароль или базу данных</translation>
+    </message>
+    <message>
+        <source>the server is starting or shutting down and accepts no connections</source>
+        <translation>сервер запускается или останавливается и не принимает подключений</translation>
+    </message>
+    <message>
+        <source>no server answers there</source>
+        <translation>по этому адресу сервер не отвечает</translation>
+    </message>
+    <message>
+        <source>cannot open the journal: %1</source>
+        <translation>не удалось открыть журнал: %1</translation>
+    </message>
+    <message>
+        <source>cannot make the journal: %1</source>
+        <translation>не удалось создать журнал: %1</translation>
     </message>
 </context>
 </TS>

@@ -26,23 +26,23 @@ void quietNotices(const QSqlDatabase &db)
             connection, [](void *, const char *) {}, nullptr);
 }
 
-std::atomic<int> g_connections{0};
-
-// The file made before the driver opens it, so that it never exists readable by others; its
-// folder likewise, when it is made here.
-QString makeSqliteFile(const QString &path)
+// PostgreSQL: whether the connection is gone (libpq's PQstatus is CONNECTION_BAD), which the
+// driver's error, with no code of the server's, does not say.
+bool connectionLost(const QSqlDatabase &db)
 {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    if (QString why; !QFileInfo::exists(folder) && !makeFolders(folder, why))
-        return Message::tr("cannot make the folder %1: %2").arg(folder, why);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST)
-        return Message::tr("cannot make %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    if (fd >= 0)
-        ::close(fd);
-    return {};
+    using Status = int (*)(const void *);
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    static const Status status = [] {
+        void *library = ::dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        return library ? reinterpret_cast<Status>(::dlsym(library, "PQstatus")) : nullptr;
+    }();
+    const void *connection = *static_cast<void *const *>(handle.constData());
+    return !connection || (status && status(connection) == 1);
 }
+
+std::atomic<int> g_connections{0};
 
 } // namespace
 
@@ -66,31 +66,207 @@ QString oneLine(QString text)
     return text.simplified();
 }
 
-QString databaseWords(const QSqlError &e)
+namespace {
+
+// The database's own words for its failure, on one line. PostgreSQL's driver puts the error's
+// code in brackets after them: empty brackets where the server gave none, as when it went away.
+QString ownWords(const QSqlError &e)
 {
     QString text = oneLine(e.databaseText().isEmpty() ? e.text() : e.databaseText());
-    // PostgreSQL's driver puts the error's code in brackets after its words: empty brackets where
-    // the server gave none, as when it went away.
     if (text.endsWith(QLatin1String("()")))
         text = text.chopped(2).trimmed();
     return text;
 }
 
-// SQLite's words for a failure of the file system name no cause ("disk I/O error"): the
-// system's own reason added, and a full disk said as such.
+// The messages are the program's English where no translation is installed, and only then may
+// the database's or the system's own words, English as a rule, stand in one.
+bool messagesInEnglish()
+{
+    static const char probe[] = "the cause is not known";
+    return Message::tr(probe) == QLatin1String(probe);
+}
+
+// A cause the journal cannot tell: the database's words where the message is English, otherwise
+// said so in the message's own language.
+QString unknownCause(const QString &words)
+{
+    return messagesInEnglish() && !words.isEmpty() ? words : Message::tr("the cause is not known");
+}
+
+// An error of the C library, in the journal's words.
+QString systemCause(int e)
+{
+    switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+        return Message::tr("the disk is full");
+    case EROFS:
+        return Message::tr("the disk it is on is read-only");
+    case EACCES:
+    case EPERM:
+        return Message::tr("this user has no right to it");
+    case EIO:
+        return Message::tr("the disk fails to read or write it");
+    case ENOMEM:
+        return Message::tr("there is not enough memory");
+    default:
+        return Message::tr("the system refuses it (error %1)").arg(e);
+    }
+}
+
+// PostgreSQL's code of the failure (SQLSTATE), in the journal's words; empty where the journal
+// has none of its own for it.
+QString postgresqlCause(const QString &code)
+{
+    if (code == QLatin1String("25006"))
+        return Message::tr("the server keeps the database read-only");
+    if (code == QLatin1String("53100"))
+        return Message::tr("the server's disk is full");
+    if (code.startsWith(QLatin1String("53")))
+        return Message::tr("the server has not enough memory or connections left");
+    if (code == QLatin1String("42501"))
+        return Message::tr("this role has no right to it");
+    if (code.startsWith(QLatin1String("28")))
+        return Message::tr("the server refuses this role or its password");
+    if (code == QLatin1String("3D000"))
+        return Message::tr("the server has no such database");
+    if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
+        return Message::tr("the connection to the server was lost");
+    if (code == QLatin1String("57014"))
+        return Message::tr("the server cancelled the statement");
+    if (code == QLatin1String("40001") || code == QLatin1String("40P01"))
+        return Message::tr("another connection's change was in the way; try again");
+    if (code == QLatin1String("55P03"))
+        return Message::tr("another connection holds it locked");
+    return {};
+}
+
+// SQLite's result code, in the journal's words; empty where the code alone tells no cause.
+QString sqliteCodeCause(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return Message::tr("the disk is full");
+    case SQLITE_NOTADB:
+        return Message::tr("the file is no journal, nor any database");
+    case SQLITE_CORRUPT:
+        return Message::tr("the file is damaged");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Message::tr("another program holds it locked");
+    case SQLITE_NOMEM:
+        return Message::tr("there is not enough memory");
+    case SQLITE_READONLY:
+        return Message::tr("it may not be written");
+    case SQLITE_IOERR:
+        return Message::tr("the disk fails to read or write it");
+    case SQLITE_CANTOPEN:
+        return Message::tr("the file cannot be opened");
+    default:
+        return {};
+    }
+}
+
+// Whether this process may read or write the file, as its effective user (as SQLite opens it);
+// errno says why not.
+bool mayAccess(const QString &path, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+// What of the file system keeps SQLite from the journal's file: the file or its folder.
+QString fileCause(const QString &path)
+{
+    if (QFileInfo::exists(path)) {
+        if (!mayAccess(path, R_OK))
+            return errno == EACCES ? Message::tr("this user may not read the file") : systemCause(errno);
+        if (!mayAccess(path, W_OK))
+            return errno == EACCES ? Message::tr("the file is read-only") : systemCause(errno);
+    }
+    if (!mayAccess(QFileInfo(path).absolutePath(), W_OK))
+        // Its log and shared memory are files beside it, made as it is opened.
+        return errno == EACCES ? Message::tr("its folder is read-only, and the journal keeps files beside it")
+                               : systemCause(errno);
+    return {};
+}
+
+// What stands in the way of the journal's folder: a file in its place or in the place of a folder
+// above it, named, as the one path of the message (an empty `words` when nothing does).
+// `makeIt`: the folder made where it is missing, each its user's only.
+struct FolderFault {
+    QString words;
+    explicit operator bool() const { return !words.isEmpty(); }
+};
+
+FolderFault folderFault(const QString &path, bool makeIt)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QString above = folder;
+    while (!QFileInfo::exists(above) && QFileInfo(above).absolutePath() != above)
+        above = QFileInfo(above).absolutePath();
+    if (!QFileInfo(above).isDir())
+        return {Message::tr("%1 is a file, where a folder should be").arg(above)};
+    if (above == folder || !makeIt)
+        return {};
+    if (QString why; !makeFolders(folder, why)) {
+        const int e = mayAccess(above, W_OK | X_OK) ? EIO : errno;
+        return {Message::tr("the folder %1 cannot be made (%2)").arg(folder, systemCause(e))};
+    }
+    return {};
+}
+
+// The file made before the driver opens it, so that it never exists readable by others (its
+// folder is made by folderFault); why not, in the journal's words.
+QString makeSqliteFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST)
+        return errno == EACCES ? Message::tr("its folder is read-only") : systemCause(errno);
+    if (fd >= 0)
+        ::close(fd);
+    return {};
+}
+
+} // namespace
+
+QString databaseWords(const QSqlError &e)
+{
+    // SQLite's codes are numbers of at most four digits, PostgreSQL's always five characters.
+    const QString code = e.nativeErrorCode();
+    const bool server = code.size() == 5;
+    const QString ours = server ? postgresqlCause(code) : sqliteCodeCause(code.toInt());
+    if (ours.isEmpty())
+        return unknownCause(ownWords(e));
+    // The server's words name what it refused (a table, a setting): worth an administrator's
+    // reading where the message is English; SQLite's add nothing to ours.
+    return server && messagesInEnglish() ? QStringLiteral("%1 (%2)").arg(ours, ownWords(e)) : ours;
+}
+
+// SQLite's words for a failure of the file system name no cause ("unable to open database file",
+// "disk I/O error"): the file system's own, found from the system's error and the file.
 QString withSystemReason(sqlite3 *db, const QString &words)
 {
     if (!db)
         return words;
     const int code = sqlite3_extended_errcode(db) & 0xff;
-    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN)
-        return words;
+    // SQLite's own words, as the failure left them, are told only in an English message.
+    const auto orWords = [&](const QString &ours) {
+        return !ours.isEmpty()                               ? ours
+            : words == QString::fromUtf8(sqlite3_errmsg(db)) ? unknownCause(words)
+                                                             : words;
+    };
+    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN && code != SQLITE_READONLY
+        && code != SQLITE_PERM)
+        return orWords(sqliteCodeCause(code));
     const int e = sqlite3_system_errno(db);
-    if (e == ENOSPC || e == EDQUOT)
-        return Message::tr("the disk is full (%1)").arg(words);
-    if (e != 0 && code != SQLITE_FULL)
-        return QStringLiteral("%1 (%2)").arg(words, QString::fromLocal8Bit(std::strerror(e)));
-    return words;
+    if (e == ENOSPC || e == EDQUOT || code == SQLITE_FULL)
+        return systemCause(ENOSPC);
+    const char *name = sqlite3_db_filename(db, "main");
+    if (QString why = name && *name ? fileCause(QString::fromUtf8(name)) : QString(); !why.isEmpty())
+        return why;
+    if (e != 0)
+        return systemCause(e);
+    return orWords(sqliteCodeCause(code));
 }
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
@@ -268,9 +444,12 @@ QString Journal::Private::failed(const char *what, const QString &why) const
 
 bool Journal::Private::fail(const char *what, const QSqlError &e)
 {
-    error = failed(what,
-                   dialect == Dialect::SQLite ? withSystemReason(sqliteHandle(db), databaseWords(e))
-                                              : databaseWords(e));
+    QString why = databaseWords(e);
+    if (dialect == Dialect::SQLite)
+        why = withSystemReason(sqliteHandle(db), why);
+    else if (e.nativeErrorCode().isEmpty() && connectionLost(db))
+        why = Message::tr("the connection to the server was lost");
+    error = failed(what, why);
     return false;
 }
 
@@ -295,7 +474,10 @@ qint64 Journal::Private::run(Insert &q, const QVariantList &values, const char *
     QString why;
     const qint64 id = q.run(values, why);
     if (id < 0)
-        error = failed(what, oneLine(why));
+        error = failed(what,
+                       dialect == Dialect::PostgreSQL && connectionLost(db)
+                           ? Message::tr("the connection to the server was lost")
+                           : oneLine(why));
     return id;
 }
 
@@ -349,6 +531,58 @@ bool Journal::Private::find(qint64 id, QString &code, QString &method, const cha
     return true;
 }
 
+namespace {
+
+// PostgreSQL: why no connection was made, as far as asking the server again tells: none answers
+// at the address, or one answers and refuses (the role, its password, the database, or the
+// server's rules of access, which it does not tell apart to a client that failed). Where the
+// message is English, libpq's own words follow, which name the address and the server's reason.
+QString connectionCause(const Location &l, const QSqlError &e)
+{
+    using Ping = int (*)(const char *);
+    static const Ping ping = [] {
+        void *library = ::dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        return library ? reinterpret_cast<Ping>(::dlsym(library, "PQping")) : nullptr;
+    }();
+    const auto quoted = [](QString v) {
+        return QLatin1Char('\'')
+            + v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                  .replace(QLatin1Char('\''), QStringLiteral("\\'"))
+            + QLatin1Char('\'');
+    };
+    // A server that does not answer is not waited for again as long as the first try waited.
+    QStringList info{QStringLiteral("connect_timeout=5")};
+    if (!l.host.isEmpty())
+        info << QStringLiteral("host=") + quoted(l.host);
+    if (l.port > 0)
+        info << QStringLiteral("port=%1").arg(l.port);
+    if (!l.user.isEmpty())
+        info << QStringLiteral("user=") + quoted(l.user);
+    if (!l.database.isEmpty())
+        info << QStringLiteral("dbname=") + quoted(l.database);
+    if (!l.options.isEmpty())
+        info << l.options.split(QLatin1Char(';'));
+    // PQping's answers: 0 the server accepts connections, 1 it refuses them all (starting up,
+    // shutting down), 2 no answer, 3 the parameters are no connection's.
+    QString ours;
+    switch (ping ? ping(info.join(QLatin1Char(' ')).toUtf8().constData()) : -1) {
+    case 0:
+        ours = Message::tr("the server refuses the role, its password or the database");
+        break;
+    case 1:
+        ours = Message::tr("the server is starting or shutting down and accepts no connections");
+        break;
+    case 2:
+        ours = Message::tr("no server answers there");
+        break;
+    default:
+        return databaseWords(e);
+    }
+    return messagesInEnglish() ? QStringLiteral("%1 (%2)").arg(ours, ownWords(e)) : ours;
+}
+
+} // namespace
+
 Journal::Journal(std::unique_ptr<Private> p)
     : d(std::move(p))
 {
@@ -371,6 +605,11 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         }
         if (QFileInfo(location.path).isDir()) {
             error = Message::tr("the journal %1 is a folder").arg(where);
+            return nullptr;
+        }
+        if (const FolderFault f = folderFault(location.path, mode == Open::CreateIfMissing)) {
+            error = mode == Open::Existing ? Message::tr("cannot open the journal: %1").arg(f.words)
+                                           : Message::tr("cannot make the journal: %1").arg(f.words);
             return nullptr;
         }
         if (!QFileInfo::exists(location.path)) {
@@ -402,21 +641,19 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
     }
     // SQLite's words for a file it may not write are "unable to open database file": the reason
     // is the file system's.
-    const auto sqliteWhy = [&](QString words) {
-        if (p->dialect != Dialect::SQLite)
-            return words;
-        words = withSystemReason(sqliteHandle(p->db), words);
-        const QString folder = QFileInfo(location.path).absolutePath();
-        for (const QString &path : {location.path, folder})
-            if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
-                return Message::tr("%1 (%2 cannot be written: %3)")
-                    .arg(words, path == folder ? Message::tr("its folder") : Message::tr("the file"),
-                         QString::fromLocal8Bit(std::strerror(errno)));
-        return words;
+    const auto sqliteWhy = [&](const QString &words) {
+        return p->dialect == Dialect::SQLite ? withSystemReason(sqliteHandle(p->db), words) : words;
     };
     if (!p->db.open()) {
+        const QSqlError e = p->db.lastError();
+        QString why;
+        if (p->dialect == Dialect::PostgreSQL)
+            why = connectionCause(location, e);
+        else if (const int code = e.nativeErrorCode().toInt() & 0xff;
+                 code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_PERM)
+            why = fileCause(location.path);
         error = Message::tr("cannot open the journal at %1: %2")
-                    .arg(where, sqliteWhy(databaseWords(p->db.lastError())));
+                    .arg(where, why.isEmpty() ? databaseWords(e) : why);
         return nullptr;
     }
     if (p->dialect == Dialect::PostgreSQL)

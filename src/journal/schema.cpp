@@ -3,6 +3,7 @@
 
 #include "core/message.h"
 #include "journal/chain.h"
+#include "journal/journalprivate.h"
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -161,8 +162,7 @@ static_assert(std::size(kSteps) == kSchemaVersion);
 
 QString failed(const char *what, const QSqlError &e)
 {
-    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return Message::tr("%1: %2").arg(Message::tr(what), text.trimmed());
+    return Message::tr("%1: %2").arg(Message::tr(what), databaseWords(e));
 }
 
 bool run(QSqlDatabase &db, const QString &statement, QString &error)
@@ -186,7 +186,7 @@ bool mayMakeTables(QSqlDatabase &db, int version, QString &error)
         : q.exec(QStringLiteral("SELECT pg_has_role(current_user, tableowner, 'MEMBER') FROM pg_tables "
                                 "WHERE tablename = 'journal_schema' AND schemaname = current_schema()"));
     if (!asked) {
-        error = failed(QT_TRANSLATE_NOOP("tala", "reading the journal"), q.lastError());
+        error = databaseWords(q.lastError());
         return false;
     }
     if (q.next() && q.value(0).toBool())
@@ -227,7 +227,7 @@ int schemaVersion(QSqlDatabase &db, QString &error)
             "AND c.relkind IN ('r', 'v', 'm', 'p', 'f')) "
             "SELECT EXISTS (SELECT 1 FROM t WHERE relname = 'journal_schema'), EXISTS (SELECT 1 FROM t)"));
     if (!read || !q.next()) {
-        error = failed(QT_TRANSLATE_NOOP("tala", "reading the journal"), q.lastError());
+        error = databaseWords(q.lastError());
         return -1;
     }
     if (!q.value(0).toBool()) {
@@ -238,7 +238,7 @@ int schemaVersion(QSqlDatabase &db, QString &error)
         return 0;
     }
     if (!q.exec(QStringLiteral("SELECT version FROM journal_schema"))) {
-        error = failed(QT_TRANSLATE_NOOP("tala", "reading the journal's schema version"), q.lastError());
+        error = databaseWords(q.lastError());
         return -1;
     }
     if (!q.next()) {

@@ -51,8 +51,9 @@ void printResults(ResultsWindow *results)
     // Printed to a file: written whole or not at all, and a failure told (core/outputfile.h).
     if (QString why; printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         if (!report::writePdfFile(printer.outputFileName(), printer.docName(), {&sheet}, why))
-            (void)results->message(QStringLiteral("Отчёт не записан в %1.\n\n%2")
-                                       .arg(QDir::toNativeSeparators(printer.outputFileName()), why));
+            (void)results->message(faultSentence(QStringLiteral("Отчёт не записан в %1")
+                                                     .arg(QDir::toNativeSeparators(printer.outputFileName())),
+                                                 why));
     } else if (!report::printReport(printer, {&sheet}))
         (void)results->message(QStringLiteral("Не удалось напечатать."));
 }

@@ -138,9 +138,8 @@ JournalWindow::JournalWindow()
     filters->addWidget(m_to);
 
     m_model = new RecordModel(this);
-    connect(m_model, &RecordModel::readFailed, this, [this](const QString &why) {
-        m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(why));
-    });
+    connect(m_model, &RecordModel::readFailed, this,
+            [this](const QString &why) { m_status->setText(faultSentence({}, why)); });
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("Records"));
     m_table->setModel(m_model);
@@ -367,7 +366,7 @@ journal::Journal *JournalWindow::journal()
         if (m_journal)
             return m_journal.get();
     }
-    m_status->setText(QStringLiteral("Журнал не открыт: %1").arg(why));
+    m_status->setText(faultSentence({}, why));
     m_status->setToolTip(location.display());
     return nullptr;
 }
@@ -392,7 +391,7 @@ void JournalWindow::refresh()
         read = m_model->read(j, filter);
     }
     if (!read) {
-        m_status->setText(QStringLiteral("Записи не прочитаны: %1").arg(j->error()));
+        m_status->setText(faultSentence({}, j->error()));
         return;
     }
     // Saves of this program show at once; another workstation's only when read again.
@@ -410,9 +409,10 @@ void JournalWindow::showAgreement(journal::Journal *journal)
 {
     const std::optional<std::vector<journal::Agreement>> rates = journal->agreement();
     if (!rates || rates->empty() || rates->front().compared == 0) {
-        m_agreement->setText(rates ? QStringLiteral("Расхождения второго ввода с первым: проверенных вводом "
-                                                    "записей ещё нет.")
-                                   : QStringLiteral("Расхождения не прочитаны: %1").arg(journal->error()));
+        m_agreement->setText(
+            rates ? QStringLiteral("Расхождения второго ввода с первым: проверенных вводом "
+                                   "записей ещё нет.")
+                  : faultSentence(QStringLiteral("Расхождения не прочитаны"), journal->error()));
         return;
     }
     const QLocale locale;
@@ -532,7 +532,7 @@ void JournalWindow::deleteCurrent()
                                  .arg(r->code, methodText(*r), dateText(r->testedOn))))
         return;
     if (!j->remove(id))
-        platform().message(this, QStringLiteral("Запись не удалена.\n\n%1").arg(j->error()));
+        platform().message(this, faultSentence(QStringLiteral("Запись не удалена"), j->error()));
     const int row = m_table->currentIndex().row();
     refresh();
     if (m_model->rowCount() > 0)

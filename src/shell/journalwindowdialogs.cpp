@@ -100,7 +100,7 @@ public:
                 continue;
             if (!m_journal->correct(m_record.id, field, after)) {
                 platform().message(this,
-                                   QStringLiteral("Запись не исправлена.\n\n%1").arg(m_journal->error()));
+                                   faultSentence(QStringLiteral("Запись не исправлена"), m_journal->error()));
                 return false;
             }
         }
@@ -172,7 +172,7 @@ bool JournalWindow::readSelection(report::RecordPages &pages)
         platform().message(this, QStringLiteral("Запись %1: её ответы или значения не читаются.").arg(id));
         break;
     default:
-        platform().message(this, j->error());
+        platform().message(this, faultSentence({}, j->error()));
         break;
     }
     return false;
@@ -190,11 +190,11 @@ void JournalWindow::reportWritten(report::RecordPages::WriteFault fault, const Q
         return;
     case Fault::Open:
     case Fault::Commit:
-        platform().message(this, QStringLiteral("Отчёт не записан в %1.\n\n%2").arg(where, detail));
+        platform().message(this, faultSentence(QStringLiteral("Отчёт не записан в %1").arg(where), detail));
         return;
     case Fault::Audit:
-        platform().message(
-            this, QStringLiteral("Отчёт не сделан: выдача не отмечена в журнале.\n\n%1").arg(detail));
+        platform().message(this,
+                           faultSentence(QStringLiteral("Отчёт не сделан, выдача не отмечена"), detail));
         return;
     case Fault::Changed:
         platform().message(this,

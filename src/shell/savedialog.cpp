@@ -188,11 +188,29 @@ QString recordGoneText(qint64 record)
     return QStringLiteral("Записи %1 больше нет в журнале.").arg(record);
 }
 
+QString faultSentence(const QString &lead, const QString &why)
+{
+    QString text = why.trimmed();
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    // A word's capital, not an abbreviation's or a path's, changes with its place.
+    const bool word = text.size() > 1 && text.at(0).isLetter() && text.at(1).isLower();
+    if (lead.isEmpty()) {
+        if (word)
+            text[0] = text.at(0).toUpper();
+        return text + QLatin1Char('.');
+    }
+    if (word)
+        text[0] = text.at(0).toLower();
+    return QStringLiteral("%1: %2.").arg(lead, text);
+}
+
 std::optional<journal::Record> readRecord(QWidget *parent, journal::Journal &journal, qint64 record)
 {
     std::optional<journal::Record> r = journal.record(record);
     if (!r)
-        platform().message(parent, journal.error().isEmpty() ? recordGoneText(record) : journal.error());
+        platform().message(
+            parent, journal.error().isEmpty() ? recordGoneText(record) : faultSentence({}, journal.error()));
     return r;
 }
 
@@ -310,10 +328,8 @@ void SaveDialog::savePressed()
         }
     }
     if (!record) {
-        platform().message(this,
-                           QStringLiteral("Лист не сохранён в журнал.\n\n%1\n\nЖурнал: %2\n\n"
-                                          "Устраните причину и нажмите «Сохранить» ещё раз.")
-                               .arg(why, location.display()));
+        // The journal's words name it; the dialog stays, its sheet whole, for another try.
+        platform().message(this, faultSentence(QStringLiteral("Лист не сохранён"), why));
         return;
     }
     if (m_saved)

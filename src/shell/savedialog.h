@@ -61,6 +61,10 @@ DialogButtons dialogButtons(QDialog *dialog, const QString &action, const QStrin
 
 // "Записи N больше нет в журнале.": a record asked for that another window or workstation deleted.
 QString recordGoneText(qint64 record);
+
+// A fault of the journal as a message box or the status line tells it: one sentence, after what
+// did not happen where that is said (`lead`, "Запись не удалена"), else the fault's own words.
+QString faultSentence(const QString &lead, const QString &why);
 // The record from the journal; nullopt after a message box over the parent that says why (the
 // journal's fault, or the record gone).
 std::optional<journal::Record> readRecord(QWidget *parent, journal::Journal &journal, qint64 record);

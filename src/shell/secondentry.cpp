@@ -58,7 +58,7 @@ std::unique_ptr<journal::Journal> openJournal(QWidget *parent)
     if (why.isEmpty())
         j = journal::Journal::open(location, journal::Journal::Open::Existing, why);
     if (!j)
-        platform().message(parent, QStringLiteral("Журнал не открыт: %1").arg(why));
+        platform().message(parent, faultSentence({}, why));
     return j;
 }
 
@@ -135,7 +135,8 @@ void SecondEntry::resultPressed(const AnswerSheet &answers, const QString &ratin
     const journal::EntryRules rules = journal::entryRules();
     if (c.agrees()) {
         if (!journal->verify(record, rating, typed, {}, rules)) {
-            platform().message(window, QStringLiteral("Запись не проверена.\n\n%1").arg(journal->error()));
+            platform().message(window,
+                               faultSentence(QStringLiteral("Запись не проверена"), journal->error()));
             return;
         }
         if (changed)
@@ -153,7 +154,7 @@ void SecondEntry::resultPressed(const AnswerSheet &answers, const QString &ratin
         // The differences are settled by someone else: the second entry is kept for them.
         if (!journal->enterAgain(record, rating, typed, rules)) {
             platform().message(window,
-                               QStringLiteral("Повторный ввод не сохранён.\n\n%1").arg(journal->error()));
+                               faultSentence(QStringLiteral("Повторный ввод не сохранён"), journal->error()));
             return;
         }
         if (changed)
@@ -173,7 +174,7 @@ void SecondEntry::resultPressed(const AnswerSheet &answers, const QString &ratin
     QObject::connect(dialog, &QDialog::accepted, window, [self = shared_from_this(), dialog, rating, typed] {
         if (!self->journal->verify(self->record, rating, typed, dialog->paper(), journal::entryRules())) {
             platform().message(self->window,
-                               QStringLiteral("Запись не проверена.\n\n%1").arg(self->journal->error()));
+                               faultSentence(QStringLiteral("Запись не проверена"), self->journal->error()));
             return;
         }
         self->settled();
@@ -330,14 +331,14 @@ bool checkByEntry(QWidget *parent, qint64 record, std::function<void()> changed)
         }
         const std::optional<EntryComparison> c = j->unsettled(record);
         if (!c) {
-            platform().message(parent, j->error());
+            platform().message(parent, faultSentence({}, j->error()));
             return false;
         }
         auto *dialog = new DifferencesDialog(parent, entryDeclaration(*method), record, c->differences);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QDialog::accepted, dialog, [j, record, dialog, changed, parent] {
             if (!j->settle(record, dialog->paper(), journal::entryRules())) {
-                platform().message(parent, QStringLiteral("Запись не проверена.\n\n%1").arg(j->error()));
+                platform().message(parent, faultSentence(QStringLiteral("Запись не проверена"), j->error()));
                 return;
             }
             if (changed)

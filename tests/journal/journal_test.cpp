@@ -7,7 +7,9 @@
 #include "version.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -89,6 +91,8 @@ private Q_SLOTS:
     void checkFindsTampering();
     void migratesFromEveryEarlierVersion();
     void refusesANewerJournal();
+    void faultsNameTheirPathOnce_data();
+    void faultsNameTheirPathOnce();
     void sqliteFileAndBackup();
     void postgresqlBackupNamesPgDump();
 };
@@ -899,6 +903,65 @@ void JournalTest::refusesANewerJournal()
             .arg(l.display())
             .arg(kSchemaVersion + 1)
             .arg(kSchemaVersion));
+}
+
+// A fault of the journal's file on one line, in the journal's words, naming once the path to act
+// on: the journal, or the file that stands where its folder should be.
+void JournalTest::faultsNameTheirPathOnce_data()
+{
+    QTest::addColumn<QString>("name");     // in the test's folder; "blocker/…" below a plain file
+    QTest::addColumn<QByteArray>("bytes"); // the file's, where there is one
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<QString>("expected"); // %1 the journal, %2 the file for a folder
+    QByteArray damaged;
+    {
+        // A journal whose first page, the catalogue's, is no page of a table any more.
+        QTemporaryDir dir;
+        Location l;
+        l.path = dir.filePath(QStringLiteral("j.sqlite"));
+        QString error;
+        Journal::open(l, Journal::Open::CreateIfMissing, error, kActor)
+            ->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("mlv"))));
+        QFile f(l.path);
+        f.open(QIODevice::ReadOnly);
+        damaged = f.readAll();
+        damaged[100] = '\x01';
+    }
+    // clang-format off
+    QTest::newRow("a file for the folder, saving")  << QStringLiteral("blocker/in/journal.sqlite") << QByteArray() << true  << QStringLiteral("cannot make the journal: %2 is a file, where a folder should be");
+    QTest::newRow("a file for the folder, reading") << QStringLiteral("blocker/in/journal.sqlite") << QByteArray() << false << QStringLiteral("cannot open the journal: %2 is a file, where a folder should be");
+    QTest::newRow("no database")   << QStringLiteral("notes.sqlite") << QByteArray(8192, 'x') << false << QStringLiteral("cannot open the journal at %1: the file is no journal, nor any database");
+    QTest::newRow("damaged")       << QStringLiteral("damaged.sqlite") << damaged             << false << QStringLiteral("cannot open the journal at %1: the file is damaged");
+    QTest::newRow("a folder")      << QStringLiteral("folder.sqlite") << QByteArray()         << true  << QStringLiteral("the journal %1 is a folder");
+    // clang-format on
+}
+
+void JournalTest::faultsNameTheirPathOnce()
+{
+    if (journaltest::onPostgreSQL())
+        QSKIP("a SQLite file");
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, create);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    Location l;
+    QVERIFY(parseLocation(dir.filePath(name), l).isEmpty());
+    if (name == QLatin1String("folder.sqlite"))
+        QVERIFY(QDir().mkpath(l.path));
+    if (!bytes.isEmpty()) {
+        QFile f(l.path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    QString error;
+    QVERIFY(
+        !Journal::open(l, create ? Journal::Open::CreateIfMissing : Journal::Open::Existing, error, kActor));
+    // Either path alone is named, which one .arg(a, b) would not tell.
+    QCOMPARE(error,
+             QString(expected).replace(QLatin1String("%1"), l.path).replace(QLatin1String("%2"), blocker));
+    QCOMPARE(error.count(expected.contains(QLatin1String("%2")) ? blocker : l.path), 1);
 }
 
 // The file and its folder are made readable by their owner only, before the database is in them;

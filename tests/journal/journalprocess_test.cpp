@@ -792,8 +792,7 @@ void JournalProcessTest::readOnlyDatabase()
                         save),
             env);
         VERIFY_ONE_LINE_FAILURE(r, 2, QStringLiteral("tala score: nothing saved: "));
-        QVERIFY2(r.err.contains(QStringLiteral("cannot be written: Read-only file system")),
-                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("the disk it is on is read-only")), qPrintable(r.err));
     }
     r = runProgram(talaProgram(),
                    {QStringLiteral("journal"), QStringLiteral("list"), QStringLiteral("--database"), url},

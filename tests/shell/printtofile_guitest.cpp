@@ -110,7 +110,7 @@ void PrintToFileTest::failureTold()
     ::setrlimit(RLIMIT_FSIZE, &old);
     QVERIFY(answered);
     QCOMPARE(m_fake.messages.size(), 1);
-    QVERIFY2(m_fake.messages.front().startsWith(QStringLiteral("Отчёт не записан в %1.").arg(path)),
+    QVERIFY2(m_fake.messages.front().startsWith(QStringLiteral("Отчёт не записан в %1: ").arg(path)),
              qPrintable(m_fake.messages.front()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), device ? 1 : 0);
 }
@@ -147,7 +147,7 @@ void PrintToFileTest::journalWindowTellsTheFailure()
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     QVERIFY(answered);
     QCOMPARE(m_fake.messages.size(), 1);
-    QVERIFY2(m_fake.messages.front().startsWith(QStringLiteral("Отчёт не записан в %1.").arg(full)),
+    QVERIFY2(m_fake.messages.front().startsWith(QStringLiteral("Отчёт не записан в %1: ").arg(full)),
              qPrintable(m_fake.messages.front()));
     QVERIFY(!window->findChild<QLabel *>(QStringLiteral("Status"))
                  ->text()

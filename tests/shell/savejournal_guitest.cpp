@@ -345,9 +345,9 @@ void SaveJournalTest::failedSaveKeepsTheDialogToTryAgain()
     save->click();
     flushDeletions();
     QCOMPARE(m_fake.messages.size(), 1);
-    QVERIFY2(m_fake.messages.front().startsWith(str("Лист не сохранён в журнал.")),
+    QVERIFY2(m_fake.messages.front().startsWith(str("Лист не сохранён: ")),
              qPrintable(m_fake.messages.front()));
-    QVERIFY2(m_fake.messages.front().contains(m_path), qPrintable(m_fake.messages.front()));
+    QVERIFY2(m_fake.messages.front().contains(blocker), qPrintable(m_fake.messages.front()));
     QCOMPARE(results->findChild<tala::shell::SaveDialog *>(), dialog);
     QCOMPARE(dialog->codeEdit()->text(), str("K-1"));
 
