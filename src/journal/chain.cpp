@@ -66,6 +66,17 @@ QVariant bound(const QVariant &v)
     return v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : v;
 }
 
+// The lines that did not hold, the first hundred of them by number and how many more: a chain
+// broken all through would make a text of a million numbers, which `check` tells on every run.
+QString brokenLines(const QStringList &lines)
+{
+    constexpr qsizetype kNamed = 100;
+    QString text = lines.mid(0, kNamed).join(QStringLiteral(", "));
+    if (lines.size() > kNamed)
+        text += QStringLiteral(" and %1 more").arg(lines.size() - kNamed);
+    return text;
+}
+
 } // namespace
 
 QString contentDigest(std::span<const QVariant> values)
@@ -269,7 +280,7 @@ bool rechainPrivately(QSqlDatabase &db, QString &error)
                  QVariant(),
                  QVariant(),
                  QVariant(),
-                 broken.isEmpty() ? QVariant() : QVariant(broken.join(QStringLiteral(", "))),
+                 broken.isEmpty() ? QVariant() : QVariant(brokenLines(broken)),
                  QStringLiteral("the chain made again over the lines' private digests"),
                  QVariant(),
                  QVariant(),

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void checkFindsTampering_data();
     void checkFindsTampering();
     void migratesFromEveryEarlierVersion();
+    void oldFaultOutlivesTheNewChain_data();
     void oldFaultOutlivesTheNewChain();
     void refusesANewerJournal();
     void sqliteFileAndBackup();
@@ -1014,9 +1015,33 @@ void JournalTest::migratesFromEveryEarlierVersion()
 
 // A line of version 4 that did not hold when its chain was made again over the private digests
 // stays a fault: the new chain holds, and the line that made it says which lines did not, for
-// good. Triggers dropped before are there again.
+// good (the first hundred by number). Triggers dropped before are there again. The fixture has
+// four lines.
+void JournalTest::oldFaultOutlivesTheNewChain_data()
+{
+    QTest::addColumn<QString>("tampering");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("a line changed") << QStringLiteral(
+        "UPDATE journal_audit SET actor = 'someone' WHERE id = 2")
+                                    << QStringLiteral(
+                                           "audit line 5: when it made the chain again, these lines "
+                                           "did not hold: 2");
+    QStringList many;
+    for (int line = 5; line <= 104; ++line)
+        many << QString::number(line);
+    QTest::newRow("102 lines put in")
+        << QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, digest) WITH RECURSIVE "
+                          "n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 102) SELECT "
+                          "'2026-01-03T10:00:00.000Z', 'u', 'h', 'export', 'none' FROM n")
+        << QStringLiteral("audit line 107: when it made the chain again, these lines did not hold: %1 and 2 "
+                          "more")
+               .arg(many.join(QStringLiteral(", ")));
+}
+
 void JournalTest::oldFaultOutlivesTheNewChain()
 {
+    QFETCH(QString, tampering);
+    QFETCH(QString, fault);
     Backend backend;
     const Location l = backend.fresh();
     if (l.kind == Location::SQLite)
@@ -1029,7 +1054,7 @@ void JournalTest::oldFaultOutlivesTheNewChain()
         statements << (l.kind == Location::SQLite
                            ? QStringLiteral("DROP TRIGGER journal_audit_no_update")
                            : QStringLiteral("DROP TRIGGER journal_audit_append_only ON journal_audit"))
-                   << QStringLiteral("UPDATE journal_audit SET actor = 'someone' WHERE id = 2");
+                   << tampering;
         for (const QString &statement : statements) {
             QSqlQuery q(db);
             QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
@@ -1039,11 +1064,9 @@ void JournalTest::oldFaultOutlivesTheNewChain()
     QString error;
     std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::Existing, error, kActor);
     QVERIFY2(j, qPrintable(error));
-    const QStringList fault{
-        QStringLiteral("audit line 5: when it made the chain again, these lines did not hold: 2")};
-    QCOMPARE(*j->check(), fault);
+    QCOMPARE(*j->check(), QStringList{fault});
     QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("leary")))));
-    QCOMPARE(*j->check(), fault);
+    QCOMPARE(*j->check(), QStringList{fault});
     QVERIFY(!rawExec(l, QStringLiteral("UPDATE journal_audit SET actor = 'x' WHERE id = 1"), &error));
     QVERIFY2(error.contains(QStringLiteral("the audit trail is only appended to")), qPrintable(error));
 }
