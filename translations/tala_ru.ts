@@ -852,8 +852,8 @@
         <translation>строка аудита %1 не сходится: она изменена, или перед ней строка удалена либо вставлена</translation>
     </message>
     <message>
-        <source>audit line %1 does not hold: its code or values were changed</source>
-        <translation>строка аудита %1 не сходится: её код или значения изменены</translation>
+        <source>audit line %1 does not hold: what it says of its record was changed</source>
+        <translation>строка аудита %1 не сходится: изменено то, что она говорит о своей записи</translation>
     </message>
     <message>
         <source>audit line %1: when it made the chain again, these lines did not hold: %2</source>

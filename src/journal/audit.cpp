@@ -43,7 +43,8 @@ bool Journal::Private::checkChain(QStringList &faults)
         if (content[kLineSalt].isNull())
             redacted.emplace_back(line, content[kLineRecord].toLongLong());
         else if (content[kLinePrivateDigest].toString() != privateDigest(content))
-            faults << Message::tr("audit line %1 does not hold: its code or values were changed").arg(line);
+            faults << Message::tr("audit line %1 does not hold: what it says of its record was changed")
+                          .arg(line);
         if (digest != auditLineDigest(previous, content))
             faults << Message::tr("audit line %1 does not hold: it was changed, or a line before it "
                                   "was taken out or put in")

@@ -118,7 +118,7 @@ QString privateDigest(std::span<const QVariant, kAuditColumnCount> line)
 {
     QByteArray stream;
     stream.reserve(256);
-    for (const size_t c : {kLineSalt, kLineCode, kLineBefore, kLineAfter})
+    for (const size_t c : {kLineSalt, kLineCode, kLineBefore, kLineAfter, kLineRecordDigest})
         appendValue(stream, line[c]);
     return digestOf(stream);
 }
@@ -129,7 +129,7 @@ QString auditLineDigest(const QString &previous, std::span<const QVariant, kAudi
     stream.reserve(512);
     appendValue(stream, previous);
     for (const size_t c : {kLineAt, kLineActor, kLineHost, kLineWhat, kLineRecord, kLineField,
-                           kLineLastRecord, kLineRecordDigest, kLinePrivateDigest})
+                           kLineLastRecord, kLinePrivateDigest})
         appendValue(stream, line[c]);
     return digestOf(stream);
 }
@@ -253,8 +253,9 @@ bool rechainPrivately(QSqlDatabase &db, QString &error)
         present.insert(q.value(0).toLongLong());
     q.finish();
     QSqlQuery u(db);
-    u.prepare(QStringLiteral("UPDATE journal_audit SET code = ?, old_value = ?, new_value = ?, salt = ?, "
-                             "private_digest = ?, digest = ? WHERE id = ?"));
+    u.prepare(
+        QStringLiteral("UPDATE journal_audit SET code = ?, old_value = ?, new_value = ?, record_digest = ?, "
+                       "salt = ?, private_digest = ?, digest = ? WHERE id = ?"));
     previous.clear();
     for (auto &[id, line] : lines) {
         line[kLineSalt] = newSalt();
@@ -263,10 +264,11 @@ bool rechainPrivately(QSqlDatabase &db, QString &error)
         if (record > 0 && !present.count(record)
             && (erased.count(record)
                 || (!line[kLineCode].isNull() && erasedCodes.contains(line[kLineCode].toString()))))
-            for (const size_t c : {kLineCode, kLineBefore, kLineAfter, kLineSalt})
+            for (const size_t c : {kLineCode, kLineBefore, kLineAfter, kLineRecordDigest, kLineSalt})
                 line[c] = QVariant();
         previous = auditLineDigest(previous, line);
-        for (const size_t c : {kLineCode, kLineBefore, kLineAfter, kLineSalt, kLinePrivateDigest})
+        for (const size_t c :
+             {kLineCode, kLineBefore, kLineAfter, kLineRecordDigest, kLineSalt, kLinePrivateDigest})
             u.addBindValue(bound(line[c]));
         u.addBindValue(previous);
         u.addBindValue(id);

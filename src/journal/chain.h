@@ -17,11 +17,11 @@ namespace tala::journal {
 // lowercase hexadecimal digits.
 
 // The columns of journal_audit a line is written with, in this order; its digest follows them.
-// The values that can name or describe a subject (its code, a value before and after) are kept
-// apart: a line's own random salt and those values have a digest of their own, the private
-// digest, and the line's digest covers that instead of them. Erasing a subject sets its lines'
-// code, values and salt to null, and the chain still holds; with the salt gone, the private
-// digest tells nothing of what the values were.
+// What can name or describe a subject (its code, a value before and after, the digest of its
+// record's content) is kept apart: a line's own random salt and those have a digest of their own,
+// the private digest, and the line's digest covers that instead of them. Erasing a subject sets
+// them and the salt to null in its lines, and the chain still holds; with the salt gone, the
+// private digest tells nothing of what they were.
 constexpr const char *kAuditContentColumns =
     "happened_at, actor, host, what, record_id, code, field, old_value, new_value, last_record_id, "
     "record_digest, salt, private_digest";
@@ -60,10 +60,11 @@ QString lineDigest(const QString &previous, std::span<const QVariant> content);
 // work out from the salts of other lines.
 QString newSalt();
 // The private digest of a line (in the order of kAuditContentColumns): of its salt, code, value
-// before and value after.
+// before, value after and record's digest.
 QString privateDigest(std::span<const QVariant, kAuditColumnCount> line);
 // The digest of a line (in the order of kAuditContentColumns) chained to the one before it: of
-// all its columns but the code, the values and the salt, which its private digest stands for.
+// all its columns but the code, the values, the record's digest and the salt, which its private
+// digest stands for.
 QString auditLineDigest(const QString &previous, std::span<const QVariant, kAuditColumnCount> line);
 
 // The journal of the version before the chain made part of it (schema version 4): its lines

@@ -55,15 +55,16 @@ std::optional<int> Journal::erase(const QString &code)
     del.prepare(QStringLiteral("DELETE FROM journal_record WHERE code = ?"));
     del.addBindValue(code);
     // The subject's lines of the audit trail keep their times, actors, kinds, record numbers and
-    // digests; their codes, values and salts go (journal/chain.h): the lines of its records, and
+    // chain's digests; their codes, values, records' digests and salts go (journal/chain.h): the
+    // lines of its records, and
     // any other line under its code whose record is no longer in the journal (one deleted before).
     // A record still there, once saved under the code and corrected since, keeps its own history.
     QSqlQuery redact(d->db);
-    redact.prepare(
-        QStringLiteral("UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, "
-                       "salt = NULL WHERE salt IS NOT NULL AND (record_id IN (%1) OR (code = ? AND "
-                       "record_id NOT IN (SELECT id FROM journal_record)))")
-            .arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QStringLiteral(", "))));
+    redact.prepare(QStringLiteral("UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, "
+                                  "record_digest = NULL, salt = NULL WHERE salt IS NOT NULL AND (record_id "
+                                  "IN (%1) OR (code = ? AND "
+                                  "record_id NOT IN (SELECT id FROM journal_record)))")
+                       .arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QStringLiteral(", "))));
     redact.addBindValue(code);
     if (!d->exec(del, what) || !d->exec(redact, what)) {
         d->rollback();

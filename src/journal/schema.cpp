@@ -38,16 +38,16 @@ QStringList appendOnlyTriggers(Dialect d)
 }
 
 // From version 5, what the triggers let through: an erasure's redaction of a line of a record no
-// longer in the journal, which sets its code, values and salt to null and changes nothing else
-// (journal/chain.h). Every other UPDATE, and every DELETE, is refused.
+// longer in the journal, which sets its code, values, record's digest and salt to null and
+// changes nothing else (journal/chain.h). Every other UPDATE, and every DELETE, is refused.
 constexpr const char *kRedaction =
-    "NEW.code IS NULL AND NEW.old_value IS NULL AND NEW.new_value IS NULL AND NEW.salt IS NULL "
+    "NEW.code IS NULL AND NEW.old_value IS NULL AND NEW.new_value IS NULL AND NEW.record_digest IS NULL "
+    "AND NEW.salt IS NULL "
     "AND NEW.id IS NOT DISTINCT FROM OLD.id AND NEW.happened_at IS NOT DISTINCT FROM OLD.happened_at "
     "AND NEW.actor IS NOT DISTINCT FROM OLD.actor AND NEW.host IS NOT DISTINCT FROM OLD.host "
     "AND NEW.what IS NOT DISTINCT FROM OLD.what AND NEW.record_id IS NOT DISTINCT FROM OLD.record_id "
     "AND NEW.field IS NOT DISTINCT FROM OLD.field "
     "AND NEW.last_record_id IS NOT DISTINCT FROM OLD.last_record_id "
-    "AND NEW.record_digest IS NOT DISTINCT FROM OLD.record_digest "
     "AND NEW.private_digest IS NOT DISTINCT FROM OLD.private_digest "
     "AND NEW.digest IS NOT DISTINCT FROM OLD.digest "
     "AND OLD.record_id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM journal_record WHERE id = OLD.record_id)";

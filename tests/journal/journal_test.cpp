@@ -531,15 +531,15 @@ void JournalTest::correctionsDeletionsAndTheAudit()
 }
 
 // The program only appends to the audit trail, and the database holds it to that; the one change
-// it lets through is an erasure's: a line of a record no longer in the journal, its code, values
-// and salt set to null and nothing else changed. Record 1 is in the journal, record 2 deleted;
-// line 2 is record 2's save, line 3 its deletion, line 4 an export.
+// it lets through is an erasure's: a line of a record no longer in the journal, its code, values,
+// record's digest and salt set to null and nothing else changed. Record 1 is in the journal, record 2
+// deleted; line 2 is record 2's save, line 3 its deletion, line 4 an export.
 void JournalTest::auditOnlyAppended_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<bool>("passes");
-    const QString redaction = QStringLiteral(
-        "UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, salt = NULL");
+    const QString redaction = QStringLiteral("UPDATE journal_audit SET code = NULL, old_value = NULL, "
+                                             "new_value = NULL, record_digest = NULL, salt = NULL");
     // clang-format off
     QTest::newRow("a line rewritten")          << QStringLiteral("UPDATE journal_audit SET actor = 'x' WHERE id = 2") << false;
     QTest::newRow("a kept record's redacted")  << redaction + QStringLiteral(" WHERE id = 1") << false;
@@ -547,6 +547,7 @@ void JournalTest::auditOnlyAppended_data()
     QTest::newRow("redacted and rewritten")    << redaction + QStringLiteral(", actor = 'x' WHERE id = 2") << false;
     QTest::newRow("redacted, digest kept")     << redaction + QStringLiteral(", private_digest = NULL WHERE id = 2") << false;
     QTest::newRow("the code alone")            << QStringLiteral("UPDATE journal_audit SET code = NULL WHERE id = 2") << false;
+    QTest::newRow("the record's digest kept")  << QStringLiteral("UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, salt = NULL WHERE id = 2") << false;
     QTest::newRow("values, salt kept")         << QStringLiteral("UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL WHERE id = 2") << false;
     QTest::newRow("a line deleted")            << QStringLiteral("DELETE FROM journal_audit WHERE id = 2") << false;
     QTest::newRow("a deleted record's lines")  << redaction + QStringLiteral(" WHERE id IN (2, 3)") << true;
@@ -768,14 +769,16 @@ void JournalTest::checkFindsTampering_data()
                        QStringLiteral("UPDATE journal_audit SET code = 'S-9' WHERE id = 2")}
         << QStringList{QStringLiteral("ALTER TABLE journal_audit DISABLE TRIGGER journal_audit_append_only"),
                        QStringLiteral("UPDATE journal_audit SET code = 'S-9' WHERE id = 2")}
-        << QStringList{QStringLiteral("audit line 2 does not hold: its code or values were changed")};
+        << QStringList{QStringLiteral("audit line 2 does not hold: what it says of its record was changed")};
     const QString redaction = QStringLiteral(
-        "UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, salt = NULL WHERE id = 5");
+        "UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, record_digest = NULL, "
+        "salt = NULL WHERE id = 5");
     QTest::newRow("a kept record's line redacted")
         << QStringList{QStringLiteral("DROP TRIGGER journal_audit_no_update"), redaction}
         << QStringList{QStringLiteral("ALTER TABLE journal_audit DISABLE TRIGGER journal_audit_append_only"),
                        redaction}
-        << QStringList{QStringLiteral("audit line 5: its code and values were erased, yet record 1 is in the "
+        << QStringList{changed(1, 1), // the line that bound it last has no digest of it now
+                       QStringLiteral("audit line 5: its code and values were erased, yet record 1 is in the "
                                       "journal")};
     QTest::newRow("an audit line taken out")
         << QStringList{QStringLiteral("DROP TRIGGER journal_audit_no_delete"),

@@ -177,8 +177,21 @@ void JournalStoreTest::erasedIsInNoPage()
         QSqlQuery q(raw);
         QVERIFY(q.exec(QStringLiteral("SELECT note FROM journal_record")) && q.next());
     }
-    if (l.kind == Location::SQLite)
+    // The digests of the subject's records as its lines bound them: of its answers, note and code.
+    QByteArrayList digests;
+    {
+        QSqlDatabase raw = Backend::raw(l, QStringLiteral("reader"));
+        QSqlQuery q(raw);
+        QVERIFY(q.exec(QStringLiteral("SELECT record_digest FROM journal_audit WHERE record_id > 1 AND "
+                                      "record_digest IS NOT NULL")));
+        while (q.next())
+            digests << q.value(0).toString().toLatin1();
+    }
+    QCOMPARE(digests.size(), 4); // two saves, two corrections
+    if (l.kind == Location::SQLite) {
         QVERIFY(fileBytes(l).contains("Zqvx-777"));
+        QVERIFY(fileBytes(l).contains(digests.front()));
+    }
 
     QCOMPARE(j->erase(s.code), std::optional<int>(2));
     QCOMPARE(other->list({})->size(), size_t(1));
@@ -187,6 +200,8 @@ void JournalStoreTest::erasedIsInNoPage()
         QVERIFY(!bytes.isEmpty());
         const qsizetype at = bytes.indexOf(subject);
         QVERIFY2(at < 0, bytes.mid(at, 40).constData());
+        for (const QByteArray &digest : digests)
+            QVERIFY2(!bytes.contains(digest), digest.constData());
     }
     // What the database answers, on either engine.
     {
@@ -194,6 +209,10 @@ void JournalStoreTest::erasedIsInNoPage()
         QSqlQuery q(raw);
         QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM journal_audit WHERE coalesce(code, '') || "
                                       "coalesce(old_value, '') || coalesce(new_value, '') LIKE '%Zqvx%'"))
+                && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM journal_audit WHERE record_id > 1 AND "
+                                      "(record_digest IS NOT NULL OR salt IS NOT NULL)"))
                 && q.next());
         QCOMPARE(q.value(0).toInt(), 0);
     }
