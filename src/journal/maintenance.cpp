@@ -74,10 +74,12 @@ std::optional<int> Journal::erase(const QString &code)
         d->rollback();
         return 0;
     }
-    // The line says which records, never the code.
-    const QString after =
-        (ids.size() == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(ids.size()))
-        + ids.join(QStringLiteral(", "));
+    // The line says which records, never the code; "0 records" where only lines went, those of
+    // records deleted before.
+    const QString after = ids.isEmpty()
+        ? QStringLiteral("0 records")
+        : (ids.size() == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(ids.size()))
+            + ids.join(QStringLiteral(", "));
     if (!d->audit(QStringLiteral("erase"), 0, nullText(), nullText(), nullText(), after)) {
         d->rollback();
         return std::nullopt;

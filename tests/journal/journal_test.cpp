@@ -496,7 +496,12 @@ void JournalTest::correctionsDeletionsAndTheAudit()
     QVERIFY(j->error().isEmpty());
     QVERIFY(!j->remove(b));
     QCOMPARE(*j->erase(QStringLiteral("K8")), 2);
-    QCOMPARE(*j->erase(QStringLiteral("K8")), 0);
+    QCOMPARE(*j->erase(QStringLiteral("K8")), 0); // and no line more: nothing of K8 is left
+    // A subject whose one record was deleted before: no record to erase, its lines redacted.
+    s.code = QStringLiteral("K9");
+    const qint64 d = *j->save(s);
+    QVERIFY(j->remove(d));
+    QCOMPARE(*j->erase(QStringLiteral("K9")), 0);
     QCOMPARE(count(l, QStringLiteral("journal_record")), 0);
     QCOMPARE(count(l, QStringLiteral("journal_entry")), 0); // a record's answers go with it
     QVERIFY(j->noteExport(QStringLiteral("leary"), 0, QStringLiteral("standard output")));
@@ -525,6 +530,9 @@ void JournalTest::correctionsDeletionsAndTheAudit()
                  QStringLiteral("correct|%1||note||").arg(A),
                  QStringLiteral("delete|%1||||").arg(B),
                  QStringLiteral("erase|||||2 records: %1, %2").arg(A, C),
+                 QStringLiteral("save|%1||||").arg(d),
+                 QStringLiteral("delete|%1||||").arg(d),
+                 QStringLiteral("erase|||||0 records"),
                  QStringLiteral("export|||method||leary: 0 records to standard output"),
              }));
     QCOMPARE(*j->check(), QStringList());
