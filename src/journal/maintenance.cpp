@@ -56,14 +56,14 @@ std::optional<int> Journal::erase(const QString &code)
     del.addBindValue(code);
     // The subject's lines of the audit trail keep their times, actors, kinds, record numbers and
     // chain's digests; their codes, values, records' digests and salts go (journal/chain.h): the
-    // lines of its records, and
-    // any other line under its code whose record is no longer in the journal (one deleted before).
-    // A record still there, once saved under the code and corrected since, keeps its own history.
+    // lines of its records, and any other line under its code whose record is no longer in the
+    // journal (one deleted before). A record still there, once saved under the code and corrected
+    // since, keeps its own history.
     QSqlQuery redact(d->db);
     redact.prepare(QStringLiteral("UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, "
-                                  "record_digest = NULL, salt = NULL WHERE salt IS NOT NULL AND (record_id "
-                                  "IN (%1) OR (code = ? AND "
-                                  "record_id NOT IN (SELECT id FROM journal_record)))")
+                                  "record_digest = NULL, salt = NULL WHERE salt IS NOT NULL AND "
+                                  "(record_id IN (%1) OR (code = ? AND record_id NOT IN (SELECT id FROM "
+                                  "journal_record)))")
                        .arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QStringLiteral(", "))));
     redact.addBindValue(code);
     if (!d->exec(del, what) || !d->exec(redact, what)) {

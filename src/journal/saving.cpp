@@ -258,21 +258,21 @@ bool Journal::Private::audit(const QString &what, qint64 record, const QVariant 
     const auto stored = [](const QVariant &v) {
         return !v.isNull() && v.metaType().id() == QMetaType::QString ? QVariant(text(v.toString())) : v;
     };
-    std::array<QVariant, kAuditColumnCount + 1> line = {at.isEmpty() ? nowUtc() : at,
-                                                        text(actor.login),
-                                                        text(actor.host),
-                                                        what,
-                                                        record > 0 ? QVariant(record) : nullNumber(),
-                                                        stored(code),
-                                                        stored(field),
-                                                        stored(before),
-                                                        stored(after),
-                                                        lastRecord > 0 ? QVariant(lastRecord) : nullNumber(),
-                                                        recordDigest.isEmpty() ? nullText()
-                                                                               : QVariant(recordDigest),
-                                                        newSalt(),
-                                                        QVariant(),
-                                                        QVariant()};
+    std::array<QVariant, 14> line = {at.isEmpty() ? nowUtc() : at,
+                                     text(actor.login),
+                                     text(actor.host),
+                                     what,
+                                     record > 0 ? QVariant(record) : nullNumber(),
+                                     stored(code),
+                                     stored(field),
+                                     stored(before),
+                                     stored(after),
+                                     lastRecord > 0 ? QVariant(lastRecord) : nullNumber(),
+                                     recordDigest.isEmpty() ? nullText() : QVariant(recordDigest),
+                                     newSalt(),
+                                     QVariant(),
+                                     QVariant()};
+    static_assert(std::size(line) == kAuditColumnCount + 1); // the columns, then the digest
     const std::span<const QVariant, kAuditColumnCount> content(line.data(), kAuditColumnCount);
     line[kLinePrivateDigest] = privateDigest(content);
     line[kAuditColumnCount] = auditLineDigest(*chainHead, content);
