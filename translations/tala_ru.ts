@@ -824,6 +824,22 @@
         <translation>строка аудита %1 не сходится: она изменена, или перед ней строка удалена либо вставлена</translation>
     </message>
     <message>
+        <source>audit line %1 does not hold: what it says of its record was changed</source>
+        <translation>строка аудита %1 не сходится: изменено то, что она говорит о своей записи</translation>
+    </message>
+    <message>
+        <source>audit line %1: when it made the chain again, these lines did not hold: %2</source>
+        <translation>строка аудита %1: когда она заново строила цепочку, не сходились строки: %2</translation>
+    </message>
+    <message>
+        <source>audit line %1: its code and values were erased, though it names no record</source>
+        <translation>строка аудита %1: её код и значения стёрты, хотя она не называет записи</translation>
+    </message>
+    <message>
+        <source>audit line %1: its code and values were erased, yet record %2 is in the journal</source>
+        <translation>строка аудита %1: её код и значения стёрты, но запись %2 есть в журнале</translation>
+    </message>
+    <message>
         <source>record %1: deleted by audit line %2, yet in the journal</source>
         <translation>запись %1: удалена строкой аудита %2, но есть в журнале</translation>
     </message>

@@ -1,6 +1,8 @@
 // The audit trail: an export noted, the trail read, and its chain checked against the records.
 #include "journal/journalprivate.h"
 
+#include <unordered_set>
+
 namespace tala::journal {
 
 bool Journal::Private::checkChain(QStringList &faults)
@@ -29,29 +31,39 @@ bool Journal::Private::checkChain(QStringList &faults)
                     .arg(QLatin1String(kAuditContentColumns))))
         return fail(what, q.lastError());
     QString previous;
-    std::array<QVariant, 11> content;
+    std::array<QVariant, kAuditColumnCount> content;
+    // Lines whose code and values were erased (no salt), with their records: only a record no
+    // longer in the journal may have them.
+    std::vector<std::pair<qint64, qint64>> redacted;
     while (q.next()) {
         const qint64 line = q.value(0).toLongLong();
-        for (int c = 0; c < 11; ++c)
-            content[size_t(c)] = q.value(c + 1);
-        const QString digest = q.value(12).toString();
-        if (digest != lineDigest(previous, content))
+        for (size_t c = 0; c < kAuditColumnCount; ++c)
+            content[c] = q.value(int(c) + 1);
+        const QString digest = q.value(int(kAuditColumnCount) + 1).toString();
+        if (content[kLineSalt].isNull())
+            redacted.emplace_back(line, content[kLineRecord].toLongLong());
+        else if (content[kLinePrivateDigest].toString() != privateDigest(content))
+            faults << Message::tr("audit line %1 does not hold: what it says of its record was changed")
+                          .arg(line);
+        if (digest != auditLineDigest(previous, content))
             faults << Message::tr("audit line %1 does not hold: it was changed, or a line before it "
                                   "was taken out or put in")
                           .arg(line);
         previous = digest;
-        const QString kind = content[3].toString();
-        const qint64 record = content[4].toLongLong();
-        if (!content[10].isNull())
-            written[record] = {line, content[10].toString()};
+        const QString kind = content[kLineWhat].toString();
+        const qint64 record = content[kLineRecord].toLongLong();
+        if (!content[kLineRecordDigest].isNull())
+            written[record] = {line, content[kLineRecordDigest].toString()};
         else if (kind == QLatin1String("delete") && record > 0)
             written[record] = {line, {}};
         else if (kind == QLatin1String("erase")) {
             // "2 records: 7, 9"
-            const QString ids = content[8].toString().section(QLatin1Char(':'), 1);
+            const QString ids = content[kLineAfter].toString().section(QLatin1Char(':'), 1);
             for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
                 written[id.trimmed().toLongLong()] = {line, {}};
-        }
+        } else if (kind == QLatin1String("rechain") && !content[kLineBefore].isNull())
+            faults << Message::tr("audit line %1: when it made the chain again, these lines did not hold: %2")
+                          .arg(QString::number(line), content[kLineBefore].toString());
     }
     if (q.lastError().isValid())
         return fail(what, q.lastError());
@@ -59,10 +71,12 @@ bool Journal::Private::checkChain(QStringList &faults)
                     .arg(QLatin1String(kRecordContentColumns))))
         return fail(what, q.lastError());
     std::vector<QVariant> record(size_t(q.record().count()));
+    std::unordered_set<qint64> present;
     while (q.next()) {
         for (size_t c = 0; c < record.size(); ++c)
             record[c] = q.value(int(c));
         const qint64 id = record[0].toLongLong();
+        present.insert(id);
         const auto at = written.find(id);
         if (at == written.end())
             faults << Message::tr("record %1: its save is not in the audit trail").arg(id);
@@ -84,6 +98,16 @@ bool Journal::Private::checkChain(QStringList &faults)
     for (const auto &[id, w] : written)
         if (!w.digest.isEmpty())
             missing.emplace_back(id, w.line);
+    for (const auto &[line, id] : redacted)
+        if (id <= 0)
+            faults << Message::tr("audit line %1: its code and values were erased, though it names no "
+                                  "record")
+                          .arg(line);
+        else if (present.count(id))
+            faults << Message::tr("audit line %1: its code and values were erased, yet record %2 is in "
+                                  "the journal")
+                          .arg(line)
+                          .arg(id);
     std::sort(missing.begin(), missing.end());
     for (const auto &[id, line] : missing)
         faults << Message::tr("record %1: written by audit line %2, missing from the journal: deleted "

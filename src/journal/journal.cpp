@@ -729,7 +729,7 @@ std::unique_ptr<Journal> Journal::open(const Location &location, Open mode, QStr
         || !p->prepare(
             p->insertAudit,
             QStringLiteral(
-                "INSERT INTO journal_audit (%1, digest) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                "INSERT INTO journal_audit (%1, digest) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(QLatin1String(kAuditContentColumns)))) {
         error = p->error;
         return nullptr;

@@ -163,11 +163,12 @@ struct AuditEntry {
     QString at;
     QString actor;
     QString host;
-    QString what;      // save, correct, delete, export, erase, backup, entry, settle, verify
+    QString what;      // save, correct, delete, export, erase, backup, entry, settle, verify, seal, rechain
     qint64 record = 0; // 0 where the line is about no one record
     // A save of many sheets in one transaction on SQLite, whose records are numbered one after
     // another, has one line: its records are `record` to `lastRecord`. 0 for the other lines.
     qint64 lastRecord = 0;
+    // The code and values: empty in the lines of a subject erased.
     QString code;
     QString field;
     QString before;
@@ -241,7 +242,8 @@ public:
     // (error() says so) or the change failed.
     bool correct(qint64 id, Field field, const QString &value);
     bool remove(qint64 id);
-    // Deletes every record of the code; how many there were.
+    // Deletes every record of the code, and takes the code and values out of its audit lines (and
+    // out of the lines under the code of records deleted before); how many records there were.
     std::optional<int> erase(const QString &code);
     // Double entry. A record's sheet typed a second time (its answers as answersText() gives them)
     // is compared box by box with the first entry, the record's own answers

@@ -314,7 +314,7 @@ struct Journal::Private {
     bool readChainHead();
 
     // PostgreSQL: audit lines gathered to go to the server kRowsAtOnce in one statement.
-    std::vector<std::array<QVariant, 12>> auditRows;
+    std::vector<std::array<QVariant, kAuditColumnCount + 1>> auditRows; // the digest last
     std::unique_ptr<QSqlQuery> insertAuditMany;
 
     // An audit line, chained to the one before; `recordDigest` the digest of the record's content

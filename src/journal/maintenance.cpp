@@ -21,7 +21,8 @@ bool Journal::Private::purge()
     QSqlQuery q(db);
     if (dialect == Dialect::PostgreSQL) {
         // A role that may not vacuum a table is told so by a warning, not refused.
-        return q.exec(QStringLiteral("VACUUM journal_record, journal_entry")) || fail(what, q.lastError());
+        return q.exec(QStringLiteral("VACUUM journal_record, journal_entry, journal_audit"))
+            || fail(what, q.lastError());
     }
     if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next())
         return fail(what, q.lastError());
@@ -50,17 +51,36 @@ std::optional<int> Journal::erase(const QString &code)
     while (q.next())
         ids << q.value(0).toString();
     q.finish();
-    if (ids.isEmpty()) {
-        d->rollback();
-        return 0;
-    }
     QSqlQuery del(d->db);
     del.prepare(QStringLiteral("DELETE FROM journal_record WHERE code = ?"));
     del.addBindValue(code);
-    const QString after =
-        (ids.size() == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(ids.size()))
-        + ids.join(QStringLiteral(", "));
-    if (!d->exec(del, what) || !d->audit(QStringLiteral("erase"), 0, code, nullText(), nullText(), after)) {
+    // The subject's lines of the audit trail keep their times, actors, kinds, record numbers and
+    // chain's digests; their codes, values, records' digests and salts go (journal/chain.h): the
+    // lines of its records, and any other line under its code whose record is no longer in the
+    // journal (one deleted before). A record still there, once saved under the code and corrected
+    // since, keeps its own history.
+    QSqlQuery redact(d->db);
+    redact.prepare(QStringLiteral("UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, "
+                                  "record_digest = NULL, salt = NULL WHERE salt IS NOT NULL AND "
+                                  "(record_id IN (%1) OR (code = ? AND record_id NOT IN (SELECT id FROM "
+                                  "journal_record)))")
+                       .arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QStringLiteral(", "))));
+    redact.addBindValue(code);
+    if (!d->exec(del, what) || !d->exec(redact, what)) {
+        d->rollback();
+        return std::nullopt;
+    }
+    if (ids.isEmpty() && redact.numRowsAffected() <= 0) {
+        d->rollback();
+        return 0;
+    }
+    // The line says which records, never the code; "0 records" where only lines went, those of
+    // records deleted before.
+    const QString after = ids.isEmpty()
+        ? QStringLiteral("0 records")
+        : (ids.size() == 1 ? QStringLiteral("1 record: ") : QStringLiteral("%1 records: ").arg(ids.size()))
+            + ids.join(QStringLiteral(", "));
+    if (!d->audit(QStringLiteral("erase"), 0, nullText(), nullText(), nullText(), after)) {
         d->rollback();
         return std::nullopt;
     }

@@ -74,14 +74,14 @@ bool Journal::Private::flushAuditSqlite()
                           .arg(QLatin1String(kAuditContentColumns));
         for (size_t i = 0; i < n; ++i)
             sql += (i ? QStringLiteral(", ") : QString())
-                + QStringLiteral("(?, ?, ?, ?, CAST(? AS INTEGER), ?, NULL, NULL, ?, NULL, ?, ?)");
+                + QStringLiteral("(?, ?, ?, ?, CAST(? AS INTEGER), ?, NULL, NULL, ?, NULL, ?, ?, ?, ?)");
         if (!prepare(n == kRowsAtOnce ? insertAuditManySqlite : own, sql))
             return false;
         q = n == kRowsAtOnce ? insertAuditManySqlite.get() : own.get();
     }
     auditTexts.clear();
     for (const auto &line : auditRows)
-        for (const size_t c : {0, 1, 2, 3, 4, 5, 8, 10, 11})
+        for (const size_t c : {0, 1, 2, 3, 4, 5, 8, 10, 11, 12, 13})
             auditTexts.push_back(line[c].toString());
     auditRows.clear();
     std::vector<qint64> none;
@@ -258,7 +258,7 @@ bool Journal::Private::audit(const QString &what, qint64 record, const QVariant 
     const auto stored = [](const QVariant &v) {
         return !v.isNull() && v.metaType().id() == QMetaType::QString ? QVariant(text(v.toString())) : v;
     };
-    std::array<QVariant, 12> line = {at.isEmpty() ? nowUtc() : at,
+    std::array<QVariant, 14> line = {at.isEmpty() ? nowUtc() : at,
                                      text(actor.login),
                                      text(actor.host),
                                      what,
@@ -269,9 +269,14 @@ bool Journal::Private::audit(const QString &what, qint64 record, const QVariant 
                                      stored(after),
                                      lastRecord > 0 ? QVariant(lastRecord) : nullNumber(),
                                      recordDigest.isEmpty() ? nullText() : QVariant(recordDigest),
+                                     newSalt(),
+                                     QVariant(),
                                      QVariant()};
-    line[11] = lineDigest(*chainHead, std::span<const QVariant>(line.data(), 11));
-    chainHead = line[11].toString();
+    static_assert(std::size(line) == kAuditColumnCount + 1); // the columns, then the digest
+    const std::span<const QVariant, kAuditColumnCount> content(line.data(), kAuditColumnCount);
+    line[kLinePrivateDigest] = privateDigest(content);
+    line[kAuditColumnCount] = auditLineDigest(*chainHead, content);
+    chainHead = line[kAuditColumnCount].toString();
     if (!pending.empty()) {
         auditRows.push_back(std::move(line));
         return true;
@@ -286,26 +291,30 @@ bool Journal::Private::flushAudit()
     if (auditRows.empty())
         return true;
     const char *what = QT_TRANSLATE_NOOP("tala", "writing the audit trail of");
+    constexpr int n = int(kAuditColumnCount) + 1; // the digest last
     if (!insertAuditMany) {
+        QStringList selected, arrays, names;
+        for (int i = 1; i <= n; ++i) {
+            const bool number = i - 1 == int(kLineRecord) || i - 1 == int(kLineLastRecord);
+            selected << QStringLiteral("c%1%2").arg(i).arg(number ? QStringLiteral("::bigint") : QString());
+            arrays << QStringLiteral("?::text[]");
+            names << QStringLiteral("c%1").arg(i);
+        }
         auto prepared = std::make_unique<QSqlQuery>(db);
         if (!prepared->prepare(
-                QStringLiteral(
-                    "INSERT INTO journal_audit (%1, digest) SELECT c1, c2, c3, c4, c5::bigint, c6, c7, "
-                    "c8, c9, "
-                    "c10::bigint, c11, c12 FROM unnest(?::text[], ?::text[], ?::text[], ?::text[], "
-                    "?::text[], "
-                    "?::text[], ?::text[], ?::text[], ?::text[], ?::text[], ?::text[], ?::text[]) WITH "
-                    "ORDINALITY AS s (c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, n) ORDER BY n")
-                    .arg(QLatin1String(kAuditContentColumns))))
+                QStringLiteral("INSERT INTO journal_audit (%1, digest) SELECT %2 FROM unnest(%3) "
+                               "WITH ORDINALITY AS s (%4, n) ORDER BY n")
+                    .arg(QLatin1String(kAuditContentColumns), selected.join(QStringLiteral(", ")),
+                         arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")))))
             return fail(what, prepared->lastError());
         insertAuditMany = std::move(prepared);
     }
-    QString columns[12];
+    QString columns[n];
     for (const auto &line : auditRows)
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < n; ++i)
             appendArrayValue(columns[i], line[size_t(i)]);
     auditRows.clear();
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < n; ++i)
         insertAuditMany->bindValue(i, QStringLiteral("{%1}").arg(columns[i]));
     if (!insertAuditMany->exec()) {
         fail(what, insertAuditMany->lastError());

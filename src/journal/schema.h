@@ -9,7 +9,7 @@ namespace tala::journal {
 
 // The schema version this program writes. A journal of an earlier version is brought up to it on
 // opening; one of a later version is not opened.
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 enum class Dialect { SQLite, PostgreSQL };
 Dialect dialectOf(const QSqlDatabase &db);

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include <array>
 #include <vector>
 
 using namespace tala::journal;
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void contentDigests();
     void lineDigests_data();
     void lineDigests();
+    void privateDigests_data();
+    void privateDigests();
 };
 
 namespace {
@@ -37,6 +40,25 @@ std::vector<QVariant> saveLine()
             QStringLiteral("lsi, from /tmp/x.csv"),
             none,
             kPrevious};
+}
+
+// The same save as a line of today's columns (kAuditContentColumns), with a salt of its own.
+std::array<QVariant, kAuditColumnCount> saltedSaveLine()
+{
+    const QVariant none{QMetaType(QMetaType::QString)};
+    return {QStringLiteral("2027-01-04T14:33:57.987Z"),
+            QStringLiteral("root"),
+            QStringLiteral("vm"),
+            QStringLiteral("save"),
+            qint64(10000),
+            QStringLiteral("s9999"),
+            none,
+            none,
+            QStringLiteral("lsi, from /tmp/x.csv"),
+            QVariant(QMetaType(QMetaType::LongLong)),
+            kPrevious,
+            QStringLiteral("00112233445566778899aabbccddeeff"),
+            none};
 }
 
 } // namespace
@@ -82,6 +104,39 @@ void ChainTest::lineDigests()
     QFETCH(QString, previous);
     QFETCH(QString, digest);
     QCOMPARE(lineDigest(previous, saveLine()), digest);
+}
+
+void ChainTest::privateDigests_data()
+{
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("first line") << QString()
+                                << "504e9ae7b59bf2a34e98d55942e06f478437ca638a7323677b940933a60ac1ab";
+    QTest::newRow("chained line") << kPrevious
+                                  << "f7ae1c3957ba3f316143fa0e4de849ab3cd02becb8cce107d27457dc7f466f5a";
+}
+
+// The private digest of the salt, the code, the values and the record's digest; the line's over
+// the rest and that. Erased, the line has the same digest.
+void ChainTest::privateDigests()
+{
+    QFETCH(QString, previous);
+    QFETCH(QString, digest);
+    std::array<QVariant, kAuditColumnCount> line = saltedSaveLine();
+    line[kLinePrivateDigest] = privateDigest(line);
+    QCOMPARE(line[kLinePrivateDigest].toString(),
+             QStringLiteral("ed65fc7eb6765dd2f5b37a94e89d4807042afdbc8b69c9e10277924e92fc4444"));
+    QCOMPARE(auditLineDigest(previous, line), digest);
+    for (const size_t c : {kLineCode, kLineBefore, kLineAfter, kLineRecordDigest, kLineSalt})
+        line[c] = QVariant();
+    QCOMPARE(auditLineDigest(previous, line), digest);
+    // Any one of them changed, the private digest is another.
+    for (const size_t c : {kLineCode, kLineBefore, kLineAfter, kLineRecordDigest, kLineSalt}) {
+        std::array<QVariant, kAuditColumnCount> changed = saltedSaveLine();
+        changed[c] = QStringLiteral("x");
+        QVERIFY(privateDigest(changed)
+                != QStringLiteral("ed65fc7eb6765dd2f5b37a94e89d4807042afdbc8b69c9e10277924e92fc4444"));
+    }
 }
 
 QTEST_GUILESS_MAIN(ChainTest)

@@ -3,6 +3,7 @@
 // journal_test_postgresql (tests/journal/journalfixture.h).
 #include "journalfixture.h"
 
+#include "journal/chain.h"
 #include "journal/schema.h"
 #include "version.h"
 
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void pagesInEveryOrder_data();
     void pagesInEveryOrder();
     void correctionsDeletionsAndTheAudit();
+    void auditOnlyAppended_data();
     void auditOnlyAppended();
     void manyInOneTransaction();
     void checkFindsWhatIsWrong();
@@ -90,6 +92,8 @@ private Q_SLOTS:
     void checkFindsTampering_data();
     void checkFindsTampering();
     void migratesFromEveryEarlierVersion();
+    void oldFaultOutlivesTheNewChain_data();
+    void oldFaultOutlivesTheNewChain();
     void refusesANewerJournal();
     void faultsNameTheirPathOnce_data();
     void faultsNameTheirPathOnce();
@@ -496,7 +500,12 @@ void JournalTest::correctionsDeletionsAndTheAudit()
     QVERIFY(j->error().isEmpty());
     QVERIFY(!j->remove(b));
     QCOMPARE(*j->erase(QStringLiteral("K8")), 2);
-    QCOMPARE(*j->erase(QStringLiteral("K8")), 0);
+    QCOMPARE(*j->erase(QStringLiteral("K8")), 0); // and no line more: nothing of K8 is left
+    // A subject whose one record was deleted before: no record to erase, its lines redacted.
+    s.code = QStringLiteral("K9");
+    const qint64 d = *j->save(s);
+    QVERIFY(j->remove(d));
+    QCOMPARE(*j->erase(QStringLiteral("K9")), 0);
     QCOMPARE(count(l, QStringLiteral("journal_record")), 0);
     QCOMPARE(count(l, QStringLiteral("journal_entry")), 0); // a record's answers go with it
     QVERIFY(j->noteExport(QStringLiteral("leary"), 0, QStringLiteral("standard output")));
@@ -513,33 +522,70 @@ void JournalTest::correctionsDeletionsAndTheAudit()
                      .join(QLatin1Char('|'));
     }
     const QString A = QString::number(a), B = QString::number(b), C = QString::number(c);
+    // K8's lines keep when, who, what and which record, and nothing that names or describes the
+    // subject: those of the records erased, and those of the record deleted before under the code.
     QCOMPARE(lines,
              (QStringList{
-                 QStringLiteral("save|%1|K7|||leary Самооценка").arg(A),
-                 QStringLiteral("save|%1|K8|||leary Самооценка").arg(B),
-                 QStringLiteral("save|%1|K8|||leary Самооценка").arg(C),
-                 QStringLiteral("correct|%1|K7|code|K7|K8").arg(A),
-                 QStringLiteral("correct|%1|K8|tested_on|2026-05-04|2026-05-05").arg(A),
-                 QStringLiteral("correct|%1|K8|note||перепутан код").arg(A),
-                 QStringLiteral("delete|%1|K8||leary|").arg(B),
-                 QStringLiteral("erase||K8|||2 records: %1, %2").arg(A, C),
+                 QStringLiteral("save|%1||||").arg(A),
+                 QStringLiteral("save|%1||||").arg(B),
+                 QStringLiteral("save|%1||||").arg(C),
+                 QStringLiteral("correct|%1||code||").arg(A),
+                 QStringLiteral("correct|%1||tested_on||").arg(A),
+                 QStringLiteral("correct|%1||note||").arg(A),
+                 QStringLiteral("delete|%1||||").arg(B),
+                 QStringLiteral("erase|||||2 records: %1, %2").arg(A, C),
+                 QStringLiteral("save|%1||||").arg(d),
+                 QStringLiteral("delete|%1||||").arg(d),
+                 QStringLiteral("erase|||||0 records"),
                  QStringLiteral("export|||method||leary: 0 records to standard output"),
              }));
+    QCOMPARE(*j->check(), QStringList());
 }
 
-// The program only ever appends to the audit trail, and the database holds it to that.
+// The program only appends to the audit trail, and the database holds it to that; the one change
+// it lets through is an erasure's: a line of a record no longer in the journal, its code, values,
+// record's digest and salt set to null and nothing else changed. Record 1 is in the journal, record 2
+// deleted; line 2 is record 2's save, line 3 its deletion, line 4 an export.
+void JournalTest::auditOnlyAppended_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("passes");
+    const QString redaction = QStringLiteral("UPDATE journal_audit SET code = NULL, old_value = NULL, "
+                                             "new_value = NULL, record_digest = NULL, salt = NULL");
+    // clang-format off
+    QTest::newRow("a line rewritten")          << QStringLiteral("UPDATE journal_audit SET actor = 'x' WHERE id = 2") << false;
+    QTest::newRow("a kept record's redacted")  << redaction + QStringLiteral(" WHERE id = 1") << false;
+    QTest::newRow("a line of none redacted")   << redaction + QStringLiteral(" WHERE id = 4") << false;
+    QTest::newRow("redacted and rewritten")    << redaction + QStringLiteral(", actor = 'x' WHERE id = 2") << false;
+    QTest::newRow("redacted, digest kept")     << redaction + QStringLiteral(", private_digest = NULL WHERE id = 2") << false;
+    QTest::newRow("the code alone")            << QStringLiteral("UPDATE journal_audit SET code = NULL WHERE id = 2") << false;
+    QTest::newRow("the record's digest kept")  << QStringLiteral("UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, salt = NULL WHERE id = 2") << false;
+    QTest::newRow("values, salt kept")         << QStringLiteral("UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL WHERE id = 2") << false;
+    QTest::newRow("a line deleted")            << QStringLiteral("DELETE FROM journal_audit WHERE id = 2") << false;
+    QTest::newRow("a deleted record's lines")  << redaction + QStringLiteral(" WHERE id IN (2, 3)") << true;
+    // clang-format on
+}
+
 void JournalTest::auditOnlyAppended()
 {
+    QFETCH(QString, statement);
+    QFETCH(bool, passes);
     Backend backend;
     Location l;
     std::unique_ptr<Journal> j = openFresh(backend, &l);
     QVERIFY(j);
-    QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("b5")))));
+    const Method &b5 = journaltest::methodOf(QStringLiteral("b5"));
+    QVERIFY(j->save(journaltest::sampleSheet(b5, 1)));
+    QVERIFY(j->save(journaltest::sampleSheet(b5, 2)));
+    QVERIFY(j->remove(2));
+    QVERIFY(j->noteExport(QStringLiteral("b5"), 1, QStringLiteral("standard output")));
     QString error;
-    QVERIFY(!rawExec(l, QStringLiteral("UPDATE journal_audit SET actor = 'x'"), &error));
-    QVERIFY2(error.contains(QStringLiteral("the audit trail is only appended to")), qPrintable(error));
-    QVERIFY(!rawExec(l, QStringLiteral("DELETE FROM journal_audit"), &error));
-    QCOMPARE(count(l, QStringLiteral("journal_audit")), 1);
+    QCOMPARE(rawExec(l, statement, &error), passes);
+    if (!passes)
+        QVERIFY2(error.contains(QStringLiteral("the audit trail is only appended to")), qPrintable(error));
+    QCOMPARE(count(l, QStringLiteral("journal_audit")), 4);
+    QCOMPARE(count(l, QStringLiteral("journal_audit WHERE salt IS NULL")), passes ? 2 : 0);
+    QCOMPARE(*j->check(), QStringList());
 }
 
 // A transaction of many saves leaves all of them or none.
@@ -730,6 +776,22 @@ void JournalTest::checkFindsTampering_data()
                        QStringLiteral("UPDATE journal_audit SET actor = 'someone' WHERE id = 2")}
         << QStringList{QStringLiteral("audit line 2 does not hold: it was changed, or a line before it "
                                             "was taken out or put in")};
+    QTest::newRow("an audit line's code changed")
+        << QStringList{QStringLiteral("DROP TRIGGER journal_audit_no_update"),
+                       QStringLiteral("UPDATE journal_audit SET code = 'S-9' WHERE id = 2")}
+        << QStringList{QStringLiteral("ALTER TABLE journal_audit DISABLE TRIGGER journal_audit_append_only"),
+                       QStringLiteral("UPDATE journal_audit SET code = 'S-9' WHERE id = 2")}
+        << QStringList{QStringLiteral("audit line 2 does not hold: what it says of its record was changed")};
+    const QString redaction = QStringLiteral(
+        "UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, record_digest = NULL, "
+        "salt = NULL WHERE id = 5");
+    QTest::newRow("a kept record's line redacted")
+        << QStringList{QStringLiteral("DROP TRIGGER journal_audit_no_update"), redaction}
+        << QStringList{QStringLiteral("ALTER TABLE journal_audit DISABLE TRIGGER journal_audit_append_only"),
+                       redaction}
+        << QStringList{changed(1, 1), // the line that bound it last has no digest of it now
+                       QStringLiteral("audit line 5: its code and values were erased, yet record 1 is in the "
+                                      "journal")};
     QTest::newRow("an audit line taken out")
         << QStringList{QStringLiteral("DROP TRIGGER journal_audit_no_delete"),
                        QStringLiteral("DELETE FROM journal_audit WHERE id = 5")}
@@ -795,53 +857,112 @@ void JournalTest::checkFindsTampering()
     QCOMPARE(*j->check(), expected);
 }
 
+namespace {
+
+// Records as each version stored them, in that version's own SQL: a Leary sheet of all "1".
+QStringList fixtureOf(int version)
+{
+    switch (version) {
+    // Version 2 kept them the same way: it added indexes and a column only the audit line of
+    // many saves at once fills. Its second entry, like version 1's, was compared with nothing.
+    // Version 3 too, whose audit trail was not yet a chain: its lines are chained as found, and
+    // the record bound as it is, when the journal is opened.
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+        QString answers = QStringLiteral("{");
+        for (int g = 1; g <= 8; ++g)
+            answers += QStringLiteral("%1\"Text%2\":[%3]")
+                           .arg(g > 1 ? QStringLiteral(",") : QString())
+                           .arg(g)
+                           .arg(QStringList(16, QStringLiteral("\"1\"")).join(QLatin1Char(',')));
+        answers += QLatin1Char('}');
+        const Method &leary = journaltest::methodOf(QStringLiteral("leary"));
+        const std::optional<AnswerSheet> sheet = answersFromText(entryDeclaration(leary), answers);
+        const QString values = valuesText(leary.score(*sheet, QLatin1Char('.')));
+        QStringList statements{
+            QStringLiteral(
+                "INSERT INTO journal_record (id, method, rating, code, tested_on, note, answers, "
+                "value_texts, "
+                "decimal_separator, program_version, saved_at, saved_by, host) VALUES (5, 'leary', "
+                "'МПС', "
+                "'V1', '2026-01-02', '', '%1', '%2', '.', '1.0', '2026-01-02T10:00:00.000Z', 'u', 'h')")
+                .arg(answers, values),
+            QStringLiteral("INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, "
+                           "host, entered_at) "
+                           "VALUES (5, 2, 'МПС', '%1', 'v', 'h', '2026-01-03T10:00:00.000Z')")
+                .arg(answers),
+        };
+        if (version < 4) {
+            statements << QStringLiteral(
+                "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
+                "old_value, new_value) VALUES ('2026-01-02T10:00:00.000Z', 'u', 'h', 'save', 5, 'V1', "
+                "NULL, NULL, 'leary МПС')");
+            return statements;
+        }
+        // Version 4 chained its lines over their codes and values. Besides the record, a subject
+        // erased then, whose code and note its lines kept.
+        const QVariant none;
+        const QVariant record[] = {qint64(5),
+                                   QStringLiteral("leary"),
+                                   QStringLiteral("МПС"),
+                                   QStringLiteral("V1"),
+                                   QStringLiteral("2026-01-02"),
+                                   QStringLiteral(""),
+                                   answers,
+                                   values,
+                                   QStringLiteral("."),
+                                   QStringLiteral("1.0"),
+                                   QStringLiteral("2026-01-02T10:00:00.000Z"),
+                                   QStringLiteral("u"),
+                                   QStringLiteral("h"),
+                                   none,
+                                   none};
+        const QString bound = contentDigest(record);
+        const QString gone = contentDigest(std::vector<QVariant>{qint64(4)});
+        const std::vector<std::vector<QVariant>> lines = {
+            {QStringLiteral("2026-01-02T10:00:00.000Z"), QStringLiteral("u"), QStringLiteral("h"),
+             QStringLiteral("save"), qint64(5), QStringLiteral("V1"), none, none, QStringLiteral("leary МПС"),
+             none, bound},
+            {QStringLiteral("2026-01-02T10:01:00.000Z"), QStringLiteral("u"), QStringLiteral("h"),
+             QStringLiteral("save"), qint64(4), QStringLiteral("Gone-1"), none, none,
+             QStringLiteral("leary МПС"), none, gone},
+            {QStringLiteral("2026-01-02T10:02:00.000Z"), QStringLiteral("u"), QStringLiteral("h"),
+             QStringLiteral("correct"), qint64(4), QStringLiteral("Gone-1"), QStringLiteral("note"),
+             QStringLiteral(""), QStringLiteral("Gone-note"), none, gone},
+            {QStringLiteral("2026-01-02T10:03:00.000Z"), QStringLiteral("u"), QStringLiteral("h"),
+             QStringLiteral("erase"), none, QStringLiteral("Gone-1"), none, none,
+             QStringLiteral("1 record: 4"), none, none},
+        };
+        QString previous;
+        for (const std::vector<QVariant> &line : lines) {
+            previous = lineDigest(previous, line);
+            QStringList sql;
+            for (const QVariant &v : line)
+                sql << (v.isNull() ? QStringLiteral("NULL")
+                            : v.metaType().id() == QMetaType::LongLong
+                            ? v.toString()
+                            : QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
+            statements << QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, "
+                                         "record_id, code, field, old_value, new_value, last_record_id, "
+                                         "record_digest, digest) VALUES (%1, '%2')")
+                              .arg(sql.join(QStringLiteral(", ")), previous);
+        }
+        return statements;
+    }
+    }
+    return {};
+}
+
+} // namespace
+
 // A journal of every earlier schema version, with the data that version kept, opens in this
 // program: brought to the current version, its records read back and checked. Version 0 is the
 // empty database. A new version adds its step in journal/schema.cpp and, here, the fixture of
 // the version before it.
 void JournalTest::migratesFromEveryEarlierVersion()
 {
-    // Records as each version stored them, in that version's own SQL: a Leary sheet of all "1".
-    const auto fixture = [](int version) -> QStringList {
-        switch (version) {
-        // Version 2 kept them the same way: it added indexes and a column only the audit line of
-        // many saves at once fills. Its second entry, like version 1's, was compared with nothing.
-        // Version 3 too, whose audit trail was not yet a chain: its lines are chained as found, and
-        // the record bound as it is, when the journal is opened.
-        case 1:
-        case 2:
-        case 3: {
-            QString answers = QStringLiteral("{");
-            for (int g = 1; g <= 8; ++g)
-                answers += QStringLiteral("%1\"Text%2\":[%3]")
-                               .arg(g > 1 ? QStringLiteral(",") : QString())
-                               .arg(g)
-                               .arg(QStringList(16, QStringLiteral("\"1\"")).join(QLatin1Char(',')));
-            answers += QLatin1Char('}');
-            const Method &leary = journaltest::methodOf(QStringLiteral("leary"));
-            const std::optional<AnswerSheet> sheet = answersFromText(entryDeclaration(leary), answers);
-            const QString values = valuesText(leary.score(*sheet, QLatin1Char('.')));
-            return {
-                QStringLiteral(
-                    "INSERT INTO journal_record (id, method, rating, code, tested_on, note, answers, "
-                    "value_texts, "
-                    "decimal_separator, program_version, saved_at, saved_by, host) VALUES (5, 'leary', "
-                    "'МПС', "
-                    "'V1', '2026-01-02', '', '%1', '%2', '.', '1.0', '2026-01-02T10:00:00.000Z', 'u', 'h')")
-                    .arg(answers, values),
-                QStringLiteral("INSERT INTO journal_entry (record_id, entry, rating, answers, entered_by, "
-                               "host, entered_at) "
-                               "VALUES (5, 2, 'МПС', '%1', 'v', 'h', '2026-01-03T10:00:00.000Z')")
-                    .arg(answers),
-                QStringLiteral(
-                    "INSERT INTO journal_audit (happened_at, actor, host, what, record_id, code, field, "
-                    "old_value, new_value) VALUES ('2026-01-02T10:00:00.000Z', 'u', 'h', 'save', 5, 'V1', "
-                    "NULL, NULL, 'leary МПС')"),
-            };
-        }
-        }
-        return {};
-    };
     for (int version = 0; version < kSchemaVersion; ++version) {
         Backend backend;
         const Location l = backend.fresh();
@@ -852,7 +973,7 @@ void JournalTest::migratesFromEveryEarlierVersion()
             QString error;
             QVERIFY2(migrate(db, version, error), qPrintable(error));
             QCOMPARE(schemaVersion(db, error), version);
-            for (const QString &statement : fixture(version)) {
+            for (const QString &statement : fixtureOf(version)) {
                 QSqlQuery q(db);
                 QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
             }
@@ -873,10 +994,29 @@ void JournalTest::migratesFromEveryEarlierVersion()
             QCOMPARE(r->entries[1].enteredBy, QStringLiteral("v"));
             // A second entry from before comparisons were kept counts in no agreement rate.
             QCOMPARE(j->agreement()->front().compared, 0);
-            const AuditEntry seal = j->audit()->back();
-            QCOMPARE(seal.what, QStringLiteral("seal"));
-            QCOMPARE(seal.record, 5);
-            QCOMPARE(seal.code, QStringLiteral("V1"));
+            // The last line made the chain again, over lines that all held.
+            const std::vector<AuditEntry> audit = *j->audit();
+            QCOMPARE(audit.back().what, QStringLiteral("rechain"));
+            QCOMPARE(audit.back().before, QString());
+            if (version < 4) {
+                const AuditEntry seal = audit.end()[-2];
+                QCOMPARE(seal.what, QStringLiteral("seal"));
+                QCOMPARE(seal.record, 5);
+                QCOMPARE(seal.code, QStringLiteral("V1"));
+            } else {
+                // The erasure before is completed: its subject's code and note are in no line.
+                QStringList lines;
+                for (const AuditEntry &e : audit)
+                    lines << QStringList{e.what, QString::number(e.record), e.code, e.field, e.before,
+                                         e.after}
+                                 .join(QLatin1Char('|'));
+                lines.removeLast();
+                QCOMPARE(lines,
+                         (QStringList{QStringLiteral("save|5|V1|||leary МПС"), QStringLiteral("save|4||||"),
+                                      QStringLiteral("correct|4||note||"),
+                                      QStringLiteral("erase|0||||1 record: 4")}));
+                QCOMPARE(count(l, QStringLiteral("journal_audit WHERE salt IS NULL")), 2);
+            }
         }
         QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("leary")))));
         j.reset();
@@ -886,6 +1026,64 @@ void JournalTest::migratesFromEveryEarlierVersion()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("new"));
     }
+}
+
+// A line of version 4 that did not hold when its chain was made again over the private digests
+// stays a fault: the new chain holds, and the line that made it says which lines did not, for
+// good (the first hundred by number). Triggers dropped before are there again. The fixture has
+// four lines.
+void JournalTest::oldFaultOutlivesTheNewChain_data()
+{
+    QTest::addColumn<QString>("tampering");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("a line changed") << QStringLiteral(
+        "UPDATE journal_audit SET actor = 'someone' WHERE id = 2")
+                                    << QStringLiteral(
+                                           "audit line 5: when it made the chain again, these lines "
+                                           "did not hold: 2");
+    QStringList many;
+    for (int line = 5; line <= 104; ++line)
+        many << QString::number(line);
+    QTest::newRow("102 lines put in")
+        << QStringLiteral("INSERT INTO journal_audit (happened_at, actor, host, what, digest) WITH RECURSIVE "
+                          "n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 102) SELECT "
+                          "'2026-01-03T10:00:00.000Z', 'u', 'h', 'export', 'none' FROM n")
+        << QStringLiteral("audit line 107: when it made the chain again, these lines did not hold: %1 and 2 "
+                          "more")
+               .arg(many.join(QStringLiteral(", ")));
+}
+
+void JournalTest::oldFaultOutlivesTheNewChain()
+{
+    QFETCH(QString, tampering);
+    QFETCH(QString, fault);
+    Backend backend;
+    const Location l = backend.fresh();
+    if (l.kind == Location::SQLite)
+        QVERIFY(QFile(l.path).open(QIODevice::WriteOnly));
+    {
+        QSqlDatabase db = Backend::raw(l, QStringLiteral("old"));
+        QString error;
+        QVERIFY2(migrate(db, 4, error), qPrintable(error));
+        QStringList statements = fixtureOf(4);
+        statements << (l.kind == Location::SQLite
+                           ? QStringLiteral("DROP TRIGGER journal_audit_no_update")
+                           : QStringLiteral("DROP TRIGGER journal_audit_append_only ON journal_audit"))
+                   << tampering;
+        for (const QString &statement : statements) {
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    QString error;
+    std::unique_ptr<Journal> j = Journal::open(l, Journal::Open::Existing, error, kActor);
+    QVERIFY2(j, qPrintable(error));
+    QCOMPARE(*j->check(), QStringList{fault});
+    QVERIFY(j->save(journaltest::sampleSheet(journaltest::methodOf(QStringLiteral("leary")))));
+    QCOMPARE(*j->check(), QStringList{fault});
+    QVERIFY(!rawExec(l, QStringLiteral("UPDATE journal_audit SET actor = 'x' WHERE id = 1"), &error));
+    QVERIFY2(error.contains(QStringLiteral("the audit trail is only appended to")), qPrintable(error));
 }
 
 void JournalTest::refusesANewerJournal()

@@ -222,16 +222,19 @@ void JournalProcessTest::commandLineForms()
         const QStringList saves = rows.filter(QStringLiteral(",save,"));
         QCOMPARE(saves.size(), 4);
         const QString lsi = QFileInfo(example(QStringLiteral("lsi"))).absoluteFilePath();
-        QVERIFY2(saves[0].contains(QStringLiteral(",save,1,S-001,,,\"lsi, from %1\"").arg(lsi)),
-                 qPrintable(saves[0]));
+        // Record 1 was S-001's, erased: its line keeps when, who and which record, nothing more.
+        QVERIFY2(saves[0].endsWith(QStringLiteral(",save,1,,,,")), qPrintable(saves[0]));
         QVERIFY2(saves[1].contains(QStringLiteral(",save,2,S-002,,,\"lsi, from %1\"").arg(lsi)),
                  qPrintable(saves[1]));
         QVERIFY2(saves[3].contains(QStringLiteral(",save,4,S-002,,,\"leary Самооценка, from ")),
                  qPrintable(saves[3]));
     }
     QCOMPARE(rows.filter(QStringLiteral(",export,")).size(), 1);
-    QVERIFY2(rows.last().contains(QStringLiteral(",erase,,S-001,,,\"2 records: 1, 3\"")),
-             qPrintable(rows.last()));
+    QVERIFY2(rows.last().endsWith(QStringLiteral(",erase,,,,,\"2 records: 1, 3\"")), qPrintable(rows.last()));
+    QVERIFY2(!r.out.contains(QStringLiteral("S-001")), qPrintable(r.out));
+    r = journal({QStringLiteral("check")});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.endsWith(QStringLiteral(": 2 records, all hold\n")), qPrintable(r.out));
 
     const QString copy =
         m_home.filePath(QStringLiteral("backup-%1.sqlite").arg(QRandomGenerator::global()->generate()));

@@ -151,6 +151,10 @@ void JournalRolesTest::operatorsCannotRewriteHistory()
     // What rewrites history, or deletes, is the administrator's alone.
     const QString statements[] = {
         QStringLiteral("UPDATE journal_audit SET actor = 'someone'"),
+        // An erasure's redaction too, which the triggers would let through for a deleted record.
+        QStringLiteral(
+            "UPDATE journal_audit SET code = NULL, old_value = NULL, new_value = NULL, record_digest = NULL, "
+            "salt = NULL"),
         QStringLiteral("DELETE FROM journal_audit"),
         QStringLiteral("TRUNCATE journal_audit"),
         QStringLiteral("ALTER TABLE journal_audit DISABLE TRIGGER journal_audit_append_only"),

@@ -146,19 +146,25 @@ QByteArray fileBytes(const Location &l)
 
 } // namespace
 
+// The subject is erased from every page: its records, and its code, notes and values in the
+// audit trail's lines, a code mistyped and corrected and a note typed in a correction too, with
+// other connections open; the check holds after it, and the other subject keeps its lines whole.
 void JournalStoreTest::erasedIsInNoPage()
 {
     Backend backend;
     Location l;
     std::unique_ptr<Journal> j = openFresh(backend, &l);
     QVERIFY(j);
-    const QString note = QStringLiteral("Zqvx-erase-me-note");
+    const QByteArray subject = "Zqvx"; // begins every text of the subject's
     Sheet s = journaltest::sampleSheet(methods().front());
     s.code = QStringLiteral("Keep-1");
     QVERIFY(j->save(s));
+    s.code = QStringLiteral("Zqvx-typo");
+    s.note = QStringLiteral("Zqvx-erase-me-note");
+    const qint64 first = *j->save(s);
+    QVERIFY(j->correct(first, Field::Code, QStringLiteral("Zqvx-777")));
+    QVERIFY(j->correct(first, Field::Note, QStringLiteral("Zqvx-corrected-note")));
     s.code = QStringLiteral("Zqvx-777");
-    s.note = note;
-    QVERIFY(j->save(s));
     QVERIFY(j->save(s));
     // Other connections open and idle, having read the journal: another of the program's, and one
     // of another client's.
@@ -171,20 +177,54 @@ void JournalStoreTest::erasedIsInNoPage()
         QSqlQuery q(raw);
         QVERIFY(q.exec(QStringLiteral("SELECT note FROM journal_record")) && q.next());
     }
-    if (l.kind == Location::SQLite)
-        QVERIFY(fileBytes(l).contains(note.toUtf8()));
+    // The digests of the subject's records as its lines bound them: of its answers, note and code.
+    QByteArrayList digests;
+    {
+        QSqlDatabase raw = Backend::raw(l, QStringLiteral("reader"));
+        QSqlQuery q(raw);
+        QVERIFY(q.exec(QStringLiteral("SELECT record_digest FROM journal_audit WHERE record_id > 1 AND "
+                                      "record_digest IS NOT NULL")));
+        while (q.next())
+            digests << q.value(0).toString().toLatin1();
+    }
+    QCOMPARE(digests.size(), 4); // two saves, two corrections
+    if (l.kind == Location::SQLite) {
+        QVERIFY(fileBytes(l).contains("Zqvx-777"));
+        QVERIFY(fileBytes(l).contains(digests.front()));
+    }
 
     QCOMPARE(j->erase(s.code), std::optional<int>(2));
     QCOMPARE(other->list({})->size(), size_t(1));
     if (l.kind == Location::SQLite) {
         const QByteArray bytes = fileBytes(l);
         QVERIFY(!bytes.isEmpty());
-        QVERIFY2(!bytes.contains(note.toUtf8()), "the erased note is still in the journal's file or log");
+        const qsizetype at = bytes.indexOf(subject);
+        QVERIFY2(at < 0, bytes.mid(at, 40).constData());
+        for (const QByteArray &digest : digests)
+            QVERIFY2(!bytes.contains(digest), digest.constData());
     }
+    // What the database answers, on either engine.
+    {
+        QSqlDatabase raw = Backend::raw(l, QStringLiteral("reader"));
+        QSqlQuery q(raw);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM journal_audit WHERE coalesce(code, '') || "
+                                      "coalesce(old_value, '') || coalesce(new_value, '') LIKE '%Zqvx%'"))
+                && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM journal_audit WHERE record_id > 1 AND "
+                                      "(record_digest IS NOT NULL OR salt IS NOT NULL)"))
+                && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+    QCOMPARE(*j->check(), QStringList());
+    const std::vector<AuditEntry> audit = *j->audit();
+    QCOMPARE(audit.front().code, QStringLiteral("Keep-1"));
+    QCOMPARE(audit.back().after, QStringLiteral("2 records: %1, %2").arg(first).arg(first + 1));
     // Saving goes on as before.
     s.code = QStringLiteral("Keep-2");
     s.note.clear();
     QVERIFY(other->save(s));
+    QCOMPARE(*other->check(), QStringList());
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
 }
 

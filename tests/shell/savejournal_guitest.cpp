@@ -726,7 +726,10 @@ void SaveJournalTest::erasedIsGoneWithTheWindowOpen()
         for (int k = 0; k < 300; ++k) { // more than a page of the window
             sheet.code = k == 7 ? str("Zqvx-1") : str("K-%1").arg(k);
             sheet.note = k == 7 ? note : QString();
-            QVERIFY2(j->save(sheet), qPrintable(j->error()));
+            const std::optional<qint64> id = j->save(sheet);
+            QVERIFY2(id, qPrintable(j->error()));
+            if (k == 7) // a note typed in a correction, which its audit line holds
+                QVERIFY(j->correct(*id, journal::Field::Note, str("Zqvx-corrected-note")));
         }
     }
     results->okButton()->click();
@@ -754,7 +757,9 @@ void SaveJournalTest::erasedIsGoneWithTheWindowOpen()
             bytes += f.readAll();
     }
     QVERIFY(!bytes.isEmpty());
-    QVERIFY2(!bytes.contains(note.toUtf8()), "the erased note is still in the journal's file or log");
+    // Neither the note nor the code, which the audit trail's lines held.
+    const qsizetype at = bytes.indexOf("Zqvx");
+    QVERIFY2(at < 0, bytes.mid(at, 40).constData());
 }
 
 void SaveJournalTest::journalWindowListsAndFilters()
