@@ -6,6 +6,11 @@
 #include "journalfixture.h"
 
 #include <QBuffer>
+#include <QFile>
+
+#include <csignal>
+
+#include <unistd.h>
 
 using namespace tala;
 using namespace tala::journal;
@@ -19,7 +24,8 @@ struct Outcome {
     QString err;
 };
 
-Outcome list(const Location &l, QStringList arguments = {})
+// `tala journal list` in this process; its standard output `to` where given.
+Outcome list(const Location &l, QStringList arguments = {}, QIODevice *to = nullptr)
 {
     arguments.prepend(QStringLiteral("list"));
     arguments << QStringLiteral("--database") << l.display();
@@ -27,12 +33,25 @@ Outcome list(const Location &l, QStringList arguments = {})
     in.open(QIODevice::ReadOnly);
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
-    batch::Console console{in, out, err, QLatin1Char(',')};
+    batch::Console console{in, to ? *to : out, err, QLatin1Char(',')};
     Outcome o;
     o.status = journalCommand(arguments, console);
     o.out = out.data();
     o.err = QString::fromUtf8(err.data());
     return o;
+}
+
+// Saves `n` sheets of LSI in one transaction.
+void fill(Journal &j, int n)
+{
+    const Method &lsi = journaltest::methodOf(QStringLiteral("lsi"));
+    QVERIFY(j.begin());
+    for (int i = 0; i < n; ++i) {
+        Sheet s = journaltest::sampleSheet(lsi, i);
+        s.code = QStringLiteral("S-%1").arg(i);
+        QVERIFY2(j.add(s), qPrintable(j.error()));
+    }
+    QVERIFY2(j.commit(), qPrintable(j.error()));
 }
 
 // The rows of the CSV, each cell as its text; the quoting undone by the program's own reader.
@@ -74,6 +93,7 @@ private Q_SLOTS:
     void initTestCase() { JOURNAL_TEST_REQUIRE_BACKEND(); }
     void everyTextAsStored();
     void textThatIsNotUtf8();
+    void outputThatFails();
 };
 
 // Codes that need quoting, Cyrillic, astral and right-to-left text, an operator's name with a
@@ -176,6 +196,35 @@ void JournalListTest::textThatIsNotUtf8()
     QCOMPARE(rows.size(), size_t(2));
     QCOMPARE(rows[1].at(3), QStringLiteral("A\uFFFDB"));
     QCOMPARE(rows[1].at(6), QStringLiteral("é\uFFFD"));
+}
+
+// Standard output that fails after the first rows (a pipe nobody reads any more): the list stops
+// reading there and says so in one line, and the journal is left as it was, to be read and
+// written again.
+void JournalListTest::outputThatFails()
+{
+    Backend backend;
+    Location l;
+    std::unique_ptr<Journal> j = journaltest::openFresh(backend, &l);
+    QVERIFY(j);
+    fill(*j, 3000);
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    ::close(ends[0]);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    QFile out;
+    QVERIFY(out.open(ends[1], QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle));
+    const Outcome o = list(l, {}, &out);
+    std::signal(SIGPIPE, previous);
+    QCOMPARE(o.status, 2);
+    QVERIFY2(o.err.startsWith(QStringLiteral("tala journal: writing to standard output failed: ")),
+             qPrintable(o.err));
+    QCOMPARE(o.err.count(u'\n'), 1);
+
+    fill(*j, 1);
+    const Outcome again = list(l);
+    QVERIFY2(again.status == 0, qPrintable(again.err));
+    QCOMPARE(again.out.count('\n'), 3002);
 }
 
 QTEST_GUILESS_MAIN(JournalListTest)
