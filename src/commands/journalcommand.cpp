@@ -115,20 +115,21 @@ constexpr qsizetype kOutputPiece = 1 << 16;
 int list(Journal *j, const Filter &filter, batch::Console &console)
 {
     QByteArray out = listHeader();
+    out.reserve(2 * kOutputPiece);
     bool written = true;
-    if (j && !j->forEach(filter, [&](const RecordSummary &r) {
-            // Written cell by cell, with no list of the row's texts made first: this is most of
-            // what listing a journal costs.
+    if (j && !j->forEach(filter, [&](const StoredSummary &r) {
+            // Written cell by cell from the bytes the journal read, with no list of the row's
+            // texts made first: this is most of what listing a journal costs.
             out += QByteArray::number(r.id);
-            for (const QString *cell : {&r.testedOn, &r.savedAt, &r.code, &r.method, &r.rating, &r.savedBy}) {
+            for (const QByteArrayView cell : {r.testedOn, r.savedAt, r.code, r.method, r.rating, r.savedBy}) {
                 out += ',';
-                batch::appendCsvCell(out, QStringView(*cell));
+                batch::appendCsvCell(out, cell);
             }
             out += r.verified ? ",yes\n" : ",no\n";
             if (out.size() < kOutputPiece)
                 return true;
             written = flushed(console, out);
-            out.clear();
+            out.resize(0); // its room kept for the next piece
             return written;
         }))
         return failure(console, j->error());

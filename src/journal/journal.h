@@ -6,6 +6,7 @@
 #include "journal/location.h"
 #include "methods/method.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,14 @@ struct RecordSummary {
     QString testedOn;
     QString savedAt;
     QString savedBy;
+    bool verified = false;
+};
+
+// A summary with its texts in UTF-8, as the database keeps them: what a list of many records
+// writes out as it is read. The texts are valid only while the function given them runs.
+struct StoredSummary {
+    qint64 id = 0;
+    QByteArrayView method, rating, code, testedOn, savedAt, savedBy;
     bool verified = false;
 };
 
@@ -219,7 +228,7 @@ public:
     // The same records handed to `take` one at a time as one query reads them, so that memory
     // stays the same however many the journal holds; `take` returns false to stop there. The
     // journal takes no other request before it returns. False with error() set when reading failed.
-    bool forEach(const Filter &filter, const std::function<bool(const RecordSummary &)> &take);
+    bool forEach(const Filter &filter, const std::function<bool(const StoredSummary &)> &take);
     // With `through`, only the records numbered up to it.
     bool forEachExported(const Filter &filter, qint64 through,
                          const std::function<bool(const ExportedRecord &)> &take);

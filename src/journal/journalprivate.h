@@ -365,6 +365,10 @@ struct Journal::Private {
     // returns false to stop.
     bool each(const QString &sql, const QVariantList &values,
               const std::function<bool(const QSqlQuery &)> &take);
+    // SQLite: the same through SQLite's own interface on the journal's connection, the statement
+    // handed to `take` at each row to read its columns from.
+    bool eachRow(sqlite3 *handle, const QString &sql, const QVariantList &values,
+                 const std::function<bool(sqlite3_stmt *)> &take);
 
     // The summaries a SELECT of kSummaryColumns gives, appended to `records`.
     bool read(const QString &sql, const QVariantList &values, std::vector<RecordSummary> &records);

@@ -2,6 +2,8 @@
 // or removing one.
 #include "journal/journalprivate.h"
 
+#include <QStringEncoder>
+
 namespace tala::journal {
 
 namespace {
@@ -209,6 +211,39 @@ bool Journal::Private::each(const QString &sql, const QVariantList &values,
     return true;
 }
 
+bool Journal::Private::eachRow(sqlite3 *handle, const QString &sql, const QVariantList &values,
+                               const std::function<bool(sqlite3_stmt *)> &take)
+{
+    const auto failure = [&] {
+        error = failed(QT_TRANSLATE_NOOP("tala", "reading"),
+                       withSystemReason(handle, oneLine(QString::fromUtf8(sqlite3_errmsg(handle)))));
+        return false;
+    };
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        return failure();
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(stmt, &sqlite3_finalize);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        int rc;
+        if (v.isNull())
+            rc = sqlite3_bind_null(stmt, i + 1);
+        else if (v.metaType().id() == QMetaType::QString) {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        } else
+            rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        if (rc != SQLITE_OK)
+            return failure();
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        if (!take(stmt))
+            return true;
+    return rc == SQLITE_DONE || failure();
+}
+
 bool Journal::Private::read(const QString &sql, const QVariantList &values,
                             std::vector<RecordSummary> &records)
 {
@@ -232,7 +267,7 @@ std::optional<std::vector<RecordSummary>> Journal::list(const Filter &filter)
     return records;
 }
 
-bool Journal::forEach(const Filter &filter, const std::function<bool(const RecordSummary &)> &take)
+bool Journal::forEach(const Filter &filter, const std::function<bool(const StoredSummary &)> &take)
 {
     QString sql =
         QStringLiteral("SELECT ") + kSummaryColumns + QStringLiteral(" FROM journal_record WHERE 1 = 1");
@@ -240,7 +275,45 @@ bool Journal::forEach(const Filter &filter, const std::function<bool(const Recor
     if (!d->appendFilter(filter, sql, values))
         return {};
     sql += QStringLiteral(" ORDER BY tested_on, id");
-    return d->each(sql, values, [&](const QSqlQuery &q) { return take(summaryOf(q)); });
+    StoredSummary r;
+    QByteArrayView *const texts[] = {&r.testedOn, &r.savedAt, &r.code, &r.method, &r.rating, &r.savedBy};
+    if (sqlite3 *handle = d->dialect == Dialect::SQLite ? sqliteHandle(d->db) : nullptr) {
+        // Each text read as the UTF-8 SQLite keeps it in: through Qt SQL every cell became a
+        // QString in a QVariant and was turned back into UTF-8 to be written, which made listing
+        // 100,000 records take twice as long as SQLite's own client (bench/journal).
+        std::array<QByteArray, std::size(texts)> repaired;
+        return d->eachRow(handle, sql, values, [&](sqlite3_stmt *q) {
+            r.id = sqlite3_column_int64(q, 0);
+            for (size_t i = 0; i < std::size(texts); ++i) {
+                const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(q, int(i) + 1));
+                *texts[i] = QByteArrayView(bytes, sqlite3_column_bytes(q, int(i) + 1));
+                // Bytes that are not UTF-8 (another program wrote them) are given as the text they
+                // decode to, U+FFFD in place of each fault: a list is UTF-8 whatever the file holds.
+                if (!texts[i]->isValidUtf8()) {
+                    repaired[i] = QString::fromUtf8(*texts[i]).toUtf8();
+                    *texts[i] = repaired[i];
+                }
+            }
+            r.verified = sqlite3_column_type(q, 7) != SQLITE_NULL;
+            return take(r);
+        });
+    }
+    // Each text encoded into room kept from the row before: a new array for every cell made the
+    // whole list cost 6 % more (callgrind, 20,000 records).
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    std::array<QByteArray, std::size(texts)> utf8;
+    return d->each(sql, values, [&](const QSqlQuery &q) {
+        r.id = q.value(0).toLongLong();
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            const QString text = q.value(int(i) + 1).toString();
+            QByteArray &bytes = utf8[i];
+            bytes.resize(encoder.requiredSpace(text.size()));
+            bytes.truncate(encoder.appendToBuffer(bytes.data(), text) - bytes.constData());
+            *texts[i] = bytes;
+        }
+        r.verified = !q.value(7).isNull();
+        return take(r);
+    });
 }
 
 bool Journal::forEachExported(const Filter &filter, qint64 through,

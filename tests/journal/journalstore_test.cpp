@@ -126,7 +126,7 @@ void JournalStoreTest::streamsRecordsInTheListsOrder()
     QVERIFY(j->forEachExported(f, e->last, [&](const ExportedRecord &) { return ++taken < 100; }));
     QCOMPARE(taken, 4);
     taken = 0;
-    QVERIFY(j->forEach(f, [&](const RecordSummary &) { return ++taken < 2; }));
+    QVERIFY(j->forEach(f, [&](const StoredSummary &) { return ++taken < 2; }));
     QCOMPARE(taken, 2);
 }
 
