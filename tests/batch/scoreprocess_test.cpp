@@ -32,7 +32,7 @@ QProcessEnvironment environment()
 // Where the program's standard output goes.
 enum class Output {
     Pipe,   // read by the test
-    Full,   // /dev/full: every write fails with ENOSPC
+    Full,   // a full device (programrun::fullDevice): every write fails with ENOSPC
     Closed, // no descriptor 1 at all
 };
 
@@ -43,7 +43,7 @@ Run runTala(const QStringList &arguments, const QByteArray &input = {},
     QProcess p;
     p.setProcessEnvironment(env);
     if (output == Output::Full)
-        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.setStandardOutputFile(programrun::fullDevice());
     if (output == Output::Closed)
         p.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     return programrun::run(p, programrun::tala(), arguments, input);
@@ -366,6 +366,8 @@ void ScoreProcessTest::failedWrites()
     QFETCH(QByteArray, input);
     QFETCH(Output, output);
     QFETCH(QString, why);
+    if (output == Output::Full && programrun::fullDevice().isEmpty())
+        QSKIP("making a device node needs CAP_MKNOD");
     QTemporaryFile file;
     QVERIFY(file.open());
     file.write(input);

@@ -550,7 +550,10 @@ void JournalProcessTest::scoreSaveAllOrNothing()
     // which must drop the whole transaction too.
     QProcess p;
     p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    const QString fullDevice = programrun::fullDevice();
+    if (fullDevice.isEmpty())
+        QSKIP("making a device node needs CAP_MKNOD");
+    p.setStandardOutputFile(fullDevice);
     p.start(talaProgram(),
             {QStringLiteral("score"), QStringLiteral("lsi"), input, QStringLiteral("--save"),
              QStringLiteral("--database"), url});
@@ -827,15 +830,15 @@ void JournalProcessTest::diskFull()
     const QString script =
         QStringLiteral(
             "mount -t tmpfs -o size=1m tmpfs '%1' && \"$0\" score lsi '%2' --save --database '%3' "
-            ">/dev/null; echo \"status $?\" >&2; "
+            ">'%4/scored.csv'; echo \"status $?\" >&2; "
             "\"$0\" journal list --database '%3' | wc -l >&2; \"$0\" journal check --database '%3' >&2; true")
-            .arg(small, example(QStringLiteral("lsi")), journalPath);
+            .arg(small, example(QStringLiteral("lsi")), journalPath, dir.path());
     // First two sheets fit; then five thousand do not.
     const QString full =
         QStringLiteral(
-            "\"$0\" score lsi '%1' --save --database '%2' >/dev/null; echo \"status $?\" >&2; "
+            "\"$0\" score lsi '%1' --save --database '%2' >'%3/scored.csv'; echo \"status $?\" >&2; "
             "\"$0\" journal list --database '%2' | wc -l >&2; \"$0\" journal check --database '%2' >&2")
-            .arg(input, journalPath);
+            .arg(input, journalPath, dir.path());
     const Run r = runProgram(QStringLiteral("unshare"),
                              {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
                               script + QStringLiteral("; ") + full, talaProgram()},
@@ -955,7 +958,7 @@ void JournalProcessTest::fullDiskSaidSo()
     // journal's log and shared memory are made anew on opening, where there is no room.
     const QString script =
         QStringLiteral("mount -t tmpfs -o size=1m tmpfs '%1' && \"$0\" score lsi '%2' --save --database '%3' "
-                       ">'%4/scored.csv' 2>&1; dd if=/dev/zero of='%1/filler' bs=4k 2>/dev/null; "
+                       ">'%4/scored.csv' 2>&1; dd if=/dev/zero of='%1/filler' bs=4k 2>'%4/filler.err'; "
                        "\"$0\" score lsi '%2' --save --database '%3' >'%4/scored.csv'; "
                        "echo \"status $?\" >&2; \"$0\" journal list --database '%3' >'%4/list.csv'; "
                        "echo \"status $?\" >&2")

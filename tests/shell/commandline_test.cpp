@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include "support/programrun.h"
+
 #include <unistd.h>
 
 namespace {
@@ -26,7 +28,7 @@ struct Run {
 // Where the program's standard output goes.
 enum class Output {
     Pipe,   // read by the test
-    Full,   // /dev/full: every write fails with ENOSPC
+    Full,   // a full device (programrun::fullDevice): every write fails with ENOSPC
     Closed, // no descriptor 1 at all
 };
 
@@ -43,7 +45,7 @@ Run tala(const QStringList &arguments, const QStringList &unset, const QMap<QStr
     QProcess p;
     p.setProcessEnvironment(env);
     if (output == Output::Full)
-        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.setStandardOutputFile(programrun::fullDevice());
     if (output == Output::Closed)
         p.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     p.start(qEnvironmentVariable("TALA_EXECUTABLE"), arguments);
@@ -217,6 +219,8 @@ void CommandLineTest::failedWrites()
     QFETCH(QString, argument);
     QFETCH(Output, output);
     QFETCH(QString, why);
+    if (output == Output::Full && programrun::fullDevice().isEmpty())
+        QSKIP("making a device node needs CAP_MKNOD");
     const Run r = tala({argument}, {}, {}, output);
     QVERIFY2(!r.crashed, qPrintable(r.err));
     QCOMPARE(r.err, QStringLiteral("tala: writing to standard output failed: %1\n").arg(why));

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace programrun {
 
@@ -33,6 +37,20 @@ inline Run run(QProcess &p, const QString &program, const QStringList &arguments
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+// A device every write to fails with ENOSPC, as to a full disk: a node of the kernel's "full"
+// device (character 1:7) made in a folder of the test's own, not the machine's own node. Empty
+// where the test may not make device nodes (a user without CAP_MKNOD).
+inline QString fullDevice()
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full"));
+    if (QFileInfo::exists(path))
+        return path;
+    if (!dir.isValid() || ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        return {};
+    return path;
 }
 
 // The built program (TALA_EXECUTABLE).
