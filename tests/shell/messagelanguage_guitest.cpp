@@ -6,6 +6,7 @@
 #include "journal/journal.h"
 #include "journal/journalfixture.h"
 #include "journal/location.h"
+#include "journal/schema.h"
 #include "report/reportfixture.h"
 #include "shell/journalwindow.h"
 #include "shell/savedialog.h"
@@ -297,7 +298,7 @@ void MessageLanguageTest::journalCauses_data()
     QTest::newRow("a folder not to be made") << folderNotMade << true  << true << str("не удалось создать журнал: папку %2 создать нельзя (у этого пользователя нет на это прав)") << str("%2");
     QTest::newRow("no database")           << bytes          << false << false << str("не удалось открыть журнал %1: файл — не журнал и вообще не база данных") << str("%1");
     QTest::newRow("another program's")     << foreign        << true  << false << str("не удалось открыть журнал %1: в базе данных есть таблицы, но нет журнала; она оставлена как есть") << str("%1");
-    QTest::newRow("a later schema")        << newer          << false << false << str("не удалось открыть журнал %1: версия схемы журнала 99 новее версии этой программы (4): журнал создан более новой версией программы") << str("%1");
+    QTest::newRow("a later schema")        << newer          << false << false << str("не удалось открыть журнал %1: версия схемы журнала 99 новее версии этой программы (%3): журнал создан более новой версией программы").replace(QLatin1String("%3"), QString::number(tala::journal::kSchemaVersion)) << str("%1");
     QTest::newRow("no server")             << noServer       << false << false << str("не удалось открыть журнал %1: по этому адресу сервер не отвечает") << str("%1");
     QTest::newRow("nothing saved yet")     << nothing        << false << false << str("журнала %1 нет: ещё ничего не сохранено") << str("%1");
     // clang-format on
