@@ -6,6 +6,8 @@
 #include "journalfixture.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -90,20 +92,38 @@ double number(const QString &text)
     return ok ? d : std::nan("");
 }
 
+// The stored values as another writer of the same JSON could have left them: blanks between the
+// parts, each value's first character escaped.
+QString otherwiseStored(const LabelTexts &values)
+{
+    QString out = QStringLiteral("{ ");
+    for (size_t i = 0; i < values.size(); ++i) {
+        QString text =
+            QString::fromUtf8(QJsonDocument(QJsonArray{values[i].text}).toJson(QJsonDocument::Compact));
+        text = text.mid(1, text.size() - 2);
+        if (values[i].text.size() > 0 && values[i].text.at(0).unicode() < 0x80)
+            text = QStringLiteral("\"\\u%1").arg(values[i].text.at(0).unicode(), 4, 16, QLatin1Char('0'))
+                + text.mid(2);
+        out += (i > 0 ? QStringLiteral(" , \"") : QStringLiteral("\"")) + values[i].label
+            + QStringLiteral("\" : ") + text;
+    }
+    return out + QStringLiteral(" }");
+}
+
 // A record saved, its values as the method's own step gave them, the value label `blank`
-// left empty when given (a value undefined on that sheet).
+// left empty when given (a value undefined on that sheet), stored otherwise when asked.
 qint64 save(Journal &j, const Method &method, int seed, const QString &code, QDate day,
-            const QString &blank = {})
+            const QString &blank = {}, bool otherwise = false)
 {
     Sheet s = journaltest::sampleSheet(method, seed, QLatin1Char(','));
     s.code = code;
     s.testedOn = day;
-    if (!blank.isEmpty()) {
+    if (!blank.isEmpty() || otherwise) {
         LabelTexts values = *valuesFromText(s.values);
         for (LabelText &v : values)
             if (v.label == blank)
                 v.text.clear();
-        s.values = valuesText(values);
+        s.values = otherwise ? otherwiseStored(values) : valuesText(values);
     }
     const std::optional<qint64> id = j.save(s);
     if (!id)
@@ -168,23 +188,30 @@ private Q_SLOTS:
         QTest::addColumn<int>("blankIn");      // the record whose first number is left undefined; -1 none
         QTest::addColumn<QString>("rating");   // --rating; empty for none
         QTest::addColumn<bool>("verifiedOnly");
+        QTest::addColumn<int>("otherwiseIn"); // the record whose values are stored otherwise; -1 none
+        const auto row = [](const char *form, const QString &key, QList<int> seeds, int blankIn,
+                            const QString &rating, bool verifiedOnly, int otherwiseIn = -1) {
+            QTest::addRow(form, qPrintable(key), qPrintable(rating))
+                << key << seeds << blankIn << rating << verifiedOnly << otherwiseIn;
+        };
         for (const Method &m : methods()) {
             const QString key = methodKey(m);
             const bool ratings = entryDeclaration(m).ratingSwitch.has_value();
             // Where the method has ratings, the seeds are taken times their count but for the
             // rows of one rating: so sampleSheet gives the first rating only.
             // clang-format off
-            QTest::addRow("%s one", qPrintable(key))       << key << QList<int>{0}          << -1 << QString() << false;
-            QTest::addRow("%s two", qPrintable(key))       << key << QList<int>{0, 2}       << -1 << QString() << false;
-            QTest::addRow("%s several", qPrintable(key))   << key << QList<int>{0, 2, 4, 6, 8} << -1 << QString() << false;
-            QTest::addRow("%s undefined", qPrintable(key)) << key << QList<int>{0, 2, 4}    << 1  << QString() << false;
-            QTest::addRow("%s equal", qPrintable(key))     << key << QList<int>{4, 4, 4}    << -1 << QString() << false;
-            QTest::addRow("%s verified", qPrintable(key))  << key << QList<int>{0, 2, 4, 6} << -1 << QString() << true;
+            row("%s one%s",       key, {0},             -1, QString(), false);
+            row("%s two%s",       key, {0, 2},          -1, QString(), false);
+            row("%s several%s",   key, {0, 2, 4, 6, 8}, -1, QString(), false);
+            row("%s undefined%s", key, {0, 2, 4},       1,  QString(), false);
+            row("%s equal%s",     key, {4, 4, 4},       -1, QString(), false);
+            row("%s verified%s",  key, {0, 2, 4, 6},    -1, QString(), true);
+            // Values another writer might have stored, among those stored as the program does.
+            row("%s stored otherwise%s", key, {0, 2, 4}, 1, QString(), false, 2);
             // clang-format on
             if (ratings)
                 for (const QString &r : entryDeclaration(m).ratingSwitch->cycle)
-                    QTest::addRow("%s rating %s", qPrintable(key), qPrintable(r))
-                        << key << QList<int>{0, 1, 2, 3, 4, 5} << -1 << r << false;
+                    row("%s rating %s", key, {0, 1, 2, 3, 4, 5}, -1, r, false);
         }
     }
 
@@ -195,6 +222,7 @@ private Q_SLOTS:
         QFETCH(int, blankIn);
         QFETCH(QString, rating);
         QFETCH(bool, verifiedOnly);
+        QFETCH(int, otherwiseIn);
         const Method &m = journaltest::methodOf(method);
         Backend backend;
         const Location l = backend.fresh();
@@ -205,7 +233,7 @@ private Q_SLOTS:
         for (int k = 0; k < seeds.size(); ++k) {
             const qint64 id = save(*j, m, seeds.at(k) * (rating.isEmpty() ? ratingCount(m) : 1),
                                    QStringLiteral("G-%1").arg(k), QDate(2026, 5, 1 + k),
-                                   k == blankIn ? firstNumber : QString());
+                                   k == blankIn ? firstNumber : QString(), k == otherwiseIn);
             // Every other record verified by a second entry that agrees.
             if (verifiedOnly && k % 2 == 0) {
                 const Record r = *j->record(id);
