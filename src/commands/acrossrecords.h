@@ -110,9 +110,9 @@ private:
     std::vector<qint64> m_defined;              // by column: a Text column's defined cells
     qint64 m_records = 0;
     // What addStored() reads by: each value label of a Number or Text column with its column and
-    // whether a Level column follows it (the labels come in the same order in every record); each column's
-    // kind; each Level column's words in UTF-8; one record's numbers (a Text column's 1 where defined, NaN
-    // where not) before they are added.
+    // whether a Level column follows it (the labels come in the same order in every record); each
+    // column's kind; each Level column's words in UTF-8; one record's numbers (a Text column's 1
+    // where defined, NaN where not) before they are added.
     struct Label {
         QByteArray name;
         QByteArray expected; // the name, where StoredValuePairs::next() may expect it
@@ -146,7 +146,8 @@ std::optional<AcrossReport> comparisonReport(Journal &journal, const Method &met
 std::optional<GroupSummary> summaryOf(Journal &journal, const Method &method,
                                       const std::vector<RecordSummary> &records, QString &error);
 // The summary of the group's records, of the method, in one pass over the journal that reads only
-// their values; nullopt with `error` set when one cannot be read.
+// their values, summed up in a thread of its own as they come; nullopt with `error` set when one
+// cannot be read.
 std::optional<GroupSummary> groupSummary(Journal &journal, const Method &method, const Group &group,
                                          QString &error);
 
