@@ -408,6 +408,45 @@ private Q_SLOTS:
         QVERIFY(emptySeen || firstNumber.isEmpty());
     }
 
+    // A record whose stored values cannot be read ends a summary, in one line naming it, wherever
+    // it stands among the group's records: the first of a thousand read, or the last.
+    void unreadableValues_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::newRow("first") << 0;
+        QTest::newRow("among the first read") << 3;
+        QTest::newRow("last") << 1199;
+    }
+
+    void unreadableValues()
+    {
+        QFETCH(int, at);
+        Backend backend;
+        const Location l = backend.fresh();
+        const std::unique_ptr<Journal> j = created(l);
+        QVERIFY(j);
+        const Method &m = journaltest::methodOf(QStringLiteral("lsi"));
+        QVERIFY2(j->begin(), qPrintable(j->error()));
+        for (int k = 0; k < 1200; ++k) {
+            Sheet s = journaltest::sampleSheet(m, k);
+            if (k == at)
+                s.values = QStringLiteral("{\"Label1\":");
+            QVERIFY2(j->add(s), qPrintable(j->error()));
+        }
+        QVERIFY2(j->commit(), qPrintable(j->error()));
+        const Outcome o = command(
+            l.display(), {QStringLiteral("summary"), QStringLiteral("--method"), QStringLiteral("lsi")});
+        Filter broken;
+        broken.code = QStringLiteral("S-%1").arg(at);
+        const std::optional<std::vector<RecordSummary>> listed = j->list(broken);
+        QVERIFY(listed && listed->size() == 1);
+        QCOMPARE(o.status, 1);
+        QCOMPARE(
+            o.err,
+            QStringLiteral("tala journal: record %1: its values cannot be read\n").arg(listed->front().id));
+        QVERIFY(o.out.isEmpty());
+    }
+
     // Refusals: one line each, on standard error.
     void refusals()
     {
