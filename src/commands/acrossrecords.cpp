@@ -390,24 +390,6 @@ std::optional<AcrossReport> comparisonReport(Journal &journal, const Method &met
     return report;
 }
 
-std::optional<GroupSummary> summaryOf(Journal &journal, const Method &method,
-                                      const std::vector<RecordSummary> &records, QString &error)
-{
-    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
-    SummaryBuilder builder(scorer);
-    if (!streamRecords(
-            journal, records,
-            [&](const ExportedRecord &r, size_t) {
-        if (builder.addStored(r.values, r.decimalSeparator))
-            return true;
-        error = unreadable(r.id);
-        return false;
-            },
-            error))
-        return std::nullopt;
-    return builder.summary();
-}
-
 namespace {
 
 // Records' stored values handed in batches from the thread that reads them to the one that sums
@@ -461,22 +443,20 @@ private:
     bool m_finished = false, m_stopped = false;
 };
 
-} // namespace
+// What hands a summary its records' stored values: `read` calls `put` with each record's number,
+// separator and values in turn, and stops when `put` returns false; false with `error` set when
+// reading failed.
+using StoredValues = std::function<bool(qint64, QChar, const QByteArray &)>;
+using StoredReading = std::function<bool(const StoredValues &put, QString &error)>;
 
-std::optional<GroupSummary> groupSummary(Journal &journal, const Method &method, const Group &group,
-                                         QString &error)
+// The summary of the records `read` hands over, of the method. They are summed up in a thread of
+// their own while the journal reads the next ones, in the order read: a summary of 100,000 records
+// takes the longer of the two (some 90 and 45 ms) rather than their sum, which was most of the
+// journal window's 200 ms.
+std::optional<GroupSummary> summedUp(const Method &method, const StoredReading &read, QString &error)
 {
     const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
     SummaryBuilder builder(scorer);
-    Filter filter = group.filter;
-    filter.method = methodKey(method);
-    // A method without ratings has the rating '': named, so that the records are found in the
-    // index of methods and ratings in the order of their numbers.
-    const std::optional<QString> rating =
-        entryDeclaration(method).ratingSwitch ? group.rating : std::optional<QString>(QStringLiteral(""));
-    // The values summed up in a thread of their own while the journal reads the next ones, in the
-    // order read: a summary of 100,000 records takes the longer of the two (some 90 and 45 ms)
-    // rather than their sum, most of the journal window's 200 ms.
     StoredQueue queue;
     qint64 unreadableRecord = 0;
     std::thread summing([&] {
@@ -490,27 +470,61 @@ std::optional<GroupSummary> groupSummary(Journal &journal, const Method &method,
     });
     constexpr size_t kBatch = 500;
     StoredQueue::Batch batch;
-    bool read = journal.forEachStoredValues(filter, rating, group.verifiedOnly,
-                                            [&](qint64 id, QChar separator, const QByteArray &values) {
+    bool complete = read(
+        [&](qint64 id, QChar separator, const QByteArray &values) {
         batch.push_back({id, separator, values});
         if (batch.size() < kBatch)
             return true;
         const bool taken = queue.put(std::move(batch));
         batch.clear();
         return taken;
-    });
-    read = read && (batch.empty() || queue.put(std::move(batch)));
+        },
+        error);
+    complete = complete && (batch.empty() || queue.put(std::move(batch)));
     queue.finish();
     summing.join();
     if (unreadableRecord != 0) {
         error = unreadable(unreadableRecord);
         return std::nullopt;
     }
-    if (!read) {
-        error = journal.error();
+    if (!complete)
         return std::nullopt;
-    }
     return builder.summary();
+}
+
+} // namespace
+
+std::optional<GroupSummary> summaryOf(Journal &journal, const Method &method,
+                                      const std::vector<RecordSummary> &records, QString &error)
+{
+    return summedUp(
+        method,
+        [&](const StoredValues &put, QString &why) {
+        return streamRecords(
+            journal, records,
+            [&](const ExportedRecord &r, size_t) { return put(r.id, r.decimalSeparator, r.values); }, why);
+        },
+        error);
+}
+
+std::optional<GroupSummary> groupSummary(Journal &journal, const Method &method, const Group &group,
+                                         QString &error)
+{
+    Filter filter = group.filter;
+    filter.method = methodKey(method);
+    // A method without ratings has the rating '': named, so that the records are found in the
+    // index of methods and ratings in the order of their numbers.
+    const std::optional<QString> rating =
+        entryDeclaration(method).ratingSwitch ? group.rating : std::optional<QString>(QStringLiteral(""));
+    return summedUp(
+        method,
+        [&](const StoredValues &put, QString &why) {
+        if (journal.forEachStoredValues(filter, rating, group.verifiedOnly, put))
+            return true;
+        why = journal.error();
+        return false;
+        },
+        error);
 }
 
 QString groupDescription(const Group &group, qsizetype chosen)

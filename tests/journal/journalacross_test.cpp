@@ -1,6 +1,7 @@
 // Across records: `tala journal compare` and `tala journal summary` over groups of every method,
 // their figures worked out here from `tala journal export --values numbers` of the same journal.
 // On SQLite and, as journalacross_test_postgresql, on PostgreSQL.
+#include "commands/acrossrecords.h"
 #include "commands/journalcommand.h"
 #include "commands/scorecommand.h"
 #include "journalfixture.h"
@@ -406,6 +407,59 @@ private Q_SLOTS:
             emptySeen = emptySeen || (rows[r].at(3).isEmpty() && !rows[r].at(2).isEmpty());
         }
         QVERIFY(emptySeen || firstNumber.isEmpty());
+    }
+
+    // Records chosen one by one (the journal window's selection), of a method with level words:
+    // their figures alone, worked out from the export of those records.
+    void summaryOfChosen()
+    {
+        Backend backend;
+        const Location l = backend.fresh();
+        const std::unique_ptr<Journal> j = created(l);
+        QVERIFY(j);
+        const Method &m = journaltest::methodOf(QStringLiteral("thomas"));
+        for (int k = 0; k < 6; ++k)
+            save(*j, m, k, QStringLiteral("C-%1").arg(k), QDate(2026, 5, 6 - k));
+        const std::vector<RecordSummary> all = *j->list({});
+        const std::vector<RecordSummary> chosen{all[4], all[1], all[2]};
+        std::vector<std::map<QString, QString>> group;
+        for (const auto &r : exported(l.display(), QStringLiteral("thomas")))
+            for (const RecordSummary &c : chosen)
+                if (r.at(QStringLiteral("record")) == QString::number(c.id))
+                    group.push_back(r);
+        QCOMPARE(group.size(), size_t(3));
+        QString error;
+        const std::optional<GroupSummary> summary = summaryOf(*j, m, chosen, error);
+        QVERIFY2(summary, qPrintable(error));
+        QCOMPARE(summary->records, qint64(3));
+        int levels = 0;
+        for (const SummaryRow &row : summary->rows) {
+            if (row.kind == batch::DataColumn::Kind::Level) {
+                for (qsizetype w = 0; w < row.levels.size(); ++w)
+                    QCOMPARE(row.counts[size_t(w)],
+                             std::count_if(group.begin(), group.end(), [&](const auto &r) {
+                                 return r.at(row.name) == row.levels.at(w);
+                             }));
+                ++levels;
+                continue;
+            }
+            if (row.kind != batch::DataColumn::Kind::Number)
+                continue;
+            std::vector<double> xs;
+            for (const auto &r : group)
+                if (!r.at(row.name).isEmpty())
+                    xs.push_back(number(r.at(row.name)));
+            QCOMPARE(row.figures.n, qint64(xs.size()));
+            if (xs.size() != 3)
+                continue; // undefined in some of them: their count alone
+            std::sort(xs.begin(), xs.end());
+            QCOMPARE(row.figures.min, xs.front());
+            QCOMPARE(row.figures.median, xs[1]);
+            QCOMPARE(row.figures.max, xs.back());
+            QVERIFY(std::abs(row.figures.mean - (xs[0] + xs[1] + xs[2]) / 3)
+                    <= 1e-12 * std::max(1.0, std::abs(xs[1])));
+        }
+        QVERIFY(levels > 0);
     }
 
     // A record whose stored values cannot be read ends a summary, in one line naming it, wherever
