@@ -258,6 +258,8 @@ void SummaryBuilder::add(const DataRow &row)
 
 namespace {
 
+// Compared here rather than by QByteArray's operator==, a call into Qt for each value of each
+// record.
 bool sameBytes(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())
