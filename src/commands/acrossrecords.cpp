@@ -346,6 +346,22 @@ bool SummaryBuilder::addThroughRow(QByteArrayView values, QChar decimalSeparator
 
 GroupSummary SummaryBuilder::summary()
 {
+    // The Number columns' figures, every other column's in a second thread: of 100,000 records
+    // they took 35 to 48 ms of the journal window's summary in one.
+    std::vector<size_t> numbers;
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_kinds[c] == DataColumn::Kind::Number)
+            numbers.push_back(c);
+    std::vector<GroupFigures> figures(m_columns.size());
+    const auto figure = [&](size_t first) {
+        for (size_t k = first; k < numbers.size(); k += 2) {
+            figures[numbers[k]] = groupFigures(std::move(m_numbers[numbers[k]]));
+            m_numbers[numbers[k]].clear();
+        }
+    };
+    std::thread second(figure, 1);
+    figure(0);
+    second.join();
     GroupSummary s;
     s.records = m_records;
     for (size_t c = 0; c < m_columns.size(); ++c) {
@@ -353,8 +369,7 @@ GroupSummary SummaryBuilder::summary()
         SummaryRow r{column.name, column.caption, column.kind, {}, {}, {}};
         switch (column.kind) {
         case DataColumn::Kind::Number:
-            r.figures = groupFigures(std::move(m_numbers[c]));
-            m_numbers[c].clear();
+            r.figures = figures[c];
             break;
         case DataColumn::Kind::Level:
             r.levels = column.levels;
