@@ -40,6 +40,10 @@ struct Group {
 // The group's records, oldest test first (ties by number), without their values; nullopt with
 // `error` set when the journal cannot be read.
 std::optional<std::vector<RecordSummary>> groupRecords(Journal &journal, const Group &group, QString &error);
+// The kinds of record the group holds: a summary of one record for each method and rating among
+// its records, with nothing but its method and rating, sorted; read from the journal's indexes
+// without its records. nullopt with `error` set when the journal cannot be read.
+std::optional<std::vector<RecordSummary>> groupKinds(Journal &journal, const Group &group, QString &error);
 // Records in the order of a comparison: oldest test first, ties by number.
 void oldestFirst(std::vector<RecordSummary> &records);
 // The ratings of the records, sorted, each once. The figures of different ratings of one sheet
@@ -86,18 +90,40 @@ struct GroupSummary {
     qint64 records = 0;
     std::vector<SummaryRow> rows;
 };
-// Gathers a group's rows one at a time, keeping their numbers only.
+// Gathers a group's records one at a time, keeping their numbers only. The scorer outlives it.
 class SummaryBuilder {
 public:
     explicit SummaryBuilder(const batch::SheetScorer &scorer);
     void add(const batch::DataRow &row);
-    GroupSummary summary() const;
+    // A record's stored values (valuesText(), in UTF-8) written with the separator, read as the
+    // numeric form reads them; false for bytes that are no stored values.
+    bool addStored(QByteArrayView values, QChar decimalSeparator);
+    // The figures, the numbers gathered handed over to them: once.
+    GroupSummary summary();
 
 private:
+    bool addThroughRow(QByteArrayView values, QChar decimalSeparator);
+    const batch::SheetScorer &m_scorer;
     std::vector<ValueColumn> m_columns;
-    std::vector<std::vector<double>> m_numbers; // by column
-    std::vector<qint64> m_defined;              // by column: the Text columns' defined cells
+    std::vector<std::vector<double>> m_numbers; // by column: a Number column's defined numbers
+    std::vector<std::vector<qint64>> m_counts;  // by column: a Level column's records at each word
+    std::vector<qint64> m_defined;              // by column: a Text column's defined cells
     qint64 m_records = 0;
+    // What addStored() reads by: each value label of a Number or Text column with its column and
+    // whether a Level column follows it (the labels come in the same order in every record); each
+    // column's kind; each Level column's words in UTF-8; one record's numbers (a Text column's 1
+    // where defined, NaN where not) before they are added.
+    struct Label {
+        QByteArray name;
+        QByteArray expected; // the name, where StoredValuePairs::next() may expect it
+        size_t column = 0;
+        bool leveled = false;
+    };
+    std::vector<Label> m_labels;
+    std::vector<batch::DataColumn::Kind> m_kinds;
+    std::vector<std::vector<QByteArray>> m_words;
+    std::vector<double> m_record;
+    QHash<QByteArray, qsizetype> m_columnOf;
 };
 
 // What the paper of a comparison or a summary shows (report/acrosspages.h).
@@ -119,6 +145,11 @@ std::optional<AcrossReport> comparisonReport(Journal &journal, const Method &met
 // The summary of the records, of the method; nullopt with `error` set when one cannot be read.
 std::optional<GroupSummary> summaryOf(Journal &journal, const Method &method,
                                       const std::vector<RecordSummary> &records, QString &error);
+// The summary of the group's records, of the method, in one pass over the journal that reads only
+// their values, summed up in a thread of its own as they come; nullopt with `error` set when one
+// cannot be read.
+std::optional<GroupSummary> groupSummary(Journal &journal, const Method &method, const Group &group,
+                                         QString &error);
 
 // How a group was chosen, in words for its page ("коды, начинающиеся с «9А-», с 01.09.2026,
 // только проверенные"): the codes' beginning, the days, verification; `chosen` records picked

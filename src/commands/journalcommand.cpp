@@ -282,12 +282,15 @@ QString ratingFault(const Method &method, const std::optional<QString> &rating)
     return {};
 }
 
-// The group's records, of one rating; nullopt after saying why not.
-std::optional<std::vector<RecordSummary>> groupOf(Journal *j, const Group &group, batch::Console &console)
+// The group's records (or, with `kinds`, a record of each method and rating: groupKinds()), of
+// one rating; nullopt after saying why not.
+std::optional<std::vector<RecordSummary>> groupOf(Journal *j, const Group &group, batch::Console &console,
+                                                  bool kinds = false)
 {
     QString error;
-    std::optional<std::vector<RecordSummary>> records =
-        j ? groupRecords(*j, group, error) : std::vector<RecordSummary>{};
+    std::optional<std::vector<RecordSummary>> records = !j ? std::vector<RecordSummary>{}
+        : kinds                                            ? groupKinds(*j, group, error)
+                                                           : groupRecords(*j, group, error);
     if (!records)
         failure(console, error);
     else if (const QStringList ratings = ratingsOf(*records); ratings.size() > 1) {
@@ -337,21 +340,25 @@ int compare(Journal *j, const Method &method, const Group &group, const QString 
 int summary(Journal *j, const Method &method, const Group &group, const QString &pdfFile,
             batch::Console &console)
 {
-    const std::optional<std::vector<RecordSummary>> records = groupOf(j, group, console);
-    if (!records)
+    const std::optional<std::vector<RecordSummary>> kinds = groupOf(j, group, console, true);
+    if (!kinds)
         return kUsageError;
+    Group one = group;
+    if (!kinds->empty())
+        one.rating = kinds->front().rating;
     QString error;
-    std::optional<GroupSummary> figures = j
-        ? summaryOf(*j, method, *records, error)
-        : SummaryBuilder(batch::SheetScorer::forMethod(method, QLatin1Char('.'))).summary();
+    const batch::SheetScorer scorer = batch::SheetScorer::forMethod(method, QLatin1Char('.'));
+    std::optional<GroupSummary> figures =
+        j && !kinds->empty() ? groupSummary(*j, method, one, error) : SummaryBuilder(scorer).summary();
     if (!figures)
         return failure(console, error, kNotSo);
     AcrossReport report;
     report.method = &method;
-    report.rating = group.rating.value_or(records->empty() ? QString() : records->front().rating);
+    report.rating = one.rating.value_or(QString());
     report.summary = std::move(figures);
     report.group = groupDescription(group);
-    if (const int status = writePdf(j, report, int(records->size()), pdfFile, console); status != kDone)
+    if (const int status = writePdf(j, report, int(report.summary->records), pdfFile, console);
+        status != kDone)
         return status;
     return writeOut(console, summaryCsv(*report.summary));
 }

@@ -47,33 +47,81 @@ std::optional<Scaled> scaled(const QByteArray &text)
     return s;
 }
 
+// Sums with the rounding error of each addition carried along, so that a figure is its sum
+// rounded once: summed plainly, in double or in long double, a hundred thousand values (runs of
+// equal ones, all rounded alike) were off by some units in the last place. Of doubles: each
+// addition's error found exactly (Knuth's two-sum), the result off by about (nε)² of the values'
+// magnitudes, far below the last place.
+class TwoSum {
+public:
+    void add(double x)
+    {
+        const double t = m_sum + x;
+        const double z = t - m_sum;
+        m_error += (m_sum - (t - z)) + (x - z);
+        m_sum = t;
+    }
+    long double value() const { return static_cast<long double>(m_sum) + m_error; }
+
+private:
+    double m_sum = 0, m_error = 0;
+};
+
+// Of long doubles, for the squares of deviations from a mean kept in long double (Neumaier's).
+class CompensatedSum {
+public:
+    void add(long double x)
+    {
+        const long double t = m_sum + x;
+        m_error += std::fabs(m_sum) >= std::fabs(x) ? (m_sum - t) + x : (x - t) + m_sum;
+        m_sum = t;
+    }
+    long double value() const { return m_sum + m_error; }
+
+private:
+    long double m_sum = 0, m_error = 0;
+};
+
 } // namespace
 
 GroupFigures groupFigures(std::vector<double> values)
 {
-    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }),
-                 values.end());
+    // One pass for the count, the sum, the least and the greatest, keeping the defined values;
+    // each pass over a hundred thousand values is some milliseconds of a window's summary.
+    // Summed in the order given, which the journal keeps the same for the same records.
+    TwoSum sum;
+    double least = std::numeric_limits<double>::infinity(), greatest = -least;
+    size_t n = 0;
+    for (const double v : values) {
+        if (std::isnan(v))
+            continue;
+        values[n++] = v;
+        sum.add(v);
+        least = std::min(least, v);
+        greatest = std::max(greatest, v);
+    }
+    values.resize(n);
     GroupFigures f;
-    f.n = qint64(values.size());
-    if (values.empty()) {
+    f.n = qint64(n);
+    if (n == 0) {
         f.mean = f.sd = f.min = f.median = f.max = kUndefined;
         return f;
     }
-    double sum = 0;
-    for (double v : values)
-        sum += v;
-    f.mean = sum / double(values.size());
+    const long double mean = sum.value() / static_cast<long double>(n);
+    f.mean = double(mean);
+    f.min = least;
+    f.max = greatest;
     // Two passes: the squares of the deviations from the mean, not the difference of two large
     // sums, so that a group of equal values has 0 and no rounding remainder.
-    double squares = 0;
+    CompensatedSum squares;
     for (double v : values)
-        squares += (v - f.mean) * (v - f.mean);
-    f.sd = values.size() > 1 ? std::sqrt(squares / double(values.size() - 1)) : kUndefined;
-    std::sort(values.begin(), values.end());
-    f.min = values.front();
-    f.max = values.back();
-    const size_t middle = values.size() / 2;
-    f.median = values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+        squares.add((v - mean) * (v - mean));
+    f.sd = n > 1 ? double(std::sqrt(squares.value() / static_cast<long double>(n - 1))) : kUndefined;
+    // The middle found, not the whole sorted: sorting each value of 100,000 records was a
+    // quarter of the journal window's summary.
+    const auto middle = values.begin() + std::ptrdiff_t(n / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    f.median = n % 2 ? *middle : (*std::max_element(values.begin(), middle) + *middle) / 2;
     return f;
 }
 

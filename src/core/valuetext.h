@@ -1,6 +1,7 @@
 // A value label's text read back as the number it shows.
 #pragma once
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -24,5 +25,14 @@ struct ValueText {
 // brackets ("7 (word)"), either after a blank or not. Nothing for an empty text (a value left
 // undefined) or one that is not a number so written.
 std::optional<ValueText> readValueText(QStringView text, QChar decimalSeparator);
+
+// The same reading of a text given as its UTF-8 bytes, for the many values of a group read from
+// the journal without a QString made of each: its number into `value` and its level word into
+// `word` (a view into the text, its blanks trimmed; empty for none). Unsure for a text this reader
+// leaves to readValueText: one beyond ASCII outside the brackets of its word, a word beginning or
+// ending beyond ASCII with a blank or bytes that are no UTF-8, more than 15 digits, a decimal
+// separator beyond ASCII.
+enum class ValueRead { Number, NoNumber, Unsure };
+ValueRead readValueNumber(QByteArrayView text, QChar decimalSeparator, double &value, QByteArrayView &word);
 
 } // namespace tala

@@ -232,6 +232,15 @@ public:
     // With `through`, only the records numbered up to it.
     bool forEachExported(const Filter &filter, qint64 through,
                          const std::function<bool(const ExportedRecord &)> &take);
+    // What a group's summary reads of each record that passes the filter, of the rating where one
+    // is given and verified ones only when asked: its number, its stored values (valuesText(), in
+    // UTF-8) and their decimal separator, no other column, by number.
+    bool forEachStoredValues(const Filter &filter, const std::optional<QString> &rating, bool verifiedOnly,
+                             const std::function<bool(qint64, QChar, const QByteArray &)> &take);
+    // The methods' keys and ratings of the records that pass the filter (verified ones only when
+    // asked), each pair once, sorted.
+    std::optional<std::vector<std::pair<QString, QString>>> methodsAndRatings(const Filter &filter,
+                                                                              bool verifiedOnly);
     std::optional<Extent> extent(const Filter &filter);
     // How many records pass the filter.
     std::optional<qint64> count(const Filter &filter);

@@ -339,6 +339,66 @@ bool Journal::forEachExported(const Filter &filter, qint64 through,
     });
 }
 
+namespace {
+
+// A group's own conditions beyond the filter's, appended to its WHERE clause.
+void appendGroup(const std::optional<QString> &rating, bool verifiedOnly, QString &sql, QVariantList &values)
+{
+    if (rating) {
+        sql += QStringLiteral(" AND rating = ?");
+        values << *rating;
+    }
+    if (verifiedOnly)
+        sql += QStringLiteral(" AND verified_at IS NOT NULL");
+}
+
+} // namespace
+
+bool Journal::forEachStoredValues(const Filter &filter, const std::optional<QString> &rating,
+                                  bool verifiedOnly,
+                                  const std::function<bool(qint64, QChar, const QByteArray &)> &take)
+{
+    // No column but these, the separator as its code point: each text column read is a string
+    // made for each of the group's records.
+    QString sql = d->dialect == Dialect::SQLite
+        ? QStringLiteral("SELECT id, unicode(decimal_separator), CAST(value_texts AS BLOB)")
+        : QStringLiteral("SELECT id, ascii(decimal_separator), convert_to(value_texts, 'UTF8')");
+    sql += QStringLiteral(" FROM journal_record WHERE 1 = 1");
+    QVariantList values;
+    if (!d->appendFilter(filter, sql, values))
+        return false;
+    appendGroup(rating, verifiedOnly, sql, values);
+    // By number, as the index of a method and rating has them: the same records in the same order
+    // every time, so that their sums are the same to the last digit.
+    sql += QStringLiteral(" ORDER BY id");
+    return d->each(sql, values, [&](const QSqlQuery &q) {
+        // The first UTF-16 unit of the stored separator, as separatorOf() takes it.
+        const uint separator = q.value(1).toUInt();
+        const QChar first = separator == 0 ? QLatin1Char('.')
+            : separator > 0xFFFF           ? QChar(QChar::highSurrogate(separator))
+                                           : QChar(char16_t(separator));
+        return take(q.value(0).toLongLong(), first, q.value(2).toByteArray());
+    });
+}
+
+std::optional<std::vector<std::pair<QString, QString>>> Journal::methodsAndRatings(const Filter &filter,
+                                                                                   bool verifiedOnly)
+{
+    QString sql = QStringLiteral("SELECT DISTINCT method, rating FROM journal_record WHERE 1 = 1");
+    QVariantList values;
+    if (!d->appendFilter(filter, sql, values))
+        return std::nullopt;
+    appendGroup(std::nullopt, verifiedOnly, sql, values);
+    std::vector<std::pair<QString, QString>> found;
+    if (!d->each(sql, values, [&](const QSqlQuery &q) {
+            found.emplace_back(q.value(0).toString(), q.value(1).toString());
+            return true;
+        }))
+        return std::nullopt;
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 std::optional<Extent> Journal::extent(const Filter &filter)
 {
     QString sql = QStringLiteral("SELECT count(*), max(id) FROM journal_record WHERE 1 = 1");

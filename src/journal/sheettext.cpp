@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tala::journal {
 
@@ -257,6 +258,60 @@ bool valueTextsOf(QByteArrayView stored, const QHash<QByteArray, qsizetype> &col
     texts.assign(size_t(columnOf.size()), QByteArray());
     for (auto c = columnOf.constBegin(); c != columnOf.constEnd(); ++c)
         texts[size_t(c.value())] = object.value(QString::fromUtf8(c.key())).toString().toUtf8();
+    return true;
+}
+
+StoredValuePairs::StoredValuePairs(QByteArrayView stored)
+    : m_stored(stored)
+{
+    if (stored.size() < 2 || stored.front() != '{')
+        m_plain = false;
+    else if (stored[1] == '}') {
+        m_done = true;
+        m_plain = stored.size() == 2;
+    }
+}
+
+bool StoredValuePairs::string(QByteArrayView &out, QByteArrayView expected)
+{
+    const qsizetype n = m_stored.size();
+    if (m_at >= n || m_stored[m_at] != '"')
+        return false;
+    const qsizetype begin = ++m_at;
+    if (!expected.isEmpty() && begin + expected.size() < n && m_stored[begin + expected.size()] == '"'
+        && std::memcmp(m_stored.data() + begin, expected.data(), size_t(expected.size())) == 0) {
+        out = m_stored.sliced(begin, expected.size());
+        m_at = begin + expected.size() + 1;
+        return true;
+    }
+    for (; m_at < n; ++m_at) {
+        const char c = m_stored[m_at];
+        if (c == '\\')
+            return false;
+        if (c == '"') {
+            out = m_stored.sliced(begin, m_at++ - begin);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StoredValuePairs::next(QByteArrayView &label, QByteArrayView &text, QByteArrayView expected)
+{
+    if (m_done || !m_plain)
+        return false;
+    if (!string(label, expected) || m_at >= m_stored.size() || m_stored[m_at++] != ':' || !string(text)
+        || m_at >= m_stored.size()) {
+        m_plain = false;
+        return false;
+    }
+    const char after = m_stored[m_at++];
+    if (after == '}')
+        m_done = true;
+    if ((after == '}' && m_at != m_stored.size()) || (after != '}' && after != ',')) {
+        m_plain = false;
+        return false;
+    }
     return true;
 }
 

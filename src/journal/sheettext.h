@@ -38,4 +38,24 @@ QHash<QByteArray, qsizetype> labelColumns(const QStringList &labels);
 bool valueTextsOf(QByteArrayView stored, const QHash<QByteArray, qsizetype> &columnOf,
                   std::vector<QByteArray> &texts);
 
+// The stored values read in place, pair by pair, for a group's many records: each label's name
+// and its text as views into the stored bytes, nothing copied. next() is false at the end, and at
+// what this reader leaves to valueTextsOf(): an escape, blanks between the parts, bytes that are
+// no such object; plain() then says which.
+class StoredValuePairs {
+public:
+    explicit StoredValuePairs(QByteArrayView stored);
+    // `expected`: the label likely next (holding no quote or backslash), compared at once rather
+    // than read byte by byte.
+    bool next(QByteArrayView &label, QByteArrayView &text, QByteArrayView expected = {});
+    bool plain() const { return m_plain; }
+
+private:
+    bool string(QByteArrayView &out, QByteArrayView expected = {});
+    QByteArrayView m_stored;
+    qsizetype m_at = 1;
+    bool m_plain = true;
+    bool m_done = false;
+};
+
 } // namespace tala::journal

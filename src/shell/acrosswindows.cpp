@@ -272,20 +272,12 @@ bool SummaryWindow::recompute()
     m_group.verifiedOnly = m_verified->isChecked();
     QString error;
     std::vector<journal::RecordSummary> records;
-    if (m_chosen.empty()) {
-        std::optional<std::vector<journal::RecordSummary>> listed =
-            journal::groupRecords(m_journal, m_group, error);
-        if (!listed) {
-            platform().message(this, QStringLiteral("Записи не прочитаны: %1").arg(error));
-            return false;
-        }
-        records = std::move(*listed);
-    } else {
-        for (const journal::RecordSummary &r : m_chosen)
-            if (r.verified || !m_group.verifiedOnly)
-                records.push_back(r);
-    }
-    std::optional<journal::GroupSummary> figures = journal::summaryOf(m_journal, m_method, records, error);
+    for (const journal::RecordSummary &r : m_chosen)
+        if (r.verified || !m_group.verifiedOnly)
+            records.push_back(r);
+    std::optional<journal::GroupSummary> figures = m_chosen.empty()
+        ? journal::groupSummary(m_journal, m_method, m_group, error)
+        : journal::summaryOf(m_journal, m_method, records, error);
     if (!figures) {
         platform().message(this, QStringLiteral("Записи не прочитаны: %1").arg(error));
         return false;
@@ -364,7 +356,7 @@ SummaryWindow *openSummary(QWidget *parent, journal::Journal &journal, const jou
         selected.clear();
         QString error;
         std::optional<std::vector<journal::RecordSummary>> listed =
-            journal::groupRecords(journal, group, error);
+            journal::groupKinds(journal, group, error);
         if (!listed) {
             platform().message(parent, QStringLiteral("Записи не прочитаны: %1").arg(error));
             return nullptr;

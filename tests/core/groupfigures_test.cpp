@@ -28,6 +28,19 @@ private Q_SLOTS:
         QTest::newRow("equal: sd 0")    << std::vector<double>{0.1, 0.1, 0.1} << qint64(3) << std::vector<double>{0.1, 0, 0.1, 0.1, 0.1};
         QTest::newRow("undefined left") << std::vector<double>{u, 10, u, 20}  << qint64(2) << std::vector<double>{15, std::sqrt(50.0), 10, 15, 20};
         // clang-format on
+        // A hundred thousand values, each figure its exact value rounded once: summed plainly in
+        // double, the tenths' mean is 0.10000000000000019 and their deviations not 0.
+        QTest::newRow("many equal") << std::vector<double>(100000, 0.1) << qint64(100000)
+                                    << std::vector<double>{0.1, 0, 0.1, 0.1, 0.1};
+        std::vector<double> two;
+        for (int k = 0; k < 100000; ++k)
+            two.push_back(k % 2 ? 0.7 : 0.1);
+        // Their exact mean and deviation, each in long double first (exact there) and rounded once.
+        const long double half = (static_cast<long double>(0.7) - 0.1) / 2;
+        QTest::newRow("many of two") << two << qint64(100000)
+                                     << std::vector<double>{double((static_cast<long double>(0.1) + 0.7) / 2),
+                                                            double(half * std::sqrt(100000.0L / 99999)), 0.1,
+                                                            (0.1 + 0.7) / 2, 0.7};
     }
 
     void figures()
@@ -41,8 +54,12 @@ private Q_SLOTS:
         for (size_t k = 0; k < 5; ++k) {
             if (std::isnan(expected[k]))
                 QVERIFY2(std::isnan(got[k]), qPrintable(QString::number(k)));
-            else
-                QCOMPARE(got[k], expected[k]);
+            else // to the last digit, which QCOMPARE's fuzzy comparison of doubles would pass over
+                QVERIFY2(got[k] == expected[k],
+                         qPrintable(QStringLiteral("figure %1: %2, expected %3")
+                                        .arg(k)
+                                        .arg(got[k], 0, 'g', 17)
+                                        .arg(expected[k], 0, 'g', 17)));
         }
     }
 

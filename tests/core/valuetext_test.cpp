@@ -4,7 +4,11 @@
 
 #include <QTest>
 
+#include <cmath>
+
+using tala::readValueNumber;
 using tala::readValueText;
+using tala::ValueRead;
 using tala::ValueText;
 
 class ValueTextTest : public QObject {
@@ -13,7 +17,40 @@ class ValueTextTest : public QObject {
 private Q_SLOTS:
     void readsTheNumberShown_data();
     void readsTheNumberShown();
+    // The reading of UTF-8 bytes: the same number and word as readValueText, or unsure.
+    void bytesReadAlike_data() { readsTheNumberShown_data(); }
+    void bytesReadAlike();
+    void bytesBeyondAscii_data();
+    void bytesBeyondAscii();
 };
+
+namespace {
+
+// The byte reader's answer for the text, checked against readValueText's where it is sure.
+ValueRead readBytes(const QString &text, QChar separator)
+{
+    const QByteArray bytes = text.toUtf8();
+    double value = -1;
+    QByteArrayView word;
+    const ValueRead read = readValueNumber(bytes, separator, value, word);
+    const std::optional<ValueText> expected = readValueText(text, separator);
+    if (read == ValueRead::Unsure)
+        return read;
+    if (read == ValueRead::NoNumber) {
+        if (expected)
+            qWarning("%s: no number, readValueText reads %s", qPrintable(text), qPrintable(expected->number));
+        return expected ? ValueRead::Unsure : read;
+    }
+    if (!expected || value != expected->value || QString::fromUtf8(word) != expected->word
+        || std::signbit(value) != std::signbit(expected->value)) {
+        qWarning("%s: %.17g (%s), readValueText: %s", qPrintable(text), value,
+                 qPrintable(QString::fromUtf8(word)), expected ? qPrintable(expected->number) : "none");
+        return ValueRead::Unsure;
+    }
+    return read;
+}
+
+} // namespace
 
 void ValueTextTest::readsTheNumberShown_data()
 {
@@ -93,6 +130,52 @@ void ValueTextTest::readsTheNumberShown()
     QCOMPARE(got->number, number);
     QCOMPARE(got->value, value);
     QCOMPARE(got->word, word);
+}
+
+void ValueTextTest::bytesReadAlike()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(bool, isNumber);
+    // Sure of every text the steps write; unsure of a number of more than 15 digits, and of
+    // letters beyond ASCII outside the brackets of a word.
+    const ValueRead read = readBytes(text, separator);
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag == "beyond 64 bits" || tag == "an open bracket" || tag == "Arabic-Indic digits")
+        QCOMPARE(read, ValueRead::Unsure);
+    else
+        QCOMPARE(read, isNumber ? ValueRead::Number : ValueRead::NoNumber);
+}
+
+void ValueTextTest::bytesBeyondAscii_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<ValueRead>("read");
+    const QChar comma(u','), point(u'.');
+    // clang-format off
+    QTest::newRow("a word of Cyrillic")       << QStringLiteral("12 (высокий)") << comma << ValueRead::Number;
+    QTest::newRow("a word with a blank")      << QStringLiteral("3 (очень высокий)") << comma << ValueRead::Number;
+    QTest::newRow("a word of four bytes")     << QStringLiteral("3 (\U0001F600)") << point << ValueRead::Number;
+    QTest::newRow("minus zero")               << QStringLiteral("-0") << point << ValueRead::Number;
+    QTest::newRow("no-break blank after")     << QStringLiteral("12\u00a0") << comma << ValueRead::Unsure;
+    QTest::newRow("no-break blank before")    << QStringLiteral("\u00a012") << comma << ValueRead::Unsure;
+    QTest::newRow("no-break blank in a word") << QStringLiteral("12 (\u00a0высокий)") << comma << ValueRead::Unsure;
+    QTest::newRow("ideographic blank ending") << QStringLiteral("12 (высокий\u3000)") << comma << ValueRead::Unsure;
+    QTest::newRow("a blank word")             << QStringLiteral("12 (\u2003)") << comma << ValueRead::Unsure;
+    QTest::newRow("after the brackets")       << QStringLiteral("12 (высокий)\u00a0") << comma << ValueRead::Unsure;
+    QTest::newRow("a letter before")          << QStringLiteral("\u0431 12") << comma << ValueRead::Unsure;
+    QTest::newRow("another separator")        << QStringLiteral("12\u066b5") << QChar(u'\u066b') << ValueRead::Unsure;
+    QTest::newRow("a percent after a letter") << QStringLiteral("12\u0431%") << comma << ValueRead::Unsure;
+    // clang-format on
+}
+
+void ValueTextTest::bytesBeyondAscii()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(ValueRead, read);
+    QCOMPARE(readBytes(text, separator), read);
 }
 
 QTEST_APPLESS_MAIN(ValueTextTest)

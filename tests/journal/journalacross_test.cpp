@@ -1,11 +1,14 @@
 // Across records: `tala journal compare` and `tala journal summary` over groups of every method,
 // their figures worked out here from `tala journal export --values numbers` of the same journal.
 // On SQLite and, as journalacross_test_postgresql, on PostgreSQL.
+#include "commands/acrossrecords.h"
 #include "commands/journalcommand.h"
 #include "commands/scorecommand.h"
 #include "journalfixture.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -90,20 +93,38 @@ double number(const QString &text)
     return ok ? d : std::nan("");
 }
 
+// The stored values as another writer of the same JSON could have left them: blanks between the
+// parts, each value's first character escaped.
+QString otherwiseStored(const LabelTexts &values)
+{
+    QString out = QStringLiteral("{ ");
+    for (size_t i = 0; i < values.size(); ++i) {
+        QString text =
+            QString::fromUtf8(QJsonDocument(QJsonArray{values[i].text}).toJson(QJsonDocument::Compact));
+        text = text.mid(1, text.size() - 2);
+        if (values[i].text.size() > 0 && values[i].text.at(0).unicode() < 0x80)
+            text = QStringLiteral("\"\\u%1").arg(values[i].text.at(0).unicode(), 4, 16, QLatin1Char('0'))
+                + text.mid(2);
+        out += (i > 0 ? QStringLiteral(" , \"") : QStringLiteral("\"")) + values[i].label
+            + QStringLiteral("\" : ") + text;
+    }
+    return out + QStringLiteral(" }");
+}
+
 // A record saved, its values as the method's own step gave them, the value label `blank`
-// left empty when given (a value undefined on that sheet).
+// left empty when given (a value undefined on that sheet), stored otherwise when asked.
 qint64 save(Journal &j, const Method &method, int seed, const QString &code, QDate day,
-            const QString &blank = {})
+            const QString &blank = {}, bool otherwise = false)
 {
     Sheet s = journaltest::sampleSheet(method, seed, QLatin1Char(','));
     s.code = code;
     s.testedOn = day;
-    if (!blank.isEmpty()) {
+    if (!blank.isEmpty() || otherwise) {
         LabelTexts values = *valuesFromText(s.values);
         for (LabelText &v : values)
             if (v.label == blank)
                 v.text.clear();
-        s.values = valuesText(values);
+        s.values = otherwise ? otherwiseStored(values) : valuesText(values);
     }
     const std::optional<qint64> id = j.save(s);
     if (!id)
@@ -168,23 +189,30 @@ private Q_SLOTS:
         QTest::addColumn<int>("blankIn");      // the record whose first number is left undefined; -1 none
         QTest::addColumn<QString>("rating");   // --rating; empty for none
         QTest::addColumn<bool>("verifiedOnly");
+        QTest::addColumn<int>("otherwiseIn"); // the record whose values are stored otherwise; -1 none
+        const auto row = [](const char *form, const QString &key, QList<int> seeds, int blankIn,
+                            const QString &rating, bool verifiedOnly, int otherwiseIn = -1) {
+            QTest::addRow(form, qPrintable(key), qPrintable(rating))
+                << key << seeds << blankIn << rating << verifiedOnly << otherwiseIn;
+        };
         for (const Method &m : methods()) {
             const QString key = methodKey(m);
             const bool ratings = entryDeclaration(m).ratingSwitch.has_value();
             // Where the method has ratings, the seeds are taken times their count but for the
             // rows of one rating: so sampleSheet gives the first rating only.
             // clang-format off
-            QTest::addRow("%s one", qPrintable(key))       << key << QList<int>{0}          << -1 << QString() << false;
-            QTest::addRow("%s two", qPrintable(key))       << key << QList<int>{0, 2}       << -1 << QString() << false;
-            QTest::addRow("%s several", qPrintable(key))   << key << QList<int>{0, 2, 4, 6, 8} << -1 << QString() << false;
-            QTest::addRow("%s undefined", qPrintable(key)) << key << QList<int>{0, 2, 4}    << 1  << QString() << false;
-            QTest::addRow("%s equal", qPrintable(key))     << key << QList<int>{4, 4, 4}    << -1 << QString() << false;
-            QTest::addRow("%s verified", qPrintable(key))  << key << QList<int>{0, 2, 4, 6} << -1 << QString() << true;
+            row("%s one%s",       key, {0},             -1, QString(), false);
+            row("%s two%s",       key, {0, 2},          -1, QString(), false);
+            row("%s several%s",   key, {0, 2, 4, 6, 8}, -1, QString(), false);
+            row("%s undefined%s", key, {0, 2, 4},       1,  QString(), false);
+            row("%s equal%s",     key, {4, 4, 4},       -1, QString(), false);
+            row("%s verified%s",  key, {0, 2, 4, 6},    -1, QString(), true);
+            // Values another writer might have stored, among those stored as the program does.
+            row("%s stored otherwise%s", key, {0, 2, 4}, 1, QString(), false, 2);
             // clang-format on
             if (ratings)
                 for (const QString &r : entryDeclaration(m).ratingSwitch->cycle)
-                    QTest::addRow("%s rating %s", qPrintable(key), qPrintable(r))
-                        << key << QList<int>{0, 1, 2, 3, 4, 5} << -1 << r << false;
+                    row("%s rating %s", key, {0, 1, 2, 3, 4, 5}, -1, r, false);
         }
     }
 
@@ -195,6 +223,7 @@ private Q_SLOTS:
         QFETCH(int, blankIn);
         QFETCH(QString, rating);
         QFETCH(bool, verifiedOnly);
+        QFETCH(int, otherwiseIn);
         const Method &m = journaltest::methodOf(method);
         Backend backend;
         const Location l = backend.fresh();
@@ -205,7 +234,7 @@ private Q_SLOTS:
         for (int k = 0; k < seeds.size(); ++k) {
             const qint64 id = save(*j, m, seeds.at(k) * (rating.isEmpty() ? ratingCount(m) : 1),
                                    QStringLiteral("G-%1").arg(k), QDate(2026, 5, 1 + k),
-                                   k == blankIn ? firstNumber : QString());
+                                   k == blankIn ? firstNumber : QString(), k == otherwiseIn);
             // Every other record verified by a second entry that agrees.
             if (verifiedOnly && k % 2 == 0) {
                 const Record r = *j->record(id);
@@ -378,6 +407,98 @@ private Q_SLOTS:
             emptySeen = emptySeen || (rows[r].at(3).isEmpty() && !rows[r].at(2).isEmpty());
         }
         QVERIFY(emptySeen || firstNumber.isEmpty());
+    }
+
+    // Records chosen one by one (the journal window's selection), of a method with level words:
+    // their figures alone, worked out from the export of those records.
+    void summaryOfChosen()
+    {
+        Backend backend;
+        const Location l = backend.fresh();
+        const std::unique_ptr<Journal> j = created(l);
+        QVERIFY(j);
+        const Method &m = journaltest::methodOf(QStringLiteral("thomas"));
+        for (int k = 0; k < 6; ++k)
+            save(*j, m, k, QStringLiteral("C-%1").arg(k), QDate(2026, 5, 6 - k));
+        const std::vector<RecordSummary> all = *j->list({});
+        const std::vector<RecordSummary> chosen{all[4], all[1], all[2]};
+        std::vector<std::map<QString, QString>> group;
+        for (const auto &r : exported(l.display(), QStringLiteral("thomas")))
+            for (const RecordSummary &c : chosen)
+                if (r.at(QStringLiteral("record")) == QString::number(c.id))
+                    group.push_back(r);
+        QCOMPARE(group.size(), size_t(3));
+        QString error;
+        const std::optional<GroupSummary> summary = summaryOf(*j, m, chosen, error);
+        QVERIFY2(summary, qPrintable(error));
+        QCOMPARE(summary->records, qint64(3));
+        int levels = 0;
+        for (const SummaryRow &row : summary->rows) {
+            if (row.kind == batch::DataColumn::Kind::Level) {
+                for (qsizetype w = 0; w < row.levels.size(); ++w)
+                    QCOMPARE(row.counts[size_t(w)],
+                             std::count_if(group.begin(), group.end(), [&](const auto &r) {
+                                 return r.at(row.name) == row.levels.at(w);
+                             }));
+                ++levels;
+                continue;
+            }
+            if (row.kind != batch::DataColumn::Kind::Number)
+                continue;
+            std::vector<double> xs;
+            for (const auto &r : group)
+                if (!r.at(row.name).isEmpty())
+                    xs.push_back(number(r.at(row.name)));
+            QCOMPARE(row.figures.n, qint64(xs.size()));
+            if (xs.size() != 3)
+                continue; // undefined in some of them: their count alone
+            std::sort(xs.begin(), xs.end());
+            QCOMPARE(row.figures.min, xs.front());
+            QCOMPARE(row.figures.median, xs[1]);
+            QCOMPARE(row.figures.max, xs.back());
+            QVERIFY(std::abs(row.figures.mean - (xs[0] + xs[1] + xs[2]) / 3)
+                    <= 1e-12 * std::max(1.0, std::abs(xs[1])));
+        }
+        QVERIFY(levels > 0);
+    }
+
+    // A record whose stored values cannot be read ends a summary, in one line naming it, wherever
+    // it stands among the group's records: the first of a thousand read, or the last.
+    void unreadableValues_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::newRow("first") << 0;
+        QTest::newRow("among the first read") << 3;
+        QTest::newRow("last") << 1199;
+    }
+
+    void unreadableValues()
+    {
+        QFETCH(int, at);
+        Backend backend;
+        const Location l = backend.fresh();
+        const std::unique_ptr<Journal> j = created(l);
+        QVERIFY(j);
+        const Method &m = journaltest::methodOf(QStringLiteral("lsi"));
+        QVERIFY2(j->begin(), qPrintable(j->error()));
+        for (int k = 0; k < 1200; ++k) {
+            Sheet s = journaltest::sampleSheet(m, k);
+            if (k == at)
+                s.values = QStringLiteral("{\"Label1\":");
+            QVERIFY2(j->add(s), qPrintable(j->error()));
+        }
+        QVERIFY2(j->commit(), qPrintable(j->error()));
+        const Outcome o = command(
+            l.display(), {QStringLiteral("summary"), QStringLiteral("--method"), QStringLiteral("lsi")});
+        Filter broken;
+        broken.code = QStringLiteral("S-%1").arg(at);
+        const std::optional<std::vector<RecordSummary>> listed = j->list(broken);
+        QVERIFY(listed && listed->size() == 1);
+        QCOMPARE(o.status, 1);
+        QCOMPARE(
+            o.err,
+            QStringLiteral("tala journal: record %1: its values cannot be read\n").arg(listed->front().id));
+        QVERIFY(o.out.isEmpty());
     }
 
     // Refusals: one line each, on standard error.
