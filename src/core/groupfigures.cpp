@@ -125,15 +125,6 @@ GroupFigures groupFigures(std::vector<double> values)
     return f;
 }
 
-std::vector<qint64> levelCounts(const std::vector<double> &codes, int levels)
-{
-    std::vector<qint64> counts(size_t(std::max(levels, 0)), 0);
-    for (double c : codes)
-        if (c >= 1 && c <= levels && c == std::floor(c))
-            ++counts[size_t(c) - 1];
-    return counts;
-}
-
 QString shortestNumberText(double value)
 {
     if (std::isnan(value))

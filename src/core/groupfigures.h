@@ -24,10 +24,6 @@ struct GroupFigures {
 // NaN in `values` is a record where the value is undefined, and is left out.
 GroupFigures groupFigures(std::vector<double> values);
 
-// How many of `codes` are each level, for `levels` levels coded 1 to `levels` (NaN and other
-// codes are counted nowhere).
-std::vector<qint64> levelCounts(const std::vector<double> &codes, int levels);
-
 // The shortest text that reads back to the same double, full stop as the decimal separator,
 // whatever the C library's locale; empty for NaN.
 QString shortestNumberText(double value);

@@ -63,13 +63,6 @@ private Q_SLOTS:
         }
     }
 
-    void levels()
-    {
-        const double u = std::nan("");
-        const std::vector<qint64> counts = levelCounts({1, 3, 3, u, 2, 3, 4, 0, 1.5}, 3);
-        QCOMPARE(counts, (std::vector<qint64>{1, 1, 3}));
-    }
-
     void shortest_data()
     {
         QTest::addColumn<double>("value");
