@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace journaltest {
@@ -123,11 +125,11 @@ private:
     QStringList m_databases;
 };
 
-// A sheet of the method filled from its declaration alone: box k holds the k-th accepted
-// character of the entry order in turn (shifted by `seed`), spare boxes their text, a time box
-// "20"; the values are what the method's own step makes of it.
-inline tala::journal::Sheet sampleSheet(const tala::Method &method, int seed = 0,
-                                        QChar separator = QLatin1Char(','))
+// A sheet of the method filled from its declaration alone: the k-th box of the entry order holds
+// the accepted character answerAt(k) (taken round the accepted ones), spare boxes their text, a
+// time box "20"; the values are what the method's own step makes of it.
+inline tala::journal::Sheet sheetOf(const tala::Method &method, const std::function<size_t(size_t)> &answerAt,
+                                    QChar separator)
 {
     const tala::EntryWindowDecl &e = tala::entryDeclaration(method);
     std::map<int, std::vector<QString>> grids;
@@ -139,14 +141,22 @@ inline tala::journal::Sheet sampleSheet(const tala::Method &method, int seed = 0
     for (size_t k = 0; k < e.entryOrder.size(); ++k) {
         const tala::BoxRef b = e.entryOrder[k];
         grids[b.grid].at(size_t(b.index)) =
-            QString(accepted.at(qsizetype((k + size_t(seed)) % size_t(accepted.size()))));
+            QString(accepted.at(qsizetype(answerAt(k) % size_t(accepted.size()))));
     }
     std::map<QString, QString> fields;
     if (e.minutesBox)
         fields[e.minutesBox->name] = QStringLiteral("20");
     const tala::AnswerSheet answers(std::move(grids), std::move(fields));
-    tala::journal::Sheet s =
-        tala::journal::makeSheet(method, answers, method.score(answers, separator), separator);
+    return tala::journal::makeSheet(method, answers, method.score(answers, separator), separator);
+}
+
+// sheetOf with the accepted characters in turn, shifted by `seed`; the rating the seed-th.
+inline tala::journal::Sheet sampleSheet(const tala::Method &method, int seed = 0,
+                                        QChar separator = QLatin1Char(','))
+{
+    tala::journal::Sheet s = sheetOf(
+        method, [seed](size_t k) { return k + size_t(seed); }, separator);
+    const tala::EntryWindowDecl &e = tala::entryDeclaration(method);
     if (e.ratingSwitch)
         s.rating = e.ratingSwitch->cycle.value(seed % e.ratingSwitch->cycle.size());
     s.code = QStringLiteral("S-%1").arg(seed);

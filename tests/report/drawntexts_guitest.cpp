@@ -6,6 +6,7 @@
 // differs; the real platform's separator is still the one of the user's regional settings.
 #include "support/fakeplatform.h"
 #include "support/guifixture.h"
+#include "support/textrecorder.h"
 
 #include "report/reportpage.h"
 #include "windows/entrywindow.h"
@@ -13,8 +14,6 @@
 #include "windows/resultswindow.h"
 
 #include <QFile>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,79 +30,11 @@ using namespace guitest;
 
 namespace {
 
-// A paint device that keeps the texts drawn on it, in the order they are drawn, and nothing else.
-class TextRecorder : public QPaintDevice {
-public:
-    TextRecorder(QSize size, int dpi)
-        : m_size(size)
-        , m_dpi(dpi)
-    {
-    }
-
-    QStringList texts;
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return qRound(m_size.width() * 25.4 / m_dpi);
-        case PdmHeightMM:
-            return qRound(m_size.height() * 25.4 / m_dpi);
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return m_dpi;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return 0x7fffffff;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(QStringList &texts)
-            : QPaintEngine(AllFeatures)
-            , m_texts(texts)
-        {
-        }
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawTextItem(const QPointF &, const QTextItem &item) override { m_texts << item.text(); }
-        void drawPath(const QPainterPath &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-        Type type() const override { return User; }
-
-    private:
-        QStringList &m_texts;
-    };
-
-    QSize m_size;
-    int m_dpi;
-    mutable Engine m_engine{texts};
-};
-
 QStringList textsOf(QWidget *widget)
 {
     TextRecorder recorder(widget->size(), 96);
     widget->render(&recorder);
-    return recorder.texts;
+    return recorder.texts();
 }
 
 // A report page as a PDF file gets it: A4 at the PDF writer's 600 dots per inch.
@@ -119,7 +50,7 @@ QStringList textsOf(tala::report::ReportSheet sheet)
     tala::report::paintReportPage(painter, QRectF(QPointF(0, 0), QSizeF(recorder.width(), recorder.height())),
                                   sheet, 1, 1);
     painter.end();
-    return recorder.texts;
+    return recorder.texts();
 }
 
 // What each of a method's windows draws, by window ("Form9", "Form11", "Form11 profile",

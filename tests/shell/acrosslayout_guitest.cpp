@@ -7,105 +7,30 @@
 // laid out for the real screen instead and saved there as screenshots with their frames, their
 // pages as PDF files.
 #include "journal/journal.h"
+#include "journal/journalfixture.h"
 #include "report/acrosspages.h"
 #include "shell/acrosswindows.h"
 #include "shell/journalwindow.h"
 #include "support/guifixture.h"
+#include "support/textrecorder.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintEngine>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextItem>
 #include <QWindow>
 
 using namespace guitest;
 namespace journal = tala::journal;
 
 namespace {
-
-// A paint device that keeps where each text drawn on it lies: the rectangle from its start to its
-// advance, from its ascent to its descent.
-class TextPlaces : public QPaintDevice {
-public:
-    explicit TextPlaces(QSize size)
-        : m_size(size)
-    {
-    }
-
-    struct Drawn {
-        QString text;
-        QRectF place;
-    };
-    std::vector<Drawn> drawn;
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return qRound(m_size.width() * 25.4 / 96);
-        case PdmHeightMM:
-            return qRound(m_size.height() * 25.4 / 96);
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return 0x7fffffff;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(std::vector<Drawn> &drawn)
-            : QPaintEngine(AllFeatures)
-            , m_drawn(drawn)
-        {
-        }
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawTextItem(const QPointF &at, const QTextItem &item) override
-        {
-            const QRectF place(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-            m_drawn.push_back({item.text(), painter()->combinedTransform().mapRect(place)});
-        }
-        void drawPath(const QPainterPath &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-        Type type() const override { return User; }
-
-    private:
-        std::vector<Drawn> &m_drawn;
-    };
-
-    QSize m_size;
-    mutable Engine m_engine{drawn};
-};
 
 QString rectText(const QRectF &r)
 {
@@ -138,13 +63,13 @@ QString layoutFault(QWidget *window, const QRect &screen)
                           .arg(b->sizeHint().width());
     // The picture's texts, as it paints them at the size it has in the window.
     if (auto *picture = window->findChild<tala::shell::OverlayPicture *>(QStringLiteral("Profiles"))) {
-        TextPlaces places(picture->size());
+        TextRecorder places(picture->size());
         picture->render(&places);
         const QRectF inside = QRectF(picture->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
         if (places.drawn.empty())
             faults << QStringLiteral("the picture draws no text");
         for (size_t i = 0; i < places.drawn.size(); ++i) {
-            const TextPlaces::Drawn &a = places.drawn[i];
+            const TextRecorder::Drawn &a = places.drawn[i];
             // The records' values are the marks: the bare scales say no value of their own, not
             // even that one is absent.
             if (a.text.contains(QStringLiteral("—")))
@@ -155,7 +80,7 @@ QString layoutFault(QWidget *window, const QRect &screen)
                               .arg(picture->width())
                               .arg(picture->height());
             for (size_t k = i + 1; k < places.drawn.size(); ++k) {
-                const TextPlaces::Drawn &b = places.drawn[k];
+                const TextRecorder::Drawn &b = places.drawn[k];
                 const QRectF both = a.place.intersected(b.place);
                 if (both.width() > 1 && both.height() > 1)
                     faults << QStringLiteral("«%1» at %2 over «%3» at %4")
@@ -167,27 +92,13 @@ QString layoutFault(QWidget *window, const QRect &screen)
 }
 
 // A sheet of the method from its declaration, its answers in a pattern of its own for each
-// `seed` (journaltest::sampleSheet's shifted ones give a method of two answer keys two sheets
+// `seed` (sampleSheet's shifted ones give a method of two answer keys two sheets
 // only, and the octants of a circle all equal), so that the records' profiles differ.
 journal::Sheet variedSheet(const tala::Method &method, int seed)
 {
+    journal::Sheet s = journaltest::sheetOf(
+        method, [seed](size_t k) { return k + k / size_t(seed + 3) + size_t(seed); }, u',');
     const tala::EntryWindowDecl &e = tala::entryDeclaration(method);
-    std::map<int, std::vector<QString>> grids;
-    for (const tala::GridDecl &g : e.grids)
-        grids[g.number].assign(g.boxes.size(), QString());
-    for (const tala::BoxRef &b : e.spareBoxes)
-        grids[b.grid].at(size_t(b.index)) = e.spareText;
-    const QString accepted = e.keys.accepted.isEmpty() ? QStringLiteral("1") : e.keys.accepted;
-    for (size_t k = 0; k < e.entryOrder.size(); ++k) {
-        const tala::BoxRef b = e.entryOrder[k];
-        const size_t at = k + k / size_t(seed + 3) + size_t(seed);
-        grids[b.grid].at(size_t(b.index)) = QString(accepted.at(qsizetype(at % size_t(accepted.size()))));
-    }
-    std::map<QString, QString> fields;
-    if (e.minutesBox)
-        fields[e.minutesBox->name] = QStringLiteral("20");
-    const tala::AnswerSheet answers(std::move(grids), std::move(fields));
-    journal::Sheet s = journal::makeSheet(method, answers, method.score(answers, u','), u',');
     // The same rating in each: a method with ratings compares one at a time.
     if (e.ratingSwitch)
         s.rating = e.ratingSwitch->cycle.front();
