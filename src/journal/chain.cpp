@@ -3,6 +3,7 @@
 
 #include "core/message.h"
 #include "journal/journal.h"
+#include "journal/sheettext.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -19,38 +20,6 @@ namespace tala::journal {
 
 namespace {
 
-// The values' stream, built in one buffer and hashed in one piece: a QByteArray made for each
-// value's length and a call of the hash a part cost a save of many sheets more than the hashing.
-void appendValue(QByteArray &stream, const QVariant &v)
-{
-    if (v.isNull()) {
-        stream += 'N';
-        return;
-    }
-    // A number as its decimal text: the same digest whichever type a driver hands it back as.
-    const QByteArray bytes = v.toString().toUtf8();
-    // "T", the length, ":" and the bytes: no two lists of values give the same stream.
-    char length[24];
-    const char *const end = std::to_chars(length, length + sizeof length, bytes.size()).ptr;
-    stream += 'T';
-    stream.append(length, end - length);
-    stream += ':';
-    stream += bytes;
-}
-
-// Nettle's SHA-256, not Qt's: it uses the processor's SHA instructions where there are any, and
-// hashed a save of many sheets' two streams a record in a sixth of the time, which was a good
-// part of the save.
-QString digestOf(const QByteArray &stream)
-{
-    sha256_ctx context;
-    sha256_init(&context);
-    sha256_update(&context, size_t(stream.size()), reinterpret_cast<const uint8_t *>(stream.constData()));
-    char digest[SHA256_DIGEST_SIZE];
-    sha256_digest(&context, sizeof digest, reinterpret_cast<uint8_t *>(digest));
-    return QString::fromLatin1(QByteArray::fromRawData(digest, sizeof digest).toHex());
-}
-
 bool failed(QSqlQuery &q, QString &error)
 {
     error = Message::tr("chaining the audit trail: %1").arg(q.lastError().text().simplified());
@@ -59,23 +28,76 @@ bool failed(QSqlQuery &q, QString &error)
 
 } // namespace
 
+// "T", the length, ":" and the bytes: no two lists of values give the same stream.
+void DigestStream::addText(QByteArrayView utf8)
+{
+    char length[24];
+    const char *const end = std::to_chars(length, length + sizeof length, utf8.size()).ptr;
+    m_bytes += 'T';
+    m_bytes.append(length, end - length);
+    m_bytes += ':';
+    if (!utf8.isEmpty())
+        m_bytes.append(utf8.data(), utf8.size());
+}
+
+void DigestStream::addNumber(qint64 n)
+{
+    char number[24];
+    addText(QByteArrayView(number, std::to_chars(number, number + sizeof number, n).ptr - number));
+}
+
+void DigestStream::add(const QVariant &v)
+{
+    if (v.isNull()) {
+        addNull();
+        return;
+    }
+    // A number as its decimal text: the same digest whichever type a driver hands it back as.
+    // A text and a number are read in place, without the copy that toString() makes: a save of
+    // many sheets makes two streams of a dozen values a record.
+    const int type = v.metaType().id();
+    if (type == QMetaType::LongLong)
+        return addNumber(*static_cast<const qint64 *>(v.constData()));
+    if (type == QMetaType::Int)
+        return addNumber(*static_cast<const int *>(v.constData()));
+    thread_local QByteArray bytes;
+    bytes.truncate(0);
+    if (type == QMetaType::QString)
+        appendUtf8(bytes, *static_cast<const QString *>(v.constData()));
+    else
+        bytes = v.toString().toUtf8();
+    addText(bytes);
+}
+
+// Nettle's SHA-256, not Qt's: it uses the processor's SHA instructions where there are any, and
+// hashed a save of many sheets' two streams a record in a sixth of the time, which was a good
+// part of the save. The stream is hashed in one piece: a call of the hash a value cost more than
+// the hashing.
+QString DigestStream::digest() const
+{
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, size_t(m_bytes.size()), reinterpret_cast<const uint8_t *>(m_bytes.constData()));
+    char digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&context, sizeof digest, reinterpret_cast<uint8_t *>(digest));
+    return QString::fromLatin1(QByteArray::fromRawData(digest, sizeof digest).toHex());
+}
+
 QString contentDigest(std::span<const QVariant> values)
 {
-    QByteArray stream;
-    stream.reserve(1024);
+    DigestStream stream;
     for (const QVariant &v : values)
-        appendValue(stream, v);
-    return digestOf(stream);
+        stream.add(v);
+    return stream.digest();
 }
 
 QString lineDigest(const QString &previous, std::span<const QVariant> content)
 {
-    QByteArray stream;
-    stream.reserve(1024);
-    appendValue(stream, previous);
+    DigestStream stream;
+    stream.add(previous);
     for (const QVariant &v : content)
-        appendValue(stream, v);
-    return digestOf(stream);
+        stream.add(v);
+    return stream.digest();
 }
 
 bool chainExisting(QSqlDatabase &db, QString &error)

@@ -1,6 +1,8 @@
 // The audit trail as a chain of digests.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -30,6 +32,22 @@ constexpr const char *kRecordContentColumns =
 QString contentDigest(std::span<const QVariant> values);
 // A line's digest: its content after the digest of the line before it (empty for the first).
 QString lineDigest(const QString &previous, std::span<const QVariant> content);
+
+// The stream that contentDigest() and lineDigest() hash, built a value at a time, for a caller
+// that holds the values' texts as UTF-8 already.
+class DigestStream {
+public:
+    DigestStream() { m_bytes.reserve(1024); }
+    void clear() { m_bytes.truncate(0); }
+    void addText(QByteArrayView utf8);
+    void addNumber(qint64 n);
+    void addNull() { m_bytes += 'N'; }
+    void add(const QVariant &v);
+    QString digest() const;
+
+private:
+    QByteArray m_bytes; // the values one after the other, the buffer kept across clear()
+};
 
 // The journal of the version before the chain made part of it (schema version 4): its lines
 // chained as they are found, and a "seal" line for each record binding the record as it is. What

@@ -172,7 +172,8 @@ public:
             if (m_bound[i] && t.isSharedWith(m_sources[i]))
                 continue;
             m_bound[i] = false;
-            m_texts[i] = t.toUtf8();
+            m_texts[i].truncate(0); // its buffer kept for the next text of the parameter
+            appendUtf8(m_texts[i], t);
             if (sqlite3_bind_text(m_stmt, int(i) + 1, m_texts[i].isNull() ? "" : m_texts[i].constData(),
                                   int(m_texts[i].size()), SQLITE_STATIC)
                 != SQLITE_OK) {
@@ -194,6 +195,9 @@ public:
         sqlite3_reset(m_stmt); // the bindings kept for the next run
         return true;
     }
+
+    // After runTexts(): the UTF-8 bytes bound to parameter i + 1.
+    QByteArrayView boundText(size_t i) const { return m_texts[i]; }
 
 private:
     qint64 sqliteFailure(QString &error)
@@ -298,7 +302,11 @@ struct Journal::Private {
                                           const QString &at) const;
 
     // The save's audit line, naming the record, its code and its method, binding what was stored.
-    bool auditSave(qint64 id, const Sheet &s, const QString &key, const QString &day, const QString &at);
+    // `recordDigest` the record's content digest where the caller has it, else it is worked out.
+    QString saveLineKey, saveLineRating, saveLineSource, saveLineText; // the last line's "after"
+    bool auditSave(qint64 id, const Sheet &s, const QString &key, const QString &day, const QString &at,
+                   const QString &recordDigest = {});
+    DigestStream recordStream; // flushSqlite(): a record's content, for its digest
 
     // The digest of a record's content as the database holds it now; empty with error() set when
     // it cannot be read.

@@ -56,8 +56,16 @@ bool Journal::Private::flushSqlite()
     std::sort(rowIds.begin(), rowIds.end());
     auditRows.clear();
     for (size_t i = 0; i < n; ++i) {
+        // The record's digest from the bytes just bound, its content as stored, in the order of
+        // savedContent(): converted again through a list of values, it cost the save a tenth.
+        recordStream.clear();
+        recordStream.addNumber(rowIds[i]);
+        for (size_t c = 0; c < size_t(kColumns); ++c)
+            recordStream.addText(q->boundText(i * kColumns + c));
+        recordStream.addNull(); // verified_by
+        recordStream.addNull(); // verified_at
         const QString *row = rowTexts.data() + i * kColumns;
-        if (!auditSave(rowIds[i], pending[i], row[0], row[3], at))
+        if (!auditSave(rowIds[i], pending[i], row[0], row[3], at, recordStream.digest()))
             return false;
     }
     pending.clear();
@@ -192,13 +200,22 @@ std::array<QVariant, 15> Journal::Private::savedContent(qint64 id, const Sheet &
 }
 
 bool Journal::Private::auditSave(qint64 id, const Sheet &s, const QString &key, const QString &day,
-                                 const QString &at)
+                                 const QString &at, const QString &recordDigest)
 {
-    QString after = s.rating.isEmpty() ? key : key + QLatin1Char(' ') + s.rating;
-    if (!batchSource.isEmpty())
-        after += QStringLiteral(", from ") + batchSource;
-    const auto content = savedContent(id, s, key, day, at);
-    return audit(QStringLiteral("save"), id, s.code, nullText(), nullText(), after, 0, contentDigest(content),
+    // The same text for every save line of a run of saves: made once, and so bound once
+    // (runTexts()).
+    if (key != saveLineKey || s.rating != saveLineRating || batchSource != saveLineSource
+        || saveLineText.isNull()) {
+        saveLineKey = key;
+        saveLineRating = s.rating;
+        saveLineSource = batchSource;
+        saveLineText = s.rating.isEmpty() ? key : key + QLatin1Char(' ') + s.rating;
+        if (!batchSource.isEmpty())
+            saveLineText += QStringLiteral(", from ") + batchSource;
+    }
+    const QString &after = saveLineText;
+    return audit(QStringLiteral("save"), id, s.code, nullText(), nullText(), after, 0,
+                 recordDigest.isEmpty() ? contentDigest(savedContent(id, s, key, day, at)) : recordDigest,
                  at);
 }
 
@@ -395,6 +412,13 @@ bool Journal::begin(const QString &source)
     // memory does not grow with the journal.
     if (d->dialect == Dialect::SQLite
         && !d->execText(QStringLiteral("PRAGMA cache_size = -65536"), QT_TRANSLATE_NOOP("tala", "saving to")))
+        return false;
+    // A statement of many rows keeps the pages it changes as they were, to be undone alone should
+    // it fail halfway: in memory for the batch rather than in a file of SQLite's own, which took
+    // five times the writes of the journal itself. Only the statement's undo: what is committed,
+    // and when, stays as it was.
+    if (d->dialect == Dialect::SQLite
+        && !d->execText(QStringLiteral("PRAGMA temp_store = MEMORY"), QT_TRANSLATE_NOOP("tala", "saving to")))
         return false;
     if (!d->begin(QT_TRANSLATE_NOOP("tala", "saving to")))
         return false;

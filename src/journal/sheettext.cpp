@@ -260,4 +260,21 @@ bool valueTextsOf(QByteArrayView stored, const QHash<QByteArray, qsizetype> &col
     return true;
 }
 
+void appendUtf8(QByteArray &bytes, QStringView text)
+{
+    // Texts of ASCII, nearly all a save of many sheets writes, narrowed into the bytes in place: a
+    // QByteArray of its own made for each and let go cost a save more than its SQLite insert.
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char *out = bytes.data() + start;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            bytes.truncate(start);
+            bytes += text.toUtf8();
+            return;
+        }
+        *out++ = char(c.unicode());
+    }
+}
+
 } // namespace tala::journal

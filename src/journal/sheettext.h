@@ -38,4 +38,7 @@ QHash<QByteArray, qsizetype> labelColumns(const QStringList &labels);
 bool valueTextsOf(QByteArrayView stored, const QHash<QByteArray, qsizetype> &columnOf,
                   std::vector<QByteArray> &texts);
 
+// The text's UTF-8 bytes (as QString::toUtf8() gives them) appended to `bytes`.
+void appendUtf8(QByteArray &bytes, QStringView text);
+
 } // namespace tala::journal
