@@ -40,6 +40,14 @@ void DigestStream::addText(QByteArrayView utf8)
         m_bytes.append(utf8.data(), utf8.size());
 }
 
+void DigestStream::addString(QStringView text)
+{
+    thread_local QByteArray bytes;
+    bytes.truncate(0);
+    appendUtf8(bytes, text);
+    addText(bytes);
+}
+
 void DigestStream::addNumber(qint64 n)
 {
     char number[24];
@@ -60,13 +68,9 @@ void DigestStream::add(const QVariant &v)
         return addNumber(*static_cast<const qint64 *>(v.constData()));
     if (type == QMetaType::Int)
         return addNumber(*static_cast<const int *>(v.constData()));
-    thread_local QByteArray bytes;
-    bytes.truncate(0);
     if (type == QMetaType::QString)
-        appendUtf8(bytes, *static_cast<const QString *>(v.constData()));
-    else
-        bytes = v.toString().toUtf8();
-    addText(bytes);
+        return addString(*static_cast<const QString *>(v.constData()));
+    addText(v.toString().toUtf8());
 }
 
 // Nettle's SHA-256, not Qt's: it uses the processor's SHA instructions where there are any, and

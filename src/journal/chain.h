@@ -40,6 +40,7 @@ public:
     DigestStream() { m_bytes.reserve(1024); }
     void clear() { m_bytes.truncate(0); }
     void addText(QByteArrayView utf8);
+    void addString(QStringView text);
     void addNumber(qint64 n);
     void addNull() { m_bytes += 'N'; }
     void add(const QVariant &v);

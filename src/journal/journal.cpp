@@ -245,6 +245,8 @@ Sheet makeSheet(const Method &method, const AnswerSheet &answers, const LabelTex
 
 Journal::Private::~Private()
 {
+    if (writing)
+        written.wait();
     std::optional<WarningsDropped> quiet;
     if (db.isValid() && !db.isOpen())
         quiet.emplace();
@@ -254,6 +256,10 @@ Journal::Private::~Private()
     insertManySqlite.reset();
     insertAuditMany.reset();
     insertAuditManySqlite.reset();
+    for (Batch &b : batches) {
+        b.own.reset();
+        b.ownLines.reset();
+    }
     if (db.isValid()) {
         db.close();
         db = QSqlDatabase();
@@ -313,16 +319,26 @@ bool Journal::Private::commit(const char *what)
     // A transaction that a failure already dropped: error() still says what failed.
     if (!inTransaction)
         return false;
+    if (!waitForWriter()) {
+        rollback();
+        return false;
+    }
     const bool ok = execText(QStringLiteral("COMMIT"), what);
     if (!ok)
         rollback();
     inTransaction = false;
     chainHead.reset();
+    lastRecord = -1;
     return ok;
 }
 
 void Journal::Private::rollback()
 {
+    if (writing) {
+        written.wait();
+        writing = nullptr;
+    }
+    lastRecord = -1;
     // A connection lost has no transaction left to drop.
     if (inTransaction && db.isOpen())
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <future>
 #include <limits>
 #include <span>
 #include <tuple>
@@ -196,9 +197,6 @@ public:
         return true;
     }
 
-    // After runTexts(): the UTF-8 bytes bound to parameter i + 1.
-    QByteArrayView boundText(size_t i) const { return m_texts[i]; }
-
 private:
     qint64 sqliteFailure(QString &error)
     {
@@ -278,8 +276,31 @@ struct Journal::Private {
     // takes SQLite half the time of a statement a sheet: starting and ending a statement, and
     // finding its place in each index anew, cost it more than storing the sheet.
     std::unique_ptr<Insert> insertManySqlite; // for kRowsAtOnce sheets
-    std::vector<QString> rowTexts;
-    std::vector<qint64> rowIds;
+
+    // SQLite: a batch's two statements run on a thread of their own while the next batch is made
+    // ready, its texts, digests and audit lines, which took the saving thread as long as SQLite
+    // itself. Each record's number is known beforehand (readLastRecord()), which its digest and
+    // its audit line hold, and checked against the number the database gave it. The batch, and
+    // the statements it runs, are left alone until waitForWriter() has seen it written.
+    struct Batch {
+        std::vector<QString> recordTexts, lineTexts;
+        std::vector<qint64> numbers;           // the records' numbers, as their digests and lines have them
+        std::unique_ptr<Insert> own, ownLines; // a batch of fewer than kRowsAtOnce
+        Insert *records = nullptr, *lines = nullptr;
+        // Set by write().
+        enum class Fault { None, Records, Numbers, Lines } fault = Fault::None;
+        QString why;
+        std::vector<qint64> ids;
+        void write();
+    };
+    Batch batches[2];
+    int nextBatch = 0;
+    Batch *writing = nullptr;
+    std::future<void> written;
+    qint64 lastRecord = -1; // the number of the transaction's last record so far; -1 not read yet
+    // The batch being written seen to its end; false with error set where it failed.
+    bool waitForWriter();
+    bool readLastRecord();
 
     // The same text for the same separator, as runTexts() binds a text once while it stays.
     const QString &separatorText(QChar c);
@@ -291,9 +312,9 @@ struct Journal::Private {
     // their records (flushSqlite() says why); a save line's field, value before and last record
     // are null.
     std::unique_ptr<Insert> insertAuditManySqlite; // for kRowsAtOnce lines
-    std::vector<QString> auditTexts;
 
-    bool flushAuditSqlite();
+    // The gathered lines' texts into the batch.
+    bool flushAuditSqlite(Batch &b);
 
     bool flushPending();
 

@@ -10,94 +10,154 @@ const QString &Journal::Private::separatorText(QChar c)
     return lastSeparator;
 }
 
+// The sheets' statement for `n` sheets at once.
+static QString recordsStatement(size_t n)
+{
+    QString sql = QStringLiteral(
+        "INSERT INTO journal_record (method, rating, code, tested_on, note, answers, value_texts, "
+        "decimal_separator, program_version, saved_at, saved_by, host) VALUES ");
+    for (size_t i = 0; i < n; ++i)
+        sql +=
+            (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql + QStringLiteral(" RETURNING id");
+}
+
 bool Journal::Private::flushSqlite()
 {
     const size_t n = pending.size();
-    std::unique_ptr<Insert> own;
-    Insert *q = n == kRowsAtOnce ? insertManySqlite.get() : nullptr;
-    if (!q) {
-        QString sql = QStringLiteral(
-            "INSERT INTO journal_record (method, rating, code, tested_on, note, answers, value_texts, "
-            "decimal_separator, program_version, saved_at, saved_by, host) VALUES ");
-        for (size_t i = 0; i < n; ++i)
-            sql += (i ? QStringLiteral(", ") : QString())
-                + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        sql += QStringLiteral(" RETURNING id");
-        if (!prepare(n == kRowsAtOnce ? insertManySqlite : own, sql))
-            return false;
-        q = n == kRowsAtOnce ? insertManySqlite.get() : own.get();
-    }
+    // Statements are made, and the journal read, only while no batch is being written: the
+    // connection is for one thread at a time.
+    if ((n != kRowsAtOnce || !insertManySqlite || !insertAuditManySqlite || lastRecord < 0)
+        && !waitForWriter())
+        return false;
+    if (lastRecord < 0 && !readLastRecord())
+        return false;
+    Batch &b = batches[nextBatch];
+    nextBatch = 1 - nextBatch;
+    b.own.reset();
+    b.ownLines.reset();
+    if (n == kRowsAtOnce ? !insertManySqlite && !prepare(insertManySqlite, recordsStatement(n))
+                         : !prepare(b.own, recordsStatement(n)))
+        return false;
     const QString at = nowUtc();
-    rowTexts.clear();
+    b.recordTexts.clear();
+    b.numbers.clear();
+    auditRows.clear();
     for (const Sheet &s : pending) {
         if (s.testedOn != lastTestedOn) {
             lastTestedOn = s.testedOn;
             lastTestedOnText = s.testedOn.toString(Qt::ISODate);
         }
+        const size_t first = b.recordTexts.size();
         for (const QString &t : {methodKey(*s.method), text(s.rating), s.code, lastTestedOnText, text(s.note),
                                  text(s.answers), text(s.values), separatorText(s.decimalSeparator),
                                  QStringLiteral(TALA_VERSION), at, actor.login, actor.host})
-            rowTexts.push_back(t);
-    }
-    rowIds.clear();
-    QString why;
-    if (!q->runTexts(rowTexts, rowIds, why)) {
-        pending.clear();
-        error = Message::tr("saving to the journal at %1 failed: %2").arg(where(), oneLine(why));
-        return false;
-    }
-    if (rowIds.size() != n) {
-        error = Message::tr("saving to the journal at %1 failed: %2 record numbers came back for %3 "
-                            "records")
-                    .arg(where(), QString::number(rowIds.size()), QString::number(n));
-        return false;
-    }
-    // The rows are numbered in the order given.
-    std::sort(rowIds.begin(), rowIds.end());
-    auditRows.clear();
-    for (size_t i = 0; i < n; ++i) {
-        // The record's digest from the bytes just bound, its content as stored, in the order of
-        // savedContent(): converted again through a list of values, it cost the save a tenth.
+            b.recordTexts.push_back(t);
+        // The record's digest from the texts it is stored with, in the order of savedContent(),
+        // under the number it is to get (the rows are numbered in the order given).
+        const qint64 id = ++lastRecord;
+        b.numbers.push_back(id);
         recordStream.clear();
-        recordStream.addNumber(rowIds[i]);
-        for (size_t c = 0; c < size_t(kColumns); ++c)
-            recordStream.addText(q->boundText(i * kColumns + c));
+        recordStream.addNumber(id);
+        for (size_t c = first; c < b.recordTexts.size(); ++c)
+            recordStream.addString(b.recordTexts[c]);
         recordStream.addNull(); // verified_by
         recordStream.addNull(); // verified_at
-        const QString *row = rowTexts.data() + i * kColumns;
-        if (!auditSave(rowIds[i], pending[i], row[0], row[3], at, recordStream.digest()))
+        const QString *row = b.recordTexts.data() + first;
+        if (!auditSave(id, s, row[0], row[3], at, recordStream.digest()))
             return false;
     }
     pending.clear();
-    return flushAuditSqlite();
+    if (!flushAuditSqlite(b))
+        return false;
+    // One batch is written at a time, in order.
+    if (!waitForWriter())
+        return false;
+    b.records = b.own ? b.own.get() : insertManySqlite.get();
+    b.lines = b.ownLines ? b.ownLines.get() : insertAuditManySqlite.get();
+    writing = &b;
+    written = std::async(std::launch::async, [&b] { b.write(); });
+    return true;
 }
 
-bool Journal::Private::flushAuditSqlite()
+void Journal::Private::Batch::write()
+{
+    fault = Fault::None;
+    ids.clear();
+    if (!records->runTexts(recordTexts, ids, why)) {
+        fault = Fault::Records;
+        return;
+    }
+    std::sort(ids.begin(), ids.end());
+    if (ids != numbers) {
+        fault = Fault::Numbers;
+        return;
+    }
+    std::vector<qint64> none;
+    if (!lines->runTexts(lineTexts, none, why))
+        fault = Fault::Lines;
+}
+
+bool Journal::Private::waitForWriter()
+{
+    if (!writing)
+        return true;
+    written.wait();
+    const Batch &b = *writing;
+    writing = nullptr;
+    switch (b.fault) {
+    case Batch::Fault::None:
+        return true;
+    case Batch::Fault::Records:
+        error = Message::tr("saving to the journal at %1 failed: %2").arg(where(), oneLine(b.why));
+        return false;
+    case Batch::Fault::Numbers:
+        if (b.ids.size() != b.numbers.size())
+            error = Message::tr("saving to the journal at %1 failed: %2 record numbers came back for %3 "
+                                "records")
+                        .arg(where(), QString::number(b.ids.size()), QString::number(b.numbers.size()));
+        else
+            error = Message::tr("saving to the journal at %1 failed: the records were numbered from %2, "
+                                "not from %3")
+                        .arg(where(), QString::number(b.ids.front()), QString::number(b.numbers.front()));
+        return false;
+    case Batch::Fault::Lines:
+        error = failed(QT_TRANSLATE_NOOP("tala", "writing the audit trail of"), oneLine(b.why));
+        return false;
+    }
+    return false;
+}
+
+bool Journal::Private::readLastRecord()
+{
+    // AUTOINCREMENT numbers a row one above both the highest number the table has ever handed out
+    // and the highest it holds; the writer lock, held since the transaction began, keeps it so.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = "
+                               "'journal_record'), 0), coalesce((SELECT max(id) FROM journal_record), 0))")))
+        return fail(QT_TRANSLATE_NOOP("tala", "saving to"), q.lastError());
+    lastRecord = q.next() ? q.value(0).toLongLong() : 0;
+    return true;
+}
+
+bool Journal::Private::flushAuditSqlite(Batch &b)
 {
     const size_t n = auditRows.size();
-    std::unique_ptr<Insert> own;
-    Insert *q = n == kRowsAtOnce ? insertAuditManySqlite.get() : nullptr;
-    if (!q) {
+    if (n != kRowsAtOnce || !insertAuditManySqlite) {
         QString sql = QStringLiteral("INSERT INTO journal_audit (%1, digest) VALUES ")
                           .arg(QLatin1String(kAuditContentColumns));
         for (size_t i = 0; i < n; ++i)
             sql += (i ? QStringLiteral(", ") : QString())
                 + QStringLiteral("(?, ?, ?, ?, CAST(? AS INTEGER), ?, NULL, NULL, ?, NULL, ?, ?)");
-        if (!prepare(n == kRowsAtOnce ? insertAuditManySqlite : own, sql))
+        if (!prepare(n == kRowsAtOnce ? insertAuditManySqlite : b.ownLines, sql))
             return false;
-        q = n == kRowsAtOnce ? insertAuditManySqlite.get() : own.get();
     }
+    std::vector<QString> &auditTexts = b.lineTexts;
     auditTexts.clear();
     for (const auto &line : auditRows)
         for (const size_t c : {0, 1, 2, 3, 4, 5, 8, 10, 11})
             auditTexts.push_back(line[c].toString());
     auditRows.clear();
-    std::vector<qint64> none;
-    QString why;
-    if (!q->runTexts(auditTexts, none, why)) {
-        error = failed(QT_TRANSLATE_NOOP("tala", "writing the audit trail of"), oneLine(why));
-        return false;
-    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -271,19 +272,20 @@ bool valueTextsOf(QByteArrayView stored, const QHash<QByteArray, qsizetype> &col
 
 void appendUtf8(QByteArray &bytes, QStringView text)
 {
-    // Texts of ASCII, nearly all a save of many sheets writes, narrowed into the bytes in place: a
-    // QByteArray of its own made for each and let go cost a save more than its SQLite insert.
+    // Encoded into the bytes in place: a QByteArray of its own made for each text and let go cost a
+    // save of many sheets more than its SQLite insert. A text the encoder finds fault with (a
+    // surrogate without its pair) goes through toUtf8(), whose bytes for it are the ones stored.
+    thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const qsizetype start = bytes.size();
-    bytes.resize(start + text.size());
-    char *out = bytes.data() + start;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            bytes.truncate(start);
-            bytes += text.toUtf8();
-            return;
-        }
-        *out++ = char(c.unicode());
+    bytes.resize(start + encoder.requiredSpace(text.size()));
+    const char *const end = encoder.appendToBuffer(bytes.data() + start, text);
+    if (encoder.hasError()) {
+        encoder.resetState();
+        bytes.truncate(start);
+        bytes += text.toUtf8();
+        return;
     }
+    bytes.truncate(end - bytes.constData());
 }
 
 } // namespace tala::journal
