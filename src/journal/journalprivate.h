@@ -197,6 +197,11 @@ public:
         return true;
     }
 
+    // SQLite only: the number of the last row inserted, and how many rows the last statement
+    // changed.
+    qint64 lastRow() const { return sqlite3_last_insert_rowid(m_db); }
+    qint64 changes() const { return sqlite3_changes64(m_db); }
+
 private:
     qint64 sqliteFailure(QString &error)
     {
@@ -290,7 +295,7 @@ struct Journal::Private {
         // Set by write().
         enum class Fault { None, Records, Numbers, Lines } fault = Fault::None;
         QString why;
-        std::vector<qint64> ids;
+        qint64 lastNumber = 0, stored = 0; // the last record's number and the records stored
         void write();
     };
     Batch batches[2];

@@ -19,7 +19,7 @@ static QString recordsStatement(size_t n)
     for (size_t i = 0; i < n; ++i)
         sql +=
             (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    return sql + QStringLiteral(" RETURNING id");
+    return sql;
 }
 
 bool Journal::Private::flushSqlite()
@@ -83,17 +83,20 @@ bool Journal::Private::flushSqlite()
 void Journal::Private::Batch::write()
 {
     fault = Fault::None;
-    ids.clear();
-    if (!records->runTexts(recordTexts, ids, why)) {
+    std::vector<qint64> none;
+    if (!records->runTexts(recordTexts, none, why)) {
         fault = Fault::Records;
         return;
     }
-    std::sort(ids.begin(), ids.end());
-    if (ids != numbers) {
+    // AUTOINCREMENT numbers the rows of one statement one after another from the highest number
+    // before it: as many rows as given, the last with the number expected, are the numbers
+    // expected. (A RETURNING clause took SQLite a sixth of the statement's time.)
+    lastNumber = records->lastRow();
+    stored = records->changes();
+    if (lastNumber != numbers.back() || stored != qint64(numbers.size())) {
         fault = Fault::Numbers;
         return;
     }
-    std::vector<qint64> none;
     if (!lines->runTexts(lineTexts, none, why))
         fault = Fault::Lines;
 }
@@ -112,14 +115,14 @@ bool Journal::Private::waitForWriter()
         error = Message::tr("saving to the journal at %1 failed: %2").arg(where(), oneLine(b.why));
         return false;
     case Batch::Fault::Numbers:
-        if (b.ids.size() != b.numbers.size())
+        if (b.stored != qint64(b.numbers.size()))
             error = Message::tr("saving to the journal at %1 failed: %2 record numbers came back for %3 "
                                 "records")
-                        .arg(where(), QString::number(b.ids.size()), QString::number(b.numbers.size()));
+                        .arg(where(), QString::number(b.stored), QString::number(b.numbers.size()));
         else
-            error = Message::tr("saving to the journal at %1 failed: the records were numbered from %2, "
-                                "not from %3")
-                        .arg(where(), QString::number(b.ids.front()), QString::number(b.numbers.front()));
+            error = Message::tr("saving to the journal at %1 failed: the last record was numbered %2, "
+                                "not %3")
+                        .arg(where(), QString::number(b.lastNumber), QString::number(b.numbers.back()));
         return false;
     case Batch::Fault::Lines:
         error = failed(QT_TRANSLATE_NOOP("tala", "writing the audit trail of"), oneLine(b.why));
