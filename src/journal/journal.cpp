@@ -245,8 +245,15 @@ Sheet makeSheet(const Method &method, const AnswerSheet &answers, const LabelTex
 
 Journal::Private::~Private()
 {
-    if (writing)
-        written.wait();
+    if (writer.joinable()) {
+        writerIdle();
+        {
+            std::lock_guard lock(writerMutex);
+            writerEnds = true;
+        }
+        writerWakes.notify_all();
+        writer.join();
+    }
     std::optional<WarningsDropped> quiet;
     if (db.isValid() && !db.isOpen())
         quiet.emplace();
@@ -335,7 +342,7 @@ bool Journal::Private::commit(const char *what)
 void Journal::Private::rollback()
 {
     if (writing) {
-        written.wait();
+        writerIdle();
         writing = nullptr;
     }
     lastRecord = -1;

@@ -33,9 +33,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <future>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -300,8 +302,16 @@ struct Journal::Private {
     };
     Batch batches[2];
     int nextBatch = 0;
-    Batch *writing = nullptr;
-    std::future<void> written;
+    Batch *writing = nullptr; // the batch last handed to the writer, until its end is seen
+    // The writer: a thread of the journal's own, started with the first batch, which writes the
+    // batch in toWrite and clears it (a thread started for each batch took 60 microseconds).
+    std::thread writer;
+    std::mutex writerMutex;
+    std::condition_variable writerWakes;
+    Batch *toWrite = nullptr; // under writerMutex
+    bool writerEnds = false;  // under writerMutex
+    void writeBatches();
+    void writerIdle();
     qint64 lastRecord = -1; // the number of the transaction's last record so far; -1 not read yet
     // The batch being written seen to its end; false with error set where it failed.
     bool waitForWriter();

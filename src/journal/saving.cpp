@@ -75,9 +75,36 @@ bool Journal::Private::flushSqlite()
         return false;
     b.records = b.own ? b.own.get() : insertManySqlite.get();
     b.lines = b.ownLines ? b.ownLines.get() : insertAuditManySqlite.get();
-    writing = &b;
-    written = std::async(std::launch::async, [&b] { b.write(); });
+    if (!writer.joinable())
+        writer = std::thread([this] { writeBatches(); });
+    {
+        std::lock_guard lock(writerMutex);
+        writing = toWrite = &b;
+    }
+    writerWakes.notify_all();
     return true;
+}
+
+void Journal::Private::writeBatches()
+{
+    std::unique_lock lock(writerMutex);
+    for (;;) {
+        writerWakes.wait(lock, [this] { return toWrite || writerEnds; });
+        if (!toWrite)
+            return;
+        Batch *b = toWrite;
+        lock.unlock();
+        b->write();
+        lock.lock();
+        toWrite = nullptr;
+        writerWakes.notify_all();
+    }
+}
+
+void Journal::Private::writerIdle()
+{
+    std::unique_lock lock(writerMutex);
+    writerWakes.wait(lock, [this] { return !toWrite; });
 }
 
 void Journal::Private::Batch::write()
@@ -105,7 +132,7 @@ bool Journal::Private::waitForWriter()
 {
     if (!writing)
         return true;
-    written.wait();
+    writerIdle();
     const Batch &b = *writing;
     writing = nullptr;
     switch (b.fault) {
