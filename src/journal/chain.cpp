@@ -82,14 +82,25 @@ QString DigestStream::digest() const
     sha256_ctx context;
     sha256_init(&context);
     sha256_update(&context, size_t(m_bytes.size()), reinterpret_cast<const uint8_t *>(m_bytes.constData()));
-    char digest[SHA256_DIGEST_SIZE];
-    sha256_digest(&context, sizeof digest, reinterpret_cast<uint8_t *>(digest));
-    return QString::fromLatin1(QByteArray::fromRawData(digest, sizeof digest).toHex());
+    uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&context, sizeof digest, digest);
+    // As lowercase hexadecimal digits, written straight into the text.
+    static const char16_t hex[] = u"0123456789abcdef";
+    QString text(2 * qsizetype(sizeof digest), Qt::Uninitialized);
+    QChar *to = text.data();
+    for (const uint8_t byte : digest) {
+        *to++ = QChar(hex[byte >> 4]);
+        *to++ = QChar(hex[byte & 0xF]);
+    }
+    return text;
 }
 
 QString contentDigest(std::span<const QVariant> values)
 {
-    DigestStream stream;
+    // A stream a thread, its buffer kept: one made for every digest of a save of many sheets was
+    // an allocation a line.
+    thread_local DigestStream stream;
+    stream.clear();
     for (const QVariant &v : values)
         stream.add(v);
     return stream.digest();
@@ -97,7 +108,8 @@ QString contentDigest(std::span<const QVariant> values)
 
 QString lineDigest(const QString &previous, std::span<const QVariant> content)
 {
-    DigestStream stream;
+    thread_local DigestStream stream; // as contentDigest()'s
+    stream.clear();
     stream.add(previous);
     for (const QVariant &v : content)
         stream.add(v);
