@@ -117,7 +117,8 @@ void Journal::Private::Batch::write()
     }
     // AUTOINCREMENT numbers the rows of one statement one after another from the highest number
     // before it: as many rows as given, the last with the number expected, are the numbers
-    // expected. (A RETURNING clause took SQLite a sixth of the statement's time.)
+    // expected. (With a RETURNING clause, whose rows SQLite keeps to the statement's end, the
+    // writer took 4.9 s of a million sheets' save, against 4.4–4.6 s without.)
     lastNumber = records->lastRow();
     stored = records->changes();
     if (lastNumber != numbers.back() || stored != qint64(numbers.size())) {
@@ -505,8 +506,8 @@ bool Journal::begin(const QString &source)
         return false;
     // A statement of many rows keeps the pages it changes as they were, to be undone alone should
     // it fail halfway: in memory for the batch rather than in a file of SQLite's own, which took
-    // five times the writes of the journal itself. Only the statement's undo: what is committed,
-    // and when, stays as it was.
+    // more writes than the journal and its log together (19,544 against 11,776 for 100,000
+    // sheets). Only the statement's undo: what is committed, and when, stays as it was.
     if (d->dialect == Dialect::SQLite
         && !d->execText(QStringLiteral("PRAGMA temp_store = MEMORY"), QT_TRANSLATE_NOOP("tala", "saving to")))
         return false;

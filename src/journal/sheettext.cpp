@@ -272,9 +272,9 @@ bool valueTextsOf(QByteArrayView stored, const QHash<QByteArray, qsizetype> &col
 
 void appendUtf8(QByteArray &bytes, QStringView text)
 {
-    // Encoded into the bytes in place: a QByteArray of its own made for each text and let go cost a
-    // save of many sheets more than its SQLite insert. A text the encoder finds fault with (a
-    // surrogate without its pair) goes through toUtf8(), whose bytes for it are the ones stored.
+    // Encoded into the bytes in place: toUtf8() and the array it makes for each text took a twentieth
+    // of a save of many sheets. A text the encoder finds fault with (a surrogate without its pair)
+    // goes through toUtf8(), whose bytes for it are the ones stored.
     thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const qsizetype start = bytes.size();
     bytes.resize(start + encoder.requiredSpace(text.size()));
