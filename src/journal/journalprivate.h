@@ -170,10 +170,13 @@ public:
         m_texts.resize(texts.size());
         m_sources.resize(texts.size());
         m_bound.resize(texts.size());
+        m_changing.resize(texts.size());
         for (size_t i = 0; i < texts.size(); ++i) {
             const QString &t = texts[i];
-            if (m_bound[i] && t.isSharedWith(m_sources[i]))
+            if (m_bound[i] && t.isSharedWith(m_sources[i])) {
+                m_changing[i] = 0;
                 continue;
+            }
             m_bound[i] = false;
             m_texts[i].truncate(0); // its buffer kept for the next text of the parameter
             appendUtf8(m_texts[i], t);
@@ -184,8 +187,14 @@ public:
                 m_bound.assign(m_bound.size(), false);
                 return false;
             }
-            m_sources[i] = t;
-            m_bound[i] = true;
+            // A parameter whose text is new run after run (the code, the answers, …) is bound anew
+            // each time without its text kept: keeping each, a text the saving thread lets go of,
+            // was 2 % of the samples of a million sheets' save (perf).
+            if (m_changing[i] < 2 && ++m_changing[i] < 2) {
+                m_sources[i] = t;
+                m_bound[i] = true;
+            } else if (!m_sources[i].isNull())
+                m_sources[i] = QString();
         }
         int rc;
         while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW)
@@ -215,9 +224,10 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
-    std::vector<QByteArray> m_texts; // the bound texts, kept until the statement has run
-    std::vector<QString> m_sources;  // runTexts(): what m_texts were made from
-    std::vector<bool> m_bound;       // runTexts(): m_texts[i] is bound to parameter i + 1
+    std::vector<QByteArray> m_texts;       // the bound texts, kept until the statement has run
+    std::vector<QString> m_sources;        // runTexts(): what m_texts were made from
+    std::vector<bool> m_bound;             // runTexts(): m_texts[i] is bound to parameter i + 1
+    std::vector<unsigned char> m_changing; // runTexts(): runs in a row with a new text, up to 2
     std::unique_ptr<QSqlQuery> m_query;
 };
 
