@@ -182,12 +182,16 @@ QString codeFault(const char *field, const QString &code)
     if (QString why = textFault(field, code, true); !why.isEmpty())
         return why;
     const Lookalike l = lookalike(code);
-    const QString point = QStringLiteral("%1").arg(uint(l.point), 4, 16, QLatin1Char('0')).toUpper();
+    // The character's number written only for a fault: every sheet of a save of many is checked.
+    const auto point = [&] {
+        return QStringLiteral("%1").arg(uint(l.point), 4, 16, QLatin1Char('0')).toUpper();
+    };
     switch (l.kind) {
     case Lookalike::Invisible:
-        return Message::tr("%1 holds an invisible character (U+%2)").arg(Message::tr(field), point);
+        return Message::tr("%1 holds an invisible character (U+%2)").arg(Message::tr(field), point());
     case Lookalike::OtherSpace:
-        return Message::tr("%1 holds a space other than the plain one (U+%2)").arg(Message::tr(field), point);
+        return Message::tr("%1 holds a space other than the plain one (U+%2)")
+            .arg(Message::tr(field), point());
     case Lookalike::EdgeSpace:
         return Message::tr("%1 begins or ends with a space").arg(Message::tr(field));
     case Lookalike::None:
