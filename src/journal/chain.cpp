@@ -14,6 +14,7 @@
 #include <nettle/sha2.h>
 
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 namespace tala::journal {
@@ -28,24 +29,46 @@ bool failed(QSqlQuery &q, QString &error)
 
 } // namespace
 
-// "T", the length, ":" and the bytes: no two lists of values give the same stream.
-void DigestStream::addText(QByteArrayView utf8)
+namespace {
+
+// "T", the length and ":", before a value's bytes: no two lists of values give the same stream.
+constexpr qsizetype kMostPrefix = 24;
+qsizetype writePrefix(char *to, qsizetype length)
 {
-    char length[24];
-    const char *const end = std::to_chars(length, length + sizeof length, utf8.size()).ptr;
-    m_bytes += 'T';
-    m_bytes.append(length, end - length);
-    m_bytes += ':';
-    if (!utf8.isEmpty())
-        m_bytes.append(utf8.data(), utf8.size());
+    to[0] = 'T';
+    char *const end = std::to_chars(to + 1, to + kMostPrefix - 1, length).ptr;
+    *end = ':';
+    return end + 1 - to;
 }
 
+} // namespace
+
+// A value in one step of the buffer, not four appends: a save of many sheets adds some thirty
+// values a record.
+void DigestStream::addText(QByteArrayView utf8)
+{
+    char prefix[kMostPrefix];
+    const qsizetype n = writePrefix(prefix, utf8.size());
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + n + utf8.size());
+    char *const to = m_bytes.data() + start;
+    std::memcpy(to, prefix, size_t(n));
+    if (!utf8.isEmpty())
+        std::memcpy(to + n, utf8.data(), size_t(utf8.size()));
+}
+
+// Encoded straight into the buffer after room for the longest prefix, then moved up to the prefix
+// once the length is known: no buffer between.
 void DigestStream::addString(QStringView text)
 {
-    thread_local QByteArray bytes;
-    bytes.truncate(0);
-    appendUtf8(bytes, text);
-    addText(bytes);
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + kMostPrefix);
+    appendUtf8(m_bytes, text);
+    const qsizetype length = m_bytes.size() - start - kMostPrefix;
+    char *const at = m_bytes.data() + start;
+    const qsizetype n = writePrefix(at, length);
+    std::memmove(at + n, at + kMostPrefix, size_t(length));
+    m_bytes.truncate(start + n + length);
 }
 
 void DigestStream::addNumber(qint64 n)

@@ -275,12 +275,11 @@ void appendUtf8(QByteArray &bytes, QStringView text)
     // Encoded into the bytes in place: toUtf8() and the array it makes for each text took a twentieth
     // of a save of many sheets. A text the encoder finds fault with (a surrogate without its pair)
     // goes through toUtf8(), whose bytes for it are the ones stored.
-    thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const qsizetype start = bytes.size();
     bytes.resize(start + encoder.requiredSpace(text.size()));
     const char *const end = encoder.appendToBuffer(bytes.data() + start, text);
     if (encoder.hasError()) {
-        encoder.resetState();
         bytes.truncate(start);
         bytes += text.toUtf8();
         return;
