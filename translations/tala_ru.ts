@@ -484,6 +484,10 @@
         <translation>не удалось сохранить в журнал %1: для записей (%3) вернулось номеров: %2</translation>
     </message>
     <message>
+        <source>saving to the journal at %1 failed: the last record was numbered %2, not %3</source>
+        <translation>не удалось сохранить в журнал %1: последняя запись получила номер %2, а не %3</translation>
+    </message>
+    <message>
         <source>saving to</source>
         <translation>сохранить в журнал</translation>
     </message>

@@ -3,6 +3,7 @@
 
 #include "core/message.h"
 #include "journal/journal.h"
+#include "journal/sheettext.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -15,44 +16,13 @@
 #include <QRandomGenerator>
 
 #include <charconv>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
 namespace tala::journal {
 
 namespace {
-
-// The values' stream, built in one buffer and hashed in one piece: a QByteArray made for each
-// value's length and a call of the hash a part cost a save of many sheets more than the hashing.
-void appendValue(QByteArray &stream, const QVariant &v)
-{
-    if (v.isNull()) {
-        stream += 'N';
-        return;
-    }
-    // A number as its decimal text: the same digest whichever type a driver hands it back as.
-    const QByteArray bytes = v.toString().toUtf8();
-    // "T", the length, ":" and the bytes: no two lists of values give the same stream.
-    char length[24];
-    const char *const end = std::to_chars(length, length + sizeof length, bytes.size()).ptr;
-    stream += 'T';
-    stream.append(length, end - length);
-    stream += ':';
-    stream += bytes;
-}
-
-// Nettle's SHA-256, not Qt's: it uses the processor's SHA instructions where there are any, and
-// hashed a save of many sheets' two streams a record in a sixth of the time, which was a good
-// part of the save.
-QString digestOf(const QByteArray &stream)
-{
-    sha256_ctx context;
-    sha256_init(&context);
-    sha256_update(&context, size_t(stream.size()), reinterpret_cast<const uint8_t *>(stream.constData()));
-    char digest[SHA256_DIGEST_SIZE];
-    sha256_digest(&context, sizeof digest, reinterpret_cast<uint8_t *>(digest));
-    return QString::fromLatin1(QByteArray::fromRawData(digest, sizeof digest).toHex());
-}
 
 bool failed(QSqlQuery &q, QString &error)
 {
@@ -79,23 +49,114 @@ QString brokenLines(const QStringList &lines)
 
 } // namespace
 
+namespace {
+
+// "T", the length and ":", before a value's bytes: no two lists of values give the same stream.
+constexpr qsizetype kMostPrefix = 24;
+qsizetype writePrefix(char *to, qsizetype length)
+{
+    to[0] = 'T';
+    char *const end = std::to_chars(to + 1, to + kMostPrefix - 1, length).ptr;
+    *end = ':';
+    return end + 1 - to;
+}
+
+} // namespace
+
+// A value in one step of the buffer, not four appends: a save of many sheets adds some thirty
+// values a record.
+void DigestStream::addText(QByteArrayView utf8)
+{
+    char prefix[kMostPrefix];
+    const qsizetype n = writePrefix(prefix, utf8.size());
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + n + utf8.size());
+    char *const to = m_bytes.data() + start;
+    std::memcpy(to, prefix, size_t(n));
+    if (!utf8.isEmpty())
+        std::memcpy(to + n, utf8.data(), size_t(utf8.size()));
+}
+
+// Encoded straight into the buffer after room for the longest prefix, then moved up to the prefix
+// once the length is known: no buffer between.
+void DigestStream::addString(QStringView text)
+{
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + kMostPrefix);
+    appendUtf8(m_bytes, text);
+    const qsizetype length = m_bytes.size() - start - kMostPrefix;
+    char *const at = m_bytes.data() + start;
+    const qsizetype n = writePrefix(at, length);
+    std::memmove(at + n, at + kMostPrefix, size_t(length));
+    m_bytes.truncate(start + n + length);
+}
+
+void DigestStream::addNumber(qint64 n)
+{
+    char number[24];
+    addText(QByteArrayView(number, std::to_chars(number, number + sizeof number, n).ptr - number));
+}
+
+void DigestStream::add(const QVariant &v)
+{
+    if (v.isNull()) {
+        addNull();
+        return;
+    }
+    // A number as its decimal text: the same digest whichever type a driver hands it back as.
+    // A text and a number are read in place, without the copy that toString() makes: a save of
+    // many sheets makes two streams of a dozen values a record.
+    const int type = v.metaType().id();
+    if (type == QMetaType::LongLong)
+        return addNumber(*static_cast<const qint64 *>(v.constData()));
+    if (type == QMetaType::Int)
+        return addNumber(*static_cast<const int *>(v.constData()));
+    if (type == QMetaType::QString)
+        return addString(*static_cast<const QString *>(v.constData()));
+    addText(v.toString().toUtf8());
+}
+
+// Nettle's SHA-256, not Qt's: it uses the processor's SHA instructions where there are any, and
+// hashed a save of many sheets' two streams a record in a sixth of the time, which was a good
+// part of the save. The stream is hashed in one piece: a call of the hash a value cost more than
+// the hashing.
+QString DigestStream::digest() const
+{
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, size_t(m_bytes.size()), reinterpret_cast<const uint8_t *>(m_bytes.constData()));
+    uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&context, sizeof digest, digest);
+    // As lowercase hexadecimal digits, written straight into the text.
+    static const char16_t hex[] = u"0123456789abcdef";
+    QString text(2 * qsizetype(sizeof digest), Qt::Uninitialized);
+    QChar *to = text.data();
+    for (const uint8_t byte : digest) {
+        *to++ = QChar(hex[byte >> 4]);
+        *to++ = QChar(hex[byte & 0xF]);
+    }
+    return text;
+}
+
 QString contentDigest(std::span<const QVariant> values)
 {
-    QByteArray stream;
-    stream.reserve(1024);
+    // A stream a thread, its buffer kept: one made for every digest of a save of many sheets was
+    // an allocation a line.
+    thread_local DigestStream stream;
+    stream.clear();
     for (const QVariant &v : values)
-        appendValue(stream, v);
-    return digestOf(stream);
+        stream.add(v);
+    return stream.digest();
 }
 
 QString lineDigest(const QString &previous, std::span<const QVariant> content)
 {
-    QByteArray stream;
-    stream.reserve(1024);
-    appendValue(stream, previous);
+    thread_local DigestStream stream; // as contentDigest()'s
+    stream.clear();
+    stream.add(previous);
     for (const QVariant &v : content)
-        appendValue(stream, v);
-    return digestOf(stream);
+        stream.add(v);
+    return stream.digest();
 }
 
 QString newSalt()
@@ -116,22 +177,22 @@ QString newSalt()
 
 QString privateDigest(std::span<const QVariant, kAuditColumnCount> line)
 {
-    QByteArray stream;
-    stream.reserve(256);
+    thread_local DigestStream stream; // as contentDigest()'s
+    stream.clear();
     for (const size_t c : {kLineSalt, kLineCode, kLineBefore, kLineAfter, kLineRecordDigest})
-        appendValue(stream, line[c]);
-    return digestOf(stream);
+        stream.add(line[c]);
+    return stream.digest();
 }
 
 QString auditLineDigest(const QString &previous, std::span<const QVariant, kAuditColumnCount> line)
 {
-    QByteArray stream;
-    stream.reserve(512);
-    appendValue(stream, previous);
+    thread_local DigestStream stream; // as contentDigest()'s
+    stream.clear();
+    stream.add(previous);
     for (const size_t c : {kLineAt, kLineActor, kLineHost, kLineWhat, kLineRecord, kLineField,
                            kLineLastRecord, kLinePrivateDigest})
-        appendValue(stream, line[c]);
-    return digestOf(stream);
+        stream.add(line[c]);
+    return stream.digest();
 }
 
 bool chainExisting(QSqlDatabase &db, QString &error)

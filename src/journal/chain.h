@@ -1,6 +1,8 @@
 // The audit trail as a chain of digests.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -66,6 +68,22 @@ QString privateDigest(std::span<const QVariant, kAuditColumnCount> line);
 // all its columns but the code, the values, the record's digest and the salt, which its private
 // digest stands for.
 QString auditLineDigest(const QString &previous, std::span<const QVariant, kAuditColumnCount> line);
+// The stream that contentDigest() and lineDigest() hash, built a value at a time, for a caller
+// that holds the values' texts as UTF-8 already.
+class DigestStream {
+public:
+    DigestStream() { m_bytes.reserve(1024); }
+    void clear() { m_bytes.truncate(0); }
+    void addText(QByteArrayView utf8);
+    void addString(QStringView text);
+    void addNumber(qint64 n);
+    void addNull() { m_bytes += 'N'; }
+    void add(const QVariant &v);
+    QString digest() const;
+
+private:
+    QByteArray m_bytes; // the values one after the other, the buffer kept across clear()
+};
 
 // The journal of the version before the chain made part of it (schema version 4): its lines
 // chained as they are found, and a "seal" line for each record binding the record as it is. What

@@ -358,12 +358,16 @@ QString codeFault(const char *field, const QString &code)
     if (QString why = textFault(field, code, true); !why.isEmpty())
         return why;
     const Lookalike l = lookalike(code);
-    const QString point = QStringLiteral("%1").arg(uint(l.point), 4, 16, QLatin1Char('0')).toUpper();
+    // The character's number written only for a fault: every sheet of a save of many is checked.
+    const auto point = [&] {
+        return QStringLiteral("%1").arg(uint(l.point), 4, 16, QLatin1Char('0')).toUpper();
+    };
     switch (l.kind) {
     case Lookalike::Invisible:
-        return Message::tr("%1 holds an invisible character (U+%2)").arg(Message::tr(field), point);
+        return Message::tr("%1 holds an invisible character (U+%2)").arg(Message::tr(field), point());
     case Lookalike::OtherSpace:
-        return Message::tr("%1 holds a space other than the plain one (U+%2)").arg(Message::tr(field), point);
+        return Message::tr("%1 holds a space other than the plain one (U+%2)")
+            .arg(Message::tr(field), point());
     case Lookalike::EdgeSpace:
         return Message::tr("%1 begins or ends with a space").arg(Message::tr(field));
     case Lookalike::None:
@@ -421,6 +425,15 @@ Sheet makeSheet(const Method &method, const AnswerSheet &answers, const LabelTex
 
 Journal::Private::~Private()
 {
+    if (writer.joinable()) {
+        writerIdle();
+        {
+            std::lock_guard lock(writerMutex);
+            writerEnds = true;
+        }
+        writerWakes.notify_all();
+        writer.join();
+    }
     std::optional<WarningsDropped> quiet;
     if (db.isValid() && !db.isOpen())
         quiet.emplace();
@@ -430,6 +443,10 @@ Journal::Private::~Private()
     insertManySqlite.reset();
     insertAuditMany.reset();
     insertAuditManySqlite.reset();
+    for (Batch &b : batches) {
+        b.own.reset();
+        b.ownLines.reset();
+    }
     if (db.isValid()) {
         db.close();
         db = QSqlDatabase();
@@ -495,16 +512,26 @@ bool Journal::Private::commit(const char *what)
     // A transaction that a failure already dropped: error() still says what failed.
     if (!inTransaction)
         return false;
+    if (!waitForWriter()) {
+        rollback();
+        return false;
+    }
     const bool ok = execText(QStringLiteral("COMMIT"), what);
     if (!ok)
         rollback();
     inTransaction = false;
     chainHead.reset();
+    lastRecord = -1;
     return ok;
 }
 
 void Journal::Private::rollback()
 {
+    if (writing) {
+        writerIdle();
+        writing = nullptr;
+    }
+    lastRecord = -1;
     // A connection lost has no transaction left to drop.
     if (inTransaction && db.isOpen())
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

@@ -33,8 +33,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -167,12 +170,16 @@ public:
         m_texts.resize(texts.size());
         m_sources.resize(texts.size());
         m_bound.resize(texts.size());
+        m_changing.resize(texts.size());
         for (size_t i = 0; i < texts.size(); ++i) {
             const QString &t = texts[i];
-            if (m_bound[i] && t.isSharedWith(m_sources[i]))
+            if (m_bound[i] && t.isSharedWith(m_sources[i])) {
+                m_changing[i] = 0;
                 continue;
+            }
             m_bound[i] = false;
-            m_texts[i] = t.toUtf8();
+            m_texts[i].truncate(0); // its buffer kept for the next text of the parameter
+            appendUtf8(m_texts[i], t);
             if (sqlite3_bind_text(m_stmt, int(i) + 1, m_texts[i].isNull() ? "" : m_texts[i].constData(),
                                   int(m_texts[i].size()), SQLITE_STATIC)
                 != SQLITE_OK) {
@@ -180,8 +187,14 @@ public:
                 m_bound.assign(m_bound.size(), false);
                 return false;
             }
-            m_sources[i] = t;
-            m_bound[i] = true;
+            // A parameter whose text is new run after run (the code, the answers, …) is bound anew
+            // each time without its text kept: keeping each, a text the saving thread lets go of,
+            // was 2 % of the samples of a million sheets' save (perf).
+            if (m_changing[i] < 2 && ++m_changing[i] < 2) {
+                m_sources[i] = t;
+                m_bound[i] = true;
+            } else if (!m_sources[i].isNull())
+                m_sources[i] = QString();
         }
         int rc;
         while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW)
@@ -195,6 +208,11 @@ public:
         return true;
     }
 
+    // SQLite only: the number of the last row inserted, and how many rows the last statement
+    // changed.
+    qint64 lastRow() const { return sqlite3_last_insert_rowid(m_db); }
+    qint64 changes() const { return sqlite3_changes64(m_db); }
+
 private:
     qint64 sqliteFailure(QString &error)
     {
@@ -206,9 +224,10 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
-    std::vector<QByteArray> m_texts; // the bound texts, kept until the statement has run
-    std::vector<QString> m_sources;  // runTexts(): what m_texts were made from
-    std::vector<bool> m_bound;       // runTexts(): m_texts[i] is bound to parameter i + 1
+    std::vector<QByteArray> m_texts;       // the bound texts, kept until the statement has run
+    std::vector<QString> m_sources;        // runTexts(): what m_texts were made from
+    std::vector<bool> m_bound;             // runTexts(): m_texts[i] is bound to parameter i + 1
+    std::vector<unsigned char> m_changing; // runTexts(): runs in a row with a new text, up to 2
     std::unique_ptr<QSqlQuery> m_query;
 };
 
@@ -274,8 +293,39 @@ struct Journal::Private {
     // takes SQLite half the time of a statement a sheet: starting and ending a statement, and
     // finding its place in each index anew, cost it more than storing the sheet.
     std::unique_ptr<Insert> insertManySqlite; // for kRowsAtOnce sheets
-    std::vector<QString> rowTexts;
-    std::vector<qint64> rowIds;
+
+    // SQLite: a batch's two statements run on a thread of their own while the next batch is made
+    // ready, its texts, digests and audit lines, which took the saving thread as long as SQLite
+    // itself. Each record's number is known beforehand (readLastRecord()), which its digest and
+    // its audit line hold, and checked against the number the database gave it. The batch, and
+    // the statements it runs, are left alone until waitForWriter() has seen it written.
+    struct Batch {
+        std::vector<QString> recordTexts, lineTexts;
+        std::vector<qint64> numbers;           // the records' numbers, as their digests and lines have them
+        std::unique_ptr<Insert> own, ownLines; // a batch of fewer than kRowsAtOnce
+        Insert *records = nullptr, *lines = nullptr;
+        // Set by write().
+        enum class Fault { None, Records, Numbers, Lines } fault = Fault::None;
+        QString why;
+        qint64 lastNumber = 0, stored = 0; // the last record's number and the records stored
+        void write();
+    };
+    Batch batches[2];
+    int nextBatch = 0;
+    Batch *writing = nullptr; // the batch last handed to the writer, until its end is seen
+    // The writer: a thread of the journal's own, started with the first batch, which writes the
+    // batch in toWrite and clears it (a thread started for each batch took 60 microseconds).
+    std::thread writer;
+    std::mutex writerMutex;
+    std::condition_variable writerWakes;
+    Batch *toWrite = nullptr; // under writerMutex
+    bool writerEnds = false;  // under writerMutex
+    void writeBatches();
+    void writerIdle();
+    qint64 lastRecord = -1; // the number of the transaction's last record so far; -1 not read yet
+    // The batch being written seen to its end; false with error set where it failed.
+    bool waitForWriter();
+    bool readLastRecord();
 
     // The same text for the same separator, as runTexts() binds a text once while it stays.
     const QString &separatorText(QChar c);
@@ -287,9 +337,9 @@ struct Journal::Private {
     // their records (flushSqlite() says why); a save line's field, value before and last record
     // are null.
     std::unique_ptr<Insert> insertAuditManySqlite; // for kRowsAtOnce lines
-    std::vector<QString> auditTexts;
 
-    bool flushAuditSqlite();
+    // The gathered lines' texts into the batch.
+    bool flushAuditSqlite(Batch &b);
 
     bool flushPending();
 
@@ -298,7 +348,11 @@ struct Journal::Private {
                                           const QString &at) const;
 
     // The save's audit line, naming the record, its code and its method, binding what was stored.
-    bool auditSave(qint64 id, const Sheet &s, const QString &key, const QString &day, const QString &at);
+    // `recordDigest` the record's content digest where the caller has it, else it is worked out.
+    QString saveLineKey, saveLineRating, saveLineSource, saveLineText; // the last line's "after"
+    bool auditSave(qint64 id, const Sheet &s, const QString &key, const QString &day, const QString &at,
+                   const QString &recordDigest = {});
+    DigestStream recordStream; // flushSqlite(): a record's content, for its digest
 
     // The digest of a record's content as the database holds it now; empty with error() set when
     // it cannot be read.

@@ -10,86 +10,185 @@ const QString &Journal::Private::separatorText(QChar c)
     return lastSeparator;
 }
 
+// The sheets' statement for `n` sheets at once.
+static QString recordsStatement(size_t n)
+{
+    QString sql = QStringLiteral(
+        "INSERT INTO journal_record (method, rating, code, tested_on, note, answers, value_texts, "
+        "decimal_separator, program_version, saved_at, saved_by, host) VALUES ");
+    for (size_t i = 0; i < n; ++i)
+        sql +=
+            (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
 bool Journal::Private::flushSqlite()
 {
     const size_t n = pending.size();
-    std::unique_ptr<Insert> own;
-    Insert *q = n == kRowsAtOnce ? insertManySqlite.get() : nullptr;
-    if (!q) {
-        QString sql = QStringLiteral(
-            "INSERT INTO journal_record (method, rating, code, tested_on, note, answers, value_texts, "
-            "decimal_separator, program_version, saved_at, saved_by, host) VALUES ");
-        for (size_t i = 0; i < n; ++i)
-            sql += (i ? QStringLiteral(", ") : QString())
-                + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        sql += QStringLiteral(" RETURNING id");
-        if (!prepare(n == kRowsAtOnce ? insertManySqlite : own, sql))
-            return false;
-        q = n == kRowsAtOnce ? insertManySqlite.get() : own.get();
-    }
+    // Statements are made, and the journal read, only while no batch is being written: the
+    // connection is for one thread at a time.
+    if ((n != kRowsAtOnce || !insertManySqlite || !insertAuditManySqlite || lastRecord < 0)
+        && !waitForWriter())
+        return false;
+    if (lastRecord < 0 && !readLastRecord())
+        return false;
+    Batch &b = batches[nextBatch];
+    nextBatch = 1 - nextBatch;
+    b.own.reset();
+    b.ownLines.reset();
+    if (n == kRowsAtOnce ? !insertManySqlite && !prepare(insertManySqlite, recordsStatement(n))
+                         : !prepare(b.own, recordsStatement(n)))
+        return false;
     const QString at = nowUtc();
-    rowTexts.clear();
+    b.recordTexts.clear();
+    b.numbers.clear();
+    auditRows.clear();
     for (const Sheet &s : pending) {
         if (s.testedOn != lastTestedOn) {
             lastTestedOn = s.testedOn;
             lastTestedOnText = s.testedOn.toString(Qt::ISODate);
         }
+        const size_t first = b.recordTexts.size();
         for (const QString &t : {methodKey(*s.method), text(s.rating), s.code, lastTestedOnText, text(s.note),
                                  text(s.answers), text(s.values), separatorText(s.decimalSeparator),
                                  QStringLiteral(TALA_VERSION), at, actor.login, actor.host})
-            rowTexts.push_back(t);
-    }
-    rowIds.clear();
-    QString why;
-    if (!q->runTexts(rowTexts, rowIds, why)) {
-        pending.clear();
-        error = Message::tr("saving to the journal at %1 failed: %2").arg(where(), oneLine(why));
-        return false;
-    }
-    if (rowIds.size() != n) {
-        error = Message::tr("saving to the journal at %1 failed: %2 record numbers came back for %3 "
-                            "records")
-                    .arg(where(), QString::number(rowIds.size()), QString::number(n));
-        return false;
-    }
-    // The rows are numbered in the order given.
-    std::sort(rowIds.begin(), rowIds.end());
-    auditRows.clear();
-    for (size_t i = 0; i < n; ++i) {
-        const QString *row = rowTexts.data() + i * kColumns;
-        if (!auditSave(rowIds[i], pending[i], row[0], row[3], at))
+            b.recordTexts.push_back(t);
+        // The record's digest from the texts it is stored with, in the order of savedContent(),
+        // under the number it is to get (the rows are numbered in the order given).
+        const qint64 id = ++lastRecord;
+        b.numbers.push_back(id);
+        recordStream.clear();
+        recordStream.addNumber(id);
+        for (size_t c = first; c < b.recordTexts.size(); ++c)
+            recordStream.addString(b.recordTexts[c]);
+        recordStream.addNull(); // verified_by
+        recordStream.addNull(); // verified_at
+        const QString *row = b.recordTexts.data() + first;
+        if (!auditSave(id, s, row[0], row[3], at, recordStream.digest()))
             return false;
     }
     pending.clear();
-    return flushAuditSqlite();
+    if (!flushAuditSqlite(b))
+        return false;
+    // One batch is written at a time, in order.
+    if (!waitForWriter())
+        return false;
+    b.records = b.own ? b.own.get() : insertManySqlite.get();
+    b.lines = b.ownLines ? b.ownLines.get() : insertAuditManySqlite.get();
+    if (!writer.joinable())
+        writer = std::thread([this] { writeBatches(); });
+    {
+        std::lock_guard lock(writerMutex);
+        writing = toWrite = &b;
+    }
+    writerWakes.notify_all();
+    return true;
 }
 
-bool Journal::Private::flushAuditSqlite()
+void Journal::Private::writeBatches()
+{
+    std::unique_lock lock(writerMutex);
+    for (;;) {
+        writerWakes.wait(lock, [this] { return toWrite || writerEnds; });
+        if (!toWrite)
+            return;
+        Batch *b = toWrite;
+        lock.unlock();
+        b->write();
+        lock.lock();
+        toWrite = nullptr;
+        writerWakes.notify_all();
+    }
+}
+
+void Journal::Private::writerIdle()
+{
+    std::unique_lock lock(writerMutex);
+    writerWakes.wait(lock, [this] { return !toWrite; });
+}
+
+void Journal::Private::Batch::write()
+{
+    fault = Fault::None;
+    std::vector<qint64> none;
+    if (!records->runTexts(recordTexts, none, why)) {
+        fault = Fault::Records;
+        return;
+    }
+    // AUTOINCREMENT numbers the rows of one statement one after another from the highest number
+    // before it: as many rows as given, the last with the number expected, are the numbers
+    // expected. (With a RETURNING clause, whose rows SQLite keeps to the statement's end, the
+    // writer took 4.9 s of a million sheets' save, against 4.4–4.6 s without.)
+    lastNumber = records->lastRow();
+    stored = records->changes();
+    if (lastNumber != numbers.back() || stored != qint64(numbers.size())) {
+        fault = Fault::Numbers;
+        return;
+    }
+    if (!lines->runTexts(lineTexts, none, why))
+        fault = Fault::Lines;
+}
+
+bool Journal::Private::waitForWriter()
+{
+    if (!writing)
+        return true;
+    writerIdle();
+    const Batch &b = *writing;
+    writing = nullptr;
+    switch (b.fault) {
+    case Batch::Fault::None:
+        return true;
+    case Batch::Fault::Records:
+        error = Message::tr("saving to the journal at %1 failed: %2").arg(where(), oneLine(b.why));
+        return false;
+    case Batch::Fault::Numbers:
+        if (b.stored != qint64(b.numbers.size()))
+            error = Message::tr("saving to the journal at %1 failed: %2 record numbers came back for %3 "
+                                "records")
+                        .arg(where(), QString::number(b.stored), QString::number(b.numbers.size()));
+        else
+            error = Message::tr("saving to the journal at %1 failed: the last record was numbered %2, "
+                                "not %3")
+                        .arg(where(), QString::number(b.lastNumber), QString::number(b.numbers.back()));
+        return false;
+    case Batch::Fault::Lines:
+        error = failed(QT_TRANSLATE_NOOP("tala", "writing the audit trail of"), oneLine(b.why));
+        return false;
+    }
+    return false;
+}
+
+bool Journal::Private::readLastRecord()
+{
+    // AUTOINCREMENT numbers a row one above both the highest number the table has ever handed out
+    // and the highest it holds; the writer lock, held since the transaction began, keeps it so.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = "
+                               "'journal_record'), 0), coalesce((SELECT max(id) FROM journal_record), 0))")))
+        return fail(QT_TRANSLATE_NOOP("tala", "saving to"), q.lastError());
+    lastRecord = q.next() ? q.value(0).toLongLong() : 0;
+    return true;
+}
+
+bool Journal::Private::flushAuditSqlite(Batch &b)
 {
     const size_t n = auditRows.size();
-    std::unique_ptr<Insert> own;
-    Insert *q = n == kRowsAtOnce ? insertAuditManySqlite.get() : nullptr;
-    if (!q) {
+    if (n != kRowsAtOnce || !insertAuditManySqlite) {
         QString sql = QStringLiteral("INSERT INTO journal_audit (%1, digest) VALUES ")
                           .arg(QLatin1String(kAuditContentColumns));
         for (size_t i = 0; i < n; ++i)
             sql += (i ? QStringLiteral(", ") : QString())
                 + QStringLiteral("(?, ?, ?, ?, CAST(? AS INTEGER), ?, NULL, NULL, ?, NULL, ?, ?, ?, ?)");
-        if (!prepare(n == kRowsAtOnce ? insertAuditManySqlite : own, sql))
+        if (!prepare(n == kRowsAtOnce ? insertAuditManySqlite : b.ownLines, sql))
             return false;
-        q = n == kRowsAtOnce ? insertAuditManySqlite.get() : own.get();
     }
+    std::vector<QString> &auditTexts = b.lineTexts;
     auditTexts.clear();
     for (const auto &line : auditRows)
         for (const size_t c : {0, 1, 2, 3, 4, 5, 8, 10, 11, 12, 13})
             auditTexts.push_back(line[c].toString());
     auditRows.clear();
-    std::vector<qint64> none;
-    QString why;
-    if (!q->runTexts(auditTexts, none, why)) {
-        error = failed(QT_TRANSLATE_NOOP("tala", "writing the audit trail of"), oneLine(why));
-        return false;
-    }
     return true;
 }
 
@@ -192,13 +291,22 @@ std::array<QVariant, 15> Journal::Private::savedContent(qint64 id, const Sheet &
 }
 
 bool Journal::Private::auditSave(qint64 id, const Sheet &s, const QString &key, const QString &day,
-                                 const QString &at)
+                                 const QString &at, const QString &recordDigest)
 {
-    QString after = s.rating.isEmpty() ? key : key + QLatin1Char(' ') + s.rating;
-    if (!batchSource.isEmpty())
-        after += QStringLiteral(", from ") + batchSource;
-    const auto content = savedContent(id, s, key, day, at);
-    return audit(QStringLiteral("save"), id, s.code, nullText(), nullText(), after, 0, contentDigest(content),
+    // The same text for every save line of a run of saves: made once, and so bound once
+    // (runTexts()).
+    if (key != saveLineKey || s.rating != saveLineRating || batchSource != saveLineSource
+        || saveLineText.isNull()) {
+        saveLineKey = key;
+        saveLineRating = s.rating;
+        saveLineSource = batchSource;
+        saveLineText = s.rating.isEmpty() ? key : key + QLatin1Char(' ') + s.rating;
+        if (!batchSource.isEmpty())
+            saveLineText += QStringLiteral(", from ") + batchSource;
+    }
+    const QString &after = saveLineText;
+    return audit(QStringLiteral("save"), id, s.code, nullText(), nullText(), after, 0,
+                 recordDigest.isEmpty() ? contentDigest(savedContent(id, s, key, day, at)) : recordDigest,
                  at);
 }
 
@@ -404,6 +512,13 @@ bool Journal::begin(const QString &source)
     // memory does not grow with the journal.
     if (d->dialect == Dialect::SQLite
         && !d->execText(QStringLiteral("PRAGMA cache_size = -65536"), QT_TRANSLATE_NOOP("tala", "saving to")))
+        return false;
+    // A statement of many rows keeps the pages it changes as they were, to be undone alone should
+    // it fail halfway: in memory for the batch rather than in a file of SQLite's own, which took
+    // more writes than the journal and its log together (19,544 against 11,776 for 100,000
+    // sheets). Only the statement's undo: what is committed, and when, stays as it was.
+    if (d->dialect == Dialect::SQLite
+        && !d->execText(QStringLiteral("PRAGMA temp_store = MEMORY"), QT_TRANSLATE_NOOP("tala", "saving to")))
         return false;
     if (!d->begin(QT_TRANSLATE_NOOP("tala", "saving to")))
         return false;

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstring>
@@ -18,24 +19,33 @@ void appendString(QString &out, QStringView text)
 {
     static const char16_t hex[] = u"0123456789abcdef";
     out += QLatin1Char('"');
+    // The characters between two that need escaping appended as one run: a character at a time,
+    // the texts of a save of many sheets cost more than the rest of its scoring.
+    qsizetype run = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\\') {
+        const bool quoted = u == u'"' || u == u'\\';
+        // Control characters, and a surrogate without its pair (which UTF-8 cannot carry), as
+        // escapes: the text stays exactly what was typed.
+        const bool escaped = u < 0x20
+            || (c.isSurrogate()
+                && !(c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                && !(c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()));
+        if (!quoted && !escaped)
+            continue;
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        if (quoted) {
             out += QLatin1Char('\\');
             out += c;
-        } else if (u < 0x20
-                   || (c.isSurrogate()
-                       && !(c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                       && !(c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))) {
-            // Control characters, and a surrogate without its pair (which UTF-8 cannot carry),
-            // as escapes: the text stays exactly what was typed.
+        } else {
             out += QLatin1String("\\u");
             for (int shift = 12; shift >= 0; shift -= 4)
                 out += QChar(hex[(u >> shift) & 0xF]);
-        } else
-            out += c;
+        }
     }
+    out.append(text.data() + run, text.size() - run);
     out += QLatin1Char('"');
 }
 
@@ -64,10 +74,10 @@ QString answersText(const EntryWindowDecl &entry, const AnswerSheet &answers)
                            [](const QString &t) { return t.size() == 1 && !t.at(0).isSurrogate(); });
         if (oneEach && texts.size() > 1) {
             // A character a box, as most sheets are: the grid as one text.
-            QString all;
-            all.reserve(qsizetype(texts.size()));
+            QString all(qsizetype(texts.size()), Qt::Uninitialized);
+            QChar *to = all.data();
             for (const QString &t : texts)
-                all += t.at(0);
+                *to++ = t.at(0);
             appendString(out, all);
             continue;
         }
@@ -313,6 +323,23 @@ bool StoredValuePairs::next(QByteArrayView &label, QByteArrayView &text, QByteAr
         return false;
     }
     return true;
+}
+
+void appendUtf8(QByteArray &bytes, QStringView text)
+{
+    // Encoded into the bytes in place: toUtf8() and the array it makes for each text took a twentieth
+    // of a save of many sheets. A text the encoder finds fault with (a surrogate without its pair)
+    // goes through toUtf8(), whose bytes for it are the ones stored.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const qsizetype start = bytes.size();
+    bytes.resize(start + encoder.requiredSpace(text.size()));
+    const char *const end = encoder.appendToBuffer(bytes.data() + start, text);
+    if (encoder.hasError()) {
+        bytes.truncate(start);
+        bytes += text.toUtf8();
+        return;
+    }
+    bytes.truncate(end - bytes.constData());
 }
 
 } // namespace tala::journal

@@ -58,4 +58,7 @@ private:
     bool m_done = false;
 };
 
+// The text's UTF-8 bytes (as QString::toUtf8() gives them) appended to `bytes`.
+void appendUtf8(QByteArray &bytes, QStringView text);
+
 } // namespace tala::journal

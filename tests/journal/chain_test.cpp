@@ -2,6 +2,7 @@
 // ("N" a null; "T", the UTF-8 length, ":" and the bytes a value), so that a journal already
 // written checks the same with every build: a digest that changed would fail every line of it.
 #include "journal/chain.h"
+#include "journal/sheettext.h"
 
 #include <QTest>
 
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void lineDigests();
     void privateDigests_data();
     void privateDigests();
+    void utf8Bytes_data();
+    void utf8Bytes();
 };
 
 namespace {
@@ -137,6 +140,27 @@ void ChainTest::privateDigests()
         QVERIFY(privateDigest(changed)
                 != QStringLiteral("ed65fc7eb6765dd2f5b37a94e89d4807042afdbc8b69c9e10277924e92fc4444"));
     }
+}
+
+// The bytes the digests and the stored texts are made of: those of toUtf8(), whatever the text.
+void ChainTest::utf8Bytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("ASCII") << QStringLiteral("{\"Text1\":\"0110\"}");
+    QTest::newRow("Cyrillic after ASCII") << QString(40, QLatin1Char('a')) + QStringLiteral("Ивнв-1 ü");
+    QTest::newRow("a pair of surrogates") << QStringLiteral("S-\U0001F600-1");
+    QTest::newRow("a high surrogate at the end") << QStringLiteral("S-1") + QChar(0xD83D);
+    QTest::newRow("a low surrogate alone") << QStringLiteral("S-") + QChar(0xDE00) + QStringLiteral("1");
+    QTest::newRow("ASCII after a fault") << QStringLiteral("s9999");
+}
+
+void ChainTest::utf8Bytes()
+{
+    QFETCH(QString, text);
+    QByteArray bytes("before:");
+    appendUtf8(bytes, text);
+    QCOMPARE(bytes, QByteArray("before:") + text.toUtf8());
 }
 
 QTEST_GUILESS_MAIN(ChainTest)
