@@ -142,6 +142,21 @@ Run runTala(const QStringList &arguments, const How &how = {})
     return programrun::run(p, programrun::tala(), arguments);
 }
 
+// Why the program cannot be run as nobody here, as root: a folder on its way that others may not
+// enter (a clone under /root); empty where it can.
+QString unreachableToNobody()
+{
+    if (::geteuid() != 0)
+        return {};
+    for (QString dir = QFileInfo(programrun::tala()).absolutePath();; dir = QFileInfo(dir).absolutePath()) {
+        struct stat st;
+        if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return QStringLiteral("the user nobody may not enter %1, on the way to the program").arg(dir);
+        if (dir == QLatin1String("/"))
+            return {};
+    }
+}
+
 // A folder the program run as nobody may write in.
 void openToNobody(const QTemporaryDir &dir)
 {
@@ -240,6 +255,8 @@ void OutputFilesTest::writtenThrough()
     QFETCH(bool, asNobody);
     if (asNobody && ::geteuid() != 0)
         QSKIP("running as another user needs root; this run is a normal user's already");
+    if (const QString why = unreachableToNobody(); asNobody && !why.isEmpty())
+        QSKIP(qPrintable(why));
     const Output o = outputs().value(output);
     QTemporaryDir dir;
     openToNobody(dir);
@@ -390,6 +407,8 @@ void OutputFilesTest::modes()
     QFETCH(bool, asNobody);
     if (asNobody && ::geteuid() != 0)
         QSKIP("running as another user needs root; this run is a normal user's already");
+    if (const QString why = unreachableToNobody(); asNobody && !why.isEmpty())
+        QSKIP(qPrintable(why));
     QTemporaryDir dir;
     openToNobody(dir);
     const QString input = dir.filePath(QStringLiteral("in.csv"));
@@ -567,6 +586,8 @@ void OutputFilesTest::noRuntimeWarning()
 // one of a journal its user may only read.
 void OutputFilesTest::journalOutputs()
 {
+    if (const QString why = unreachableToNobody(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QTemporaryDir dir;
     openToNobody(dir);
     const QString input = dir.filePath(QStringLiteral("in.csv"));
