@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <unistd.h>
 
 using namespace guitest;
@@ -73,7 +75,10 @@ private:
     tala::shell::SaveDialog *openSaveDialog(ResultsWindow *results);
     // Saves the results under the code through the dialog; whether the dialog closed.
     bool saveAs(ResultsWindow *results, const QString &code, QDate testedOn = QDate::currentDate());
-    std::unique_ptr<journal::Journal> openJournal();
+    std::unique_ptr<journal::Journal>
+    openJournal(journal::Journal::Open open = journal::Journal::Open::Existing);
+    // The sheet the first method's results window shows, as the save dialog would store it.
+    std::optional<journal::Sheet> shownSheet(ResultsWindow *results);
     std::vector<journal::RecordSummary> records(const journal::Filter &filter = {});
 
     QTemporaryDir m_dir;
@@ -143,13 +148,24 @@ bool SaveJournalTest::saveAs(ResultsWindow *results, const QString &code, QDate 
     return !results->findChild<tala::shell::SaveDialog *>();
 }
 
-std::unique_ptr<journal::Journal> SaveJournalTest::openJournal()
+std::unique_ptr<journal::Journal> SaveJournalTest::openJournal(journal::Journal::Open open)
 {
     journal::Location location;
     QString error;
     if (!journal::parseLocation(m_path, location).isEmpty())
         return nullptr;
-    return journal::Journal::open(location, journal::Journal::Open::Existing, error);
+    return journal::Journal::open(location, open, error);
+}
+
+std::optional<journal::Sheet> SaveJournalTest::shownSheet(ResultsWindow *results)
+{
+    auto *entry = windows::find<EntryWindow>(str(allMethods().front().window));
+    if (!entry)
+        return std::nullopt;
+    journal::Sheet sheet = journal::makeSheet(tala::methods().front(), entry->answers(),
+                                              results->valueTexts(), QLatin1Char(','));
+    sheet.rating = results->rating();
+    return sheet;
 }
 
 std::vector<journal::RecordSummary> SaveJournalTest::records(const journal::Filter &filter)
@@ -383,17 +399,11 @@ void SaveJournalTest::firstEnterSaves()
     ResultsWindow *results = score(0);
     QVERIFY(results);
     {
-        const tala::Method &m = tala::methods().front();
-        auto *entry = windows::find<EntryWindow>(str(allMethods().front().window));
-        QVERIFY(entry);
-        journal::Location location;
-        QVERIFY(journal::parseLocation(m_path, location).isEmpty());
-        QString error;
-        auto j = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
-        QVERIFY2(j, qPrintable(error));
-        journal::Sheet sheet =
-            journal::makeSheet(m, entry->answers(), results->valueTexts(), QLatin1Char(','));
-        sheet.rating = results->rating();
+        auto j = openJournal(journal::Journal::Open::CreateIfMissing);
+        QVERIFY(j);
+        std::optional<journal::Sheet> shown = shownSheet(results);
+        QVERIFY(shown);
+        journal::Sheet &sheet = *shown;
         for (const char *code : {"S-001", "S-002", "S-0010", "T-1"}) {
             sheet.code = str(code);
             QVERIFY2(j->save(sheet), qPrintable(j->error()));
@@ -712,17 +722,11 @@ void SaveJournalTest::erasedIsGoneWithTheWindowOpen()
     QVERIFY(results);
     const QString note = str("Zqvx-window-note");
     {
-        const tala::Method &m = tala::methods().front();
-        auto *entry = windows::find<EntryWindow>(str(allMethods().front().window));
-        QVERIFY(entry);
-        journal::Location location;
-        QVERIFY(journal::parseLocation(m_path, location).isEmpty());
-        QString error;
-        auto j = journal::Journal::open(location, journal::Journal::Open::CreateIfMissing, error);
-        QVERIFY2(j, qPrintable(error));
-        journal::Sheet sheet =
-            journal::makeSheet(m, entry->answers(), results->valueTexts(), QLatin1Char(','));
-        sheet.rating = results->rating();
+        auto j = openJournal(journal::Journal::Open::CreateIfMissing);
+        QVERIFY(j);
+        std::optional<journal::Sheet> shown = shownSheet(results);
+        QVERIFY(shown);
+        journal::Sheet &sheet = *shown;
         for (int k = 0; k < 300; ++k) { // more than a page of the window
             sheet.code = k == 7 ? str("Zqvx-1") : str("K-%1").arg(k);
             sheet.note = k == 7 ? note : QString();
